@@ -75,11 +75,11 @@ double OfficeRoutes::Length(const std::string& from, const std::string& to)
     return length == found->second.end() ? -1 : length->second;
 }
 
-OrderTime OrderSeconds(OfficeRoutes& routes, const std::string& place, const std::string& order)
+OrderTime OrderSeconds(OfficeRoutes& routes, const std::string& place, const std::string& order, double pause)
 {
     const DayOffice& office = routes.Office();
     const double speed = OfficeParam("boss_move_speed");
-    const double click = OfficeParam("boss_interaction_timeout");
+    const double click = OfficeParam("boss_interaction_timeout") + pause;
     OrderTime time;
     std::string at = place;
     auto walk = [&](const std::string& to) {
@@ -106,7 +106,7 @@ OrderTime OrderSeconds(OfficeRoutes& routes, const std::string& place, const std
     return time;
 }
 
-bool BossKeepsUp(const DayPlan& plan, OfficeRoutes& routes, std::string& why)
+bool BossKeepsUp(const DayPlan& plan, OfficeRoutes& routes, std::string& why, double pause)
 {
     std::vector<std::string> places;
     for (const std::string& name : plan.office.objects)
@@ -115,7 +115,7 @@ bool BossKeepsUp(const DayPlan& plan, OfficeRoutes& routes, std::string& why)
     if (places.empty())
         return false;
     const double speed = OfficeParam("boss_move_speed");
-    const double click = OfficeParam("boss_interaction_timeout");
+    const double click = OfficeParam("boss_interaction_timeout") + pause;
     const double red = OfficeParam("patience_r_level");
     double free = 0;
     std::string at = "boss_home";
@@ -137,7 +137,7 @@ bool BossKeepsUp(const DayPlan& plan, OfficeRoutes& routes, std::string& why)
             t = std::max(t, visit.time + ClientTypeValue(visit.type, "client_decision_timeout"));
             double done = t;
             for (const std::string& order : visit.orders) {
-                const OrderTime time = OrderSeconds(routes, place, order);
+                const OrderTime time = OrderSeconds(routes, place, order, pause);
                 done = std::max(done, t) + (time.done - time.boss);
                 t += time.boss;
                 done = std::max(done, t);

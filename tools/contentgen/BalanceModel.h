@@ -18,12 +18,6 @@ double GoalShare(int level);
 // rounded to 10.
 void GoalMoney(int level, const std::vector<ClientVisit>& clients, int& goal, int& expert);
 
-// One boss serving the clients in arrival order (walks along the walk graph
-// at boss_move_speed, one second a click, each client's thinking time, the
-// workers' green work times) must finish every client's orders before its
-// patience falls to the red level, with 15 % of that time to spare. False
-// with the first client that misses it named in why.
-
 // The boss's walk lengths over one office's walk graph, each start point
 // searched once.
 class OfficeRoutes {
@@ -41,16 +35,22 @@ private:
 };
 
 // One order of the office served from the client's place and back: the
-// boss's own seconds (walks and clicks) and the seconds until the client
-// has it (the workers' green work times added).
+// boss's own seconds (walks and clicks, each click after the player's pause)
+// and the seconds until the client has it (the workers' green work times
+// added).
 struct OrderTime {
     double boss = 0;
     double done = 0;
 };
-OrderTime OrderSeconds(OfficeRoutes& routes, const std::string& place, const std::string& order);
+OrderTime OrderSeconds(OfficeRoutes& routes, const std::string& place, const std::string& order, double pause = 0);
 
-// A client whose orders alone outlast its patience is left out: a wider
+// One boss serving the clients in arrival order (walks along the walk graph
+// at boss_move_speed, one second a click after the player's pause, each
+// client's thinking time, the workers' green work times) must finish every
+// client's orders before its patience falls to the red level, with 15 % of
+// that time to spare. False with the first client that misses it named in
+// why. A client whose orders alone outlast its patience is left out: a wider
 // spacing cannot help it.
-bool BossKeepsUp(const DayPlan& plan, OfficeRoutes& routes, std::string& why);
+bool BossKeepsUp(const DayPlan& plan, OfficeRoutes& routes, std::string& why, double pause = 0);
 
 } // namespace contentgen

@@ -112,10 +112,13 @@ int ClientCount(int level)
 // Seconds between arrivals on days 3 to 60: the gaps at which the balance
 // model finds that one boss keeps up with each day's clients and orders (the
 // busier offices of the later months need wider gaps, their goals ask for
-// more of the money).
+// more of the money; the two days before the phone are paced for a player
+// who still thinks before every click).
+constexpr double kNewcomerPause = 5;
+
 double PlannedSpacing(int level)
 {
-    static const double kSpacing[] = {14, 13.5, 14.33, 15.20, 12.60, 15.31, 15.41, 14.05, 12.13, 12.77,
+    static const double kSpacing[] = {33.72, 37.60, 14.33, 15.20, 12.60, 15.31, 15.41, 14.05, 12.13, 12.77,
                                      13.41, 12.46, 12.77, 13.41, 17.12, 16.54, 15.21, 14.65, 16.26, 16.30,
                                      14.78, 14.78, 14.78, 17.07, 19.40, 17.23, 17.72, 17.40, 18.79, 20.27,
                                      18.91, 20.43, 21.99, 21.50, 18.20, 22.63, 20.08, 24.94, 19.64, 22.27,
@@ -459,9 +462,12 @@ DayPlan DesignDay(int level)
     plan.spacing = plan.plannedSpacing;
     std::string why;
     OfficeRoutes routes(plan.office);
+    // The days before the phone are a newcomer's: one boss who thinks five
+    // seconds before every click keeps up with them.
+    const double pause = plan.office.objects.count("phone") ? 0 : kNewcomerPause;
     for (int widen = 0; widen < 40; ++widen) {
         plan.clients = MakeClients(level, routes, plan.spacing);
-        if (BossKeepsUp(plan, routes, why))
+        if (BossKeepsUp(plan, routes, why, pause))
             break;
         plan.spacing = std::round(plan.spacing * 1.05 * 100) / 100;
     }

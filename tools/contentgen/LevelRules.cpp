@@ -225,8 +225,10 @@ private:
             if (k == 0 ? money != 0 : money <= previous)
                 Report(id, k == 0 ? "the first stage starts at money 0" : "thresholds must rise from stage to stage");
             previous = money;
-            for (const plat::XmlNode& object : Elements(stage, L"object"))
+            for (const plat::XmlNode& object : Elements(stage, L"object")) {
                 present.insert(Attr(object, L"name"));
+                CheckAdded(id, Attr(object, L"name"));
+            }
             const Production production(present, mNamed, mOffice);
             bool vip = false;
             for (const plat::XmlNode& clients : Elements(stage, L"clients")) {
@@ -254,6 +256,28 @@ private:
             }
             CheckEvents(id, Attr(stage, L"window_event"), vip, present);
         }
+        for (const plat::XmlNode& option : Elements(mLevel, L"upgrade_add_list"))
+            for (const plat::XmlNode& object : Elements(option, L"object_list"))
+                CheckAdded("upgrade " + Attr(option, L"name"), Attr(object, L"name"));
+    }
+
+    // An object a stage or an add upgrade brings in turns active when its
+    // effect's "add_object" blink ends; without that blink it would stand
+    // in the office doing nothing. Clients come with their day's spawning.
+    void CheckAdded(const std::string& id, const std::string& name)
+    {
+        auto cls = mOffice.classes.find(name);
+        if (cls == mOffice.classes.end()) {
+            Report(id, "brings " + name + ", which office.xml lacks");
+            return;
+        }
+        if (cls->second == "client")
+            return;
+        auto effect = mOffice.effects.find(name);
+        if (effect == mOffice.effects.end() || !mOffice.addBlinks.count(effect->second))
+            Report(id, "brings " + name + ", whose effect " +
+                           (effect == mOffice.effects.end() ? std::string("(none)") : effect->second) +
+                           " does not blink it in on add_object: it would never turn active");
     }
 
     // The day's graph: the office's, with the level's edges and points.

@@ -30,6 +30,10 @@ struct OfficeFacts {
     // walker -> object -> approach point
     std::map<std::string, std::map<std::string, std::pair<int, int>>> approach;
     std::map<std::string, plat::XmlNode> graphs;  // walker -> office graph
+    std::map<std::string, std::string> effects;   // object -> its object effect
+    // Effects whose "add_object" message starts a timer that calls
+    // UpgradeEffectBlink: the blink at whose end an added object turns active.
+    std::set<std::string> addBlinks;
 };
 
 // The rules of a career day (cfg\l<N>.xml) or a survival file
@@ -42,7 +46,9 @@ struct OfficeFacts {
 // graph (office graph and level graph merged); survival files have at
 // least two stages from 0 on rising thresholds, every client template
 // attribute, templates that exist, each with two order lists whose second
-// holds two different words at least.
+// holds two different words at least; every object a stage or an add
+// upgrade brings (but clients, whom the day's spawning brings) is one of
+// office.xml's and carries an effect that blinks it in on "add_object".
 void CheckLevelFile(const std::string& path, const plat::XmlNode& level, const OfficeFacts& office,
                     std::vector<Finding>& findings);
 

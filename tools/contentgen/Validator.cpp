@@ -367,6 +367,7 @@ private:
             const std::string name = Attr(effect, L"name");
             mEffectNames.insert(name);
             std::set<std::string> timers;
+            std::set<std::string> blinkTimers;  // timers that call UpgradeEffectBlink
             for (const plat::XmlNode& group : Elements(effect, L"timers")) {
                 for (const plat::XmlNode& timer : Elements(group, L"timer")) {
                     timers.insert(Attr(timer, L"name"));
@@ -379,6 +380,8 @@ private:
                             Report("cfg\\effect.xml", name, "control id " + Attr(control, L"id") + " repeated in a timer");
                         mFunctionsUsed.insert(function);
                         mEffectFunctions[name].insert(function);
+                        if (function == "UpgradeEffectBlink")
+                            blinkTimers.insert(Attr(timer, L"name"));
                     }
                 }
             }
@@ -401,6 +404,9 @@ private:
                 }
             }
             mEffectMessages[name] = messages;
+            for (const auto& entry : messages["add_object"])
+                if (entry.first == "start" && blinkTimers.count(entry.second))
+                    mOfficeFacts.addBlinks.insert(name);
             mLocks[name] = false;
             for (const plat::XmlNode& group : Elements(effect, L"timers"))
                 for (const plat::XmlNode& timer : Elements(group, L"timer"))
@@ -701,6 +707,8 @@ private:
                 }
                 objects.insert(name);
                 mOfficeFacts.classes[name] = cls;
+                if (HasAttr(object, L"effect"))
+                    mOfficeFacts.effects[name] = Attr(object, L"effect");
                 if (HasAttr(object, L"thing"))
                     mOfficeFacts.things[name] = Attr(object, L"thing");
                 for (const plat::XmlNode& target : Elements(object, L"target"))

@@ -4,8 +4,8 @@
 // person sees: who waits at which chair and what their bubble asks for, what
 // the boss holds, which desk is busy or shows a finished product, and whether
 // the phone rings. A prompt player reaches every career day's goal; one who
-// waits five seconds before every action fails from the first month's last
-// day on.
+// waits five seconds before every action reaches it on the days before the
+// phone and fails from the phone on.
 #include "GeneratedData.h"
 
 #include "framework/app/Random.h"
@@ -55,6 +55,7 @@ struct DayResult {
     int32_t goal = 0;
     std::string result; // the debriefing's kind, or "unfinished"
     int actions = 0;
+    bool phone = false; // the office has its phone that day
 };
 
 class Autopilot : public ::testing::Test {
@@ -333,6 +334,8 @@ protected:
             Press(comic->GetPageButton(comic->GetCurrentPage() + 1));
         office->GetBriefing()->Continue();
         day.goal = office->GetWorld().levelParams.normal;
+        Phone* phone = ObjectAs<Phone>(gPhone);
+        day.phone = phone && phone->IsVisible();
         // Simulated time enough for the longest day.
         for (int tick = 0; tick < 150000 && !office->IsDayOver(); ++tick) {
             Tick();
@@ -365,11 +368,13 @@ protected:
 testsupport::TempDir* Autopilot::sFolder = nullptr;
 
 // A sample of career days, each its own case: a prompt player reaches the
-// goal; from the month's last day on, one who waits 5 s before every action
-// misses it.
+// goal; one who waits 5 s before every action reaches it on the newcomer's
+// days before the phone and misses it from the phone on (a VIP's patience
+// runs out before such a player has served him, and the later days ask for
+// more than such a player makes).
 class AutopilotDay : public Autopilot, public ::testing::WithParamInterface<int> {};
 
-TEST_P(AutopilotDay, PromptPlayReachesTheGoalAndAWaitingPlayerFailsFromDayTwenty)
+TEST_P(AutopilotDay, PromptPlayReachesTheGoalAndAWaitingPlayerOnlyBeforeThePhone)
 {
     if (AssetsArePlaceholders())
         GTEST_SKIP() << "the game needs the real fonts and pictures";
@@ -377,14 +382,15 @@ TEST_P(AutopilotDay, PromptPlayReachesTheGoalAndAWaitingPlayerFailsFromDayTwenty
     const DayResult prompt = PlayDay(level, 0);
     std::printf("day %2d  goal %5d  prompt %5d %s\n", level, prompt.goal, prompt.money, prompt.result.c_str());
     EXPECT_GE(prompt.money, prompt.goal);
-    if (level < 20)
-        return;
     const DayResult waiting = PlayDay(level, 5);
     std::printf("day %2d  goal %5d  waiting %5d %s\n", level, waiting.goal, waiting.money, waiting.result.c_str());
-    EXPECT_LT(waiting.money, waiting.goal);
+    if (waiting.phone)
+        EXPECT_LT(waiting.money, waiting.goal);
+    else
+        EXPECT_GE(waiting.money, waiting.goal);
 }
 
-INSTANTIATE_TEST_SUITE_P(Career, AutopilotDay, ::testing::Values(3, 6, 10, 20, 21, 26, 30, 40, 41, 50, 60),
+INSTANTIATE_TEST_SUITE_P(Career, AutopilotDay, ::testing::Values(3, 4, 6, 10, 20, 21, 26, 30, 40, 41, 50, 60),
                          [](const ::testing::TestParamInfo<int>& info) { return "Day" + std::to_string(info.param); });
 
 // Each survival file played until its fourth stage, every upgrade offered

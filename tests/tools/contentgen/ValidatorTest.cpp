@@ -111,7 +111,7 @@ struct SmallSet {
         "<object class=\"shelving\" name=\"shelving01\" thing=\"paper\" effect=\"add_fx\"><part name=\"shelving\""
         " order0_x=\"150\" order0_y=\"152\" order1_x=\"175\" order1_y=\"152\" order2_x=\"200\" order2_y=\"152\"/>"
         "<point owner=\"boss\" direction=\"t\" offs_x=\"175\" offs_y=\"172\"/></object>"
-        "<object class=\"worker\" name=\"worker01a\"/><object class=\"worker\" name=\"worker02a\"/>"
+        "<object class=\"worker\" name=\"worker01a\"/><object class=\"worker\" name=\"worker02a\" effect=\"add_fx\"/>"
         "<object class=\"worker\" name=\"worker03a\"/>"
         "<object class=\"pickable\" name=\"table01a\"><part name=\"table\" order0_x=\"250\" order0_y=\"265\""
         " order1_x=\"300\" order1_y=\"265\" order2_x=\"350\" order2_y=\"265\"/>"
@@ -148,6 +148,7 @@ struct SmallSet {
         "<order_template template=\"two_step\"><order_list probability=\"1\"><orders probability=\"1\" order=\"0102\"/>"
         "</order_list><order_list probability=\"1\"><orders probability=\"1\" order=\"0201\"/>"
         "<orders probability=\"1\" order=\"0202\"/></order_list></order_template>";
+    std::string upgrades = "<upgrade_add_list name=\"coffee\"><object_list name=\"worker02a\"/></upgrade_add_list>";
 
     DataSet Build() const
     {
@@ -174,7 +175,7 @@ struct SmallSet {
                                          "</clients_timeline></events_queue>" + dayGraph + "</level>"));
         data.Add("cfg\\endless1.xml", Utf16Xml("<level><params normal=\"0\" expert=\"0\"/><objects>" + levelObjects +
                                                survivalWorker + "</objects><stages>" + firstStage + secondStage +
-                                               "</stages>" + templates + dayGraph + "</level>"));
+                                               "</stages>" + templates + upgrades + dayGraph + "</level>"));
         data.Add("properties\\resources.xml", Utf16Xml("<ResourceManifest/>"));
         data.Add("images\\ui\\panel.png", panel);
         for (const auto& file : media)
@@ -294,6 +295,17 @@ TEST(ContentValidator, RefusesEachBrokenRuleNamingFileAndId)
          "cfg\\endless1.xml", "stage 2", "extended orders of vip need a worker for stage 3 of variant 1"},
         {"a VIP stage without the phone", [](SmallSet& s) { s.levelObjects = s.levelObjects.replace(s.levelObjects.find("<object name=\"phone\"/>"), 22, "<object name=\"phone\" stop=\"true\"/>"); s.day.clear(); },
          "cfg\\endless1.xml", "stage 2", "a VIP comes where there is no phone"},
+        {"a stage bringing an object without an effect",
+         [](SmallSet& s) { Replace(s.office, "name=\"worker02a\" effect=\"add_fx\"", "name=\"worker02a\""); },
+         "cfg\\endless1.xml", "stage 2", "brings worker02a, whose effect (none) does not blink it in on add_object"},
+        {"an add effect whose add_object starts no blink",
+         [](SmallSet& s) { Replace(s.effects, "<message name=\"add_object\"", "<message name=\"add_thing\""); },
+         "cfg\\endless1.xml", "stage 2", "brings worker02a, whose effect add_fx does not blink it in on add_object"},
+        {"an upgrade bringing an object that never turns active",
+         [](SmallSet& s) { Replace(s.upgrades, "worker02a", "worker01a"); }, "cfg\\endless1.xml", "upgrade coffee",
+         "brings worker01a, whose effect (none) does not blink it in"},
+        {"a stage bringing an object the office lacks", [](SmallSet& s) { Replace(s.secondStage, "name=\"worker02a\"", "name=\"worker09a\""); },
+         "cfg\\endless1.xml", "stage 2", "brings worker09a, which office.xml lacks"},
         // Animations the game waits on.
         {"a once-animation of one frame", [](SmallSet& s) { Replace(s.anm, "pidle_long 4 once 8\nframe 0 0 4 4 0 -4\n", "pidle_long 4 once 8\n"); },
          "anm\\p.anm", "pidle_long", "a once-animation of one frame: the game never sees it end"},
