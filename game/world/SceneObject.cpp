@@ -126,6 +126,9 @@ void SceneObject::SwitchAnimation(const std::string& name, bool resetOrientation
     for (ObjectPart* part : mParts) {
         if (resetOrientation)
             part->SetOrientation(mOrientation, false);
+        // As a played animation does: a reset released the pictures, and a
+        // look switched to without them would be drawn as nothing.
+        part->LoadImages();
         if (part->PlayAnimation(name, false)) {
             mAnimation = name;
             mChainArmed = false;

@@ -246,6 +246,34 @@ TEST_F(SceneObjectTest, PlayingFromAnEndReportsItTwiceThenTheNewAnimationRuns)
     EXPECT_EQ(boss->ends.size(), 2u);
 }
 
+// A look switched to after a reset (which releases the pictures) is drawn
+// with its pictures: an object that is only ever switched (a secretary at
+// her desk, a closed door) would otherwise show nothing all day.
+TEST_F(SceneObjectTest, ASwitchedLookHasItsPicturesAfterAReset)
+{
+    WriteAnm("clerk", Animation("clerkidle", "cycle", 10, 4, "images\\idle.png") +
+                          Animation("clerkbwalk", "cycle", 10, 4, "images\\walk.png"));
+    const struct {
+        const char* orientation;
+        const char* animation;
+        const char* record;
+    } cases[] = {{"", "idle", "clerkidle"}, {"b", "walk", "clerkbwalk"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        SceneObject* object = MakeItem("clerk", "", "<part name='clerk'/>");
+        Show(object);
+        object->Reset();
+        object->SetOrientation(c.orientation, false);
+        object->SwitchAnimation(c.animation, true);
+        ObjectPart* part = object->GetParts()[0];
+        AnmRecord* record = part->GetPlayer().GetCurrentAnimation();
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->name, c.record);
+        EXPECT_NE(record->image.GetImage(), nullptr);
+        DeleteAllObjects();
+    }
+}
+
 TEST_F(SceneObjectTest, AResetKeepsTheSkinThatTheNextActivationAppliesAgain)
 {
     LoadEffects("<effect name='look'><messages><message name='onsetskin' command='call' timer_id='Msg'/></messages>"

@@ -19,9 +19,11 @@
 #include "game/flow/UpgradeDialog.h"
 #include "game/ui/UiButton.h"
 #include "game/flow/ScreenCalls.h"
+#include "game/world/AnmFile.h"
 #include "game/world/Boss.h"
 #include "game/world/Client.h"
 #include "game/world/NamedObjects.h"
+#include "game/world/ObjectPart.h"
 #include "game/world/OfficeWorld.h"
 #include "game/world/Phone.h"
 #include "game/world/SceneObjectList.h"
@@ -56,6 +58,7 @@ struct DayResult {
     std::string result; // the debriefing's kind, or "unfinished"
     int actions = 0;
     bool phone = false; // the office has its phone that day
+    std::vector<std::string> undrawn; // at the day's end (Undrawn)
 };
 
 class Autopilot : public ::testing::Test {
@@ -265,6 +268,23 @@ protected:
         return std::string();
     }
 
+    // The parts a player should see that are drawn as nothing: shown parts
+    // of visible objects whose animation record has no picture.
+    std::vector<std::string> Undrawn()
+    {
+        std::vector<std::string> undrawn;
+        for (SceneObject* object : mApp->GetOfficeScreen()->GetWorld().sceneObjects) {
+            if (!object->IsVisible())
+                continue;
+            for (ObjectPart* part : object->GetParts()) {
+                AnmRecord* record = part->GetPlayer().GetCurrentAnimation();
+                if (part->IsShown() && record && !record->image.GetImage())
+                    undrawn.push_back(object->GetName() + ":" + record->name);
+            }
+        }
+        return undrawn;
+    }
+
     // The game started afresh, with a player's profile.
     void StartGame()
     {
@@ -353,6 +373,7 @@ protected:
             if (Act(chosen))
                 ++day.actions;
         }
+        day.undrawn = Undrawn();
         day.money = office->GetMoney();
         day.result = office->IsDayOver() ? office->GetDebriefing()->GetResultKind() : "unfinished";
         mApp.reset();
@@ -382,6 +403,7 @@ TEST_P(AutopilotDay, PromptPlayReachesTheGoalAndAWaitingPlayerOnlyBeforeThePhone
     const DayResult prompt = PlayDay(level, 0);
     std::printf("day %2d  goal %5d  prompt %5d %s\n", level, prompt.goal, prompt.money, prompt.result.c_str());
     EXPECT_GE(prompt.money, prompt.goal);
+    EXPECT_EQ(prompt.undrawn, std::vector<std::string>()) << "drawn as nothing at the day's end";
     const DayResult waiting = PlayDay(level, 5);
     std::printf("day %2d  goal %5d  waiting %5d %s\n", level, waiting.goal, waiting.money, waiting.result.c_str());
     if (waiting.phone)
@@ -447,6 +469,7 @@ TEST_F(Autopilot, SurvivalReachesTheFourthStageAndTakesAnUpgradeOfEachKind)
             Act(NextClick());
         }
         Wait(3); // the blinks end
+        EXPECT_EQ(Undrawn(), std::vector<std::string>()) << "drawn as nothing";
         platform.clock.onSleep = nullptr;
         std::printf("endless%d  stage %d  money %d  offers %d\n", file, office->GetStageIndex() + 1, office->GetMoney(),
                     offers);
