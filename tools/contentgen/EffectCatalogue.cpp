@@ -143,7 +143,11 @@ std::vector<EffectSpec> MakeObjectCatalogue()
                        {"work_start: call FuncOnWorkerWorkingPSEffect", "work_stop: call StopPSFunc",
                         "onstart: call StopPSFunc", "render_ps: call RenderPSFunc"}});
     effects.push_back({"window_fx", {"reset usual 0.01: P0 WindowReset"}, {"window_reset: start reset"}});
-    effects.push_back({"window_part_fx", {"fade usual 3.0: R0-3.0 WindowFadeOut"}, {"fade_out: start fade"}});
+    // The window's reset reaches its parts too: a fade that hid its light on
+    // the step before its last (the steps of 0.01 s sum to a hair under 3 s)
+    // stops there, or it would hide the light again the next morning.
+    effects.push_back({"window_part_fx", {"fade usual 3.0: R0-3.0 WindowFadeOut"},
+                       {"fade_out: start fade", "window_reset: stop fade"}});
     effects.push_back({"signal_fx",
                        {"show usual 0.01: P0 EffectItemShow", "blink cycle 0.8: P0 EffectFadeOne, P0.4 EffectFadeZero",
                         "hide usual 0.01: P0 EffectItemHide"},

@@ -521,7 +521,8 @@ XmlElement Hud(LayoutBuilder& b)
         XmlElement popup = b.Dialog(k + "_dialog", 0, 0, 800, 600);
         popup.SetBool("has_alpha", true).SetBool("mousevisible", false);
         Effect(popup, "hud_" + k + "_popup");
-        XmlElement banner = b.Text("banner", 200, 200, 400, 150, "hud_" + k + "_reached", "title");
+        // The words stand in the banner's panel, below the stars on its rim.
+        XmlElement banner = Centred(b.Text("banner", 200, 200, 400, 150, "hud_" + k + "_reached", "title"));
         LayoutBuilder::Texture(banner, "normal", "banner_" + k);
         popup.Add(Effect(banner, "banner_zoom"));
         layout.Add(popup);
@@ -575,7 +576,8 @@ XmlElement Debriefing(LayoutBuilder& b)
     Effect(layout, "dlg_popup_locked");
     layout.Add(b.Text("bosspanel", 26, 60, 226, 300));
     layout.Add(b.Text("boss", 38, 74, 200, 260));
-    layout.Add(b.Text("result_text", 260, 26, 388, 38, std::string(), "title"));
+    // The day's headline spans the title band, as the other panels' titles do.
+    layout.Add(b.Text("result_text", 26, 26, 622, 38, std::string(), "title"));
     layout.Add(b.Text("moneypanel", 260, 70, 388, 120));
     layout.Add(b.Text("score", 270, 90, 380, 80, "de_score", "big"));
     XmlElement ghost = b.Text("score_ghost", 270, 90, 380, 80);

@@ -8,6 +8,7 @@
 #include "game/flow/ComicDialog.h"
 #include "game/flow/DebriefingDialog.h"
 #include "game/flow/EscapeMenu.h"
+#include "game/world/ObjectPart.h"
 #include "game/world/SceneObjectList.h"
 #include "tests/game/flow/DayFixture.h"
 
@@ -261,8 +262,6 @@ TEST_F(ScreenTest, ADestroyedScreenClearsWhatItSetAndASecondOneWorks)
     EXPECT_NE(FindObject("boss"), nullptr);
 }
 
-} // namespace
-
 namespace {
 
 std::vector<std::string>* gTraced = nullptr;
@@ -292,6 +291,46 @@ TEST_F(DayTest, ADayEndsAlsoWhenPrefDatCannotBeWritten)
     EXPECT_EQ(screen->GetDebriefing()->GetResultKind(), "goal");
     EXPECT_EQ(std::count(traced.begin(), traced.end(), "pref.dat was not written after the day\n"), 1);
     EXPECT_FALSE(std::filesystem::exists(game.dir / "documents"));
+}
+
+} // namespace
+
+// The window shows the morning light at the start of every day, however the
+// day before it ended: its two light parts fade out with the day's window
+// events and come back with the next level.
+TEST_F(ScreenTest, EveryDayStartsInTheMorningLight)
+{
+    // One client, due long after the test: the day runs on.
+    WriteLevel("cfg/l9.xml", "<level><objects><object name=\"window\" anim=\"idle\"/></objects><events_queue>"
+                             "<clients_timeline><time_point time=\"100000\" event=\"student\"><orders>"
+                             "<order name=\"0101\"/></orders></time_point></clients_timeline></events_queue></level>");
+    auto light = [&](const char* name) -> ObjectPart* {
+        SceneObject* window = FindObject("window");
+        if (!window)
+            return nullptr;
+        for (ObjectPart* part : window->GetParts())
+            if (part->GetPartName() == name)
+                return part;
+        return nullptr;
+    };
+    for (int day = 1; day <= 2; ++day) {
+        SCOPED_TRACE("day " + std::to_string(day));
+        screen->LoadLevel(9);
+        screen->StartDay();
+        screen->GetBriefing()->Continue();
+        Ticks(2);
+        for (const char* name : {"window_morning", "window_day"}) {
+            ObjectPart* part = light(name);
+            ASSERT_NE(part, nullptr) << name;
+            EXPECT_TRUE(part->IsShown()) << name;
+            EXPECT_FLOAT_EQ(part->GetOpacity(), 1) << name;
+        }
+        for (const char* name : {"window_morning", "window_day"}) {
+            screen->PlayWindowEvent(name);
+            Ticks(310);
+            EXPECT_FALSE(light(name)->IsShown()) << name << " faded out";
+        }
+    }
 }
 
 } // namespace

@@ -125,8 +125,8 @@ TEST_F(FixedPictures, EveryPictureLoadsAtItsSize)
         {Numbered("images\\calendar\\brief_calendar", 1, 3, ".png"), 175, 190, 1},
         {Numbered("images\\calendar\\db07_calendar", 1, 3, ".png"), 126, 145, 1},
         {briefs, 175, 190, 1},
-        {panels, 230, 300, 1},
-        {money, 400, 120, 1},
+        {panels, 226, 300, 1}, // the debriefing widgets that show them whole
+        {money, 388, 120, 1},
         {Numbered("images\\debriefing\\spark", 0, 5, ".png"), 380, 80, 1},
         {comics, 720, 540, 1},
         {icons, 96, 96, 1},

@@ -412,13 +412,14 @@ std::vector<OutFile> DrawFixedPictures()
         uint32_t body, rim;
     } kResults[] = {{"expert", 0xFF3D2A5C, 0xFFFFD966}, {"goal", palette::kNavy, palette::kYellow},
                     {"failure", 0xFF4A2630, 0xFFB0A090}};
+    // Each the size of the debriefing's widget that shows it whole.
     for (const auto& r : kResults) {
         Add(out, std::string("images\\debriefing\\bosspanel_") + r.kind + ".png",
-            EncodePng(Paint(230, 300, [&](cairo_t* cr) { Panel(cr, 0, 0, 230, 300, r.body, r.rim); })));
+            EncodePng(Paint(226, 300, [&](cairo_t* cr) { Panel(cr, 0, 0, 226, 300, r.body, r.rim); })));
         Add(out, std::string("images\\debriefing\\moneypanel_") + r.kind + ".png",
-            EncodePng(Paint(400, 120, [&](cairo_t* cr) {
-                Panel(cr, 0, 0, 400, 120, Shade(r.body, 1.2), r.rim);
-                FillRoundedRect(cr, 14, 18, 372, 80, 10, 0x40000000);
+            EncodePng(Paint(388, 120, [&](cairo_t* cr) {
+                Panel(cr, 0, 0, 388, 120, Shade(r.body, 1.2), r.rim);
+                FillRoundedRect(cr, 14, 18, 360, 80, 10, 0x40000000);
             })));
     }
     for (int k = 0; k < 6; ++k)

@@ -148,6 +148,30 @@ void StageOverlay(cairo_t* cr, int stage, double cx, double cy, double s)
     }
 }
 
+// The overlay alone, as bubbles, plates and hands draw it over the product
+// of the order: the front pocket of a folder (0200; stamped for 0300) or the
+// front of a parcel (0400) across the lower part, with the stage number on
+// it, so the product above it stays in sight.
+void StagePocket(cairo_t* cr, int stage, double cx, double cy, double s)
+{
+    const double top = cy + s * 0.04;
+    const double height = s * 0.38;
+    if (stage == 4) {
+        ShadedBox(cr, cx - s * 0.44, top, s * 0.88, height, s * 0.1, 0xFFB5853D);
+        Line(cr, cx - s * 0.22, top, cx - s * 0.22, top + height, s * 0.07, palette::kRed);
+    } else {
+        FillRoundedRect(cr, cx - s * 0.46, top, s * 0.92, height, s * 0.06, 0xFFB08A40);
+        FillRoundedRect(cr, cx - s * 0.44, top + s * 0.03, s * 0.88, height - s * 0.05, s * 0.05, 0xFFE8C98A);
+        if (stage == 3) {
+            cairo_arc(cr, cx - s * 0.22, top + height * 0.5, s * 0.11, 0, 2 * kPi);
+            SetColor(cr, palette::kRed);
+            cairo_fill(cr);
+        }
+    }
+    Ellipsoid(cr, cx + s * 0.18, top + height * 0.5, s * 0.15, s * 0.15, palette::kNavy);
+    Text(cr, std::to_string(stage), cx + s * 0.18, top + height * 0.5 + s * 0.1, s * 0.24, true, palette::kYellow, true);
+}
+
 // A head and shoulders for the client types on the bubbles.
 void TypeBadge(cairo_t* cr, Look look, double cx, double cy, double s)
 {
@@ -753,6 +777,8 @@ void DrawItemIcon(cairo_t* cr, const std::string& word, double cx, double cy, do
     if (word.size() == 4 && word[0] == '0') {
         const int stage = word[1] - '0';
         const int variant = word[3] - '0';
+        if (stage >= 2 && variant == 0)
+            return StagePocket(cr, stage, cx, cy, size);
         if (stage >= 2)
             StageOverlay(cr, stage, cx, cy, size);
         if (variant >= 1)
@@ -760,11 +786,6 @@ void DrawItemIcon(cairo_t* cr, const std::string& word, double cx, double cy, do
                     stage >= 2 ? size * 0.7 : size);
         else if (stage < 2)
             Paper(cr, cx, cy, size);
-        if (stage >= 2 && variant == 0) {
-            // The overlay alone: a badge with its stage number.
-            Ellipsoid(cr, cx, cy + size * 0.05, size * 0.2, size * 0.2, palette::kNavy);
-            Text(cr, std::to_string(stage), cx, cy + size * 0.18, size * 0.3, true, palette::kYellow, true);
-        }
     }
 }
 
