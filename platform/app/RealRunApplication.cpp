@@ -146,7 +146,7 @@ int RunRealApplication(const std::function<int()>& appMain)
     SetProcessEnder(HandToFirstThread);
     // A shutdown, an interrupt or the end of the session asks the program to
     // close, as the window's close button does.
-    TerminationSignals signals;
+    TerminationSignals signals([](void* w) { static_cast<RealWindowSystem*>(w)->Wake(); }, &windows);
     gSignals = &signals;
     SetDisplayLostHandler(OnDisplayLost);
     bool closeAsked = false;

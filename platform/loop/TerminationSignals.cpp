@@ -11,11 +11,16 @@ const int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 } // namespace
 
-TerminationSignals::TerminationSignals() : TerminationSignals(nullptr) {}
+TerminationSignals::TerminationSignals() : TerminationSignals(nullptr, nullptr, nullptr) {}
 
-TerminationSignals::TerminationSignals(EventLoop& loop) : TerminationSignals(&loop) {}
+TerminationSignals::TerminationSignals(EventLoop& loop) : TerminationSignals(&loop, nullptr, nullptr) {}
 
-TerminationSignals::TerminationSignals(EventLoop* loop) : mLoop(loop), mPrevious(gCurrent.load())
+TerminationSignals::TerminationSignals(void (*wake)(void*), void* context) : TerminationSignals(nullptr, wake, context)
+{
+}
+
+TerminationSignals::TerminationSignals(EventLoop* loop, void (*wake)(void*), void* context)
+    : mLoop(loop), mWake(wake), mWakeContext(context), mPrevious(gCurrent.load())
 {
     static_assert(std::atomic<int>::is_always_lock_free && std::atomic<TerminationSignals*>::is_always_lock_free,
                   "the handler reads these");
@@ -40,9 +45,16 @@ void TerminationSignals::Request()
 {
     if (TerminationSignals* self = gCurrent.load()) {
         self->mCount.fetch_add(1);
-        if (self->mLoop)
-            self->mLoop->Wake();
+        self->WakeOwner();
     }
+}
+
+void TerminationSignals::WakeOwner()
+{
+    if (mLoop)
+        mLoop->Wake();
+    if (mWake)
+        mWake(mWakeContext);
 }
 
 void TerminationSignals::OnSignal(int signal)
@@ -60,8 +72,7 @@ void TerminationSignals::OnSignal(int signal)
         raise(signal);
         return;
     }
-    if (self->mLoop)
-        self->mLoop->Wake();
+    self->WakeOwner();
 }
 
 } // namespace plat

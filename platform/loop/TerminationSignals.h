@@ -21,6 +21,9 @@ public:
     TerminationSignals();
     // Wakes the loop on a signal, so a sleeping loop sees it at once.
     explicit TerminationSignals(EventLoop& loop);
+    // Calls wake(context) on a signal, from the handler: wake must be
+    // async-signal-safe (a write to a pipe the owner sleeps on).
+    TerminationSignals(void (*wake)(void*), void* context);
     ~TerminationSignals();
     TerminationSignals(const TerminationSignals&) = delete;
     TerminationSignals& operator=(const TerminationSignals&) = delete;
@@ -32,9 +35,13 @@ public:
     static void Request();
 
 private:
-    explicit TerminationSignals(EventLoop* loop);
+    TerminationSignals(EventLoop* loop, void (*wake)(void*), void* context);
     static void OnSignal(int signal);
+    // Wakes whoever waits for the request (the loop, or the owner's wake).
+    void WakeOwner();
     EventLoop* const mLoop;
+    void (*const mWake)(void*);
+    void* const mWakeContext;
     std::atomic<int> mCount{0};
     TerminationSignals* const mPrevious;
     struct sigaction mOld[3];

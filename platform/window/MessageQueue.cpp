@@ -1,5 +1,7 @@
 #include "platform/window/WindowSystem.h"
 
+#include <algorithm>
+
 namespace plat {
 
 void MessageQueue::Post(const WindowMessage& msg)
@@ -38,11 +40,48 @@ void MessageQueue::SetNotify(std::function<void()> notify)
 bool MessageQueue::Peek(WindowMessage& out)
 {
     std::lock_guard<std::mutex> g(mLock);
-    if (mQueue.empty())
+    if (!mQueue.empty()) {
+        out = mQueue.front();
+        mQueue.pop_front();
+        return true;
+    }
+    if (mTimers.empty() || !mNow)
         return false;
-    out = mQueue.front();
-    mQueue.pop_front();
-    return true;
+    const uint32_t now = mNow();
+    for (Timer& timer : mTimers) {
+        if (int32_t(now - timer.due) < 0)
+            continue;
+        timer.due = now + timer.period;
+        out = {WM_TIMER, timer.id, 0};
+        return true;
+    }
+    return false;
+}
+
+void MessageQueue::SetTimerClock(std::function<uint32_t()> now)
+{
+    std::lock_guard<std::mutex> g(mLock);
+    mNow = std::move(now);
+}
+
+void MessageQueue::SetTimer(uintptr_t id, uint32_t periodMs)
+{
+    std::lock_guard<std::mutex> g(mLock);
+    const uint32_t period = periodMs ? periodMs : 1;
+    const uint32_t due = (mNow ? mNow() : 0) + period;
+    auto it = std::lower_bound(mTimers.begin(), mTimers.end(), id,
+                               [](const Timer& t, uintptr_t key) { return t.id < key; });
+    if (it != mTimers.end() && it->id == id)
+        *it = {id, period, due};
+    else
+        mTimers.insert(it, {id, period, due});
+}
+
+void MessageQueue::KillTimer(uintptr_t id)
+{
+    std::lock_guard<std::mutex> g(mLock);
+    mTimers.erase(std::remove_if(mTimers.begin(), mTimers.end(), [id](const Timer& t) { return t.id == id; }),
+                  mTimers.end());
 }
 
 bool MessageQueue::Empty()

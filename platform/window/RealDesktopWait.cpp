@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <algorithm>
 #include <poll.h>
 
 namespace plat {
@@ -28,9 +29,10 @@ void RealDesktopWait::Wait(int ms)
     if (mDisplay && XEventsQueued(static_cast<Display*>(mDisplay), QueuedAlready) > 0)
         return;
     pollfd fds[2] = {{mWake.Fd(), POLLIN, 0}, {mDisplayFd, POLLIN, 0}};
-    // Without a known connection (no window yet, another desktop) the time
-    // limit keeps the pump going.
-    poll(fds, mDisplayFd >= 0 ? 2 : 1, ms);
+    // Without a known connection (no window yet, another desktop) nothing
+    // tells of the desktop's events: a short limit keeps the pump going.
+    const bool watching = mDisplayFd >= 0;
+    poll(fds, watching ? 2 : 1, watching ? ms : std::min(ms, kBlindPassMs));
     mWake.Drain();
 }
 

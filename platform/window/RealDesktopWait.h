@@ -17,8 +17,11 @@ public:
     void Watch(SDL_Window* window);
     // Ends a wait, or the next one; any thread, async-signal-safe.
     void Wake() { mWake.Wake(); }
-    // On the first thread, between passes: returns at once when events wait.
+    // On the first thread, between passes: returns at once when events wait,
+    // else sleeps until they come, a wake-up or ms have passed (at most
+    // kBlindPassMs while the desktop's connection is unknown).
     void Wait(int ms);
+    static constexpr int kBlindPassMs = 10;
 
 private:
     WakePipe mWake;

@@ -12,7 +12,10 @@
 
 namespace plat {
 
-RealWindowSystem::RealWindowSystem() : mEventThread(std::this_thread::get_id()) {}
+RealWindowSystem::RealWindowSystem() : mEventThread(std::this_thread::get_id())
+{
+    mQueue.SetTimerClock([] { return uint32_t(SDL_GetTicks()); });
+}
 
 RealWindowSystem::~RealWindowSystem() { Close(); }
 
@@ -77,7 +80,10 @@ void RealWindowSystem::Stop()
 void RealWindowSystem::RunEventLoop()
 {
     while (!mStop) {
-        mWait.Wait(10);
+        // Nothing here is periodic: events, handed-over work, frames and
+        // termination signals all wake the wait. The limit only lets SDL's
+        // own pending work (a delayed focus change) run while nothing comes.
+        mWait.Wait(kIdlePassMs);
         SDL_Event e;
         while (SDL_PollEvent(&e))
             Translate(e);
@@ -98,8 +104,8 @@ void RealWindowSystem::RunEventLoop()
                 item.second->set_value();
             mRunning = nullptr;
         }
-        PostDueTimers();
         ShowPendingFrame();
+        KeepPointerStates();
         if (mEachPass)
             mEachPass();
     }
@@ -397,26 +403,9 @@ void RealWindowSystem::DesktopSize(int& width, int& height)
 
 namespace plat {
 
-void RealWindowSystem::PostDueTimers()
-{
-    const uint32_t now = SDL_GetTicks();
-    for (auto& [id, timer] : mTimers) {
-        if (int32_t(now - timer.due) >= 0) {
-            mQueue.Post({WM_TIMER, id, 0});
-            timer.due = now + timer.period;
-        }
-    }
-}
+void RealWindowSystem::SetTimer(WindowHandle w, uintptr_t id, uint32_t periodMs) { mQueue.SetTimer(id, periodMs); }
 
-void RealWindowSystem::SetTimer(WindowHandle w, uintptr_t id, uint32_t periodMs)
-{
-    RunOnEventThread([&] { mTimers[id] = {periodMs ? periodMs : 1, SDL_GetTicks() + periodMs}; });
-}
-
-void RealWindowSystem::KillTimer(WindowHandle w, uintptr_t id)
-{
-    RunOnEventThread([&] { mTimers.erase(id); });
-}
+void RealWindowSystem::KillTimer(WindowHandle w, uintptr_t id) { mQueue.KillTimer(id); }
 
 CursorHandle RealWindowSystem::LoadSystemCursor(SystemCursor which)
 {
@@ -487,20 +476,50 @@ void RealWindowSystem::ReleaseCapture()
     RunOnEventThread([&] { SDL_CaptureMouse(SDL_FALSE); });
 }
 
+RealWindowSystem::PointerState RealWindowSystem::ReadPointer(WindowHandle w)
+{
+    PointerState state;
+    SDL_Window* win = Find(w);
+    if (!win || SDL_GetMouseFocus() != win)
+        return state;
+    int width = 0, height = 0;
+    SDL_GetMouseState(&state.x, &state.y);
+    SDL_GetWindowSize(win, &width, &height);
+    state.inside = state.x >= 0 && state.y >= 0 && state.x < width && state.y < height;
+    SceneBox(w).ToScene(state.x, state.y);
+    return state;
+}
+
+void RealWindowSystem::KeepPointerStates()
+{
+    // SDL's pointer, focus and window sizes change only while this thread
+    // pumps events, and the scene's box only while it shows frames: read
+    // after every pass, the states stay what a call here would answer.
+    std::map<WindowHandle, PointerState> states;
+    for (const auto& w : mWindows)
+        states[w.first] = ReadPointer(w.first);
+    std::lock_guard<std::mutex> g(mPointerLock);
+    mPointers.swap(states);
+}
+
 bool RealWindowSystem::MouseInClient(WindowHandle w, int& x, int& y)
 {
-    bool inside = false;
-    RunOnEventThread([&] {
-        SDL_Window* win = Find(w);
-        if (!win || SDL_GetMouseFocus() != win)
-            return;
-        int width = 0, height = 0;
-        SDL_GetMouseState(&x, &y);
-        SDL_GetWindowSize(win, &width, &height);
-        inside = x >= 0 && y >= 0 && x < width && y < height;
-        SceneBox(w).ToScene(x, y);
-    });
-    return inside;
+    // Asked every timer tick: answered from the last pass instead of a round
+    // trip to the event thread.
+    {
+        std::lock_guard<std::mutex> g(mPointerLock);
+        auto it = mPointers.find(w);
+        if (it != mPointers.end()) {
+            x = it->second.x;
+            y = it->second.y;
+            return it->second.inside;
+        }
+    }
+    PointerState state;
+    RunOnEventThread([&] { state = ReadPointer(w); });
+    x = state.x;
+    y = state.y;
+    return state.inside;
 }
 
 void RealWindowSystem::WarpMouse(WindowHandle w, int x, int y)

@@ -62,6 +62,9 @@ public:
     // Runs on the first thread until Stop; pumps events and runs handed-over work.
     void RunEventLoop();
     void Stop();
+    // Ends the event thread's wait, so its next pass comes at once; any
+    // thread, async-signal-safe.
+    void Wake() { mWait.Wake(); }
     bool IsEventThread() const { return std::this_thread::get_id() == mEventThread; }
     // Destroys the windows and their presenters and leaves SDL's video; on the
     // first thread, after RunEventLoop. The destructor does it when nobody did.
@@ -96,13 +99,20 @@ private:
     bool mOpen = false;
     int mMargins[4] = {0, 0, 0, 0}; // left, top, right, bottom, as the last window showed them
     InputTranslator mTranslator;
-    struct Timer {
-        uint32_t period;
-        uint32_t due;
-    };
-    std::map<uintptr_t, Timer> mTimers;
-    void PostDueTimers();
+    // The longest sleep of the event thread between passes.
+    static constexpr int kIdlePassMs = 100;
     void ShowPendingFrame();
+    // Where the mouse is for a window: over its client area or not, and at
+    // which scene point (mouse messages' positions). Read on the event thread.
+    struct PointerState {
+        bool inside = false;
+        int x = 0, y = 0;
+    };
+    PointerState ReadPointer(WindowHandle w);
+    // Records every window's pointer state at the end of a pass.
+    void KeepPointerStates();
+    std::mutex mPointerLock;
+    std::map<WindowHandle, PointerState> mPointers; // under mPointerLock
     // The newest frame handed over by Present, shown by the event thread.
     std::mutex mFrameLock;
     std::vector<uint32_t> mFrame;

@@ -33,17 +33,35 @@ public:
     void Post(const WindowMessage& msg);
     // A mouse move replaces a mouse move that is still the newest message.
     void PostCoalescingMoves(const WindowMessage& msg);
-    bool Peek(WindowMessage& out); // takes the oldest message, if any
-    bool Empty();
+    // Takes the oldest message; when none is queued, the WM_TIMER of a due
+    // timer (the lowest id first). False when there is neither.
+    bool Peek(WindowMessage& out);
+    bool Empty(); // no message queued (timers not counted)
     void Clear();
     // Called (on the posting thread, outside the lock) after every post, so
     // an event loop sleeping elsewhere wakes up.
     void SetNotify(std::function<void()> notify);
 
+    // Timers are never posted: Peek makes a timer's WM_TIMER (wParam the id)
+    // once its period has passed and nothing else waits, as a desktop makes
+    // them, so no thread wakes up only to post one. The periods run on the
+    // clock given (milliseconds, wrapping); without one no timer is due.
+    void SetTimerClock(std::function<uint32_t()> now);
+    // Starts or restarts a timer: first due periodMs (at least 1) from now.
+    void SetTimer(uintptr_t id, uint32_t periodMs);
+    void KillTimer(uintptr_t id);
+
 private:
+    struct Timer {
+        uintptr_t id;
+        uint32_t period;
+        uint32_t due;
+    };
     std::mutex mLock;
     std::deque<WindowMessage> mQueue;
     std::function<void()> mNotify;
+    std::function<uint32_t()> mNow;
+    std::vector<Timer> mTimers; // by id
 };
 
 struct WindowDesc {
