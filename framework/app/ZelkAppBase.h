@@ -160,6 +160,10 @@ public:
     virtual bool StepUntilUpdate();
     virtual bool IsEnabled();
     virtual void DrawOverlay(Graphics* g) {}
+    // Runs right before every frame draw of the widget manager: an
+    // application whose widgets or overlay show state that changes without
+    // marking them dirty marks what changed here.
+    virtual void PrepareFrame() {}
 
     // ---- non-virtual operations ----
     // Debug tools (ZelkAppBaseDebug.cpp): a PNG of the screen in the data

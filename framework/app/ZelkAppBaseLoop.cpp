@@ -234,7 +234,10 @@ bool ZelkAppBase::UpdateFrames(bool allowSleep)
         if (mUpdatedSinceDraw) {
             Draw();
         } else {
-            const int s = int(stepTime - mPendingMs);
+            // Rounded up: after display-paced steps the time owed keeps a
+            // fraction of a millisecond, and a sleep truncated to 0 would
+            // spin until the clock's next millisecond.
+            const int s = int(std::ceil(stepTime - mPendingMs));
             if (s > 0) {
                 if (!allowSleep)
                     return false;
@@ -354,6 +357,7 @@ bool ZelkAppBase::Draw()
         return false;
     }
 
+    PrepareFrame();
     mDrawing = true;
     const bool drew = mWidgetManager->DrawScreen();
     mDrawing = false;

@@ -2,13 +2,25 @@
 
 #include "framework/graphics/AnimInfo.h"
 
+#include <atomic>
+
 namespace Zelk {
 
-Image::Image() = default;
+namespace {
+
+uint64_t NextSerial()
+{
+    static std::atomic<uint64_t> next{0};
+    return ++next;
+}
+
+} // namespace
+
+Image::Image() : mSerial(NextSerial()) {}
 
 Image::Image(const Image& other)
     : mWidth(other.mWidth), mHeight(other.mHeight), mNumRows(other.mNumRows), mNumCols(other.mNumCols),
-      mAnimInfo(other.mAnimInfo ? new AnimInfo(*other.mAnimInfo) : nullptr)
+      mAnimInfo(other.mAnimInfo ? new AnimInfo(*other.mAnimInfo) : nullptr), mSerial(NextSerial())
 {
 }
 

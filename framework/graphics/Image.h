@@ -5,6 +5,7 @@
 #include "framework/graphics/Point.h"
 #include "framework/graphics/Rect.h"
 
+#include <cstdint>
 #include <string>
 
 namespace Zelk {
@@ -53,6 +54,9 @@ public:
 
     int GetWidth() const { return mWidth; }
     int GetHeight() const { return mHeight; }
+    // A number no other image of the process has or had, even one made later
+    // at the same address: what an image is, for those who remember it.
+    uint64_t GetSerial() const { return mSerial; }
     // Rows, columns and a deep copy of the other image's animation.
     void CopyLayoutFrom(const Image* other);
 
@@ -63,6 +67,9 @@ public:
     int mNumRows = 1;
     int mNumCols = 1;
     AnimInfo* mAnimInfo = nullptr;
+
+private:
+    const uint64_t mSerial;
 };
 
 } // namespace Zelk

@@ -89,6 +89,9 @@ public:
     bool UpdateFrameFraction(float fraction);
     // Redraws the dirty top-level widgets; true when any widget was drawn.
     bool DrawScreen();
+    // With whole frames repainted: the application's overlay draws something
+    // else now, so the next frame is drawn even when no widget changed.
+    void MarkOverlayDirty() { mOverlayDirty = true; }
     void DrawQueuedOverlays(int maxPriority);
 
     // The flags every walk starts from.
@@ -126,8 +129,14 @@ public:
     // Set by an application whose overlay (ZelkAppBase::DrawOverlay) draws at
     // places that change, such as a cursor of its own: every frame drawn then
     // starts black and every visible top-level widget is drawn on it, so
-    // nothing an earlier overlay drew stays on the screen image.
+    // nothing an earlier overlay drew stays on the screen image. Such a frame
+    // is drawn only when what it shows may change: a visible top-level widget
+    // is dirty, the visible ones are not those of the last frame (one hidden,
+    // removed or moved in the order), or the overlay was marked. A hidden
+    // widget, dirty or not, asks for no frame.
     bool mRepaintWholeFrames = false;
+    bool mOverlayDirty = false;
+    std::vector<Widget*> mShownWidgets; // the visible top-level widgets of the last whole frame, in order
 
 private:
     void DragMouse(int x, int y);

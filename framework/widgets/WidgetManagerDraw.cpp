@@ -21,11 +21,28 @@ bool WidgetManager::DrawScreen()
 {
     TreeFlags flags = ComputeFlags();
     bool anyDirty = false;
-    for (Widget* widget : mWidgets)
-        anyDirty = anyDirty || widget->mDirty;
-    if (anyDirty && mRepaintWholeFrames)
+    if (mRepaintWholeFrames) {
+        // A hidden widget's dirty flag asks for nothing the screen image
+        // lacks: the frame drawn since it was hidden left it out.
+        static thread_local std::vector<Widget*> shown;
+        shown.clear();
+        for (Widget* widget : mWidgets) {
+            if (widget->mVisible) {
+                shown.push_back(widget);
+                anyDirty = anyDirty || widget->mDirty;
+            }
+        }
+        anyDirty = anyDirty || mOverlayDirty || shown != mShownWidgets;
+        if (anyDirty) {
+            for (Widget* widget : shown)
+                widget->mDirty = true;
+            mShownWidgets.swap(shown);
+        }
+        mOverlayDirty = false;
+    } else {
         for (Widget* widget : mWidgets)
-            widget->mDirty = widget->mDirty || widget->mVisible;
+            anyDirty = anyDirty || widget->mDirty;
+    }
 
     mDeferredOverlayWidgets.clear();
     mMinDeferredOverlayPriority = kNoOverlay;

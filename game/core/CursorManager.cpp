@@ -4,6 +4,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/core/TextureRegistry.h"
+#include "game/ui/UiLook.h"
 
 #include <vector>
 
@@ -85,6 +86,22 @@ void CursorManager::Draw(Zelk::Graphics* g)
         return;
     g->DrawImage(mSelected->image, widgets->mLastMouseX - mSelected->hotSpotX,
                  widgets->mLastMouseY - mSelected->hotSpotY);
+}
+
+void CursorManager::AddLook(UiLook& look)
+{
+    Zelk::ZelkAppBase* app = mTextures ? mTextures->GetApp() : nullptr;
+    Zelk::WidgetManager* widgets = app ? app->mWidgetManager : nullptr;
+    look.Add(mEnabled.load());
+    look.Add(widgets != nullptr);
+    if (widgets) {
+        look.Add(widgets->mLastMouseX);
+        look.Add(widgets->mLastMouseY);
+    }
+    std::lock_guard<std::mutex> guard(mLock);
+    look.AddImage(mSelected ? mSelected->image : nullptr);
+    look.Add(mSelected ? mSelected->hotSpotX : 0);
+    look.Add(mSelected ? mSelected->hotSpotY : 0);
 }
 
 void CursorManager::Clear()

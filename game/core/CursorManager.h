@@ -10,6 +10,7 @@
 #include <string>
 
 class TextureRegistry;
+class UiLook;
 namespace Zelk {
 class Graphics;
 class Image;
@@ -33,6 +34,9 @@ public:
     void Disable() { mEnabled.store(false); }
     // Draws the selected cursor at the mouse position minus its hot spot.
     void Draw(Zelk::Graphics* g);
+    // What Draw would draw now: enabled or not, the picture, its hot spot
+    // and the mouse position it is drawn at.
+    void AddLook(UiLook& look);
     // Reset, then every cursor's texture goes back.
     void Clear();
 

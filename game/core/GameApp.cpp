@@ -314,6 +314,28 @@ void GameApp::DrawOverlay(Zelk::Graphics* g)
         mCursorManager->Draw(g);
 }
 
+void GameApp::PrepareFrame()
+{
+    for (Zelk::Widget* widget : mWidgetManager->mWidgets)
+        if (widget->mVisible)
+            if (auto* element = dynamic_cast<UiElement*>(widget))
+                element->CheckLookTree();
+
+    static thread_local UiLook look;
+    look.Clear();
+    const Zelk::TreeFlags flags = mWidgetManager->ComputeFlags();
+    look.Add(flags.mAboveFlags);
+    look.Add(flags.mBelowFlags);
+    look.Add(mWidgetManager->mBaseModalWidget);
+    look.Add(Is3DAccelerated());
+    if (mCursorManager)
+        mCursorManager->AddLook(look);
+    if (look != mFrameLook) {
+        mFrameLook.Swap(look);
+        mWidgetManager->MarkOverlayDirty();
+    }
+}
+
 void GameApp::LockWidgets()
 {
     mWidgetManager->MoveToTop(mInputBlocker);

@@ -3,6 +3,7 @@
 #include "game/core/HiscoreTables.h"
 #include "game/core/PrefHeader.h"
 #include "game/core/ProfileRecord.h"
+#include "game/ui/UiLook.h"
 
 #include <cstdint>
 #include <string>
@@ -56,6 +57,11 @@ public:
     void OnLostFocus() override;
     bool AppStep(bool* updated) override;
     void DrawOverlay(Zelk::Graphics* g) override;
+    // Marks what will be drawn differently from the frame on the screen:
+    // every visible element whose look changed, and the whole frame when the
+    // cursor or the flags the frame is drawn with did. Updates mark nothing
+    // by themselves, so an unchanged screen is not drawn again.
+    void PrepareFrame() override;
 
     // Raises the input blocker above every top-level widget and shows it, so
     // no widget below takes input; UnlockWidgets hides it again.
@@ -136,6 +142,8 @@ public:
 private:
     // pref.dat at its path, on the application's state.
     PrefStore Prefs();
+
+    UiLook mFrameLook; // the cursor and the flags at the last frame check
 };
 
 // The application, set while it lives (gGameApp from the start of its

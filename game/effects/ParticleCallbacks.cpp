@@ -3,6 +3,7 @@
 #include "game/effects/AnimRecords.h"
 #include "game/effects/Effect.h"
 #include "game/effects/ParticleEmitterConfig.h"
+#include "game/effects/ParticleRegistry.h"
 #include "game/effects/ParticleSystem.h"
 
 #include <cstring>
@@ -147,6 +148,19 @@ int32_t RenderPSFunc(void* argument)
         if (ParticleSystem* system = System(effect, id))
             system->Render(g);
     return 1;
+}
+
+bool ShowsParticles(Effect* effect)
+{
+    ParticleRegistry* registry = ParticleRegistry::Active();
+    if (!registry)
+        return false;
+    Zelk::CritSectGuard guard(&registry->GetLock());
+    for (int32_t id = kParamFirstSystem; id <= kParamLastSystem; ++id)
+        if (ParticleSystem* system = System(effect, id))
+            if (system->IsEmitting() || !system->GetParticles().empty())
+                return true;
+    return false;
 }
 
 int32_t StopPSFunc(void* argument)

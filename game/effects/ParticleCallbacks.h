@@ -14,6 +14,11 @@ int32_t RenderPSFunc(void* effect);
 // same).
 int32_t StopPSFunc(void* effect);
 
+class Effect;
+// Whether RenderPSFunc would draw anything for the effect now: one of its
+// systems emits or still has living particles.
+bool ShowsParticles(Effect* effect);
+
 // The configurations the callbacks build: the goal stars (big or small) and
 // the work smoke of a worker facing the orientation word at x, y. The
 // smoke needs the part's orientation word (0x109, a std::string) and mirror

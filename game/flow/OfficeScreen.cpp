@@ -474,6 +474,12 @@ void OfficeScreen::UpdateF(float fraction)
         UpdateAllObjectsSmooth(fraction);
 }
 
+void OfficeScreen::AddLook(UiLook& look) const
+{
+    UiElement::AddLook(look);
+    look.AddUnique();
+}
+
 void OfficeScreen::Draw(Zelk::Graphics* g)
 {
     if (GFX_GAME_GROUND)

@@ -52,6 +52,9 @@ public:
     void UpdateF(float fraction);
     // The office's floor, then its visible parts.
     void Draw(Zelk::Graphics* g) override;
+    // The office's parts move, animate and light up under the mouse at any
+    // update: every look of the screen is new, so it is drawn every frame.
+    void AddLook(UiLook& look) const override;
     // Escape toggles the escape menu while escape is allowed.
     void KeyUp(int key) override;
     // The left button clicks while the day runs.

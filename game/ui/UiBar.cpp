@@ -46,6 +46,17 @@ void UiBar::Load(const XmlNode& node, void* context)
     mEmpty.Load(node, L"empty", context, carry, segWidth, mHeight);
 }
 
+void UiBar::AddLook(UiLook& look) const
+{
+    UiElement::AddLook(look);
+    look.Add(mValue);
+    look.Add(mMax);
+    if (IsScaled())
+        look.Add(GetCompoundScale());
+    mFill.AddLook(look);
+    mEmpty.AddLook(look);
+}
+
 void UiBar::Draw(Zelk::Graphics* g)
 {
     UiBeginPictures(g, GetDrawAlpha());

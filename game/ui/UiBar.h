@@ -34,6 +34,9 @@ public:
     const UiPicture& GetEmpty() const { return mEmpty; }
 
 protected:
+    // The element's look, the value, the maximum and both pictures.
+    void AddLook(UiLook& look) const override;
+
     int mMax = 0;
     int mValue = 0;
     UiPicture mFill;

@@ -134,6 +134,22 @@ void UiButton::MouseButtonUp(int x, int y, int button, int clickCount)
     MarkDirty();
 }
 
+void UiButton::AddLook(UiLook& look) const
+{
+    UiElement::AddLook(look);
+    for (const UiPicture& picture : mPictures)
+        picture.AddLook(look);
+    look.Add(mAdditiveOver);
+    look.Add(mLabel);
+    if (IsScaled())
+        mLayers.AddLook(look, mDisabled ? UiTextLayers::DISABLED : UiTextLayers::PLAIN, -1.0f);
+    else
+        mLayers.AddLook(look, mDisabled ? UiTextLayers::DISABLED : mIsOver ? UiTextLayers::HOVER : UiTextLayers::PLAIN,
+                        GetCompoundOpacity());
+    look.Add(mLineSpacing);
+    look.Add(mJustification);
+}
+
 void UiButton::DrawLabel(Zelk::Graphics* g, int width, int height, UiTextLayers::Look look, float opacity)
 {
     if (!mLayers.GetNormalFont())

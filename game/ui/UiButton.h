@@ -59,6 +59,8 @@ public:
     const UiTextLayers& GetTextLayers() const { return mLayers; }
 
 protected:
+    // The element's look, the state pictures and the label with its layers.
+    void AddLook(UiLook& look) const override;
     // The label into the box of width x height at the look, each colour's
     // alpha times opacity (below 0: unchanged).
     void DrawLabel(Zelk::Graphics* g, int width, int height, UiTextLayers::Look look, float opacity);

@@ -49,6 +49,15 @@ void UiCheckBox::MouseButtonUp(int x, int y, int button, int clickCount)
     MarkDirty();
 }
 
+void UiCheckBox::AddLook(UiLook& look) const
+{
+    UiElement::AddLook(look);
+    look.Add(mChecked);
+    for (const auto& pictures : mPictures)
+        for (const UiPicture& picture : pictures)
+            picture.AddLook(look);
+}
+
 void UiCheckBox::Draw(Zelk::Graphics* g)
 {
     UiBeginPictures(g, GetDrawAlpha());

@@ -27,6 +27,9 @@ public:
     const UiPicture& GetPicture(int state, bool checkedLook) const { return mPictures[checkedLook][state]; }
 
 protected:
+    // The element's look, the state and the six pictures.
+    void AddLook(UiLook& look) const override;
+
     bool mChecked = false;
     UiPicture mPictures[2][3]; // [checked look][state]
 };

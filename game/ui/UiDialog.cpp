@@ -240,6 +240,13 @@ void UiDialog::ReleaseResources()
     }
 }
 
+void UiDialog::AddLook(UiLook& look) const
+{
+    UiElement::AddLook(look);
+    look.AddImage(mBackground);
+    look.Add(mBackgroundSource);
+}
+
 void UiDialog::Draw(Zelk::Graphics* g)
 {
     if (mBackground) {

@@ -24,6 +24,8 @@ public:
     // The background stretched over the widget with alpha 255 x O, then the
     // element's own drawing.
     void Draw(Zelk::Graphics* g) override;
+    // The element's look and the background.
+    void AddLook(UiLook& look) const override;
     // Takes the background picture when there is none yet.
     void AcquireResources() override;
     // Gives the background picture back.

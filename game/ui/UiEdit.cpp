@@ -399,6 +399,21 @@ void UiEdit::MouseButtonUp(int x, int y, int button, int clickCount)
     MarkDirty();
 }
 
+void UiEdit::AddLook(UiLook& look) const
+{
+    UiElement::AddLook(look);
+    mBackground.AddLook(look);
+    mLayers.AddLook(look, UiTextLayers::PLAIN, -1.0f);
+    mLayers.AddLook(look, UiTextLayers::HOVER, -1.0f);
+    look.Add(mHighlightColor);
+    look.Add(mText);
+    look.Add(mFirstVisible);
+    look.Add(mCaret);
+    look.Add(mAnchor);
+    look.Add(mCaretShown);
+    look.Add(mTextImage.Has());
+}
+
 void UiEdit::DrawPasses(Zelk::Graphics* g, int width, int height)
 {
     Zelk::Font* font = mLayers.GetNormalFont();

@@ -85,6 +85,8 @@ public:
     std::wstring mText;
 
 protected:
+    // The element's look, the text, the caret and the selection.
+    void AddLook(UiLook& look) const override;
     bool HasSelection() const { return mAnchor != -1 && mAnchor != mCaret; }
     // Caret, anchor and first visible character brought inside the text.
     void ClampIndices();

@@ -3,6 +3,7 @@
 #include "game/core/GameApp.h"
 #include "game/effects/Effect.h"
 #include "game/effects/EffectFile.h"
+#include "game/effects/ParticleCallbacks.h"
 #include "game/effects/ParticleRegistry.h"
 
 #include <cmath>
@@ -114,7 +115,42 @@ void UiElement::Update()
         if (ParticleRegistry* particles = ParticleRegistry::Active())
             particles->UpdateOwner(mEffect, seconds);
     }
-    MarkDirty();
+}
+
+void UiElement::AddLook(UiLook& look) const
+{
+    // What drawing makes of the opacity and the scale: the pictures' alpha,
+    // and whether texts go through an image. A kind that reads either as a
+    // number adds what it makes of it.
+    look.Add(Zelk::Rect(mX, mY, mWidth, mHeight));
+    look.Add(mLayoutWidth);
+    look.Add(mLayoutHeight);
+    look.Add(GetDrawAlpha());
+    look.Add(IsScaled());
+    look.Add(mDisabled);
+    look.Add(mIsOver);
+    look.Add(mIsDown);
+    look.Add(mHasFocus);
+    look.Add(mWidgetFlagsMod.mAddFlags);
+    look.Add(mWidgetFlagsMod.mRemoveFlags);
+    if (mEffect && ShowsParticles(mEffect))
+        look.AddUnique();
+}
+
+void UiElement::CheckLookTree()
+{
+    // One buffer for every check: looks are built without allocating.
+    static thread_local UiLook look;
+    look.Clear();
+    AddLook(look);
+    if (look != mCheckedLook) {
+        mCheckedLook.Swap(look);
+        MarkDirty();
+    }
+    for (Zelk::Widget* child : mWidgets)
+        if (child->mVisible)
+            if (auto* element = dynamic_cast<UiElement*>(child))
+                element->CheckLookTree();
 }
 
 void UiElement::Draw(Zelk::Graphics* g)

@@ -1,6 +1,7 @@
 #pragma once
 #include "framework/widgets/Widget.h"
 #include "game/core/XmlFunctions.h"
+#include "game/ui/UiLook.h"
 
 #include <cstdint>
 #include <map>
@@ -36,6 +37,12 @@ struct UiPoint {
 // Every update the widget rectangle is recomputed from the layout rectangle,
 // the effect values and the scales of all owners, so an effect that scales a
 // dialog scales everything inside it.
+//
+// An element is redrawn when its look changed: before every frame draw the
+// game checks the look of each visible element (CheckLookTree), which holds
+// everything its drawing reads, and marks the element dirty when it differs
+// from the look at the last check. An element drawn the same way as in the
+// frame on the screen is not drawn again.
 class UiElement : public Zelk::Widget {
 public:
     // A new element is visible with its (still empty) resources taken; owner
@@ -45,7 +52,7 @@ public:
     ~UiElement() override;
 
     // Advances the effect, places the widget, runs the framework update and
-    // the effect's particle systems, and marks the widget dirty.
+    // the effect's particle systems.
     void Update() override;
     // Gives the effect the graphics as parameter 0x106 for the message
     // "render_ps" (particle systems draw on top), then clears it again.
@@ -90,6 +97,10 @@ public:
     // "scalepointx", "scalepointy".
     void Load(const XmlNode& node);
 
+    // Marks the element dirty when its look is not the one of the last check
+    // (the first check always marks it), then checks its visible children.
+    void CheckLookTree();
+
     UiElement* GetOwner() const { return mOwner; }
     Effect* GetEffect() const { return mEffect; }
     bool AreResourcesReleased() const { return mResourcesReleased; }
@@ -125,6 +136,13 @@ public:
     int GetDrawAlpha() const;
 
 protected:
+    // Adds everything Draw reads to the look; a kind that draws more adds
+    // its own after calling this. Here: the rectangle and layout size, the
+    // pictures' alpha (GetDrawAlpha) and whether texts are drawn scaled, the
+    // disabled, over, down and focus states, the flag masks, and the
+    // effect's particle systems (while one shows, every look is new).
+    virtual void AddLook(UiLook& look) const;
+
     UiPoint mOffset;
     float mScale = 1;
     UiPoint mScalePoint;
@@ -136,4 +154,7 @@ protected:
     std::map<std::string, UiElement*> mChildren;
     bool mHideInProgress = false;
     bool mShowInProgress = false;
+
+private:
+    UiLook mCheckedLook; // the look at the last check
 };

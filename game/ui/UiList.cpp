@@ -110,6 +110,25 @@ void UiList::MouseButtonDown(int x, int y, int button, int clickCount)
     }
 }
 
+void UiList::AddLook(UiLook& look) const
+{
+    UiElement::AddLook(look);
+    mBackground.AddLook(look);
+    mCheck.AddLook(look);
+    mLayers.AddLook(look, mDisabled ? UiTextLayers::DISABLED : UiTextLayers::PLAIN,
+                    IsScaled() ? -1.0f : GetCompoundOpacity());
+    look.Add(mSelectionColor);
+    look.Add(mRowHeight);
+    look.Add(mLeftMargin);
+    look.Add(mTextWidth);
+    look.Add(mFirstRow);
+    look.Add(mSelected);
+    look.Add(mMarkedRow);
+    look.Add(uint64_t(mItems.size()));
+    for (const std::wstring& item : mItems)
+        look.Add(item);
+}
+
 void UiList::DrawRows(Zelk::Graphics* g, float opacity, int checkAlpha)
 {
     if (mRowHeight <= 0)

@@ -65,6 +65,9 @@ public:
     const UiTextLayers& GetTextLayers() const { return mLayers; }
 
 protected:
+    // The element's look, the rows shown and how they are drawn.
+    void AddLook(UiLook& look) const override;
+
     // The rows from the first while y < layout height; texts with their
     // alpha times opacity (below 0: unchanged), the check mark at checkAlpha.
     void DrawRows(Zelk::Graphics* g, float opacity, int checkAlpha);

@@ -2,6 +2,7 @@
 
 #include "framework/graphics/Graphics.h"
 #include "game/ui/UiAttributes.h"
+#include "game/ui/UiLook.h"
 
 void UiPicture::Draw(Zelk::Graphics* g, int width, int height) const
 {
@@ -17,6 +18,12 @@ bool UiPicture::Load(const XmlNode& node, const wchar_t* id, void* context, UiTe
     image = UiGetTexture(context, carry.texture);
     source = Zelk::Rect(carry.u, carry.v, width, height);
     return true;
+}
+
+void UiPicture::AddLook(UiLook& look) const
+{
+    look.AddImage(image);
+    look.Add(source);
 }
 
 void UiBeginPictures(Zelk::Graphics* g, int alpha)
@@ -35,6 +42,12 @@ void UiBackground::SetAll(Zelk::Image* image)
 {
     pictures[0].image = image;
     pictures[1].image = image;
+}
+
+void UiBackground::AddLook(UiLook& look) const
+{
+    pictures[0].AddLook(look);
+    pictures[1].AddLook(look);
 }
 
 void UiBackground::Draw(Zelk::Graphics* g, bool disabled, int width, int height) const

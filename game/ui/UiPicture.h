@@ -11,6 +11,7 @@ class Image;
 } // namespace Zelk
 
 struct UiTextureAttr;
+class UiLook;
 
 struct UiPicture {
     Zelk::Image* image = nullptr;
@@ -23,6 +24,8 @@ struct UiPicture {
     // source u, v, width, height. u and v carry over from the previous read
     // through carry. False (and the picture as it was) without the element.
     bool Load(const XmlNode& node, const wchar_t* id, void* context, UiTextureAttr& carry, int width, int height);
+    // The image and the source, as Draw reads them.
+    void AddLook(UiLook& look) const;
 };
 
 // Modulation on, colour white with the alpha: how every widget starts to draw.
@@ -37,6 +40,7 @@ struct UiBackground {
     void SetAll(Zelk::Image* image);
     // The disabled picture while disabled and it exists, else the normal one.
     void Draw(Zelk::Graphics* g, bool disabled, int width, int height) const;
+    void AddLook(UiLook& look) const;
 
     // Reads texture "normal" and then "disabled" (u, v carried over through
     // carry) and hands each one found to set(state, picture).

@@ -161,6 +161,24 @@ void UiText::Rebuild()
     mBuilt = true;
 }
 
+void UiText::AddLook(UiLook& look) const
+{
+    UiElement::AddLook(look);
+    look.AddImage(mDisabledImage);
+    look.Add(mDisabledSource);
+    look.Add(mFrame);
+    if (mFrame >= 0 && mFrame < kFrames)
+        look.AddImage(mFrames[mFrame]);
+    look.Add(mFrameSource);
+    look.Add(mDisplayText);
+    // Scaled, the text is drawn once into its image in the plain colours.
+    const UiTextLayers::Look which = mDisabled ? UiTextLayers::DISABLED : UiTextLayers::PLAIN;
+    mLayers.AddLook(look, which, IsScaled() ? -1.0f : GetCompoundOpacity());
+    look.Add(mLineSpacing);
+    look.Add(mJustification);
+    look.Add(mVerticalAlignment);
+}
+
 void UiText::DrawText(Zelk::Graphics* g, int width, int height, float opacity)
 {
     if (!mLayers.GetNormalFont())

@@ -61,6 +61,8 @@ public:
     bool HasTextImage() const { return mTextImage.Has(); }
 
 protected:
+    // The element's look, the picture shown, the text and its layers.
+    void AddLook(UiLook& look) const override;
     // Replaces the placeholders from the variables and remembers them.
     void Rebuild();
     // The text layers into a box of width x height; opacity below 0 leaves

@@ -2,6 +2,15 @@
 
 #include "framework/fonts/Font.h"
 #include "framework/graphics/Graphics.h"
+#include "game/ui/UiLook.h"
+
+void UiTextLayers::AddLook(UiLook& look, Look which, float opacity) const
+{
+    for (int layer = 0; layer < 3; ++layer) {
+        look.Add(mFonts[layer]);
+        look.Add(LayerColor(layer, which, opacity));
+    }
+}
 
 void UiTextLayers::Set(int layer, Zelk::Font* font, const Zelk::Color& color, const Zelk::Color& hoverColor,
                        const Zelk::Color& disabledColor)

@@ -12,6 +12,7 @@ namespace Zelk {
 class Font;
 class Graphics;
 } // namespace Zelk
+class UiLook;
 
 class UiTextLayers {
 public:
@@ -24,6 +25,9 @@ public:
     Zelk::Font* GetFont(int layer) const { return mFonts[layer]; }
     Zelk::Font* GetNormalFont() const { return mFonts[kNormal]; }
     const Zelk::Color& GetColor(int layer, Look look) const { return mColors[look][layer]; }
+    // The fonts and each layer's colour of the look at the opacity, as
+    // drawing the text reads them (LayerColor).
+    void AddLook(UiLook& look, Look which, float opacity) const;
 
     // The colour of a layer's look, its alpha multiplied by opacity and
     // truncated; opacity below 0 leaves it as it is.

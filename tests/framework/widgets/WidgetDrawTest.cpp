@@ -4,6 +4,8 @@
 #include "framework/graphics/MemoryImage.h"
 #include "platform/NullPlatform.h"
 
+#include <functional>
+
 using namespace Zelk;
 
 namespace {
@@ -136,6 +138,79 @@ TEST_F(FrameDraw, WholeFramesStartBlackAndDrawEveryVisibleWidget)
         mgr->RemoveAllWidgets();
         owned.clear();
     }
+}
+
+// With whole frames repainted, a frame is drawn when what is shown may have
+// changed: a visible widget marked, one hidden or removed, or the overlay
+// marked (an application's cursor moved). A hidden widget that is dirty, or
+// marked again, or moved, shows nothing new and draws no frame, so an idle
+// screen with hidden screens on it stays as it is.
+TEST_F(FrameDraw, WholeFramesComeOnlyWhenWhatIsShownMayHaveChanged)
+{
+    struct Case {
+        const char* name;
+        std::function<void(LogWidget* shown, LogWidget* hidden)> change;
+        bool frame;
+        uint32_t whereShown; // the pixel at the shown widget after the draw
+    };
+    const Case cases[] = {
+        {"nothing", [](LogWidget*, LogWidget*) {}, false, 0xFFFF0000},
+        {"hidden widget marked again", [](LogWidget*, LogWidget* h) { h->MarkDirty(); }, false, 0xFFFF0000},
+        {"hidden widget moved", [](LogWidget*, LogWidget* h) { h->Resize(5, 5, 30, 30); }, false, 0xFFFF0000},
+        {"shown widget marked", [](LogWidget* s, LogWidget*) { s->MarkDirty(); }, true, 0xFFFF0000},
+        {"shown widget hidden", [](LogWidget* s, LogWidget*) { s->SetVisible(false); }, true, 0xFF000000},
+        {"overlay marked", [this](LogWidget*, LogWidget*) { mgr->MarkOverlayDirty(); }, true, 0xFFFF0000},
+        {"everything marked", [this](LogWidget*, LogWidget*) { mgr->MarkAllDirty(); }, true, 0xFFFF0000},
+    };
+    for (const Case& c : cases) {
+        MemoryImage screen(&app);
+        screen.Create(100, 100);
+        mgr->mImage = &screen;
+        mgr->Resize(Rect(0, 0, 100, 100), Rect(0, 0, 100, 100));
+        mgr->mRepaintWholeFrames = true;
+        LogWidget* shown = Add("S", 60, 60, 20, 20);
+        // Away from the shown one: marking it reaches no visible sibling.
+        LogWidget* hidden = Add("H", 0, 0, 30, 30);
+        hidden->SetVisible(false);
+        shown->onDraw = [](Graphics* g) {
+            g->SetColor(Color(255, 0, 0));
+            g->FillRect(0, 0, 20, 20);
+        };
+        ASSERT_TRUE(mgr->DrawScreen()) << c.name;
+        ASSERT_TRUE(hidden->mDirty) << c.name;
+        log.clear();
+        app.overlays.clear();
+        c.change(shown, hidden);
+        mgr->DrawScreen();
+        EXPECT_EQ(app.overlays.size(), c.frame ? 1u : 0u) << c.name;
+        EXPECT_EQ(log.empty(), !c.frame || !shown->mVisible) << c.name;
+        EXPECT_EQ(screen.GetBits()[70 * 100 + 70], c.whereShown) << c.name;
+        // The frame after it needs no drawing.
+        app.overlays.clear();
+        EXPECT_FALSE(mgr->DrawScreen()) << c.name;
+        EXPECT_TRUE(app.overlays.empty()) << c.name;
+        mgr->mImage = nullptr;
+        mgr->RemoveAllWidgets();
+        owned.clear();
+    }
+    // A shown widget removed: the frame without it.
+    MemoryImage screen(&app);
+    screen.Create(100, 100);
+    mgr->mImage = &screen;
+    mgr->mRepaintWholeFrames = true;
+    LogWidget* gone = Add("G", 60, 60, 20, 20);
+    gone->onDraw = [](Graphics* g) {
+        g->SetColor(Color(255, 0, 0));
+        g->FillRect(0, 0, 20, 20);
+    };
+    ASSERT_TRUE(mgr->DrawScreen());
+    mgr->RemoveWidget(gone);
+    app.overlays.clear();
+    mgr->DrawScreen();
+    EXPECT_EQ(app.overlays.size(), 1u);
+    EXPECT_EQ(screen.GetBits()[70 * 100 + 70], 0xFF000000u);
+    mgr->mImage = nullptr;
+    owned.clear();
 }
 
 TEST_F(FrameDraw, QueuedOverlaysDrawByPriority)

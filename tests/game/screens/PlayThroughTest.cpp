@@ -17,6 +17,8 @@
 #include "game/ui/UiCheckBox.h"
 #include "game/ui/UiSlider.h"
 #include "game/ui/UiText.h"
+#include "platform/ddraw/DirectDraw.h"
+#include "platform/window/InputTranslator.h"
 #include "tests/framework/graphics/PngFile.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +41,107 @@ protected:
         Zelk::test::WritePng(std::string(SCREENS_FOLDER) + "/play_" + name + ".png", width, height, frame);
     }
 };
+
+// Screens are drawn only when something on them changed: at every rest of
+// the main loop, the frame the window is given is what drawing every screen
+// whole would give then. The player leaves the splash alone (its pages fade by
+// themselves), moves the mouse over still panels and buttons, types a name,
+// and walks the options and the hiscores to the end.
+TEST_F(PlayThrough, TheWindowAlwaysShowsTheScreensAsDrawnWhole)
+{
+    int checks = 0, differing = 0;
+    bool checking = false;
+    std::vector<std::string> seen;
+    program = std::make_unique<playtest::Program>(platform);
+    program->Watch([&](uint32_t) {
+        GameApp* game = gGameApp;
+        if (checking || !game || !game->mInMainLoop || !game->mDDInterface.load() ||
+            (game->mLoadingScreen && game->mLoadingScreen->IsStepping()))
+            return;
+        Zelk::WidgetManager* widgets = game->mWidgetManager;
+        bool anyShown = false;
+        for (Zelk::Widget* widget : widgets->mWidgets)
+            anyShown = anyShown || widget->mVisible;
+        if (!anyShown)
+            return;
+        // What the screen image holds (a frame drawn while loading may wait
+        // to be shown), then the screens drawn whole; each shown at once: a
+        // flip that waited for the display's refresh would sleep, and move
+        // the game's time on.
+        checking = true;
+        plat::DesktopConfig& display = plat::DirectDrawDevice::Get().config;
+        const int refreshRate = display.refreshRate;
+        display.refreshRate = 0;
+        int width = 0, height = 0;
+        game->PresentFrame(nullptr);
+        const std::vector<uint32_t> shown = platform.windows.LastFrame(width, height);
+        widgets->MarkAllDirty();
+        widgets->DrawScreen();
+        game->PresentFrame(nullptr);
+        display.refreshRate = refreshRate;
+        checking = false;
+        const std::vector<uint32_t> whole = platform.windows.LastFrame(width, height);
+        ++checks;
+        if (shown == whole)
+            return;
+        ++differing;
+        if (seen.size() < 5) {
+            size_t pixels = 0;
+            for (size_t i = 0; i < shown.size() && i < whole.size(); ++i)
+                pixels += shown[i] != whole[i];
+            seen.push_back("update " + std::to_string(game->mUpdateCount) + ": " + std::to_string(pixels) +
+                           " pixels differ");
+        }
+    });
+    program->Start();
+    ASSERT_TRUE(Until([] { return gGameApp && gGameApp->mLoadingCompleteHandled; }, 20000));
+    app = gGameApp;
+    auto moveTo = [&](int x, int y) {
+        platform.windows.Queue().Post({plat::WM_MOUSEMOVE, 0, plat::InputTranslator::PackPoint(x, y)});
+        Ticks(2);
+    };
+
+    // The splash passes by itself.
+    SplashScreen* splash = app->mSplashScreen;
+    ASSERT_TRUE(Until([&] { return !splash->mVisible; }, 5000)) << "the splash did not end by itself";
+    MainMenu* menu = app->mMainMenu;
+    ASSERT_TRUE(Until([&] { return Shown(Find(menu, "create_profile/create")); }, 2000));
+    // The mouse over the still panel, then over its buttons and away.
+    for (int x = 100; x <= 700; x += 75)
+        moveTo(x, 300 + x / 10);
+    ASSERT_NO_FATAL_FAILURE(CreateProfile(L"Ada"));
+    for (const char* button : {"main_menu_dlg/career", "main_menu_dlg/options", "main_menu_dlg/hiscores"}) {
+        ASSERT_TRUE(Until([&] { return Shown(Find(menu, button)); }, 2000)) << button;
+        const Zelk::Point at = PointOn(Find(menu, button));
+        moveTo(at.mX, at.mY);
+        moveTo(at.mX + 300, at.mY);
+    }
+    // Over one still part of the screen (the arrow picked after leaving a
+    // button): only the game's cursor moves.
+    for (int x = 20; x <= 200; x += 9)
+        moveTo(x, 580);
+    Click(menu, "main_menu_dlg/options");
+    OptionsDialog* options = app->mOptionsDialog;
+    auto* music = dynamic_cast<UiSlider*>(options->FindChild("musvol_slider"));
+    ASSERT_NE(music, nullptr);
+    ASSERT_TRUE(Until([&] { return Shown(music); }, 2000));
+    ClickAt(music, 20);
+    Click(options, "mute_checkbox");
+    Click(options, "apply");
+    ASSERT_TRUE(Until([&] { return !options->mVisible; }, 1000));
+    Click(menu, "main_menu_dlg/hiscores");
+    HiscoresDialog* hiscores = app->mHiscoresDialog;
+    ASSERT_TRUE(Until([&] { return Shown(Find(hiscores, "next_btn")); }, 2000));
+    Click(hiscores, "next_btn");
+    Click(hiscores, "close");
+    ASSERT_TRUE(Until([&] { return !hiscores->mVisible; }, 1000));
+    ASSERT_NO_FATAL_FAILURE(QuitTheGame());
+
+    EXPECT_GT(checks, 1000);
+    EXPECT_EQ(differing, 0) << "of " << checks << " rests; first: " << (seen.empty() ? "" : seen.front());
+    for (const std::string& line : seen)
+        ADD_FAILURE() << line;
+}
 
 TEST_F(PlayThrough, FromTheSplashThroughADayAndBackToTheEnd)
 {
