@@ -265,8 +265,29 @@ int32_t DirectDrawDevice::TakeFailure(std::string_view operation)
     return code;
 }
 
+void DirectDrawDevice::MakeWaitingCopy()
+{
+    if (!mWaitingTarget.load(std::memory_order_acquire))
+        return;
+    std::lock_guard<std::mutex> g(mWaitingLock);
+    DDSurface* target = mWaitingTarget.load(std::memory_order_relaxed);
+    if (!target)
+        return;
+    const DDSurface& source = *mWaiting.source;
+    const int bytes = int(target->mDesc.pixelFormat.rgbBitCount + 7) / 8;
+    const size_t rowBytes = size_t(mWaiting.to.Width()) * size_t(bytes);
+    for (int y = 0; y < mWaiting.to.Height(); ++y)
+        memcpy(target->mMemory.data() + size_t(mWaiting.to.top + y) * size_t(target->mDesc.pitch) +
+                   size_t(mWaiting.to.left) * size_t(bytes),
+               source.mMemory.data() + size_t(mWaiting.from.top + y) * size_t(source.mDesc.pitch) +
+                   size_t(mWaiting.from.left) * size_t(bytes),
+               rowBytes);
+    mWaitingTarget.store(nullptr, std::memory_order_release);
+}
+
 void DirectDrawDevice::LoseSurfaces()
 {
+    MakeWaitingCopy();
     std::lock_guard<std::mutex> g(mutex);
     for (DDSurface* s : mSurfaces)
         if (s->mDesc.caps & (DDSCAPS_VIDEOMEMORY | DDSCAPS_PRIMARYSURFACE | DDSCAPS_BACKBUFFER))
@@ -275,6 +296,7 @@ void DirectDrawDevice::LoseSurfaces()
 
 void DirectDrawDevice::Reset()
 {
+    MakeWaitingCopy();
     std::lock_guard<std::mutex> g(mutex);
     mFailures.clear();
     mFailuresArmed = false;
@@ -438,10 +460,18 @@ DDSurface::DDSurface(DirectDrawDevice* device, const DDSurfaceDesc& desc) : mDev
 
 void DDSurface::Touch() { mVersion = NewVersion(); }
 
+uint8_t* DDSurface::Memory()
+{
+    mDevice->MakeWaitingCopy();
+    return mMemory.data();
+}
+
 void DDSurface::Release()
 {
     if (--mRefs > 0)
         return;
+    // It may be the waiting copy's source or target.
+    mDevice->MakeWaitingCopy();
     {
         std::lock_guard<std::mutex> g(mDevice->mutex);
         auto& list = mDevice->mSurfaces;
@@ -474,6 +504,7 @@ int32_t DDSurface::Restore()
 {
     if (int32_t f = mDevice->TakeFailure("Restore"))
         return f;
+    mDevice->MakeWaitingCopy();
     if (mLost) {
         mLost = false;
         // The pixels of a restored surface are whatever the device had there.
@@ -489,6 +520,7 @@ int32_t DDSurface::Lock(const DDRect* rect, DDSurfaceDesc& desc, uint32_t flags)
         return f;
     if (mLost)
         return DDERR_SURFACELOST;
+    mDevice->MakeWaitingCopy();
     DDRect r = rect ? *rect : DDRect{0, 0, mDesc.width, mDesc.height};
     if (!Inside(r))
         return DDERR_INVALIDRECT;
@@ -528,6 +560,7 @@ int32_t DDSurface::GetDC(TextTarget& target)
     const uint32_t bits = mDesc.pixelFormat.rgbBitCount;
     if (bits != 16 && bits != 32)
         return DDERR_CANTCREATEDC;
+    mDevice->MakeWaitingCopy();
     ++mLocks;
     mDCOut = true;
     target = TextTarget();
@@ -564,6 +597,7 @@ int32_t DDSurface::Blt(const DDRect* dstIn, DDSurface* src, const DDRect* srcIn,
     DDRect dst = dstIn ? *dstIn : DDRect{0, 0, mDesc.width, mDesc.height};
     if (!Inside(dst))
         return DDERR_INVALIDRECT;
+    mDevice->MakeWaitingCopy();
     const uint32_t bits = mDesc.pixelFormat.rgbBitCount;
     if (flags & DDBLT_COLORFILL) {
         const uint32_t color = fx ? fx->fillColor : 0;
@@ -592,6 +626,17 @@ int32_t DDSurface::Blt(const DDRect* dstIn, DDSurface* src, const DDRect* srcIn,
             const DirectDrawDevice::PrimaryCopy copy{src, s, dst};
             Touch();
             mDevice->PrimaryChanged(this, &copy);
+            return DD_OK;
+        }
+        if (dw > 0 && dh > 0 && dw == sw && dh == sh && !keyed && mFrontBuffer && mFrontBuffer->IsPrimary() &&
+            src != this && src != mFrontBuffer) {
+            // The full-screen present: the copy waits for the flip.
+            {
+                std::lock_guard<std::mutex> g(mDevice->mWaitingLock);
+                mDevice->mWaiting = DirectDrawDevice::PrimaryCopy{src, s, dst};
+                mDevice->mWaitingTarget.store(this, std::memory_order_release);
+            }
+            Touch();
             return DD_OK;
         }
         if (dw > 0 && dh > 0 && dw == sw && dh == sh && !keyed) {
@@ -644,12 +689,26 @@ int32_t DDSurface::Flip(DDSurface* override, uint32_t flags)
         return DDERR_NOTFLIPPABLE;
     if (back->mLost)
         return DDERR_SURFACELOST;
+    // A copy waiting for this flip is made into the primary as its rows are
+    // handed over: the back buffer's pixels outside it are its own.
+    bool waited = false;
+    DirectDrawDevice::PrimaryCopy copy{};
+    {
+        std::lock_guard<std::mutex> g(mDevice->mWaitingLock);
+        if (mDevice->mWaitingTarget.load(std::memory_order_relaxed) == back && mDevice->mWaiting.source != this) {
+            copy = mDevice->mWaiting;
+            mDevice->mWaitingTarget.store(nullptr, std::memory_order_release);
+            waited = true;
+        }
+    }
+    if (!waited)
+        mDevice->MakeWaitingCopy();
     // The swap shows at the next refresh.
     mDevice->WaitForRefresh();
     std::swap(mMemory, back->mMemory);
     Touch();
     back->Touch();
-    mDevice->PrimaryChanged(this);
+    mDevice->PrimaryChanged(this, waited ? &copy : nullptr);
     return DD_OK;
 }
 
@@ -716,6 +775,7 @@ int32_t DDSurface::GetPalette(DDPalette** out)
 
 bool DDSurface::Opaque()
 {
+    mDevice->MakeWaitingCopy();
     const DDPixelFormat& f = mDesc.pixelFormat;
     if (f.rgbBitCount != 8 && f.alphaBitMask == 0)
         return true;
@@ -740,6 +800,7 @@ bool DDSurface::Opaque()
 
 const uint32_t* DDSurface::ARGBView(int& pitchPixels)
 {
+    mDevice->MakeWaitingCopy();
     const DDPixelFormat& f = mDesc.pixelFormat;
     const uint64_t paletteVersion = mPalette ? mPalette->Version() : 0;
     pitchPixels = mDesc.width;
@@ -793,6 +854,7 @@ uint32_t DDSurface::PixelARGB(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= mDesc.width || y >= mDesc.height)
         return 0;
+    mDevice->MakeWaitingCopy();
     const uint8_t* row = mMemory.data() + size_t(y) * size_t(mDesc.pitch);
     return ToARGB(ReadPixel(row, x, mDesc.pixelFormat.rgbBitCount), mDesc.pixelFormat);
 }

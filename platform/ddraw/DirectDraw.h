@@ -136,7 +136,8 @@ public:
     int32_t Height() const { return mDesc.height; }
     int32_t Pitch() const { return mDesc.pitch; }
     uint32_t BitCount() const { return mDesc.pixelFormat.rgbBitCount; }
-    uint8_t* Memory() { return mMemory.data(); }
+    // The pixels, for a writer other than this class (the 3D device).
+    uint8_t* Memory();
     bool IsPrimary() const { return (mDesc.caps & DDSCAPS_PRIMARYSURFACE) != 0; }
     int LockCount() const { return mLocks; }
     // Reads one pixel as 0xAARRGGBB (tests and the presenter).
@@ -258,6 +259,12 @@ public:
     // visible rows are handed over, so each copied row is read back while it
     // is still in cache.
     void PrimaryChanged(DDSurface* primary, const PrimaryCopy* copy = nullptr);
+    // A plain copy onto the back buffer of a flipping primary waits: the flip
+    // after it makes the copy into the primary as it hands the rows to the
+    // window, so the full-screen present passes over the frame once. Anything
+    // else that reads or writes a surface makes the waiting copy first
+    // (MakeWaitingCopy), so no one sees the difference.
+    void MakeWaitingCopy();
     // Waits on the clock until the next refresh boundary at the reported
     // refresh rate (boundaries at whole multiples of the period from clock 0):
     // what a flip and a vertical-blank wait do on a real display.
@@ -268,6 +275,12 @@ public:
 private:
     friend class DDSurface;
     friend class DirectDraw;
+    // The copy waiting for the flip, and the back buffer it is for (null:
+    // none waits). The flip takes it; a test or a draw on any thread may make
+    // it, under the lock.
+    std::mutex mWaitingLock;
+    std::atomic<DDSurface*> mWaitingTarget{nullptr};
+    PrimaryCopy mWaiting{};
     std::map<std::string, std::pair<int32_t, int>, std::less<>> mFailures;
     // Whether the failure table may hold anything: every call of every
     // surface and device asks it, so the common answer takes no lock.

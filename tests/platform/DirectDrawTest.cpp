@@ -33,6 +33,38 @@ protected:
         EXPECT_EQ(dd->CreateSurface(d, &s), DD_OK);
         return s;
     }
+    // A full-screen 800 x 600 primary of the depth with one back buffer (its
+    // reference the caller's too), in a window of its own.
+    DDSurface* FlippingPrimary(uint32_t bits, DDSurface*& back)
+    {
+        WindowDesc wd;
+        WindowHandle w = platform.windows.Create(wd);
+        EXPECT_EQ(dd->SetCooperativeLevel(w, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+        EXPECT_EQ(dd->SetDisplayMode(800, 600, bits), DD_OK);
+        DDSurfaceDesc d;
+        d.flags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+        d.backBufferCount = 1;
+        d.caps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+        DDSurface* primary = nullptr;
+        back = nullptr;
+        EXPECT_EQ(dd->CreateSurface(d, &primary), DD_OK);
+        if (primary)
+            EXPECT_EQ(primary->GetAttachedSurface(DDSCAPS_BACKBUFFER, &back), DD_OK);
+        return primary;
+    }
+    // Every byte of the surface from its place and the salt, so that
+    // surfaces painted with other salts differ in every byte.
+    void Paint(DDSurface* s, uint32_t salt)
+    {
+        const int bytes = int(s->BitCount()) / 8;
+        DDSurfaceDesc locked;
+        ASSERT_EQ(s->Lock(nullptr, locked, DDLOCK_WAIT), DD_OK);
+        for (int y = 0; y < s->Height(); ++y)
+            for (int i = 0; i < s->Width() * bytes; ++i)
+                static_cast<uint8_t*>(locked.surface)[size_t(y) * size_t(locked.pitch) + size_t(i)] =
+                    uint8_t((uint32_t(y) * 131u + uint32_t(i) * 7u) ^ salt);
+        ASSERT_EQ(s->Unlock(), DD_OK);
+    }
     void Fill(DDSurface* s, const DDRect& r, uint32_t color)
     {
         DDBltFx fx;
@@ -155,19 +187,10 @@ TEST_F(DirectDrawStandIn, LostSurfacesFailUntilRestored)
 
 TEST_F(DirectDrawStandIn, FullScreenFlipShowsTheBackBuffer)
 {
-    WindowDesc wd;
-    WindowHandle w = platform.windows.Create(wd);
-    ASSERT_EQ(dd->SetCooperativeLevel(w, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
-    ASSERT_EQ(dd->SetDisplayMode(800, 600, 32), DD_OK);
-    DDSurfaceDesc d;
-    d.flags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-    d.backBufferCount = 1;
-    d.caps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
-    DDSurface* primary = nullptr;
-    ASSERT_EQ(dd->CreateSurface(d, &primary), DD_OK);
-    EXPECT_EQ(primary->Width(), 800);
     DDSurface* back = nullptr;
-    ASSERT_EQ(primary->GetAttachedSurface(DDSCAPS_BACKBUFFER, &back), DD_OK);
+    DDSurface* primary = FlippingPrimary(32, back);
+    ASSERT_TRUE(primary && back);
+    EXPECT_EQ(primary->Width(), 800);
     Fill(back, {0, 0, 800, 600}, 0x123456);
     ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
     EXPECT_EQ(primary->PixelARGB(10, 10), 0xFF123456u);
@@ -283,19 +306,9 @@ TEST_F(DirectDrawStandIn, CopyOntoThePrimaryLandsThereAndInTheFrame)
         DDSurface* primary = nullptr;
         ASSERT_EQ(dd->CreateSurface(d, &primary), DD_OK);
         const int bytes = int(c.bits) / 8;
-        // Every byte of both surfaces from its place, the source's other than the primary's.
-        auto paint = [&](DDSurface* s, uint32_t salt) {
-            DDSurfaceDesc locked;
-            ASSERT_EQ(s->Lock(nullptr, locked, DDLOCK_WAIT), DD_OK);
-            for (int y = 0; y < s->Height(); ++y)
-                for (int i = 0; i < s->Width() * bytes; ++i)
-                    static_cast<uint8_t*>(locked.surface)[size_t(y) * size_t(locked.pitch) + size_t(i)] =
-                        uint8_t((uint32_t(y) * 131u + uint32_t(i) * 7u) ^ salt);
-            ASSERT_EQ(s->Unlock(), DD_OK);
-        };
         DDSurface* source = Offscreen(c.to.Width() + 5, c.to.Height() + 3, c.bits);
-        paint(primary, 0x5A);
-        paint(source, 0xC3);
+        Paint(primary, 0x5A);
+        Paint(source, 0xC3);
         const size_t primaryBytes = size_t(primary->Pitch()) * size_t(primary->Height());
         const std::vector<uint8_t> before(primary->Memory(), primary->Memory() + primaryBytes);
         const DDRect from{5, 3, 5 + c.to.Width(), 3 + c.to.Height()};
@@ -322,6 +335,97 @@ TEST_F(DirectDrawStandIn, CopyOntoThePrimaryLandsThereAndInTheFrame)
                 ASSERT_EQ(primary->Memory()[at], want) << "x " << x << " y " << y;
             }
         source->Release();
+        primary->Release();
+    }
+}
+
+// The full-screen present, a copy onto the back buffer and a flip, shows
+// what the copy then the flip would show, whatever meets the back buffer or
+// the source in between: the primary holds the source's bytes of the moment
+// of the copy inside its rectangle and the back buffer's own outside, the
+// frame shows the primary, and the back buffer holds the old primary.
+TEST_F(DirectDrawStandIn, FullScreenCopyAndFlipShowWhatTheCopyHeld)
+{
+    struct Case {
+        const char* name;
+        uint32_t bits;
+        DDRect to;
+        // Between the copy and the flip: 0 nothing, 1 the source painted
+        // anew, 2 a pixel of the back buffer read, 3 a blit out of the back
+        // buffer (a cursor's save), 4 the source released, 5 the source drawn
+        // into through Memory (the 3D device).
+        int meddle;
+    } cases[] = {
+        {"whole", 32, {0, 0, 800, 600}, 0},          {"part", 32, {40, 30, 500, 201}, 0},
+        {"source painted", 32, {0, 0, 800, 600}, 1}, {"back read", 32, {7, 3, 700, 600}, 2},
+        {"back saved", 32, {0, 0, 800, 600}, 3},     {"source released", 32, {0, 0, 800, 600}, 4},
+        {"source drawn", 32, {0, 0, 800, 600}, 5},   {"16 bits", 16, {1, 2, 799, 600}, 0},
+        {"16 bits, painted", 16, {0, 0, 800, 600}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DirectDrawDevice::Get().Reset();
+        DirectDrawDevice::Get().config.bitDepth = int(c.bits);
+        DDSurface* back = nullptr;
+        DDSurface* primary = FlippingPrimary(c.bits, back);
+        ASSERT_TRUE(primary && back);
+        DDSurface* source = Offscreen(810, 605, c.bits);
+        const int bytes = int(c.bits) / 8;
+        auto bytesOf = [](DDSurface* s) {
+            return std::vector<uint8_t>(s->Memory(), s->Memory() + size_t(s->Pitch()) * size_t(s->Height()));
+        };
+        Paint(primary, 0x5A);
+        Paint(back, 0x3C);
+        Paint(source, 0xC3);
+        const std::vector<uint8_t> oldPrimary = bytesOf(primary), oldBack = bytesOf(back), copied = bytesOf(source);
+        const int sourcePitch = source->Pitch();
+        const DDRect from{9, 4, 9 + c.to.Width(), 4 + c.to.Height()};
+        DDRect to = c.to;
+        ASSERT_EQ(back->Blt(&to, source, &from, DDBLT_WAIT, nullptr), DD_OK);
+        const auto sourceByte = [&](int x, int y, int k) {
+            return copied[size_t(from.top + y - to.top) * size_t(sourcePitch) +
+                          size_t(from.left + x - to.left) * size_t(bytes) + size_t(k)];
+        };
+        if (c.meddle == 1) {
+            Paint(source, 0x96);
+        } else if (c.meddle == 2) {
+            const uint8_t* p = back->Memory() + size_t(to.top) * size_t(back->Pitch()) + size_t(to.left) * size_t(bytes);
+            EXPECT_EQ(*p, sourceByte(to.left, to.top, 0));
+        } else if (c.meddle == 3) {
+            DDSurface* area = Offscreen(64, 64, c.bits);
+            const DDRect under{100, 100, 164, 164};
+            ASSERT_EQ(area->Blt(nullptr, back, &under, DDBLT_WAIT, nullptr), DD_OK);
+            EXPECT_EQ(area->Memory()[0], sourceByte(100, 100, 0));
+            area->Release();
+        } else if (c.meddle == 4) {
+            source->Release();
+            source = nullptr;
+        } else if (c.meddle == 5) {
+            std::memset(source->Memory(), 0xEE, size_t(source->Pitch()) * size_t(source->Height()));
+            source->Touch();
+        }
+        ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+
+        EXPECT_EQ(bytesOf(back), oldPrimary);
+        const std::vector<uint8_t> shown = bytesOf(primary);
+        for (int y = 0; y < 600; ++y)
+            for (int i = 0; i < 800 * bytes; ++i) {
+                const int x = i / bytes;
+                const bool inside = x >= to.left && x < to.right && y >= to.top && y < to.bottom;
+                const size_t at = size_t(y) * size_t(primary->Pitch()) + size_t(i);
+                ASSERT_EQ(shown[at], inside ? sourceByte(x, y, i % bytes) : oldBack[at]) << "x " << x << " y " << y;
+            }
+        int fw = 0, fh = 0;
+        const std::vector<uint32_t> frame = platform.windows.LastFrame(fw, fh);
+        ASSERT_EQ(fw, 800);
+        ASSERT_EQ(fh, 600);
+        for (int y = 0; y < fh; ++y)
+            for (int x = 0; x < fw; ++x)
+                ASSERT_EQ(frame[size_t(y) * size_t(fw) + size_t(x)], primary->PixelARGB(x, y) | 0xFF000000u)
+                    << "x " << x << " y " << y;
+        if (source)
+            source->Release();
+        back->Release();
         primary->Release();
     }
 }
