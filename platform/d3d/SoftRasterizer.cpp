@@ -1196,6 +1196,17 @@ void SoftRasterizer::ShadeRow(int y, int x0, int n, const Attributes& attrs, uin
     };
     // The texels of the row into out.
     auto sampleRow = [&] {
+        if (mLinear && du == 0x10000 && dv == 0 && !mScalarRows && ((u - 0x8000 + 0x80) & 0xFF00) == 0 &&
+            ((v - 0x8000 + 0x80) & 0xFF00) == 0) {
+            // Texel for pixel on the texel centres (each weight 0 or 256): the
+            // bilinear samples are the texels themselves, a copy of one row.
+            const int64_t first = (u + 0x80) >> 16, row = (v + 0x80) >> 16;
+            if (first >= 0 && first + n <= int64_t(w) && row >= 0 && row < int64_t(h)) {
+                const uint32_t* r = texels + size_t(row) * pitch + size_t(first);
+                std::copy(r, r + n, out);
+                return;
+            }
+        }
         if (mLinear && dv == 0 && !mScalarRows) {
             // A row of a stretch: both texture rows and the vertical weight stay.
             const int64_t sv = v - 0x8000, iv = sv >> 16;
