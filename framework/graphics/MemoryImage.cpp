@@ -372,13 +372,31 @@ const uint32_t* MemoryImage::GetAdditiveColors()
     if (!mBits || !mHasAlpha)
         return nullptr;
     size_t count = PixelCount();
-    mAdditiveColors = new uint32_t[count];
+    mAdditiveColors = new uint32_t[count + 2 * size_t(mHeight)];
     for (size_t i = 0; i < count; ++i) {
         uint32_t p = mBits[i], a = p >> 24;
         mAdditiveColors[i] = ((((p >> 16) & 0xFF) * a) >> 8) << 16 | ((((p >> 8) & 0xFF) * a) >> 8) << 8 |
                              (((p & 0xFF) * a) >> 8);
     }
+    // Behind the colours, each row's span of colours other than 0.
+    uint32_t* spans = mAdditiveColors + count;
+    for (int y = 0; y < mHeight; ++y) {
+        const uint32_t* row = mAdditiveColors + size_t(y) * size_t(mWidth);
+        int first = 0, end = mWidth;
+        while (first < end && row[first] == 0)
+            ++first;
+        while (end > first && row[end - 1] == 0)
+            --end;
+        spans[2 * y] = uint32_t(first);
+        spans[2 * y + 1] = uint32_t(end);
+    }
     return mAdditiveColors;
+}
+
+const uint32_t* MemoryImage::GetAdditiveSpans()
+{
+    const uint32_t* colors = GetAdditiveColors();
+    return colors ? colors + PixelCount() : nullptr;
 }
 
 void MemoryImage::DiscardBits()

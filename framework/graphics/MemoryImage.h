@@ -63,6 +63,9 @@ public:
     // weighted by its alpha, the alpha byte 0. Null when the image has no
     // plain 32-bit pixels or no alpha (its colours are then added as they are).
     const uint32_t* GetAdditiveColors();
+    // With the addend: for each row, the first pixel and the end of the
+    // last whose addend is not 0 (0, 0 for a row of nothing to add).
+    const uint32_t* GetAdditiveSpans();
     virtual void DiscardBits();
     virtual void FreeDerivedBuffers();
     virtual void FreeTextureData();

@@ -102,10 +102,11 @@ void BlitModulated(uint32_t* dst, int dstStride, int x, int y, Rows rows, const 
     }
 }
 
-// addend: the source's alpha-weighted colours (null: weigh them here).
+// addend: the source's alpha-weighted colours (null: weigh them here), and
+// spans, each row's part of them that adds anything.
 template <typename Rows>
 void BlitAdd(uint32_t* dst, int dstStride, int x, int y, Rows rows, const Rect& sr, const Color& color,
-             bool srcHasAlpha, const uint32_t* addend, int srcStride)
+             bool srcHasAlpha, const uint32_t* addend, const uint32_t* spans, int srcStride)
 {
     const uint8_t* t = GetSaturationTable();
     bool white = color == Color::White;
@@ -117,7 +118,11 @@ void BlitAdd(uint32_t* dst, int dstStride, int x, int y, Rows rows, const Rect& 
         uint32_t* d = dst + size_t(y + j) * size_t(dstStride) + x;
         if constexpr (std::is_same_v<Rows, DirectRows>) {
             if (white && addend) {
-                BlendRow::AddColors(d, addend + size_t(sr.mY + j) * size_t(srcStride) + sr.mX, sr.mWidth);
+                const uint32_t* span = spans + 2 * size_t(sr.mY + j);
+                const int from = std::max(int(span[0]), sr.mX), to = std::min(int(span[1]), sr.mX + sr.mWidth);
+                if (from < to)
+                    BlendRow::AddColors(d + (from - sr.mX), addend + size_t(sr.mY + j) * size_t(srcStride) + from,
+                                        to - from);
                 continue;
             }
             if (white) {
@@ -266,8 +271,10 @@ void MemoryImage::Blit(Image* image, int x, int y, const Rect& srcRect, const Co
             src->AnalyzeBits();
             bool hasAlpha = src->mHasAlpha;
             const uint32_t* addend = color == Color::White && src != this ? src->GetAdditiveColors() : nullptr;
-            source.WithRows(
-                [&](auto rows) { BlitAdd(dst, mWidth, x, y, rows, sr, color, hasAlpha, addend, src->mWidth); });
+            const uint32_t* spans = addend ? src->GetAdditiveSpans() : nullptr;
+            source.WithRows([&](auto rows) {
+                BlitAdd(dst, mWidth, x, y, rows, sr, color, hasAlpha, addend, spans, src->mWidth);
+            });
         } else if (color == Color::White && !mHasAlpha && !mHasTransparency) {
             const uint8_t* runs = src->GetAlphaRunLengths();
             if (runs)

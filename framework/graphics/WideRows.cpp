@@ -72,6 +72,17 @@ int AddColorsSse2(uint32_t* d, const uint32_t* s, int n)
 {
     int i = 0;
 #if defined(__SSE2__)
+    // Eight at a time, a group of colours that are all 0 passed over.
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 4));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(s0, s1), zero)) == 0xFFFF)
+            continue;
+        __m128i* out = reinterpret_cast<__m128i*>(d + i);
+        _mm_storeu_si128(out, _mm_adds_epu8(_mm_loadu_si128(out), s0));
+        _mm_storeu_si128(out + 1, _mm_adds_epu8(_mm_loadu_si128(out + 1), s1));
+    }
     for (; i + 4 <= n; i += 4) {
         __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
         __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
@@ -182,16 +193,19 @@ int AddNative565Sse2(uint16_t* d, const uint32_t* s, int n)
 }
 
 #if ZELK_WIDE_ROWS_X86
+// A group of colours that are all 0 adds nothing: its pixels are neither
+// read nor written (a sprite's transparent corners).
 __attribute__((target("avx2"))) int AddColorsAvx2(uint32_t* d, const uint32_t* s, int n)
 {
     int i = 0;
     for (; i + 16 <= n; i += 16) {
-        __m256i s0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-        __m256i s1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 8));
-        __m256i d0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
-        __m256i d1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i + 8));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_adds_epu8(d0, s0));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i + 8), _mm256_adds_epu8(d1, s1));
+        const __m256i s0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        const __m256i s1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 8));
+        if (_mm256_testz_si256(_mm256_or_si256(s0, s1), _mm256_or_si256(s0, s1)))
+            continue;
+        __m256i* out = reinterpret_cast<__m256i*>(d + i);
+        _mm256_storeu_si256(out, _mm256_adds_epu8(_mm256_loadu_si256(out), s0));
+        _mm256_storeu_si256(out + 1, _mm256_adds_epu8(_mm256_loadu_si256(out + 1), s1));
     }
     for (; i + 8 <= n; i += 8) {
         __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
@@ -199,6 +213,30 @@ __attribute__((target("avx2"))) int AddColorsAvx2(uint32_t* d, const uint32_t* s
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_adds_epu8(dv, sv));
     }
     return i;
+}
+
+#define ZELK_AVX512_ROWS __attribute__((target("avx512f,avx512bw")))
+
+// Thirty-two pixels a round, all-0 groups skipped as above; the last pixels
+// in masked rounds of sixteen, so a row of any length ends here.
+ZELK_AVX512_ROWS int AddColorsAvx512(uint32_t* d, const uint32_t* s, int n)
+{
+    int i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m512i s0 = _mm512_loadu_si512(s + i);
+        const __m512i s1 = _mm512_loadu_si512(s + i + 16);
+        if (_mm512_test_epi32_mask(_mm512_or_si512(s0, s1), _mm512_or_si512(s0, s1)) == 0)
+            continue;
+        _mm512_storeu_si512(d + i, _mm512_adds_epu8(_mm512_loadu_si512(d + i), s0));
+        _mm512_storeu_si512(d + i + 16, _mm512_adds_epu8(_mm512_loadu_si512(d + i + 16), s1));
+    }
+    for (; i < n; i += 16) {
+        const int left = n - i;
+        const __mmask16 m = left >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << left) - 1);
+        const __m512i sv = _mm512_maskz_loadu_epi32(m, s + i);
+        _mm512_mask_storeu_epi32(d + i, m, _mm512_adds_epu8(_mm512_maskz_loadu_epi32(m, d + i), sv));
+    }
+    return n;
 }
 
 // Sixteen-bit lanes of the destination times (256 - the word's alpha) / 256.
@@ -363,6 +401,7 @@ __attribute__((target("avx2"))) int GatherAvx2(uint32_t* out, const uint32_t* ro
 }
 
 bool HasAvx2() { return plat::CpuHasAvx2(); }
+bool HasAvx512() { return plat::CpuHasAvx512BW(); }
 #endif
 
 } // namespace
@@ -388,6 +427,8 @@ void AddColors(uint32_t* d, const uint32_t* s, int n)
 {
     int i = 0;
 #if ZELK_WIDE_ROWS_X86
+    if (n >= 16 && HasAvx512())
+        return void(AddColorsAvx512(d, s, n));
     if (HasAvx2())
         i = AddColorsAvx2(d, s, n);
 #endif

@@ -3,6 +3,7 @@
 #include "framework/graphics/MemoryImage.h"
 
 #include <gtest/gtest.h>
+#include <iterator>
 #include <algorithm>
 #include <random>
 
@@ -109,6 +110,51 @@ TEST(Blit, AdditiveFormFollowsTheSourcesPixels)
         for (size_t i = 0; i < pixels.size(); ++i)
             bits[i] = ~bits[i] | 0x01000000;
         src->MarkBitsChanged();
+    }
+}
+
+// A sprite whose rows are lit over spans of their own (none, all, one pixel
+// at either edge, the middle), with nothing to add around them, blitted
+// whole and through windows that cut into the spans from either side, to
+// places across the destination: every pixel gains what the channel
+// definition adds, whatever part of a row the blit passes over.
+TEST(Blit, AdditiveSpriteRowsAddTheirLitPartsWherePartsOfThemAreBlitted)
+{
+    const int w = 37;
+    const int lit[][2] = {{0, 0}, {0, 37}, {0, 1}, {36, 37}, {5, 30}, {12, 13}, {3, 34}};
+    const int h = int(std::size(lit));
+    std::vector<uint32_t> pixels(size_t(w) * h, 0x00FFFFFFu); // transparent: nothing to add
+    for (int y = 0; y < h; ++y)
+        for (int x = lit[y][0]; x < lit[y][1]; ++x)
+            pixels[size_t(y) * w + x] = uint32_t(40 + x * 5) << 24 | uint32_t(x * 0x030507 + y * 0x110000);
+    auto src = MakeImage(w, h, pixels);
+    const struct {
+        Rect from;
+        int toX, toY;
+    } blits[] = {{{0, 0, w, h}, 0, 0}, {{6, 0, 20, h}, 3, 1}, {{0, 2, 13, 4}, 30, 0}, {{13, 1, 24, 6}, 0, 2},
+                 {{31, 0, 6, h}, 7, 0}};
+    for (const auto& b : blits) {
+        SCOPED_TRACE(std::to_string(b.from.mX) + "," + std::to_string(b.from.mY) + " to " + std::to_string(b.toX));
+        auto dest = MakeFilled(48, 10, 0xFF203040);
+        const std::vector<uint32_t> before(dest->GetBits(), dest->GetBits() + 48 * 10);
+        dest->Blit(src.get(), b.toX, b.toY, b.from, Color::White, DRAWMODE_ADDITIVE);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 48; ++x) {
+                const int sx = x - b.toX + b.from.mX, sy = y - b.toY + b.from.mY;
+                const bool covered = x >= b.toX && x < b.toX + b.from.mWidth && y >= b.toY &&
+                                     y < b.toY + b.from.mHeight && sx < w && sy < h;
+                const uint32_t d = before[size_t(y) * 48 + x];
+                uint32_t want = d;
+                if (covered) {
+                    const uint32_t s = pixels[size_t(sy) * w + sx];
+                    want = d & 0xFF000000;
+                    for (int shift : {0, 8, 16})
+                        want |= std::min<uint32_t>(((d >> shift) & 0xFF) + (((s >> shift) & 0xFF) * (s >> 24) >> 8),
+                                                   255)
+                                << shift;
+                }
+                ASSERT_EQ(dest->GetBits()[size_t(y) * 48 + x], want) << "x " << x << " y " << y;
+            }
     }
 }
 

@@ -33,22 +33,34 @@ struct RandomRows {
 
 TEST(WideRows, AddColorsSaturatesEachChannelAndKeepsTheAlpha)
 {
+    // Colours: random; a sprite's row (0 around a lit middle, so whole wide
+    // groups of 0 are passed over); and 0 with a lone colour at every fifth.
+    const struct {
+        const char* name;
+        bool (*zero)(int i, int n);
+    } kPatterns[] = {
+        {"random", [](int, int) { return false; }},
+        {"lit middle", [](int i, int n) { return i < n / 3 || i >= n - n / 3; }},
+        {"sparse", [](int i, int) { return i % 5 != 2; }},
+    };
     RandomRows r;
-    for (int n = 0; n <= 40; ++n) {
-        std::vector<uint32_t> d(size_t(n) + 1), s(size_t(n) + 1);
-        for (int i = 0; i <= n; ++i) {
-            d[size_t(i)] = r.Word();
-            s[size_t(i)] = r.Word() & 0x00FFFFFF;
+    for (const auto& pattern : kPatterns) {
+        for (int n = 0; n <= 100; ++n) {
+            std::vector<uint32_t> d(size_t(n) + 1), s(size_t(n) + 1);
+            for (int i = 0; i <= n; ++i) {
+                d[size_t(i)] = r.Word();
+                s[size_t(i)] = pattern.zero(i, n) ? 0 : r.Word() & 0x00FFFFFF;
+            }
+            std::vector<uint32_t> got = d;
+            BlendRow::AddColors(got.data(), s.data(), n);
+            for (int i = 0; i < n; ++i) {
+                uint32_t want = d[size_t(i)] & 0xFF000000;
+                for (int shift : {0, 8, 16})
+                    want |= std::min<uint32_t>(Ch(d[size_t(i)], shift) + Ch(s[size_t(i)], shift), 255) << shift;
+                ASSERT_EQ(got[size_t(i)], want) << pattern.name << ", n " << n << " i " << i;
+            }
+            EXPECT_EQ(got[size_t(n)], d[size_t(n)]) << pattern.name << ": wrote past the row, n " << n;
         }
-        std::vector<uint32_t> got = d;
-        BlendRow::AddColors(got.data(), s.data(), n);
-        for (int i = 0; i < n; ++i) {
-            uint32_t want = d[size_t(i)] & 0xFF000000;
-            for (int shift : {0, 8, 16})
-                want |= std::min<uint32_t>(Ch(d[size_t(i)], shift) + Ch(s[size_t(i)], shift), 255) << shift;
-            ASSERT_EQ(got[size_t(i)], want) << "n " << n << " i " << i;
-        }
-        EXPECT_EQ(got[size_t(n)], d[size_t(n)]) << "wrote past the row, n " << n;
     }
 }
 
