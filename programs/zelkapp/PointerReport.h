@@ -13,6 +13,7 @@
 //   NAME move X Y cursor CX CY   a move; CX, CY the position the cursor thread reads
 //   NAME down X Y CODE           a press with the widget manager's click code
 //   NAME warp X Y                the mouse sent to X, Y (key W)
+//   NAME leave                   the mouse left the widget (or the window)
 class PointerReport : public Zelk::Widget {
 public:
     explicit PointerReport(const char* name) : mName(name) {}
@@ -24,6 +25,7 @@ public:
             windows->MousePosition(cx, cy);
         Report(Zelk::StrFormat("move %d %d cursor %d %d", mX + x, mY + y, cx, cy));
     }
+    void MouseLeave() override { Report("leave"); }
     void MouseDown(int x, int y, int clickCode) override
     {
         Zelk::Widget::MouseDown(x, y, clickCode);

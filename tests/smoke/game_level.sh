@@ -20,13 +20,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=realwindow_common.sh
 source "$here/realwindow_common.sh"
 in_xserver "$@"
-game_work "$source_folder"
-prefs="$ZELK_DOCUMENTS_DIR/Tarnwick Games/Quillmore/pref.dat"
-pictures=${ZELK_SMOKE_PICTURES:-}
-
 picture_prefix=${mode}_
-# shellcheck source=game_screens.sh
-source "$here/game_screens.sh"
+game_setup "$source_folder"
 start_game
 if [ "$mode" = windowed ]; then
   "$xdesk" altenter Quillmore

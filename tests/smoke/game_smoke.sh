@@ -25,28 +25,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=realwindow_common.sh
 source "$here/realwindow_common.sh"
 in_xserver "$@"
-game_work "$source_folder"
-prefs="$ZELK_DOCUMENTS_DIR/Tarnwick Games/Quillmore/pref.dat"
-pictures=${ZELK_SMOKE_PICTURES:-}
 picture_prefix=smoke_
-# shellcheck source=game_screens.sh
-source "$here/game_screens.sh"
-
-# Alt+F4; a first run that switched to 3D asks at its end whether to keep
-# it: the person answers with Enter (Yes). The game must end by itself with
-# 0, without a crash, and leave "InProgress" at 0.
-close_game() {
-  key alt+F4
-  limit=$hang_ms
-  question=" Hardware Acceleration Confirmation"
-  answered() { "$xdesk" key "$question" Return >/dev/null 2>&1 || ! alive "$pid"; }
-  await answered || true
-  out=$work/out.txt
-  wait_ended "$hang_ms"
-  grep -Eq "$crash_words" "$work/out.txt" && { cat "$work/out.txt"; fail "crash text"; }
-  [ "$status" -eq 0 ] || { cat "$work/out.txt"; fail "ended with $status"; }
-  grep -q '"InProgress"=dword:00000000' "$ZELK_SETTINGS_FILE" || fail "InProgress not cleared"
-}
+game_setup "$source_folder"
 
 start_game
 # Keys skip the splash's pages to the first start's profile panel.

@@ -18,6 +18,9 @@
 #               its signal
 #   fullscreen  Alt+Enter to full screen and back without a window manager:
 #               the whole scene is on the screen both times
+#   leave       in a window: the pointer taken out of the window reaches the
+#               program as the mouse leaving (which only the window timer's
+#               check of the pointer tells), and back in as a move again
 #   pointer     full screen on the server's desktop (ZELK_XVFB_SCREEN): the
 #               scene shows scaled with its aspect kept, and the pointer moved
 #               to desktop points (inside, on the bars, at the corners)
@@ -52,6 +55,19 @@ close_window() {
   local limit=$hang_ms
   sent() { "$xdesk" close ZelkApp 2>/dev/null; }
   await sent || { cat "$out"; fail "no window to close"; }
+}
+
+# Waits until the newest line of the program matching $1 is $2.
+expect_line() {
+  local begin line
+  begin=$(now_ms)
+  while [ $(( $(now_ms) - begin )) -le "$hang_ms" ]; do
+    line=$(grep -E "$1" "$out" | tail -n 1 || true)
+    [ "$line" = "$2" ] && return 0
+    sleep 0.02
+  done
+  cat "$out"
+  fail "wanted '$2', the program's last word was '${line:-nothing}'"
 }
 
 case $case_name in
@@ -270,18 +286,6 @@ pointer)
     px=$(( bx + ($1 * bw + 799) / 800 ))
     py=$(( by + ($2 * bh + 599) / 600 ))
   }
-  # Waits until the newest line of the program matching $1 is $2.
-  expect_line() {
-    local begin line
-    begin=$(now_ms)
-    while [ $(( $(now_ms) - begin )) -le "$hang_ms" ]; do
-      line=$(grep -E "$1" "$out" | tail -n 1 || true)
-      [ "$line" = "$2" ] && return 0
-      sleep 0.02
-    done
-    cat "$out"
-    fail "wanted '$2', the program's last word was '${line:-nothing}'"
-  }
   start
   "$xdesk" altenter ZelkApp || { cat "$out"; fail "no window for Alt+Enter"; }
   begin=$(now_ms)
@@ -319,6 +323,32 @@ pointer)
   read -r at < <(xdotool getmouselocation | awk '{print $1, $2}')
   [ "$at" = "x:$px y:$py" ] || fail "warped to $at, wanted x:$px y:$py"
   echo "warp to scene 200,150: desktop $px,$py"
+  close_window
+  wait_ended "$hang_ms"
+  [ "$status" -eq 0 ] || { cat "$out"; fail "ended with $status"; }
+  ;;
+leave)
+  export ZELK_TEST_POINTER=1
+  start
+  read -r wx wy ww wh < <(xdotool getwindowgeometry --shell "$(xdotool search --name '^ZelkApp$' | head -1)" |
+    awk -F= '/^X=/ {x = $2} /^Y=/ {y = $2} /^WIDTH=/ {w = $2} /^HEIGHT=/ {h = $2} END {print x, y, w, h}')
+  [ "$ww" = 800 ] && [ "$wh" = 600 ] || fail "window of ${ww}x$wh, wanted 800x600"
+  read -r dw dh < <(xwininfo -root | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
+  # The desktop corner farthest from the window.
+  if (( wx + ww / 2 > dw / 2 )); then ox=2; else ox=$(( dw - 3 )); fi
+  if (( wy + wh / 2 > dh / 2 )); then oy=2; else oy=$(( dh - 3 )); fi
+  for round in 1 2; do
+    xdotool mousemove $(( wx + 100 + round )) $(( wy + 100 ))
+    expect_line '^scene (move|leave)' "scene move $(( 100 + round )) 100 cursor $(( 100 + round )) 100"
+    xdotool mousemove "$ox" "$oy"
+    expect_line '^scene (move|leave)' "scene leave"
+    echo "round $round: in at $(( wx + 100 + round )),$(( wy + 100 )), out at $ox,$oy"
+  done
+  # Inside again, the pointer stays in: no leave follows the move.
+  xdotool mousemove $(( wx + 200 )) $(( wy + 150 ))
+  expect_line '^scene (move|leave)' "scene move 200 150 cursor 200 150"
+  sleep 1
+  expect_line '^scene (move|leave)' "scene move 200 150 cursor 200 150"
   close_window
   wait_ended "$hang_ms"
   [ "$status" -eq 0 ] || { cat "$out"; fail "ended with $status"; }

@@ -38,6 +38,19 @@ game_work() {
   cp -r "$1" "$work/game"
 }
 
+# For the scripts that play the game from a copy of its game folder $1: the
+# work folder (game_work), where the game keeps its pref.dat ($prefs), where
+# pictures for a person go ($pictures, from ZELK_SMOKE_PICTURES), and the
+# clicks and screen checks they share (game_screens.sh; $picture_prefix set
+# first names the pictures).
+game_setup() {
+  game_work "$1"
+  prefs="$ZELK_DOCUMENTS_DIR/Tarnwick Games/Quillmore/pref.dat"
+  pictures=${ZELK_SMOKE_PICTURES:-}
+  # shellcheck source=game_screens.sh
+  source "$(dirname "${BASH_SOURCE[0]}")/game_screens.sh"
+}
+
 # Kills $pid when it is this shell's own child and still runs.
 end_own_game() {
   if [ -n "${pid:-}" ] && alive "$pid" && [ "$(ps -o ppid= -p "$pid" | tr -d ' ')" = "$$" ]; then
