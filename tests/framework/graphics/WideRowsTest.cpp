@@ -66,28 +66,42 @@ TEST(WideRows, AddColorsSaturatesEachChannelAndKeepsTheAlpha)
 
 TEST(WideRows, OverNativeSkipMatchesTheScalarBlend)
 {
+    // Words: random; runs of alpha 0 and of alpha 255 (whole wide groups of
+    // each, passed over or stored as they are) between random ones.
+    const struct {
+        const char* name;
+        int (*alpha)(int i); // the alpha to force, or -1
+    } kPatterns[] = {
+        {"random", [](int) { return -1; }},
+        {"runs", [](int i) { return i % 48 < 16 ? 0 : i % 48 < 32 ? 255 : -1; }},
+    };
     RandomRows r;
-    for (int n = 0; n <= 40; ++n) {
-        std::vector<uint32_t> d(size_t(n) + 1), s(size_t(n) + 1);
-        for (int i = 0; i <= n; ++i) {
-            d[size_t(i)] = r.rng();
-            // Premultiplied: no channel above the alpha.
-            uint32_t w = r.Word(), a = w >> 24;
-            s[size_t(i)] = a << 24 | (Ch(w, 16) * a / 255) << 16 | (Ch(w, 8) * a / 255) << 8 | Ch(w, 0) * a / 255;
-        }
-        std::vector<uint32_t> got = d;
-        BlendRow::OverNativeSkip(got.data(), s.data(), n);
-        for (int i = 0; i < n; ++i) {
-            uint32_t dp = d[size_t(i)], sp = s[size_t(i)], a = sp >> 24;
-            uint32_t want = dp;
-            if (a != 0) {
-                want = sp & 0xFF000000;
-                for (int shift : {0, 8, 16})
-                    want += ((Ch(dp, shift) * (256 - a) >> 8) + Ch(sp, shift)) << shift;
+    for (const auto& pattern : kPatterns) {
+        for (int n = 0; n <= 100; ++n) {
+            std::vector<uint32_t> d(size_t(n) + 1), s(size_t(n) + 1);
+            for (int i = 0; i <= n; ++i) {
+                d[size_t(i)] = r.rng();
+                // Premultiplied: no channel above the alpha.
+                uint32_t w = r.Word();
+                if (pattern.alpha(i) >= 0)
+                    w = (w & 0x00FFFFFFu) | uint32_t(pattern.alpha(i)) << 24;
+                const uint32_t a = w >> 24;
+                s[size_t(i)] = a << 24 | (Ch(w, 16) * a / 255) << 16 | (Ch(w, 8) * a / 255) << 8 | Ch(w, 0) * a / 255;
             }
-            ASSERT_EQ(got[size_t(i)], want) << std::hex << "dest " << dp << " src " << sp;
+            std::vector<uint32_t> got = d;
+            BlendRow::OverNativeSkip(got.data(), s.data(), n);
+            for (int i = 0; i < n; ++i) {
+                uint32_t dp = d[size_t(i)], sp = s[size_t(i)], a = sp >> 24;
+                uint32_t want = dp;
+                if (a != 0) {
+                    want = sp & 0xFF000000;
+                    for (int shift : {0, 8, 16})
+                        want += ((Ch(dp, shift) * (256 - a) >> 8) + Ch(sp, shift)) << shift;
+                }
+                ASSERT_EQ(got[size_t(i)], want) << pattern.name << std::hex << ", dest " << dp << " src " << sp;
+            }
+            EXPECT_EQ(got[size_t(n)], d[size_t(n)]) << pattern.name << ": wrote past the row, n " << n;
         }
-        EXPECT_EQ(got[size_t(n)], d[size_t(n)]) << "wrote past the row, n " << n;
     }
 }
 
