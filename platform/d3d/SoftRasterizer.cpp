@@ -371,6 +371,8 @@ ZELK_AVX512 inline __m512i OverShare512(__m512i s16, __m512i d16, __m512i a)
     return _mm512_srli_epi16(sum, 8);
 }
 
+// The last pixels of a row in a masked round (those past it read as alpha
+// 0), so a row of sixteen or more ends here.
 ZELK_AVX512 int OverRow32Avx512(uint32_t* d, const uint32_t* src, int n)
 {
     const __m512i zero = _mm512_setzero_si512();
@@ -379,9 +381,12 @@ ZELK_AVX512 int OverRow32Avx512(uint32_t* d, const uint32_t* src, int n)
     const int64_t a11 = int64_t(0x800B800B800B800Bull), a15 = int64_t(0x800F800F800F800Full);
     const __m512i alphaLow = _mm512_set_epi64(a7, a3, a7, a3, a7, a3, a7, a3),
                   alphaHigh = _mm512_set_epi64(a15, a11, a15, a11, a15, a11, a15, a11);
-    int i = 0;
-    for (; i + 16 <= n; i += 16) {
-        const __m512i sv = _mm512_loadu_si512(src + i);
+    if (n < 16)
+        return 0;
+    for (int i = 0; i < n; i += 16) {
+        const int left = n - i;
+        const __mmask16 inside = left >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << left) - 1);
+        const __m512i sv = _mm512_maskz_loadu_epi32(inside, src + i);
         const __mmask16 drawn = _mm512_test_epi32_mask(sv, alphaMask);
         if (drawn == 0)
             continue;
@@ -390,16 +395,16 @@ ZELK_AVX512 int OverRow32Avx512(uint32_t* d, const uint32_t* src, int n)
             _mm512_storeu_si512(d + i, sv);
             continue;
         }
-        const __m512i dv = _mm512_loadu_si512(d + i);
+        const __m512i dv = _mm512_maskz_loadu_epi32(inside, d + i);
         const __m512i lo = OverShare512(_mm512_unpacklo_epi8(sv, zero), _mm512_unpacklo_epi8(dv, zero),
                                         _mm512_shuffle_epi8(sv, alphaLow));
         const __m512i hi = OverShare512(_mm512_unpackhi_epi8(sv, zero), _mm512_unpackhi_epi8(dv, zero),
                                         _mm512_shuffle_epi8(sv, alphaHigh));
         const __m512i mixed = _mm512_or_si512(_mm512_packus_epi16(lo, hi), alphaMask);
         // Opaque sources give themselves, transparent ones the pixel.
-        _mm512_storeu_si512(d + i, _mm512_mask_blend_epi32(drawn, dv, _mm512_mask_blend_epi32(full, mixed, sv)));
+        _mm512_mask_storeu_epi32(d + i, drawn, _mm512_mask_blend_epi32(full, mixed, sv));
     }
-    return i;
+    return n;
 }
 #endif
 
