@@ -395,6 +395,7 @@ void ZelkAppBase::Shutdown()
         return;
     mStopStepping = true;
     mShuttingDown = true;
+    WakeCursorThread();
     OnShutdown();
     if (mPlayingDemo) {
         SetMusicVolume(mSavedMusicVolume);
@@ -419,6 +420,7 @@ void ZelkAppBase::ExitNow(int exitCode)
     // Static objects are destroyed by exit: no framework thread may still be
     // running then.
     mShuttingDown = true;
+    WakeCursorThread();
     if (mCursorThread.joinable() && std::this_thread::get_id() != mCursorThread.get_id()) {
         for (int i = 0; i < 100 && mCursorThreadRunning; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));

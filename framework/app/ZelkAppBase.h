@@ -10,10 +10,12 @@
 #include "platform/window/WindowSystem.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -207,6 +209,9 @@ public:
     void SetCursorImage(int kind, Image* image);
     void SetCustomCursors(bool on);
     void CursorThreadProc();
+    // Ends the cursor thread's wait for a program-drawn cursor (one was set,
+    // or the program ends).
+    void WakeCursorThread();
     // Reads the pending window messages (the platform's queue) into the
     // application's message queue.
     void PumpWindowMessages();
@@ -508,6 +513,9 @@ protected:
     std::string RegistryKeyPath(const std::string& valueName, std::string& name) const;
 
     std::thread mCursorThread;
+    // The cursor thread waits here while the display draws no cursor.
+    std::mutex mCursorWakeLock;
+    std::condition_variable mCursorWake;
     std::thread mLoadingThread;
     CriticalSection mAppLock; // the application's own sets while no display exists
     uint32_t mStartTime = 0;

@@ -407,8 +407,10 @@ void ZelkAppBase::UpdateCursor()
     const int kind = mCursorKind;
     Image* image = kind >= 0 && kind <= 12 ? mCursorImages[kind] : nullptr;
     if (!mCrashed && mMouseIn && image && (mPlayingDemo || mCustomCursors || kind == 12)) {
-        if (dd->SetCursorImage(image))
+        if (dd->SetCursorImage(image)) {
             mForcePresent = true;
+            WakeCursorThread();
+        }
         if (mPlayingDemo)
             windows->SetCursor(windows->LoadSystemCursor(mMouseIn ? plat::SystemCursor::No : plat::SystemCursor::Arrow));
         else

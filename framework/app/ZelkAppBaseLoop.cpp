@@ -13,6 +13,7 @@
 #include "platform/window/WindowSystem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace Zelk {
@@ -486,6 +487,12 @@ void ZelkAppBase::WaitForLoadingThread()
         mLoadingThread.join();
 }
 
+void ZelkAppBase::WakeCursorThread()
+{
+    std::lock_guard<std::mutex> lock(mCursorWakeLock);
+    mCursorWake.notify_all();
+}
+
 void ZelkAppBase::CursorThreadProc()
 {
     int lastX = 0, lastY = 0;
@@ -515,7 +522,19 @@ void ZelkAppBase::CursorThreadProc()
                 }
             }
         }
-        plat::Sleep(10);
+        if (dd && dd->mShowsCursorImage) {
+            plat::Sleep(10);
+            continue;
+        }
+        // No cursor is drawn by the program (the desktop's shows, or the
+        // application draws its own over its frames): nothing to move, so
+        // the thread waits until one is set or the program ends, looking
+        // again every 100 ms, instead of waking every 10 ms.
+        std::unique_lock<std::mutex> lock(mCursorWakeLock);
+        mCursorWake.wait_for(lock, std::chrono::milliseconds(100), [this] {
+            DDInterface* display = mDDInterface;
+            return mShuttingDown || (display && display->mShowsCursorImage);
+        });
     }
     mCursorThreadRunning = false;
 }

@@ -129,6 +129,8 @@ public:
     std::atomic<int> mCursorX{0}, mCursorY{0};
     std::atomic<int> mCursorDrawnX{0}, mCursorDrawnY{0};
     Image* mCursorImage = nullptr;
+    // Whether a cursor image is set, for the cursor thread (any thread).
+    std::atomic<bool> mShowsCursorImage{false};
     bool mHasOldCursorArea = false; // the cursor is on the primary, its background saved
     plat::DDSurface* mOldCursorArea = nullptr;
     plat::DDSurface* mNewCursorArea = nullptr;

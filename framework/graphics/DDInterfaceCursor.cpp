@@ -47,6 +47,7 @@ bool DDInterface::SetCursorImage(Image* image)
     if (image == mCursorImage)
         return false;
     mCursorImage = image;
+    mShowsCursorImage = image != nullptr;
     PrepareCursorImage();
     return true;
 }

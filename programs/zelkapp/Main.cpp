@@ -56,6 +56,8 @@ int main(int argc, char** argv)
             app->mWidgetManager->SetFocus(&scene);
         }
         app->Start();
+        scene.DropCursor();
+        target.DropCursor();
         app->mWidgetManager->RemoveWidget(&target);
         app->mWidgetManager->RemoveWidget(&scene);
         app->mWidgetManager->RemoveWidget(pattern);

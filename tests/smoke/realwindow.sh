@@ -18,6 +18,9 @@
 #               its signal
 #   fullscreen  Alt+Enter to full screen and back without a window manager:
 #               the whole scene is on the screen both times
+#   cursor      in a window, once the program draws its own cursor: the
+#               cursor thread draws it where the pointer goes, with nothing
+#               else drawn, and takes it away where it was
 #   leave       in a window: the pointer taken out of the window reaches the
 #               program as the mouse leaving (which only the window timer's
 #               check of the pointer tells), and back in as a move again
@@ -55,6 +58,13 @@ close_window() {
   local limit=$hang_ms
   sent() { "$xdesk" close ZelkApp 2>/dev/null; }
   await sent || { cat "$out"; fail "no window to close"; }
+}
+
+# The program's window on the desktop ($wx $wy), which must be 800 x 600.
+window_at() {
+  read -r wx wy ww wh < <(xdotool getwindowgeometry --shell "$(xdotool search --name '^ZelkApp$' | head -1)" |
+    awk -F= '/^X=/ {x = $2} /^Y=/ {y = $2} /^WIDTH=/ {w = $2} /^HEIGHT=/ {h = $2} END {print x, y, w, h}')
+  [ "$ww" = 800 ] && [ "$wh" = 600 ] || fail "window of ${ww}x$wh, wanted 800x600"
 }
 
 # Waits until the newest line of the program matching $1 is $2.
@@ -327,12 +337,38 @@ pointer)
   wait_ended "$hang_ms"
   [ "$status" -eq 0 ] || { cat "$out"; fail "ended with $status"; }
   ;;
+cursor)
+  export ZELK_TEST_POINTER=1
+  start
+  window_at
+  xdotool mousemove $(( wx + 100 )) $(( wy + 100 ))
+  expect_line '^scene (move|leave)' "scene move 100 100 cursor 100 100"
+  xdotool key c
+  expect_line ' cursor$' "scene cursor"
+  # The colour the window shows at scene point $1 $2 in dump $3.
+  colour_at() { python3 "$(dirname "$0")/scene_colours.py" "$3" "$wx" "$wy" 800 600 at "$1" "$2"; }
+  last="100 100"
+  for point in "300 200" "610 450" "420 310" "100 100"; do
+    read -r x y <<<"$point"
+    xdotool mousemove $(( wx + x )) $(( wy + y ))
+    limit=$hang_ms
+    # shellcheck disable=SC2086
+    moved() {
+      xwd -root -silent >"$work/cursor.xwd"
+      [ "$(colour_at $point "$work/cursor.xwd")" = FF00FF ] && [ "$(colour_at $last "$work/cursor.xwd")" != FF00FF ]
+    }
+    await moved || { cat "$out"; fail "no cursor at $point, or still one at $last"; }
+    echo "the cursor followed the pointer to $point"
+    last=$point
+  done
+  close_window
+  wait_ended "$hang_ms"
+  [ "$status" -eq 0 ] || { cat "$out"; fail "ended with $status"; }
+  ;;
 leave)
   export ZELK_TEST_POINTER=1
   start
-  read -r wx wy ww wh < <(xdotool getwindowgeometry --shell "$(xdotool search --name '^ZelkApp$' | head -1)" |
-    awk -F= '/^X=/ {x = $2} /^Y=/ {y = $2} /^WIDTH=/ {w = $2} /^HEIGHT=/ {h = $2} END {print x, y, w, h}')
-  [ "$ww" = 800 ] && [ "$wh" = 600 ] || fail "window of ${ww}x$wh, wanted 800x600"
+  window_at
   read -r dw dh < <(xwininfo -root | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
   # The desktop corner farthest from the window.
   if (( wx + ww / 2 > dw / 2 )); then ox=2; else ox=$(( dw - 3 )); fi
