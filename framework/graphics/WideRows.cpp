@@ -356,6 +356,24 @@ __attribute__((target("avx2"))) int AddNativeSkipAvx2(uint32_t* d, const uint32_
     return i;
 }
 
+// Sixteen words a round, only those whose colour is not 0 read and written,
+// the last ones in a masked round: a row of any length ends here.
+ZELK_AVX512_ROWS int AddNativeSkipAvx512(uint32_t* d, const uint32_t* s, int n)
+{
+    const __m512i colorMask = _mm512_set1_epi32(0x00FFFFFF);
+    for (int i = 0; i < n; i += 16) {
+        const int left = n - i;
+        const __mmask16 inside = left >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << left) - 1);
+        const __m512i c = _mm512_and_si512(_mm512_maskz_loadu_epi32(inside, s + i), colorMask);
+        const __mmask16 lit = _mm512_test_epi32_mask(c, c);
+        if (lit == 0)
+            continue;
+        const __m512i dv = _mm512_maskz_loadu_epi32(lit, d + i);
+        _mm512_mask_storeu_epi32(d + i, lit, _mm512_adds_epu8(_mm512_and_si512(dv, colorMask), c));
+    }
+    return n;
+}
+
 __attribute__((target("avx2"))) inline __m256i Low16(__m256i w)
 {
     return _mm256_srai_epi32(_mm256_slli_epi32(w, 16), 16);
@@ -520,6 +538,8 @@ void AddNativeSkip(uint32_t* d, const uint32_t* s, int n)
 {
     int i = 0;
 #if ZELK_WIDE_ROWS_X86
+    if (n >= 16 && HasAvx512())
+        return void(AddNativeSkipAvx512(d, s, n));
     if (HasAvx2())
         i = AddNativeSkipAvx2(d, s, n);
 #endif

@@ -168,12 +168,14 @@ TEST(WideRows, AddNativeSkipKeepsPixelsUnderColourZero)
 {
     RandomRows r;
     for (int offset = 0; offset < 8; ++offset)
-        for (int n = 0; n <= 40; ++n) {
+        for (int n = 0; n <= 100; ++n) {
             std::vector<uint32_t> d(size_t(offset + n) + 1), s(d.size());
             for (size_t i = 0; i < d.size(); ++i) {
                 d[i] = r.rng();
-                // Runs of colour 0 (with any top byte), as a sprite's clear parts.
-                s[i] = r.rng() % 3 == 0 ? r.rng() & 0xFF000000u : r.rng();
+                // Colour 0 (with any top byte), as a sprite's clear parts:
+                // a third of the words, and whole runs of twenty.
+                const bool clear = (i / 20) % 3 == 1 || r.rng() % 3 == 0;
+                s[i] = clear ? r.rng() & 0xFF000000u : r.rng();
             }
             std::vector<uint32_t> got = d;
             BlendRow::AddNativeSkip(got.data() + offset, s.data() + offset, n);
