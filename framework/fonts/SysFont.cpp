@@ -3,6 +3,8 @@
 #include "framework/app/ZelkAppBase.h"
 #include "framework/fonts/TextAlphaRecovery.h"
 #include "framework/fonts/TextSurface.h"
+#include "framework/graphics/D3DInterface.h"
+#include "framework/graphics/DDInterface.h"
 #include "framework/graphics/Display3DTarget.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
@@ -10,6 +12,7 @@
 #include "platform/Platform.h"
 #include "platform/text/TextDevice.h"
 
+#include <climits>
 #include <vector>
 
 namespace Zelk {
@@ -101,13 +104,27 @@ void SysFont::DrawOnSurface(Graphics* g, TextSurface* surface, int x, int y, con
     bool relock = surface->TextSurfaceLockCount() > 0;
     if (relock)
         surface->SuspendSurfaceLock();
-    if (IsDisplay3DTarget(g->mDestImage) && mApp && mApp->Is3DAccelerated())
+    // Text on the renderer's target is drawn by the CPU, beside the renderer:
+    // it keeps to the renderer's row band and adds its rows to those drawn.
+    D3DInterface* renderer = nullptr;
+    if (IsDisplay3DTarget(g->mDestImage) && mApp && mApp->Is3DAccelerated()) {
         surface->EndRendererScene();
+        if (DDInterface* display = mApp->mDDInterface.load())
+            renderer = display->mD3DInterface;
+    }
     plat::TextTarget dc;
     if (surface->GetTextDC(dc)) {
         dc.IntersectClip(clip.mX, clip.mY, int(int64_t(clip.mX) + clip.mWidth), int(int64_t(clip.mY) + clip.mHeight));
         int left = int(float(x) + g->mTransX);
         int top = int(float(y - mAscent + 1) + g->mTransY);
+        if (renderer) {
+            int bandTop = 0, bandBottom = 0;
+            if (renderer->GetRowBand(bandTop, bandBottom))
+                dc.IntersectClip(INT_MIN, bandTop, INT_MAX, bandBottom);
+            // The cells, and what accents, bold and shadow passes add.
+            if (renderer->mDrawnRows)
+                renderer->mDrawnRows->Add(top - 4, top + mHeight + 4);
+        }
         uint32_t rgb = uint32_t(color.mRed & 0xFF) << 16 | uint32_t(color.mGreen & 0xFF) << 8 |
                        uint32_t(color.mBlue & 0xFF);
         DrawPasses(dc, left, top, text, rgb);

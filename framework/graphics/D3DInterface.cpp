@@ -214,7 +214,45 @@ bool D3DInterface::BeginDraw()
     d->SetRenderState(plat::D3DRENDERSTATE_CULLMODE, plat::D3DCULL_NONE);
     mSceneOpen = true;
     gLinearFilter = false;
+    // A new render target has the whole surface for its viewport.
+    if (mRowBand)
+        ApplyRowBand();
     return true;
+}
+
+void D3DInterface::SetRowBand(int top, int bottom)
+{
+    mRowBand = true;
+    mRowBandTop = top;
+    mRowBandBottom = bottom;
+    if (mSceneOpen)
+        ApplyRowBand();
+}
+
+void D3DInterface::ClearRowBand()
+{
+    if (!mRowBand)
+        return;
+    mRowBand = false;
+    if (mSceneOpen)
+        ApplyRowBand();
+}
+
+void D3DInterface::ApplyRowBand()
+{
+    if (!mD3DDevice || !mDDSDrawSurface)
+        return;
+    const int height = int(mDDSDrawSurface->Height());
+    plat::D3DViewport viewport;
+    viewport.width = mDDSDrawSurface->Width();
+    viewport.height = uint32_t(height);
+    if (mRowBand) {
+        const int top = std::clamp(mRowBandTop, 0, height);
+        const int bottom = std::clamp(mRowBandBottom, top, height);
+        viewport.y = uint32_t(top);
+        viewport.height = uint32_t(bottom - top);
+    }
+    mD3DDevice->SetViewport(viewport);
 }
 
 void D3DInterface::EndScene()

@@ -8,6 +8,7 @@
 #include "framework/graphics/Matrix3.h"
 #include "framework/graphics/Point.h"
 #include "framework/graphics/Rect.h"
+#include "framework/graphics/RowSpan.h"
 #include "platform/d3d/Direct3D.h"
 #include "platform/window/WindowSystem.h"
 
@@ -60,6 +61,18 @@ public:
     bool BeginDraw();
     void EndScene();
     void SetBlendMode(int drawMode);
+    // Until ClearRowBand, only rows [top, bottom) of the draw surface take
+    // pixels: the pixels drawn there are those a draw of the whole surface
+    // gives them, and every other pixel keeps what it holds.
+    void SetRowBand(int top, int bottom);
+    void ClearRowBand();
+    // The row band set, if any.
+    bool GetRowBand(int& top, int& bottom) const
+    {
+        top = mRowBandTop;
+        bottom = mRowBandBottom;
+        return mRowBand;
+    }
 
     // ---- textures ----
     // Makes sure the image's textures exist and hold its pixels; false when
@@ -101,6 +114,10 @@ public:
     plat::D3DDevice* mD3DDevice = nullptr;
     plat::D3DViewport mD3DViewport;
     bool mSceneOpen = false; // BeginScene has run and EndScene has not
+    // While set, every primitive drawn widens this span by its rows, row band
+    // or not: whoever wants to know what a piece of drawing covers points it
+    // at a span of its own for the while.
+    RowSpan* mDrawnRows = nullptr;
     std::set<MemoryImage*> mImageSet; // every image holding a texture record
 
 private:
@@ -109,8 +126,12 @@ private:
     // Opens the scene, prepares the image's textures and sets the blending
     // and filter; the texture record, or null when nothing is to be drawn.
     TextureData* PrepareSource(Image* image, const Rect& srcRect, int drawMode, bool linear);
+    // The device's viewport: the whole surface, or the rows of the band.
+    void ApplyRowBand();
     DDInterface* mDDInterface = nullptr;
     CriticalSection mOwnLock;
+    bool mRowBand = false;
+    int mRowBandTop = 0, mRowBandBottom = 0;
 };
 
 } // namespace Zelk

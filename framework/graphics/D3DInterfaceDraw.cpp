@@ -16,10 +16,19 @@ namespace {
 
 using Vertex = plat::D3DTLVertex;
 
-bool Draw(plat::D3DDevice* device, uint32_t type, const plat::D3DTLVertex* vertices, size_t count,
-          const char* context)
+// Draws the primitive and widens the rows drawn by the rows of its vertices.
+bool Draw(D3DInterface& d3d, uint32_t type, const plat::D3DTLVertex* vertices, size_t count, const char* context)
 {
-    return !CheckD3DResult(device->DrawPrimitive(type, plat::D3DFVF_TLVERTEX, vertices, uint32_t(count), 0), context);
+    if (d3d.mDrawnRows && count > 0) {
+        float top = vertices[0].sy, bottom = vertices[0].sy;
+        for (size_t i = 1; i < count; ++i) {
+            top = std::min(top, vertices[i].sy);
+            bottom = std::max(bottom, vertices[i].sy);
+        }
+        d3d.mDrawnRows->AddHeights(top, bottom);
+    }
+    return !CheckD3DResult(d3d.mD3DDevice->DrawPrimitive(type, plat::D3DFVF_TLVERTEX, vertices, uint32_t(count), 0),
+                           context);
 }
 
 void SetTexture(plat::D3DDevice* device, plat::DDSurface* texture, const char* context)
@@ -29,7 +38,7 @@ void SetTexture(plat::D3DDevice* device, plat::DDSurface* texture, const char* c
 
 // Cuts the polygon to the clip rectangle and draws what is left as a fan with
 // the texture set before.
-void ClipAndDrawPolygon(plat::D3DDevice* device, const D3DVertexList& polygon, const Rect& clip)
+void ClipAndDrawPolygon(D3DInterface& d3d, const D3DVertexList& polygon, const Rect& clip)
 {
     D3DVertexList a = polygon, b;
     ClipPolygon(CLIP_X, float(clip.mX), true, a, b);
@@ -37,7 +46,7 @@ void ClipAndDrawPolygon(plat::D3DDevice* device, const D3DVertexList& polygon, c
     ClipPolygon(CLIP_X, float(clip.mX + clip.mWidth), false, a, b);
     ClipPolygon(CLIP_Y, float(clip.mY + clip.mHeight), false, b, a);
     if (a.size() >= 3)
-        Draw(device, plat::D3DPT_TRIANGLEFAN, a.data(), a.size(), "DrawPrimitive (Tri) 2");
+        Draw(d3d, plat::D3DPT_TRIANGLEFAN, a.data(), a.size(), "DrawPrimitive (Tri) 2");
 }
 
 bool InsideClip(const plat::D3DTLVertex& v, const Rect& clip)
@@ -105,7 +114,7 @@ void D3DInterface::Blt(Image* image, float x, float y, const Rect& srcRect, cons
             Vertex(left + float(w), top + float(h), packed, u2, v2),
         };
         SetTexture(mD3DDevice, surface, "SetTexture gTexture");
-        Draw(mD3DDevice, plat::D3DPT_TRIANGLESTRIP, v, 4, "DrawPrimitive (Tri) 1");
+        Draw(*this, plat::D3DPT_TRIANGLESTRIP, v, 4, "DrawPrimitive (Tri) 1");
     });
 }
 
@@ -139,14 +148,14 @@ void D3DInterface::BltTransformed(Image* image, const Rect* clip, const Color& c
         if (!clip || (InsideClip(topLeft, *clip) && InsideClip(bottomLeft, *clip) && InsideClip(topRight, *clip) &&
                       InsideClip(bottomRight, *clip))) {
             const plat::D3DTLVertex v[4] = {topLeft, bottomLeft, topRight, bottomRight};
-            Draw(mD3DDevice, plat::D3DPT_TRIANGLESTRIP, v, 4, "DrawPrimitive (Tri) 3");
+            Draw(*this, plat::D3DPT_TRIANGLESTRIP, v, 4, "DrawPrimitive (Tri) 3");
         } else {
             D3DVertexList polygon;
             polygon.push_back(topLeft);
             polygon.push_back(bottomLeft);
             polygon.push_back(bottomRight);
             polygon.push_back(topRight);
-            ClipAndDrawPolygon(mD3DDevice, polygon, *clip);
+            ClipAndDrawPolygon(*this, polygon, *clip);
         }
     });
 }
@@ -217,7 +226,7 @@ void D3DInterface::BltTriangles(const TriVertex (*vertices)[3], int numTriangles
             for (int i = 0; i < n; ++i)
                 for (int k = 0; k < 3; ++k)
                     batch[i * 3 + k] = vertex(vertices[first + i][k]);
-            Draw(mD3DDevice, plat::D3DPT_TRIANGLELIST, batch, size_t(n) * 3, "DrawPrimitive (TriList)");
+            Draw(*this, plat::D3DPT_TRIANGLELIST, batch, size_t(n) * 3, "DrawPrimitive (TriList)");
         }
         return;
     }
@@ -263,7 +272,7 @@ void D3DInterface::BltTriangles(const TriVertex (*vertices)[3], int numTriangles
                 if (a.size() < 3)
                     continue;
                 SetTexture(mD3DDevice, piece.mTexture, "SetTexture gTexture");
-                Draw(mD3DDevice, plat::D3DPT_TRIANGLEFAN, a.data(), a.size(), "DrawPrimitive (Tri) 4");
+                Draw(*this, plat::D3DPT_TRIANGLEFAN, a.data(), a.size(), "DrawPrimitive (Tri) 4");
             }
         }
     }
@@ -280,7 +289,7 @@ void D3DInterface::FillRect(const Rect& rect, const Color& color, int drawMode)
     const plat::D3DTLVertex v[4] = {Vertex(left, top, packed), Vertex(left, bottom, packed),
                                     Vertex(right, top, packed), Vertex(right, bottom, packed)};
     SetTexture(mD3DDevice, nullptr, "SetTexture NULL");
-    Draw(mD3DDevice, plat::D3DPT_TRIANGLESTRIP, v, 4, "DrawPrimitive (Rect)");
+    Draw(*this, plat::D3DPT_TRIANGLESTRIP, v, 4, "DrawPrimitive (Rect)");
 }
 
 void D3DInterface::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode)
@@ -293,7 +302,7 @@ void D3DInterface::DrawLine(double x1, double y1, double x2, double y2, const Co
     const plat::D3DTLVertex v[3] = {Vertex(float(x1), float(y1), packed), Vertex(float(x2), float(y2), packed),
                                     Vertex(float(x2 + 0.5), float(y2 + 0.5), packed)};
     SetTexture(mD3DDevice, nullptr, "SetTexture NULL");
-    Draw(mD3DDevice, plat::D3DPT_LINESTRIP, v, 3, "DrawPrimitive (Line)");
+    Draw(*this, plat::D3DPT_LINESTRIP, v, 3, "DrawPrimitive (Line)");
 }
 
 void D3DInterface::FillPolygon(const Point* vertices, int numVertices, const Rect* clip, const Color& color,
@@ -308,9 +317,9 @@ void D3DInterface::FillPolygon(const Point* vertices, int numVertices, const Rec
     for (int i = 0; i < numVertices; ++i)
         polygon.push_back(Vertex(float(vertices[i].mX + tx), float(vertices[i].mY + ty), packed));
     if (!clip)
-        Draw(mD3DDevice, plat::D3DPT_TRIANGLEFAN, polygon.data(), polygon.size(), "DrawPrimitive (FillPoly)");
+        Draw(*this, plat::D3DPT_TRIANGLEFAN, polygon.data(), polygon.size(), "DrawPrimitive (FillPoly)");
     else
-        ClipAndDrawPolygon(mD3DDevice, polygon, *clip);
+        ClipAndDrawPolygon(*this, polygon, *clip);
 }
 
 } // namespace Zelk

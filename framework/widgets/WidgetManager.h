@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/graphics/Rect.h"
+#include "framework/graphics/RowSpan.h"
 #include "framework/widgets/WidgetContainer.h"
 
 #include <cstdint>
@@ -92,6 +93,16 @@ public:
     // With whole frames repainted: the application's overlay draws something
     // else now, so the next frame is drawn even when no widget changed.
     void MarkOverlayDirty() { mOverlayDirty = true; }
+    // With whole frames repainted: the next frame differs from the last one
+    // only in these rows of the screen image, as an application that knows
+    // what changed says before the draw. On the 3D renderer that frame is
+    // drawn in those rows only; should a widget find that it drew outside
+    // them (mRowsOverflow, set during the draw), the frame is drawn whole.
+    void RedrawRows(const RowSpan& rows)
+    {
+        mRedrawRows = rows;
+        mRedrawRowsKnown = true;
+    }
     void DrawQueuedOverlays(int maxPriority);
 
     // The flags every walk starts from.
@@ -137,6 +148,11 @@ public:
     bool mRepaintWholeFrames = false;
     bool mOverlayDirty = false;
     std::vector<Widget*> mShownWidgets; // the visible top-level widgets of the last whole frame, in order
+    RowSpan mRedrawRows;                // the rows of the frame drawn now, while mDrawingRows
+    bool mRedrawRowsKnown = false;      // RedrawRows was called for the next frame
+    bool mDrawingRows = false;          // a frame is being drawn in mRedrawRows only
+    bool mRowsOverflow = false;
+    int mRowsOnlyFrames = 0; // frames drawn in their changed rows only, and kept
 
 private:
     void DragMouse(int x, int y);

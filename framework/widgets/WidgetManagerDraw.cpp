@@ -1,6 +1,8 @@
 // The frame draw of the widget manager.
 #include "framework/app/ZelkAppBase.h"
+#include "framework/graphics/D3DInterface.h"
 #include "framework/graphics/DDImage.h"
+#include "framework/graphics/DDInterface.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/Widget.h"
@@ -21,6 +23,14 @@ bool WidgetManager::DrawScreen()
 {
     TreeFlags flags = ComputeFlags();
     bool anyDirty = false;
+    // The frame may be drawn in the rows that changed alone when only widgets
+    // changed (no overlay, the same ones shown) and the renderer can keep to
+    // rows.
+    D3DInterface* rowsRenderer = nullptr;
+    if (mRedrawRowsKnown && mRepaintWholeFrames && !mOverlayDirty && mApp && mApp->Is3DAccelerated())
+        if (DDInterface* display = mApp->mDDInterface.load())
+            rowsRenderer = display->mD3DInterface;
+    mRedrawRowsKnown = false;
     if (mRepaintWholeFrames) {
         // A hidden widget's dirty flag asks for nothing the screen image
         // lacks: the frame drawn since it was hidden left it out.
@@ -32,6 +42,8 @@ bool WidgetManager::DrawScreen()
                 anyDirty = anyDirty || widget->mDirty;
             }
         }
+        if (shown != mShownWidgets)
+            rowsRenderer = nullptr;
         anyDirty = anyDirty || mOverlayDirty || shown != mShownWidgets;
         if (anyDirty) {
             for (Widget* widget : shown)
@@ -55,7 +67,15 @@ bool WidgetManager::DrawScreen()
     const bool locked = surfaceImage && surfaceImage->LockSurface();
 
     bool drew = false;
-    if (anyDirty) {
+    // A frame drawn in its rows whose changed widgets drew outside them is
+    // drawn again, whole.
+    const TreeFlags startFlags = flags;
+    for (bool rowsOnly = anyDirty && rowsRenderer; anyDirty; rowsOnly = false) {
+        flags = startFlags;
+        mDrawingRows = rowsOnly;
+        mRowsOverflow = false;
+        if (rowsOnly)
+            rowsRenderer->SetRowBand(mRedrawRows.mTop, mRedrawRows.mBottom);
         if (mRepaintWholeFrames && mImage) {
             Graphics clearG(g);
             clearG.SetColor(Color(0, 0, 0));
@@ -79,6 +99,16 @@ bool WidgetManager::DrawScreen()
         }
         if (mApp)
             mApp->DrawOverlay(&screenG);
+        mDrawingRows = false;
+        if (!rowsOnly)
+            break;
+        rowsRenderer->ClearRowBand();
+        if (!mRowsOverflow) {
+            ++mRowsOnlyFrames;
+            break;
+        }
+        for (Widget* widget : mShownWidgets)
+            widget->mDirty = true;
     }
 
     DrawQueuedOverlays(kNoOverlay);

@@ -316,10 +316,20 @@ void GameApp::DrawOverlay(Zelk::Graphics* g)
 
 void GameApp::PrepareFrame()
 {
+    // The rows that changed are known when nothing but looks made a visible
+    // widget dirty (a widget marked for another reason may have changed
+    // anywhere).
+    bool rowsKnown = Is3DAccelerated();
+    for (Zelk::Widget* widget : mWidgetManager->mWidgets)
+        if (widget->mVisible && widget->mDirty)
+            rowsKnown = false;
+    Zelk::RowSpan changedRows;
     for (Zelk::Widget* widget : mWidgetManager->mWidgets)
         if (widget->mVisible)
             if (auto* element = dynamic_cast<UiElement*>(widget))
-                element->CheckLookTree();
+                element->CheckLookTree(rowsKnown ? &changedRows : nullptr, -mWidgetManager->mScreenRect.mY);
+    if (rowsKnown && !changedRows.Empty())
+        mWidgetManager->RedrawRows(changedRows);
 
     static thread_local UiLook look;
     look.Clear();

@@ -1,11 +1,17 @@
 #include "game/ui/UiElement.h"
 
+#include "framework/graphics/D3DInterface.h"
+#include "framework/graphics/DDInterface.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/MemoryImage.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/core/GameApp.h"
 #include "game/effects/Effect.h"
 #include "game/effects/EffectFile.h"
 #include "game/effects/ParticleCallbacks.h"
 #include "game/effects/ParticleRegistry.h"
 
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -105,9 +111,18 @@ void UiElement::Update()
     int y = Zelk::TruncToInt(((float(mOffset.y) + float(mLayoutY) - float(mScalePoint.y)) * s + float(mScalePoint.y)) * p);
     int width = Zelk::TruncToInt(float(mLayoutWidth) * s * p);
     int height = Zelk::TruncToInt(float(mLayoutHeight) * s * p);
-    // The base placement, not the virtual one: the layout rectangle stays and
-    // derived kinds do not redo their resize work every update.
-    Zelk::Widget::Resize(x, y, width, height);
+    // Not the virtual placement: the layout rectangle stays and derived kinds
+    // do not redo their resize work every update. Nor is the element marked
+    // dirty here: the look check before the next frame sees the new
+    // rectangle, and knows the rows it left.
+    if (x != mX || y != mY || width != mWidth || height != mHeight) {
+        mX = x;
+        mY = y;
+        mWidth = width;
+        mHeight = height;
+        if (mWidgetManager)
+            mWidgetManager->RecheckMouse();
+    }
 
     Zelk::WidgetContainer::Update();
 
@@ -137,20 +152,63 @@ void UiElement::AddLook(UiLook& look) const
         look.AddUnique();
 }
 
-void UiElement::CheckLookTree()
+void UiElement::CheckLookTree(Zelk::RowSpan* changedRows, int originY)
 {
     // One buffer for every check: looks are built without allocating.
     static thread_local UiLook look;
     look.Clear();
     AddLook(look);
+    const int top = originY + mY;
     if (look != mCheckedLook) {
         mCheckedLook.Swap(look);
+        // Marked up to its screen even when the flag is still set: a child
+        // hidden while dirty keeps the flag, and MarkDirty stops at a child
+        // already marked, so a page shown again would not be drawn.
+        MarkDirtyOverlapping();
         MarkDirty();
+        mLookChanged = true;
+        if (changedRows) {
+            // What a changed look draws now lies near its rectangle, mostly:
+            // scaled texts and outlines reach a little past it.
+            constexpr int kMargin = 8;
+            if (mDrawnRowsKnown)
+                changedRows->Add(mDrawnRows);
+            else
+                changedRows->Add(INT_MIN / 2, INT_MAX / 2);
+            changedRows->Add(top - kMargin, top + mHeight + kMargin);
+        }
     }
     for (Zelk::Widget* child : mWidgets)
         if (child->mVisible)
             if (auto* element = dynamic_cast<UiElement*>(child))
-                element->CheckLookTree();
+                element->CheckLookTree(changedRows, top);
+}
+
+void UiElement::DrawTree(Zelk::TreeFlags& flags, Zelk::Graphics* g)
+{
+    Zelk::WidgetManager* manager = mWidgetManager;
+    GameApp* app = GetGameApp();
+    Zelk::DDInterface* display = app ? app->mDDInterface.load() : nullptr;
+    Zelk::D3DInterface* renderer = display && app->Is3DAccelerated() ? display->mD3DInterface : nullptr;
+    if (!renderer || !manager || g->mDestImage != static_cast<Zelk::Image*>(manager->mImage)) {
+        // Drawn elsewhere, or by the 2D blitters: the rows are not known.
+        mDrawnRowsKnown = false;
+        mLookChanged = false;
+        Zelk::Widget::DrawTree(flags, g);
+        return;
+    }
+    Zelk::RowSpan* outer = renderer->mDrawnRows;
+    Zelk::RowSpan rows;
+    renderer->mDrawnRows = &rows;
+    Zelk::Widget::DrawTree(flags, g);
+    renderer->mDrawnRows = outer;
+    if (outer)
+        outer->Add(rows);
+    mDrawnRows = rows;
+    mDrawnRowsKnown = true;
+    if (mLookChanged && manager->mDrawingRows && !rows.Within(manager->mRedrawRows))
+        manager->mRowsOverflow = true;
+    mLookChanged = false;
 }
 
 void UiElement::Draw(Zelk::Graphics* g)

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/graphics/RowSpan.h"
 #include "framework/widgets/Widget.h"
 #include "game/core/XmlFunctions.h"
 #include "game/ui/UiLook.h"
@@ -57,6 +58,10 @@ public:
     // Gives the effect the graphics as parameter 0x106 for the message
     // "render_ps" (particle systems draw on top), then clears it again.
     void Draw(Zelk::Graphics* g) override;
+    // Draws the element and its children; on the 3D renderer, drawing onto
+    // the screen image, it also notes the rows they covered (see
+    // CheckLookTree).
+    void DrawTree(Zelk::TreeFlags& flags, Zelk::Graphics* g) override;
     // Clears both in-progress flags, then acquires (visible) or releases
     // (hidden) the resources, also when the visibility did not change.
     void SetVisible(bool visible) override;
@@ -99,7 +104,13 @@ public:
 
     // Marks the element dirty when its look is not the one of the last check
     // (the first check always marks it), then checks its visible children.
-    void CheckLookTree();
+    // With changedRows, the rows of the screen image a changed element
+    // covers are added to it: the rows it drew in the last frame and its
+    // rectangle now with a margin (originY: the screen row of its owner's
+    // top); an element whose last rows are not known adds every row. Should
+    // it draw outside the rows of the frame after all, it says so to the
+    // widget manager, which draws that frame whole.
+    void CheckLookTree(Zelk::RowSpan* changedRows = nullptr, int originY = 0);
 
     UiElement* GetOwner() const { return mOwner; }
     Effect* GetEffect() const { return mEffect; }
@@ -157,4 +168,7 @@ protected:
 
 private:
     UiLook mCheckedLook; // the look at the last check
+    bool mLookChanged = false;     // since the last draw
+    Zelk::RowSpan mDrawnRows;      // the screen rows of the last draw, when known
+    bool mDrawnRowsKnown = false;
 };
