@@ -54,6 +54,22 @@ int64_t CeilDiv(int64_t a, int64_t b) // b > 0
     return -FloorDiv(-a, b);
 }
 
+// A plane with no slope in x whose constant and slope in y are whole
+// multiples of 1/65536, small enough for every sum of a row to stay exact:
+// its 16.16 value on row y is then base + step x y, the very integer the
+// double sums and Round64 give, with no conversion for each row.
+bool WholeSixteenths(double c, double dx, double dy, int64_t& base, int64_t& step)
+{
+    const double b = c * 65536.0, s = dy * 65536.0;
+    // Rows lie below 2^31, so |step x y| stays below 2^51 and so does |base|.
+    if (dx != 0.0 || !(std::fabs(b) < 0x1p51) || !(std::fabs(s) <= 0x1p20) || b != std::trunc(b) ||
+        s != std::trunc(s))
+        return false;
+    base = int64_t(b);
+    step = int64_t(s);
+    return true;
+}
+
 uint32_t Channel(uint32_t argb, int shift) { return (argb >> shift) & 0xFF; }
 
 // Rounded x * y / 255 for bytes.
@@ -834,6 +850,22 @@ int CombineFlatRow(uint32_t* px, int n, const uint16_t* factors, uint32_t fixedM
     return i;
 }
 
+// The texels from `column` on of the texture row at the 16.16 position v
+// when a span reads them straight from the texture (bilinear sampling only
+// on a row's centre), else null.
+inline const uint32_t* TexelsAt(const RasterTexture& t, bool linear, int64_t column, int64_t v)
+{
+    if (linear) {
+        if (((v - 0x8000 + 0x80) & 0xFF00) != 0)
+            return nullptr;
+        v += 0x80;
+    }
+    const int64_t iv = v >> 16;
+    if (iv < 0 || iv >= t.height)
+        return nullptr;
+    return t.texels + size_t(iv) * size_t(t.pitch) + size_t(column);
+}
+
 } // namespace
 
 SoftRasterizer::SoftRasterizer(const RasterTarget& target, const D3DRenderStates& states,
@@ -1032,13 +1064,23 @@ bool SoftRasterizer::StripQuad(const D3DTLVertex* v)
         // blend of all of them, as long as each row reads its texels directly.
         const uint32_t* rows[kBatch];
         int64_t v[kBatch];
+        int64_t vBase = 0, vStep = 0;
+        const bool wholeV = !mScalarRows && WholeSixteenths(attrs.v.c, attrs.v.dx, attrs.v.dy, vBase, vStep);
         while (column >= 0 && py < ye) {
             const int count = int(std::min<int64_t>(kBatch, ye - py));
-            for (int k = 0; k < count; ++k)
-                v[k] = Round64(attrs.v.At(double(xs), double(py + k)) * 65536.0);
             int direct = 0;
-            while (direct < count && (rows[direct] = DirectTexels(column, v[direct])) != nullptr)
-                ++direct;
+            if (wholeV) {
+                const RasterTexture texture = *mTexture;
+                const bool linear = mLinear;
+                for (int64_t vk = vBase + vStep * py; direct < count; ++direct, vk += vStep)
+                    if ((rows[direct] = TexelsAt(texture, linear, column, vk)) == nullptr)
+                        break;
+            } else {
+                for (int k = 0; k < count; ++k)
+                    v[k] = Round64(attrs.v.At(double(xs), double(py + k)) * 65536.0);
+                while (direct < count && (rows[direct] = DirectTexels(column, v[direct])) != nullptr)
+                    ++direct;
+            }
             BlendRows(int(py), int(xs), n, rows, direct, opaque);
             py += direct;
             if (direct < count)
@@ -1126,15 +1168,7 @@ int64_t SoftRasterizer::DirectColumn(const Attributes& attrs, int64_t u, int n) 
 
 const uint32_t* SoftRasterizer::DirectTexels(int64_t column, int64_t v) const
 {
-    if (mLinear) {
-        if (((v - 0x8000 + 0x80) & 0xFF00) != 0)
-            return nullptr;
-        v += 0x80;
-    }
-    const int64_t iv = v >> 16;
-    if (iv < 0 || iv >= mTexture->height)
-        return nullptr;
-    return mTexture->texels + size_t(iv) * size_t(mTexture->pitch) + size_t(column);
+    return TexelsAt(*mTexture, mLinear, column, v);
 }
 
 const uint32_t* SoftRasterizer::DirectRow(int n, const Attributes& attrs, int64_t u, int64_t v) const
