@@ -17,7 +17,10 @@ namespace plat {
 namespace {
 
 // Rows a quad blends at a time.
-constexpr int kBatch = 16;
+constexpr int kBatch = 64;
+// How many rows ahead the blends of several rows ask for the target's row:
+// a row of a sprite takes less time than a read from the shared cache.
+constexpr int kPrefetchRows = 4;
 
 // Positions snap to 1/16 pixel; anything this far out is not drawn.
 constexpr double kSubPixels = 16.0;
@@ -337,6 +340,14 @@ inline uint32_t OverPartial(uint32_t p, uint32_t q, uint32_t a)
 }
 
 #if defined(__x86_64__)
+// Asks for the cache lines of the `bytes` bytes from p on.
+inline void PrefetchRow(const uint8_t* p, int bytes)
+{
+    const uint8_t* end = p + bytes;
+    for (const uint8_t* line = reinterpret_cast<const uint8_t*>(uintptr_t(p) & ~uintptr_t(63)); line < end; line += 64)
+        __builtin_prefetch(line, 1);
+}
+
 // Eight pixels at a time, the same arithmetic as the 128-bit form below;
 // unpacking and packing stay within each 128-bit half, so pixels keep
 // their places. The alphas of the pixels of each unpacked half come straight
@@ -389,7 +400,7 @@ ZELK_AVX512 inline __m512i OverShare512(__m512i s16, __m512i d16, __m512i a)
 
 // The last pixels of a row in a masked round (those past it read as alpha
 // 0), so a row of sixteen or more ends here.
-ZELK_AVX512 int OverRow32Avx512(uint32_t* d, const uint32_t* src, int n)
+ZELK_AVX512 __attribute__((always_inline)) inline void OverRowRounds512(uint32_t* d, const uint32_t* src, int n)
 {
     const __m512i zero = _mm512_setzero_si512();
     const __m512i alphaMask = _mm512_set1_epi32(int32_t(0xFF000000u));
@@ -397,8 +408,6 @@ ZELK_AVX512 int OverRow32Avx512(uint32_t* d, const uint32_t* src, int n)
     const int64_t a11 = int64_t(0x800B800B800B800Bull), a15 = int64_t(0x800F800F800F800Full);
     const __m512i alphaLow = _mm512_set_epi64(a7, a3, a7, a3, a7, a3, a7, a3),
                   alphaHigh = _mm512_set_epi64(a15, a11, a15, a11, a15, a11, a15, a11);
-    if (n < 16)
-        return 0;
     for (int i = 0; i < n; i += 16) {
         const int left = n - i;
         const __mmask16 inside = left >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << left) - 1);
@@ -420,7 +429,26 @@ ZELK_AVX512 int OverRow32Avx512(uint32_t* d, const uint32_t* src, int n)
         // Opaque sources give themselves, transparent ones the pixel.
         _mm512_mask_storeu_epi32(d + i, drawn, _mm512_mask_blend_epi32(full, mixed, sv));
     }
+}
+
+ZELK_AVX512 int OverRow32Avx512(uint32_t* d, const uint32_t* src, int n)
+{
+    if (n < 16)
+        return 0;
+    OverRowRounds512(d, src, n);
     return n;
+}
+
+// Rows of sixteen pixels or more at once (the target rows from `first` on,
+// `pitch` bytes apart, from column x0), so a quad's rows cost one call; the
+// target row a few rows on is asked for while this one blends.
+ZELK_AVX512 void OverRows32Avx512(uint8_t* first, size_t pitch, int x0, int n, const uint32_t* const* src, int rows)
+{
+    for (int r = 0; r < rows; ++r) {
+        if (r + kPrefetchRows < rows)
+            PrefetchRow(first + size_t(r + kPrefetchRows) * pitch + size_t(x0) * 4, n * 4);
+        OverRowRounds512(reinterpret_cast<uint32_t*>(first + size_t(r) * pitch) + x0, src[r], n);
+    }
 }
 #endif
 
@@ -642,7 +670,8 @@ template <bool k555> ZELK_AVX512 inline __m512i Pack16x16(__m512i p)
     return _mm512_or_si512(_mm512_or_si512(r, g), _mm512_and_si512(_mm512_srli_epi32(p, 3), _mm512_set1_epi32(0x1F)));
 }
 
-template <bool k555> ZELK_AVX512 int OverRow16Avx512(uint16_t* d, const uint32_t* src, int n)
+template <bool k555>
+ZELK_AVX512 __attribute__((always_inline)) inline int OverRow16Rounds512(uint16_t* d, const uint32_t* src, int n)
 {
     const __m512i zero = _mm512_setzero_si512();
     const __m512i alphaMask = _mm512_set1_epi32(int32_t(0xFF000000u));
@@ -693,6 +722,29 @@ template <bool k555> ZELK_AVX512 int OverRow16Avx512(uint16_t* d, const uint32_t
             _mm512_storeu_si512(out, packed);
     }
     return i;
+}
+
+template <bool k555> ZELK_AVX512 int OverRow16Avx512(uint16_t* d, const uint32_t* src, int n)
+{
+    return OverRow16Rounds512<k555>(d, src, n);
+}
+
+template <bool k555> void OverRow16(uint16_t* d, const uint32_t* src, int n, RowLevel level);
+
+// Rows of thirty-two pixels or more at once, as OverRows32Avx512 takes them;
+// the last pixels of a row that make no round of thirty-two go through the
+// narrower forms.
+template <bool k555>
+ZELK_AVX512 void OverRows16Avx512(uint8_t* first, size_t pitch, int x0, int n, const uint32_t* const* src, int rows)
+{
+    for (int r = 0; r < rows; ++r) {
+        if (r + kPrefetchRows < rows)
+            PrefetchRow(first + size_t(r + kPrefetchRows) * pitch + size_t(x0) * 2, n * 2);
+        uint16_t* d = reinterpret_cast<uint16_t*>(first + size_t(r) * pitch) + x0;
+        const int i = OverRow16Rounds512<k555>(d, src[r], n);
+        if (i < n)
+            OverRow16<k555>(d + i, src[r] + i, n - i, RowLevel::Avx2);
+    }
 }
 
 // Rows packed into a 16-bit target, as Pack16 packs each pixel: sixteen
@@ -1394,6 +1446,10 @@ void SoftRasterizer::BlendRows(int y, int x0, int n, const uint32_t* const* src,
     case BlendKind::Over:
         if (opaque)
             each([n](uint32_t* d, const uint32_t* p) { std::copy(p, p + n, d); });
+#if defined(__x86_64__)
+        else if (mRowLevel >= RowLevel::Avx512 && n >= 16)
+            OverRows32Avx512(first, pitch, x0, n, src, rows);
+#endif
         else
             each([n, level = mRowLevel](uint32_t* d, const uint32_t* p) { OverRow32(d, p, n, level); });
         break;
@@ -1431,6 +1487,10 @@ void SoftRasterizer::BlendRows16(uint8_t* first, int x0, int n, const uint32_t* 
     const RowLevel level = mRowLevel;
     if (mBlend == BlendKind::Replace || (mBlend == BlendKind::Over && opaque))
         each([n, level](uint16_t* d, const uint32_t* p) { PackRow16<k555>(d, p, n, level); });
+#if defined(__x86_64__)
+    else if (mBlend == BlendKind::Over && level >= RowLevel::Avx512 && n >= 32)
+        OverRows16Avx512<k555>(first, pitch, x0, n, src, rows);
+#endif
     else if (mBlend == BlendKind::Over)
         each([n, level](uint16_t* d, const uint32_t* p) { OverRow16<k555>(d, p, n, level); });
     else
