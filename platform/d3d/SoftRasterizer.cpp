@@ -359,7 +359,7 @@ __attribute__((target("avx2"))) inline __m256i OverShare256(__m256i s16, __m256i
     return _mm256_srli_epi16(sum, 8);
 }
 
-__attribute__((target("avx2"))) int OverRow32Avx2(uint32_t* d, const uint32_t* src, int n)
+__attribute__((target("avx2"), always_inline)) inline int OverRowRounds256(uint32_t* d, const uint32_t* src, int n)
 {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i alphaMask = _mm256_set1_epi32(int32_t(0xFF000000u));
@@ -387,6 +387,30 @@ __attribute__((target("avx2"))) int OverRow32Avx2(uint32_t* d, const uint32_t* s
         _mm256_storeu_si256(out, _mm256_blendv_epi8(_mm256_blendv_epi8(mixed, sv, full), dv, none));
     }
     return i;
+}
+
+__attribute__((target("avx2"))) int OverRow32Avx2(uint32_t* d, const uint32_t* src, int n)
+{
+    return OverRowRounds256(d, src, n);
+}
+
+void OverRow32(uint32_t* d, const uint32_t* src, int n, RowLevel level);
+
+// Rows of eight pixels or more at once (the target rows from `first` on,
+// `pitch` bytes apart, from column x0), so a quad's rows cost one call; the
+// target row a few rows on is asked for while this one blends. The last
+// pixels of a row that make no round of eight go through the narrower forms.
+__attribute__((target("avx2"))) void OverRows32Avx2(uint8_t* first, size_t pitch, int x0, int n,
+                                                    const uint32_t* const* src, int rows)
+{
+    for (int r = 0; r < rows; ++r) {
+        if (r + kPrefetchRows < rows)
+            PrefetchRow(first + size_t(r + kPrefetchRows) * pitch + size_t(x0) * 4, n * 4);
+        uint32_t* d = reinterpret_cast<uint32_t*>(first + size_t(r) * pitch) + x0;
+        const int i = OverRowRounds256(d, src[r], n);
+        if (i < n)
+            OverRow32(d + i, src[r] + i, n - i, RowLevel::Sse2);
+    }
 }
 
 // The 512-bit forms: the same arithmetic on twice the pixels a round.
@@ -439,9 +463,8 @@ ZELK_AVX512 int OverRow32Avx512(uint32_t* d, const uint32_t* src, int n)
     return n;
 }
 
-// Rows of sixteen pixels or more at once (the target rows from `first` on,
-// `pitch` bytes apart, from column x0), so a quad's rows cost one call; the
-// target row a few rows on is asked for while this one blends.
+// Rows of sixteen pixels or more at once, as OverRows32Avx2 takes them (a
+// row ends in a masked round).
 ZELK_AVX512 void OverRows32Avx512(uint8_t* first, size_t pitch, int x0, int n, const uint32_t* const* src, int rows)
 {
     for (int r = 0; r < rows; ++r) {
@@ -601,7 +624,8 @@ __attribute__((target("avx2"))) inline __m256i Widen5(__m256i c)
 // channel itself, and an alpha of 0 gives back the target's own bits, so
 // opaque and transparent pixels need no separate choice. Every sum stays
 // below 65536.
-template <bool k555> __attribute__((target("avx2"))) int OverRow16Avx2(uint16_t* d, const uint32_t* src, int n)
+template <bool k555>
+__attribute__((target("avx2"), always_inline)) inline int OverRow16Rounds256(uint16_t* d, const uint32_t* src, int n)
 {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i alphaMask = _mm256_set1_epi32(int32_t(0xFF000000u));
@@ -649,6 +673,28 @@ template <bool k555> __attribute__((target("avx2"))) int OverRow16Avx2(uint16_t*
             _mm256_storeu_si256(out, packed);
     }
     return i;
+}
+
+template <bool k555> __attribute__((target("avx2"))) int OverRow16Avx2(uint16_t* d, const uint32_t* src, int n)
+{
+    return OverRow16Rounds256<k555>(d, src, n);
+}
+
+template <bool k555> void OverRow16(uint16_t* d, const uint32_t* src, int n, RowLevel level);
+
+// Rows of sixteen pixels or more at once, as OverRows32Avx2 takes them.
+template <bool k555>
+__attribute__((target("avx2"))) void OverRows16Avx2(uint8_t* first, size_t pitch, int x0, int n,
+                                                   const uint32_t* const* src, int rows)
+{
+    for (int r = 0; r < rows; ++r) {
+        if (r + kPrefetchRows < rows)
+            PrefetchRow(first + size_t(r + kPrefetchRows) * pitch + size_t(x0) * 2, n * 2);
+        uint16_t* d = reinterpret_cast<uint16_t*>(first + size_t(r) * pitch) + x0;
+        const int i = OverRow16Rounds256<k555>(d, src[r], n);
+        if (i < n)
+            OverRow16<k555>(d + i, src[r] + i, n - i, RowLevel::Sse2);
+    }
 }
 
 // The same with 512-bit registers: thirty-two pixels a round.
@@ -729,9 +775,7 @@ template <bool k555> ZELK_AVX512 int OverRow16Avx512(uint16_t* d, const uint32_t
     return OverRow16Rounds512<k555>(d, src, n);
 }
 
-template <bool k555> void OverRow16(uint16_t* d, const uint32_t* src, int n, RowLevel level);
-
-// Rows of thirty-two pixels or more at once, as OverRows32Avx512 takes them;
+// Rows of thirty-two pixels or more at once, as OverRows32Avx2 takes them;
 // the last pixels of a row that make no round of thirty-two go through the
 // narrower forms.
 template <bool k555>
@@ -1449,6 +1493,8 @@ void SoftRasterizer::BlendRows(int y, int x0, int n, const uint32_t* const* src,
 #if defined(__x86_64__)
         else if (mRowLevel >= RowLevel::Avx512 && n >= 16)
             OverRows32Avx512(first, pitch, x0, n, src, rows);
+        else if (mRowLevel >= RowLevel::Avx2 && n >= 8)
+            OverRows32Avx2(first, pitch, x0, n, src, rows);
 #endif
         else
             each([n, level = mRowLevel](uint32_t* d, const uint32_t* p) { OverRow32(d, p, n, level); });
@@ -1490,6 +1536,8 @@ void SoftRasterizer::BlendRows16(uint8_t* first, int x0, int n, const uint32_t* 
 #if defined(__x86_64__)
     else if (mBlend == BlendKind::Over && level >= RowLevel::Avx512 && n >= 32)
         OverRows16Avx512<k555>(first, pitch, x0, n, src, rows);
+    else if (mBlend == BlendKind::Over && level >= RowLevel::Avx2 && n >= 16)
+        OverRows16Avx2<k555>(first, pitch, x0, n, src, rows);
 #endif
     else if (mBlend == BlendKind::Over)
         each([n, level](uint16_t* d, const uint32_t* p) { OverRow16<k555>(d, p, n, level); });
