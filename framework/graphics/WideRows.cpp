@@ -274,6 +274,41 @@ __attribute__((target("avx2"))) int OverNativeSkipAvx2(uint32_t* d, const uint32
     return i;
 }
 
+ZELK_AVX512_ROWS inline __m512i KeptShare512(__m512i n16, __m512i d16)
+{
+    const __m512i a = _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(n16, 0xFF), 0xFF);
+    return _mm512_srli_epi16(_mm512_mullo_epi16(d16, _mm512_sub_epi16(_mm512_set1_epi16(256), a)), 8);
+}
+
+// Sixteen words a round: a group of alpha 0 passed over, one of alpha 255
+// stored, any other blended and stored where the alpha is not 0. The last
+// words in a masked round (the words past the row read as alpha 0), so a row
+// of any length ends here.
+ZELK_AVX512_ROWS int OverNativeSkipAvx512(uint32_t* d, const uint32_t* s, int n)
+{
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i colorMask = _mm512_set1_epi32(0x00FFFFFF);
+    const __m512i alphaMask = _mm512_set1_epi32(int32_t(0xFF000000u));
+    for (int i = 0; i < n; i += 16) {
+        const int left = n - i;
+        const __mmask16 inside = left >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << left) - 1);
+        const __m512i nv = _mm512_maskz_loadu_epi32(inside, s + i);
+        const __mmask16 drawn = _mm512_test_epi32_mask(nv, alphaMask);
+        if (drawn == 0)
+            continue;
+        if (_mm512_cmpeq_epi32_mask(_mm512_and_si512(nv, alphaMask), alphaMask) == 0xFFFF) {
+            _mm512_storeu_si512(d + i, nv);
+            continue;
+        }
+        const __m512i dv = _mm512_maskz_loadu_epi32(inside, d + i);
+        const __m512i lo = KeptShare512(_mm512_unpacklo_epi8(nv, zero), _mm512_unpacklo_epi8(dv, zero));
+        const __m512i hi = KeptShare512(_mm512_unpackhi_epi8(nv, zero), _mm512_unpackhi_epi8(dv, zero));
+        const __m512i mixed = _mm512_add_epi8(_mm512_and_si512(_mm512_packus_epi16(lo, hi), colorMask), nv);
+        _mm512_mask_storeu_epi32(d + i, drawn, mixed);
+    }
+    return n;
+}
+
 __attribute__((target("avx2"))) inline __m256i SeparateShare(__m256i s16, __m256i d16)
 {
     const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
@@ -437,6 +472,8 @@ void OverNativeSkip(uint32_t* d, const uint32_t* s, int n)
 {
     int i = 0;
 #if ZELK_WIDE_ROWS_X86
+    if (n >= 16 && HasAvx512())
+        return void(OverNativeSkipAvx512(d, s, n));
     if (HasAvx2())
         i = OverNativeSkipAvx2(d, s, n);
 #endif

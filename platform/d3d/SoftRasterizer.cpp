@@ -17,7 +17,10 @@ namespace plat {
 namespace {
 
 // Rows a quad blends at a time.
-constexpr int kBatch = 16;
+constexpr int kBatch = 64;
+// How many rows ahead the blends of several rows ask for the target's row:
+// a row of a sprite takes less time than a read from the shared cache.
+constexpr int kPrefetchRows = 4;
 
 // Positions snap to 1/16 pixel; anything this far out is not drawn.
 constexpr double kSubPixels = 16.0;
@@ -52,6 +55,22 @@ int64_t FloorDiv(int64_t a, int64_t b) // b > 0
 int64_t CeilDiv(int64_t a, int64_t b) // b > 0
 {
     return -FloorDiv(-a, b);
+}
+
+// A plane with no slope in x whose constant and slope in y are whole
+// multiples of 1/65536, small enough for every sum of a row to stay exact:
+// its 16.16 value on row y is then base + step x y, the very integer the
+// double sums and Round64 give, with no conversion for each row.
+bool WholeSixteenths(double c, double dx, double dy, int64_t& base, int64_t& step)
+{
+    const double b = c * 65536.0, s = dy * 65536.0;
+    // Rows lie below 2^31, so |step x y| stays below 2^51 and so does |base|.
+    if (dx != 0.0 || !(std::fabs(b) < 0x1p51) || !(std::fabs(s) <= 0x1p20) || b != std::trunc(b) ||
+        s != std::trunc(s))
+        return false;
+    base = int64_t(b);
+    step = int64_t(s);
+    return true;
 }
 
 uint32_t Channel(uint32_t argb, int shift) { return (argb >> shift) & 0xFF; }
@@ -321,6 +340,14 @@ inline uint32_t OverPartial(uint32_t p, uint32_t q, uint32_t a)
 }
 
 #if defined(__x86_64__)
+// Asks for the cache lines of the `bytes` bytes from p on.
+inline void PrefetchRow(const uint8_t* p, int bytes)
+{
+    const uint8_t* end = p + bytes;
+    for (const uint8_t* line = reinterpret_cast<const uint8_t*>(uintptr_t(p) & ~uintptr_t(63)); line < end; line += 64)
+        __builtin_prefetch(line, 1);
+}
+
 // Eight pixels at a time, the same arithmetic as the 128-bit form below;
 // unpacking and packing stay within each 128-bit half, so pixels keep
 // their places. The alphas of the pixels of each unpacked half come straight
@@ -332,7 +359,7 @@ __attribute__((target("avx2"))) inline __m256i OverShare256(__m256i s16, __m256i
     return _mm256_srli_epi16(sum, 8);
 }
 
-__attribute__((target("avx2"))) int OverRow32Avx2(uint32_t* d, const uint32_t* src, int n)
+__attribute__((target("avx2"), always_inline)) inline int OverRowRounds256(uint32_t* d, const uint32_t* src, int n)
 {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i alphaMask = _mm256_set1_epi32(int32_t(0xFF000000u));
@@ -362,6 +389,30 @@ __attribute__((target("avx2"))) int OverRow32Avx2(uint32_t* d, const uint32_t* s
     return i;
 }
 
+__attribute__((target("avx2"))) int OverRow32Avx2(uint32_t* d, const uint32_t* src, int n)
+{
+    return OverRowRounds256(d, src, n);
+}
+
+void OverRow32(uint32_t* d, const uint32_t* src, int n, RowLevel level);
+
+// Rows of eight pixels or more at once (the target rows from `first` on,
+// `pitch` bytes apart, from column x0), so a quad's rows cost one call; the
+// target row a few rows on is asked for while this one blends. The last
+// pixels of a row that make no round of eight go through the narrower forms.
+__attribute__((target("avx2"))) void OverRows32Avx2(uint8_t* first, size_t pitch, int x0, int n,
+                                                    const uint32_t* const* src, int rows)
+{
+    for (int r = 0; r < rows; ++r) {
+        if (r + kPrefetchRows < rows)
+            PrefetchRow(first + size_t(r + kPrefetchRows) * pitch + size_t(x0) * 4, n * 4);
+        uint32_t* d = reinterpret_cast<uint32_t*>(first + size_t(r) * pitch) + x0;
+        const int i = OverRowRounds256(d, src[r], n);
+        if (i < n)
+            OverRow32(d + i, src[r] + i, n - i, RowLevel::Sse2);
+    }
+}
+
 // The 512-bit forms: the same arithmetic on twice the pixels a round.
 #define ZELK_AVX512 __attribute__((target("avx512f,avx512bw")))
 
@@ -373,7 +424,7 @@ ZELK_AVX512 inline __m512i OverShare512(__m512i s16, __m512i d16, __m512i a)
 
 // The last pixels of a row in a masked round (those past it read as alpha
 // 0), so a row of sixteen or more ends here.
-ZELK_AVX512 int OverRow32Avx512(uint32_t* d, const uint32_t* src, int n)
+ZELK_AVX512 __attribute__((always_inline)) inline void OverRowRounds512(uint32_t* d, const uint32_t* src, int n)
 {
     const __m512i zero = _mm512_setzero_si512();
     const __m512i alphaMask = _mm512_set1_epi32(int32_t(0xFF000000u));
@@ -381,8 +432,6 @@ ZELK_AVX512 int OverRow32Avx512(uint32_t* d, const uint32_t* src, int n)
     const int64_t a11 = int64_t(0x800B800B800B800Bull), a15 = int64_t(0x800F800F800F800Full);
     const __m512i alphaLow = _mm512_set_epi64(a7, a3, a7, a3, a7, a3, a7, a3),
                   alphaHigh = _mm512_set_epi64(a15, a11, a15, a11, a15, a11, a15, a11);
-    if (n < 16)
-        return 0;
     for (int i = 0; i < n; i += 16) {
         const int left = n - i;
         const __mmask16 inside = left >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << left) - 1);
@@ -404,7 +453,25 @@ ZELK_AVX512 int OverRow32Avx512(uint32_t* d, const uint32_t* src, int n)
         // Opaque sources give themselves, transparent ones the pixel.
         _mm512_mask_storeu_epi32(d + i, drawn, _mm512_mask_blend_epi32(full, mixed, sv));
     }
+}
+
+ZELK_AVX512 int OverRow32Avx512(uint32_t* d, const uint32_t* src, int n)
+{
+    if (n < 16)
+        return 0;
+    OverRowRounds512(d, src, n);
     return n;
+}
+
+// Rows of sixteen pixels or more at once, as OverRows32Avx2 takes them (a
+// row ends in a masked round).
+ZELK_AVX512 void OverRows32Avx512(uint8_t* first, size_t pitch, int x0, int n, const uint32_t* const* src, int rows)
+{
+    for (int r = 0; r < rows; ++r) {
+        if (r + kPrefetchRows < rows)
+            PrefetchRow(first + size_t(r + kPrefetchRows) * pitch + size_t(x0) * 4, n * 4);
+        OverRowRounds512(reinterpret_cast<uint32_t*>(first + size_t(r) * pitch) + x0, src[r], n);
+    }
 }
 #endif
 
@@ -557,7 +624,8 @@ __attribute__((target("avx2"))) inline __m256i Widen5(__m256i c)
 // channel itself, and an alpha of 0 gives back the target's own bits, so
 // opaque and transparent pixels need no separate choice. Every sum stays
 // below 65536.
-template <bool k555> __attribute__((target("avx2"))) int OverRow16Avx2(uint16_t* d, const uint32_t* src, int n)
+template <bool k555>
+__attribute__((target("avx2"), always_inline)) inline int OverRow16Rounds256(uint16_t* d, const uint32_t* src, int n)
 {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i alphaMask = _mm256_set1_epi32(int32_t(0xFF000000u));
@@ -607,6 +675,28 @@ template <bool k555> __attribute__((target("avx2"))) int OverRow16Avx2(uint16_t*
     return i;
 }
 
+template <bool k555> __attribute__((target("avx2"))) int OverRow16Avx2(uint16_t* d, const uint32_t* src, int n)
+{
+    return OverRow16Rounds256<k555>(d, src, n);
+}
+
+template <bool k555> void OverRow16(uint16_t* d, const uint32_t* src, int n, RowLevel level);
+
+// Rows of sixteen pixels or more at once, as OverRows32Avx2 takes them.
+template <bool k555>
+__attribute__((target("avx2"))) void OverRows16Avx2(uint8_t* first, size_t pitch, int x0, int n,
+                                                   const uint32_t* const* src, int rows)
+{
+    for (int r = 0; r < rows; ++r) {
+        if (r + kPrefetchRows < rows)
+            PrefetchRow(first + size_t(r + kPrefetchRows) * pitch + size_t(x0) * 2, n * 2);
+        uint16_t* d = reinterpret_cast<uint16_t*>(first + size_t(r) * pitch) + x0;
+        const int i = OverRow16Rounds256<k555>(d, src[r], n);
+        if (i < n)
+            OverRow16<k555>(d + i, src[r] + i, n - i, RowLevel::Sse2);
+    }
+}
+
 // The same with 512-bit registers: thirty-two pixels a round.
 ZELK_AVX512 inline __m512i MixChannel512(__m512i t, __m512i s, __m512i w, __m512i iw)
 {
@@ -626,7 +716,8 @@ template <bool k555> ZELK_AVX512 inline __m512i Pack16x16(__m512i p)
     return _mm512_or_si512(_mm512_or_si512(r, g), _mm512_and_si512(_mm512_srli_epi32(p, 3), _mm512_set1_epi32(0x1F)));
 }
 
-template <bool k555> ZELK_AVX512 int OverRow16Avx512(uint16_t* d, const uint32_t* src, int n)
+template <bool k555>
+ZELK_AVX512 __attribute__((always_inline)) inline int OverRow16Rounds512(uint16_t* d, const uint32_t* src, int n)
 {
     const __m512i zero = _mm512_setzero_si512();
     const __m512i alphaMask = _mm512_set1_epi32(int32_t(0xFF000000u));
@@ -677,6 +768,27 @@ template <bool k555> ZELK_AVX512 int OverRow16Avx512(uint16_t* d, const uint32_t
             _mm512_storeu_si512(out, packed);
     }
     return i;
+}
+
+template <bool k555> ZELK_AVX512 int OverRow16Avx512(uint16_t* d, const uint32_t* src, int n)
+{
+    return OverRow16Rounds512<k555>(d, src, n);
+}
+
+// Rows of thirty-two pixels or more at once, as OverRows32Avx2 takes them;
+// the last pixels of a row that make no round of thirty-two go through the
+// narrower forms.
+template <bool k555>
+ZELK_AVX512 void OverRows16Avx512(uint8_t* first, size_t pitch, int x0, int n, const uint32_t* const* src, int rows)
+{
+    for (int r = 0; r < rows; ++r) {
+        if (r + kPrefetchRows < rows)
+            PrefetchRow(first + size_t(r + kPrefetchRows) * pitch + size_t(x0) * 2, n * 2);
+        uint16_t* d = reinterpret_cast<uint16_t*>(first + size_t(r) * pitch) + x0;
+        const int i = OverRow16Rounds512<k555>(d, src[r], n);
+        if (i < n)
+            OverRow16<k555>(d + i, src[r] + i, n - i, RowLevel::Avx2);
+    }
 }
 
 // Rows packed into a 16-bit target, as Pack16 packs each pixel: sixteen
@@ -832,6 +944,22 @@ int CombineFlatRow(uint32_t* px, int n, const uint16_t* factors, uint32_t fixedM
     }
 #endif
     return i;
+}
+
+// The texels from `column` on of the texture row at the 16.16 position v
+// when a span reads them straight from the texture (bilinear sampling only
+// on a row's centre), else null.
+inline const uint32_t* TexelsAt(const RasterTexture& t, bool linear, int64_t column, int64_t v)
+{
+    if (linear) {
+        if (((v - 0x8000 + 0x80) & 0xFF00) != 0)
+            return nullptr;
+        v += 0x80;
+    }
+    const int64_t iv = v >> 16;
+    if (iv < 0 || iv >= t.height)
+        return nullptr;
+    return t.texels + size_t(iv) * size_t(t.pitch) + size_t(column);
 }
 
 } // namespace
@@ -1032,13 +1160,23 @@ bool SoftRasterizer::StripQuad(const D3DTLVertex* v)
         // blend of all of them, as long as each row reads its texels directly.
         const uint32_t* rows[kBatch];
         int64_t v[kBatch];
+        int64_t vBase = 0, vStep = 0;
+        const bool wholeV = !mScalarRows && WholeSixteenths(attrs.v.c, attrs.v.dx, attrs.v.dy, vBase, vStep);
         while (column >= 0 && py < ye) {
             const int count = int(std::min<int64_t>(kBatch, ye - py));
-            for (int k = 0; k < count; ++k)
-                v[k] = Round64(attrs.v.At(double(xs), double(py + k)) * 65536.0);
             int direct = 0;
-            while (direct < count && (rows[direct] = DirectTexels(column, v[direct])) != nullptr)
-                ++direct;
+            if (wholeV) {
+                const RasterTexture texture = *mTexture;
+                const bool linear = mLinear;
+                for (int64_t vk = vBase + vStep * py; direct < count; ++direct, vk += vStep)
+                    if ((rows[direct] = TexelsAt(texture, linear, column, vk)) == nullptr)
+                        break;
+            } else {
+                for (int k = 0; k < count; ++k)
+                    v[k] = Round64(attrs.v.At(double(xs), double(py + k)) * 65536.0);
+                while (direct < count && (rows[direct] = DirectTexels(column, v[direct])) != nullptr)
+                    ++direct;
+            }
             BlendRows(int(py), int(xs), n, rows, direct, opaque);
             py += direct;
             if (direct < count)
@@ -1126,15 +1264,7 @@ int64_t SoftRasterizer::DirectColumn(const Attributes& attrs, int64_t u, int n) 
 
 const uint32_t* SoftRasterizer::DirectTexels(int64_t column, int64_t v) const
 {
-    if (mLinear) {
-        if (((v - 0x8000 + 0x80) & 0xFF00) != 0)
-            return nullptr;
-        v += 0x80;
-    }
-    const int64_t iv = v >> 16;
-    if (iv < 0 || iv >= mTexture->height)
-        return nullptr;
-    return mTexture->texels + size_t(iv) * size_t(mTexture->pitch) + size_t(column);
+    return TexelsAt(*mTexture, mLinear, column, v);
 }
 
 const uint32_t* SoftRasterizer::DirectRow(int n, const Attributes& attrs, int64_t u, int64_t v) const
@@ -1360,6 +1490,12 @@ void SoftRasterizer::BlendRows(int y, int x0, int n, const uint32_t* const* src,
     case BlendKind::Over:
         if (opaque)
             each([n](uint32_t* d, const uint32_t* p) { std::copy(p, p + n, d); });
+#if defined(__x86_64__)
+        else if (mRowLevel >= RowLevel::Avx512 && n >= 16)
+            OverRows32Avx512(first, pitch, x0, n, src, rows);
+        else if (mRowLevel >= RowLevel::Avx2 && n >= 8)
+            OverRows32Avx2(first, pitch, x0, n, src, rows);
+#endif
         else
             each([n, level = mRowLevel](uint32_t* d, const uint32_t* p) { OverRow32(d, p, n, level); });
         break;
@@ -1397,6 +1533,12 @@ void SoftRasterizer::BlendRows16(uint8_t* first, int x0, int n, const uint32_t* 
     const RowLevel level = mRowLevel;
     if (mBlend == BlendKind::Replace || (mBlend == BlendKind::Over && opaque))
         each([n, level](uint16_t* d, const uint32_t* p) { PackRow16<k555>(d, p, n, level); });
+#if defined(__x86_64__)
+    else if (mBlend == BlendKind::Over && level >= RowLevel::Avx512 && n >= 32)
+        OverRows16Avx512<k555>(first, pitch, x0, n, src, rows);
+    else if (mBlend == BlendKind::Over && level >= RowLevel::Avx2 && n >= 16)
+        OverRows16Avx2<k555>(first, pitch, x0, n, src, rows);
+#endif
     else if (mBlend == BlendKind::Over)
         each([n, level](uint16_t* d, const uint32_t* p) { OverRow16<k555>(d, p, n, level); });
     else

@@ -622,3 +622,106 @@ TEST_F(Device3D, RowKernelsMatchThePixelByPixelBlend)
                         ASSERT_EQ(results[1], results[0]) << "rows against pixel by pixel";
                     }
 }
+
+// Quads of many rows that read their texels straight from textures of
+// several sizes: the vector rows leave the very bytes of the scalar rows,
+// which round each row's texture position from the plane on its own and
+// blend row by row, where the vector rows step the position on as a whole
+// 16.16 number when the quad's plane allows it exactly and blend a batch of
+// rows at once. The quads run past a batch of rows, off the texture's last
+// row and off the target, with rows narrower and wider than a vector round.
+TEST_F(Device3D, QuadRowBlocksMatchTheScalarRows)
+{
+    uint32_t seed = 5;
+    auto random = [&seed] {
+        seed = seed * 214013u + 2531011u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    struct Layout {
+        const char* name;
+        int bitDepth;
+        bool rgb555;
+    } layouts[] = {{"32-bit", 32, false}, {"5-6-5", 16, false}, {"5-5-5", 16, true}};
+    struct QuadCase {
+        const char* name;
+        int tw, th;
+        float left, top, right, bottom, v0, v1;
+    } quads[] = {
+        {"texel for pixel, a sprite's piece", 64, 128, 3.5f, 2.5f, 67.5f, 98.5f, 0.0f, 0.75f},
+        {"texel for pixel, odd sizes", 37, 19, 20.5f, 30.5f, 57.5f, 49.5f, 0.0f, 1.0f},
+        {"pixel centres on texel edges", 33, 64, 10.0f, 10.0f, 43.0f, 74.0f, 0.0f, 1.0f},
+        {"two texel rows a row", 32, 128, 40.5f, 5.5f, 72.5f, 69.5f, 0.0f, 1.0f},
+        {"each texel row twice, past the last row", 17, 40, 90.5f, 10.5f, 107.5f, 130.5f, 0.0f, 1.5f},
+        {"upside down", 48, 80, 100.5f, 20.5f, 148.5f, 100.5f, 1.0f, 0.0f},
+        {"on sixteenths of a pixel", 70, 64, 5.0625f, 100.1875f, 75.0625f, 138.1875f, 0.25f, 0.84375f},
+        {"rows a third of a texel off", 31, 96, 120.5f, 40.5f, 151.5f, 136.5f, 1.0f / 3.0f, 4.0f / 3.0f},
+        {"cut by the target's edges", 64, 64, -10.5f, 120.5f, 53.5f, 184.5f, 0.0f, 1.0f},
+    };
+    const int W = 160, H = 150;
+    for (const Layout& layout : layouts)
+        for (const QuadCase& quad : quads)
+            for (bool linear : {false, true})
+                for (uint32_t address : {D3DTADDRESS_CLAMP, D3DTADDRESS_WRAP})
+                    for (uint32_t dest : {D3DBLEND_INVSRCALPHA, D3DBLEND_ONE}) {
+                        SCOPED_TRACE(std::string(layout.name) + ", " + quad.name + (linear ? ", bilinear" : ", point") +
+                                     (address == D3DTADDRESS_WRAP ? ", wrapped" : ", clamped") +
+                                     (dest == D3DBLEND_ONE ? ", added" : ", source over"));
+                        // Runs of transparent, opaque and translucent texels,
+                        // some longer than a vector round.
+                        std::vector<uint32_t> texels(size_t(quad.tw) * size_t(quad.th));
+                        for (size_t i = 0; i < texels.size();) {
+                            const uint32_t kind = random() % 3, run = 1 + random() % 40;
+                            for (uint32_t k = 0; k < run && i < texels.size(); ++k, ++i) {
+                                const uint32_t a = kind == 0 ? 0 : kind == 1 ? 255 : random() & 0xFF;
+                                texels[i] = a << 24 | (random() & 0xFF) << 16 | (random() & 0xFF) << 8 | (random() & 0xFF);
+                            }
+                        }
+                        std::vector<uint8_t> noise(size_t(W) * H * 4);
+                        for (uint8_t& b : noise)
+                            b = uint8_t(random());
+
+                        std::vector<uint8_t> results[2];
+                        for (int scalar = 0; scalar < 2; ++scalar) {
+                            DirectDrawDevice::Get().config.bitDepth = layout.bitDepth;
+                            DirectDrawDevice::Get().config.rgb555 = layout.rgb555;
+                            D3DSettings::Get().scalarRows = scalar == 1;
+                            DDSurface* surface = Surface(W, H, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE);
+                            const size_t rowBytes = size_t(W) * size_t(layout.bitDepth / 8);
+                            for (int y = 0; y < H; ++y)
+                                std::copy(noise.begin() + ptrdiff_t(y * rowBytes), noise.begin() + ptrdiff_t((y + 1) * rowBytes),
+                                          surface->Memory() + size_t(y) * size_t(surface->Pitch()));
+                            if (!d3d) {
+                                ASSERT_EQ(QueryDirect3D(dd, &d3d), D3D_OK);
+                            }
+                            D3DDevice* dev = nullptr;
+                            ASSERT_EQ(d3d->CreateDevice(surface, &dev), D3D_OK);
+                            DDSurface* texture = Texture(quad.tw, quad.th, texels);
+                            dev->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+                            dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+                            dev->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+                            dev->SetRenderState(D3DRENDERSTATE_DESTBLEND, dest);
+                            dev->SetTextureStageState(0, D3DTSS_MAGFILTER, linear ? D3DTFG_LINEAR : D3DTFG_POINT);
+                            dev->SetTextureStageState(0, D3DTSS_MINFILTER, linear ? D3DTFG_LINEAR : D3DTFG_POINT);
+                            dev->SetTextureStageState(0, D3DTSS_ADDRESS, address);
+                            dev->SetTexture(0, texture);
+                            ASSERT_EQ(dev->BeginScene(), D3D_OK);
+                            const D3DTLVertex v[4] = {V(quad.left, quad.top, 0xFFFFFFFF, 0, quad.v0),
+                                                      V(quad.left, quad.bottom, 0xFFFFFFFF, 0, quad.v1),
+                                                      V(quad.right, quad.top, 0xFFFFFFFF, 1, quad.v0),
+                                                      V(quad.right, quad.bottom, 0xFFFFFFFF, 1, quad.v1)};
+                            ASSERT_EQ(dev->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, v, 4, 0), D3D_OK);
+                            ASSERT_EQ(dev->EndScene(), D3D_OK);
+                            dev->Release();
+                            for (int y = 0; y < H; ++y) {
+                                const uint8_t* row = surface->Memory() + size_t(y) * size_t(surface->Pitch());
+                                results[scalar].insert(results[scalar].end(), row, row + rowBytes);
+                            }
+                        }
+                        ASSERT_EQ(results[0], results[1]) << "vector rows against scalar rows";
+                        ASSERT_NE(results[0], std::vector<uint8_t>(noise.begin(), noise.begin() + ptrdiff_t(results[0].size())))
+                            << "the quad draws";
+                        for (DDSurface* s : surfaces)
+                            s->Release();
+                        surfaces.clear();
+                    }
+}
