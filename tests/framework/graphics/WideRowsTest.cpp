@@ -349,3 +349,73 @@ TEST(WideRows, AlphaBlendsAgreeForEveryPairOfAlphas)
         }
     }
 }
+
+namespace {
+
+// The surface fills' shares of a colour at alpha a, as the surface fill makes
+// them: s for the 8-8-8 layout (no channel passes 255 with the kept part)
+// and for 5-6-5.
+uint32_t Share888(uint32_t colour, uint32_t a)
+{
+    uint32_t s = 0;
+    for (int shift : {0, 8, 16}) {
+        const uint32_t mask = 0xFFu << shift;
+        s += ((((Ch(colour, shift) * a + 127) >> 8) + 1) * mask >> 8) & mask;
+    }
+    return s;
+}
+
+uint16_t Share565(uint32_t colour, uint32_t a)
+{
+    uint32_t s = 0;
+    for (uint32_t mask : {0xF800u, 0x07E0u, 0x001Fu}) {
+        const int shift = mask == 0xF800u ? 16 : mask == 0x07E0u ? 8 : 0;
+        s += ((((Ch(colour, shift) * a + 128) >> 8) + 1) * mask >> 8) & mask;
+    }
+    return uint16_t(s);
+}
+
+} // namespace
+
+// The translucent surface fills against the field-by-field formula, for
+// alphas from 0 to 254 (255 is a plain fill), rows at every offset of the
+// widest vector and lengths past two of its groups.
+TEST(WideRows, SurfaceFillsMatchTheFieldFormula)
+{
+    RandomRows r;
+    const uint32_t kAlphas[] = {0, 1, 64, 127, 128, 200, 254};
+    for (uint32_t a : kAlphas)
+        for (int offset = 0; offset < 32; offset += 3)
+            for (int n = 0; n <= 100; n += (n < 40 ? 1 : 7)) {
+                const uint32_t colour = r.rng(), inv = 256 - a;
+                std::vector<uint32_t> d32(size_t(offset + n) + 1);
+                std::vector<uint16_t> d16(d32.size());
+                for (size_t i = 0; i < d32.size(); ++i) {
+                    d32[i] = r.rng();
+                    d16[i] = uint16_t(r.rng());
+                }
+                std::vector<uint32_t> got32 = d32;
+                std::vector<uint16_t> got16 = d16;
+                const uint32_t s32 = Share888(colour, a);
+                const uint16_t s16 = Share565(colour, a);
+                BlendRow::FillOver888(got32.data() + offset, n, s32, inv);
+                BlendRow::FillOver565(got16.data() + offset, n, s16, inv);
+                for (int i = offset; i < offset + n; ++i) {
+                    uint32_t want32 = s32;
+                    for (int shift : {0, 8, 16})
+                        want32 += ((Ch(d32[size_t(i)], shift) * inv) >> 8) << shift;
+                    ASSERT_EQ(got32[size_t(i)], want32) << std::hex << "8-8-8, alpha " << a << " dest " << d32[size_t(i)];
+                    uint32_t want16 = s16;
+                    for (uint32_t mask : {0xF800u, 0x07E0u, 0x001Fu})
+                        want16 += (((d16[size_t(i)] & mask) * inv + mask) >> 8) & mask;
+                    ASSERT_EQ(got16[size_t(i)], uint16_t(want16))
+                        << std::hex << "5-6-5, alpha " << a << " dest " << d16[size_t(i)];
+                }
+                for (int i = 0; i < offset; ++i) {
+                    EXPECT_EQ(got32[size_t(i)], d32[size_t(i)]) << "8-8-8 wrote before the row";
+                    EXPECT_EQ(got16[size_t(i)], d16[size_t(i)]) << "5-6-5 wrote before the row";
+                }
+                EXPECT_EQ(got32.back(), d32.back()) << "8-8-8 wrote past the row, n " << n;
+                EXPECT_EQ(got16.back(), d16.back()) << "5-6-5 wrote past the row, n " << n;
+            }
+}
