@@ -28,6 +28,11 @@ void Gather(uint32_t* out, const uint32_t* row, int width, const int* index, int
 // opaque blend at once; any others one at a time.
 void OverSeparate(uint32_t* d, const uint32_t* s, int n);
 
+// OverSeparate for the nearest stretch's rows: sixteen pixels at a time where
+// the processor has AVX-512BW (groups whose pixels are not all opaque one
+// pixel at a time), OverSeparate's own forms elsewhere.
+void NearestOver(uint32_t* d, const uint32_t* s, int n);
+
 // Native words added to a 32-bit row with the 8-8-8 layout: a word whose
 // colour is 0 leaves its pixel as it is (its top byte too); any other adds
 // its colour channel by channel, each ending at 255, and clears the top byte.

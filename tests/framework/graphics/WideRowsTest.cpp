@@ -419,3 +419,37 @@ TEST(WideRows, SurfaceFillsMatchTheFieldFormula)
                 EXPECT_EQ(got16.back(), d16.back()) << "5-6-5 wrote past the row, n " << n;
             }
 }
+
+// The nearest stretch's blend against OverSeparate's channel definition:
+// mostly opaque destinations (whole groups blend at once) with a pixel of
+// any alpha now and then (its group goes one pixel at a time), rows at every
+// offset of the widest vector and past two of its groups.
+TEST(WideRows, NearestOverMatchesTheChannelDefinition)
+{
+    RandomRows r;
+    for (int offset = 0; offset < 16; ++offset)
+        for (int n = 0; n <= 70; ++n) {
+            std::vector<uint32_t> d(size_t(offset + n) + 1), s(d.size());
+            const bool allOpaque = r.rng() % 2 == 0;
+            for (size_t i = 0; i < d.size(); ++i) {
+                d[i] = allOpaque || r.rng() % 24 != 0 ? r.rng() | 0xFF000000u : r.rng();
+                s[i] = r.Word();
+            }
+            std::vector<uint32_t> got = d;
+            BlendRow::NearestOver(got.data() + offset, s.data() + offset, n);
+            for (int i = offset; i < offset + n; ++i) {
+                const uint32_t dp = d[size_t(i)], sp = s[size_t(i)], a = sp >> 24;
+                uint32_t want = dp;
+                if (a != 0) {
+                    const uint32_t da = dp >> 24, alpha = da + (255 - da) * a / 255, w = a * 255 / alpha;
+                    want = alpha << 24;
+                    for (int shift : {0, 8, 16})
+                        want |= ((Ch(dp, shift) * (256 - w) >> 8) + (Ch(sp, shift) * w >> 8)) << shift;
+                }
+                ASSERT_EQ(got[size_t(i)], want) << std::hex << "dest " << dp << " src " << sp;
+            }
+            for (int i = 0; i < offset; ++i)
+                EXPECT_EQ(got[size_t(i)], d[size_t(i)]) << "wrote before the row";
+            EXPECT_EQ(got.back(), d.back()) << "wrote past the row, n " << n;
+        }
+}
