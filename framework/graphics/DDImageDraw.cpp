@@ -42,11 +42,19 @@ template <typename P> void FillNormal(const Format& f, const Rect& r, const Chan
     for (int i = 0; i < 3; ++i)
         s += (((((k.c[i] * k.a) + round) >> 8) + 1) * f.mask[i] >> 8) & f.mask[i];
     const uint32_t inv = 256 - k.a;
+    // The sum of the three fields does not depend on their order.
+    const bool rows565 = Is16<P>() && f.mask[1] == 0x07E0 &&
+                         ((f.mask[0] == 0xF800 && f.mask[2] == 0x001F) || (f.mask[0] == 0x001F && f.mask[2] == 0xF800));
     for (int y = r.mY; y < r.mY + r.mHeight; ++y) {
         P* row = f.Row<P>(y);
-        if constexpr (!Is16<P>()) {
+        if constexpr (Is16<P>()) {
+            if (rows565) {
+                BlendRow::FillOver565(row + r.mX, r.mWidth, uint16_t(s), inv);
+                continue;
+            }
+        } else {
             if (f.Standard888()) {
-                SurfaceRows::FillOverRow(row + r.mX, r.mWidth, s, inv);
+                BlendRow::FillOver888(row + r.mX, r.mWidth, s, inv);
                 continue;
             }
         }

@@ -7,6 +7,7 @@
 #include "framework/graphics/RotateGeometry.h"
 #include "framework/graphics/SurfaceFormat.h"
 #include "framework/graphics/SurfaceRows.h"
+#include "framework/graphics/WideRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -176,9 +177,22 @@ void StretchRows(const Format& f, const NativeSource& src, int srcHeight, const 
     for (int i = 0; i < w; ++i, u += du)
         columns[size_t(mirrored ? w - 1 - i : i)] = int(std::min<int64_t>(std::max<int64_t>(u >> 16, 0), maxX));
     const int* column = columns.data();
+    // The samples of one source row onto an 8-8-8 surface, gathered once for
+    // every destination row that reads it, then blended as a plain row.
+    const bool gathered = Kind == StretchKind::Over888 && !Is16<P>() && !src.indices;
+    std::vector<uint32_t> samples(gathered ? size_t(w) : 0);
+    size_t sampled = ~size_t(0);
     for (int j = 0; j < dest.mHeight; ++j, v += dv) {
         const size_t line = size_t(std::min<int64_t>(std::max<int64_t>(v >> 16, 0), maxY)) * size_t(src.width);
         P* row = f.Row<P>(dest.mY + j) + dest.mX;
+        if (gathered) {
+            if (line != sampled) {
+                BlendRow::Gather(samples.data(), src.native + line, src.width, column, w);
+                sampled = line;
+            }
+            BlendRow::OverNativeSkip(reinterpret_cast<uint32_t*>(row), samples.data(), w);
+            continue;
+        }
         auto draw = [&](auto sample) {
             if constexpr (Kind == StretchKind::Over888 && !Is16<P>()) {
                 SurfaceRows::OverNativeSkipRow(row, w, sample);

@@ -36,10 +36,19 @@ void BlitRuns(uint32_t* dst, int dstStride, int x, int y, Rows rows, const uint8
             uint32_t a = first >> 24;
             if constexpr (std::is_same_v<Rows, DirectRows>) {
                 // Runs of one kind split only by their length limit go to the
-                // row kernels as one.
-                auto kind = [](uint32_t alpha) { return alpha == 0 ? 0 : alpha == 255 ? 2 : 1; };
-                while (i + n < sr.mWidth && kind(rows[i + n] >> 24) == kind(a))
-                    n += std::min<int>(run[i + n], sr.mWidth - i - n);
+                // row kernels as one. A piece of the limit's length goes on
+                // into the next pixel where its last pixel's own run is longer
+                // than 1. The run lengths are read at fixed steps, so the
+                // reads do not wait for each other (reading the pixels ahead
+                // for their kind made each row wait for them one by one).
+                if (n == 255) {
+                    int k = 1; // whole pieces of the run
+                    while (i + 255 * k < sr.mWidth && run[i + 255 * k - 1] > 1 && run[i + 255 * k] == 255)
+                        ++k;
+                    n = std::min(255 * k, sr.mWidth - i);
+                    if (i + n < sr.mWidth && run[i + n - 1] > 1)
+                        n += std::min<int>(run[i + n], sr.mWidth - i - n);
+                }
                 if (a == 255)
                     BlendRow::Copy(d + i, rows.row + i, n);
                 else if (a != 0)

@@ -382,7 +382,7 @@ void FastStretch(uint32_t* dst, int dstStride, const ImageSource& src, const Rec
                         samples[size_t(i)] = rows[column[i]];
                 sampled = y;
             }
-            BlendRow::OverSeparate(dst + size_t(cd.mY + j) * size_t(dstStride) + cd.mX, samples.data(), cd.mWidth);
+            BlendRow::NearestOver(dst + size_t(cd.mY + j) * size_t(dstStride) + cd.mX, samples.data(), cd.mWidth);
         }
     });
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Row kernels with a 256-bit form chosen at run time on processors that have
-// it; every form gives the bytes of the scalar definition.
+// Row kernels with wider forms chosen at run time on processors that have
+// them; every form gives the bytes of the scalar definition.
 #include <cstdint>
 
 namespace Zelk {
@@ -27,6 +27,11 @@ void Gather(uint32_t* out, const uint32_t* row, int width, const int* index, int
 // Blend::OverSeparate of each s[i] onto d[i]. Groups of pixels that are all
 // opaque blend at once; any others one at a time.
 void OverSeparate(uint32_t* d, const uint32_t* s, int n);
+
+// OverSeparate for the nearest stretch's rows: sixteen pixels at a time where
+// the processor has AVX-512BW (groups whose pixels are not all opaque one
+// pixel at a time), OverSeparate's own forms elsewhere.
+void NearestOver(uint32_t* d, const uint32_t* s, int n);
 
 // Native words added to a 32-bit row with the 8-8-8 layout: a word whose
 // colour is 0 leaves its pixel as it is (its top byte too); any other adds
@@ -62,6 +67,14 @@ void SmoothOver(uint32_t* d, const uint32_t* s, int n);
 // pixels, and returns how many pixels it filled; the rest is the caller's.
 // Without 256-bit vectors it fills nothing.
 int FillOverOpaque(uint32_t* d, int n, uint32_t inv, uint32_t addR, uint32_t addG, uint32_t addB);
+
+// A translucent fill over a row of an 8-8-8 surface: SurfaceRows::FillOver
+// of every pixel (s holds the colour's share and lets no channel pass 255).
+void FillOver888(uint32_t* d, int n, uint32_t s, uint32_t inv);
+
+// A translucent fill over a row of a 5-6-5 surface: each pixel becomes s plus,
+// field by field, ((field x inv + field mask) >> 8) & field mask, in 16 bits.
+void FillOver565(uint16_t* d, int n, uint16_t s, uint32_t inv);
 
 } // namespace BlendRow
 } // namespace Zelk

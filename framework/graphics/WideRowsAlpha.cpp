@@ -2,7 +2,9 @@
 // run-length blit's translucent runs, the unmodulated blit onto a destination
 // of any alpha and the smooth stretch's blend. Each has a 512-bit, a 256-bit
 // and a 128-bit form, chosen at run time through the one processor check, and
-// a scalar tail; every form writes the bytes of the scalar definition.
+// a scalar tail; every form writes the bytes of the scalar definition. The
+// nearest stretch's blend has its 512-bit form here (its narrower forms are
+// OverSeparate's).
 //
 // The arithmetic runs in 16-bit lanes, one per channel, where every product
 // and sum of the definitions fits exactly. Where a weight w other than the
@@ -374,6 +376,43 @@ ZELK_AVX512 int SmoothAvx512(uint32_t* d, const uint32_t* s, int n)
     return i;
 }
 
+// Per channel (D x (256 - a) >> 8) + (S x a >> 8), each truncated alone.
+ZELK_AVX512 inline __m512i SeparateHalf512(__m512i s16, __m512i d16)
+{
+    const __m512i a = Weights512(s16);
+    return _mm512_add_epi16(_mm512_srli_epi16(_mm512_mullo_epi16(d16, _mm512_sub_epi16(_mm512_set1_epi16(256), a)), 8),
+                            _mm512_srli_epi16(_mm512_mullo_epi16(s16, a), 8));
+}
+
+// Blend::OverSeparate sixteen pixels a round onto groups of opaque pixels
+// (weight the source alpha, alpha 255; a sum never passes 255), a group
+// holding any other pixel one pixel at a time; the last pixels of a row in a
+// masked round, so a row of any length ends here.
+ZELK_AVX512 int SeparateAvx512(uint32_t* d, const uint32_t* s, int n)
+{
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i opaque = _mm512_set1_epi32(int32_t(0xFF000000u));
+    for (int i = 0; i < n; i += 16) {
+        const int left = n - i;
+        const __mmask16 inside = left >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << left) - 1);
+        const __m512i sv = _mm512_maskz_loadu_epi32(inside, s + i);
+        const __mmask16 drawn = _mm512_test_epi32_mask(sv, opaque);
+        if (drawn == 0)
+            continue;
+        const __m512i dv = _mm512_maskz_loadu_epi32(inside, d + i);
+        if ((_mm512_cmpeq_epi32_mask(_mm512_and_si512(dv, opaque), opaque) & inside) != inside) {
+            for (int k = i; k < i + std::min(left, 16); ++k)
+                d[k] = Blend::OverSeparate(d[k], s[k]);
+            continue;
+        }
+        const __m512i colour =
+            _mm512_packus_epi16(SeparateHalf512(_mm512_unpacklo_epi8(sv, zero), _mm512_unpacklo_epi8(dv, zero)),
+                                SeparateHalf512(_mm512_unpackhi_epi8(sv, zero), _mm512_unpackhi_epi8(dv, zero)));
+        _mm512_mask_storeu_epi32(d + i, drawn, _mm512_or_si512(colour, opaque));
+    }
+    return n;
+}
+
 bool HasAvx2() { return plat::CpuHasAvx2(); }
 bool HasAvx512() { return plat::CpuHasAvx512BW(); }
 #endif
@@ -409,7 +448,16 @@ void OverOwnAlphaOpaque(uint32_t* d, const uint32_t* s, int n)
 void OverAnyAlpha(uint32_t* d, const uint32_t* s, int n) { Run<AnyAlphaAvx512, AnyAlphaAvx2, AnyAlphaSse2, AnyAlpha>(d, s, n); }
 
 void SmoothOver(uint32_t* d, const uint32_t* s, int n) { Run<SmoothAvx512, SmoothAvx2, SmoothSse2, Smooth>(d, s, n); }
+
+void NearestOver(uint32_t* d, const uint32_t* s, int n)
+{
+    static const bool wide = HasAvx512();
+    if (n >= 16 && wide)
+        return void(SeparateAvx512(d, s, n));
+    OverSeparate(d, s, n);
+}
 #else
+void NearestOver(uint32_t* d, const uint32_t* s, int n) { OverSeparate(d, s, n); }
 void OverOwnAlphaOpaque(uint32_t* d, const uint32_t* s, int n) { Run<nullptr, nullptr, OwnOpaqueSse2, OwnOpaque>(d, s, n); }
 void OverAnyAlpha(uint32_t* d, const uint32_t* s, int n) { Run<nullptr, nullptr, AnyAlphaSse2, AnyAlpha>(d, s, n); }
 void SmoothOver(uint32_t* d, const uint32_t* s, int n) { Run<nullptr, nullptr, SmoothSse2, Smooth>(d, s, n); }

@@ -308,6 +308,54 @@ TEST(Blit, MatchesTheChannelDefinitionOnRandomImages)
     }
 }
 
+// Rows whose runs of one kind pass the run lengths' limit of 255 (so they
+// are stored in pieces) by less than, exactly and more than whole pieces,
+// blitted whole and from inside, the rectangle's edges cutting runs at and
+// around the pieces' ends.
+TEST(Blit, RunLengthBlitOfLongRunsMatchesTheChannelDefinition)
+{
+    enum Kind { kClear, kOpaque, kTranslucent };
+    const struct {
+        const char* name;
+        std::vector<std::pair<Kind, int>> runs; // one row, left to right
+    } rows[] = {
+        {"translucent pieces", {{kTranslucent, 255}, {kOpaque, 256}, {kTranslucent, 510}, {kClear, 3}}},
+        {"a piece and one", {{kTranslucent, 256}, {kClear, 255}, {kTranslucent, 511}, {kOpaque, 1}}},
+        {"short between long", {{kOpaque, 600}, {kTranslucent, 1}, {kClear, 254}, {kTranslucent, 766}}},
+        {"one run", {{kTranslucent, 1021}}},
+    };
+    const struct {
+        int x, width; // the source rectangle's columns; width 0: to the row's end
+    } cuts[] = {{0, 0}, {1, 0}, {254, 0}, {255, 257}, {3, 509}, {100, 511}, {256, 765}};
+    std::mt19937 rng(77);
+    for (const auto& row : rows) {
+        std::vector<uint32_t> src;
+        for (const auto& [kind, length] : row.runs)
+            for (int i = 0; i < length; ++i) {
+                const uint32_t colour = rng() & 0x00FFFFFFu;
+                src.push_back(kind == kClear        ? colour
+                              : kind == kOpaque     ? colour | 0xFF000000u
+                                                    : colour | (1 + rng() % 254) << 24);
+            }
+        const int w = int(src.size());
+        for (const auto& cut : cuts) {
+            const int width = cut.width ? cut.width : w - cut.x;
+            std::vector<uint32_t> dst(size_t(w) * 2);
+            for (uint32_t& p : dst)
+                p = rng() | 0xFF000000u;
+            auto s = MakeImage(w, 1, src), d = MakeImage(w, 2, dst);
+            d->Blit(s.get(), 0, 1, Rect(cut.x, 0, width, 1), Color::White, DRAWMODE_NORMAL);
+            const uint32_t* got = d->GetBits();
+            for (int i = 0; i < w; ++i) {
+                ASSERT_EQ(got[i], dst[size_t(i)]) << row.name << ": row above, x " << i;
+                const uint32_t under = dst[size_t(w + i)];
+                const uint32_t want = i < width ? ReferenceBlit(under, src[size_t(cut.x + i)], Color::White, true) : under;
+                ASSERT_EQ(got[w + i], want) << row.name << ", cut at " << cut.x << " width " << width << ", x " << i;
+            }
+        }
+    }
+}
+
 namespace {
 
 // A translucent fill of one pixel by its channel definition.

@@ -349,3 +349,107 @@ TEST(WideRows, AlphaBlendsAgreeForEveryPairOfAlphas)
         }
     }
 }
+
+namespace {
+
+// The surface fills' shares of a colour at alpha a, as the surface fill makes
+// them: s for the 8-8-8 layout (no channel passes 255 with the kept part)
+// and for 5-6-5.
+uint32_t Share888(uint32_t colour, uint32_t a)
+{
+    uint32_t s = 0;
+    for (int shift : {0, 8, 16}) {
+        const uint32_t mask = 0xFFu << shift;
+        s += ((((Ch(colour, shift) * a + 127) >> 8) + 1) * mask >> 8) & mask;
+    }
+    return s;
+}
+
+uint16_t Share565(uint32_t colour, uint32_t a)
+{
+    uint32_t s = 0;
+    for (uint32_t mask : {0xF800u, 0x07E0u, 0x001Fu}) {
+        const int shift = mask == 0xF800u ? 16 : mask == 0x07E0u ? 8 : 0;
+        s += ((((Ch(colour, shift) * a + 128) >> 8) + 1) * mask >> 8) & mask;
+    }
+    return uint16_t(s);
+}
+
+} // namespace
+
+// The translucent surface fills against the field-by-field formula, for
+// alphas from 0 to 254 (255 is a plain fill), rows at every offset of the
+// widest vector and lengths past two of its groups.
+TEST(WideRows, SurfaceFillsMatchTheFieldFormula)
+{
+    RandomRows r;
+    const uint32_t kAlphas[] = {0, 1, 64, 127, 128, 200, 254};
+    for (uint32_t a : kAlphas)
+        for (int offset = 0; offset < 32; offset += 3)
+            for (int n = 0; n <= 100; n += (n < 40 ? 1 : 7)) {
+                const uint32_t colour = r.rng(), inv = 256 - a;
+                std::vector<uint32_t> d32(size_t(offset + n) + 1);
+                std::vector<uint16_t> d16(d32.size());
+                for (size_t i = 0; i < d32.size(); ++i) {
+                    d32[i] = r.rng();
+                    d16[i] = uint16_t(r.rng());
+                }
+                std::vector<uint32_t> got32 = d32;
+                std::vector<uint16_t> got16 = d16;
+                const uint32_t s32 = Share888(colour, a);
+                const uint16_t s16 = Share565(colour, a);
+                BlendRow::FillOver888(got32.data() + offset, n, s32, inv);
+                BlendRow::FillOver565(got16.data() + offset, n, s16, inv);
+                for (int i = offset; i < offset + n; ++i) {
+                    uint32_t want32 = s32;
+                    for (int shift : {0, 8, 16})
+                        want32 += ((Ch(d32[size_t(i)], shift) * inv) >> 8) << shift;
+                    ASSERT_EQ(got32[size_t(i)], want32) << std::hex << "8-8-8, alpha " << a << " dest " << d32[size_t(i)];
+                    uint32_t want16 = s16;
+                    for (uint32_t mask : {0xF800u, 0x07E0u, 0x001Fu})
+                        want16 += (((d16[size_t(i)] & mask) * inv + mask) >> 8) & mask;
+                    ASSERT_EQ(got16[size_t(i)], uint16_t(want16))
+                        << std::hex << "5-6-5, alpha " << a << " dest " << d16[size_t(i)];
+                }
+                for (int i = 0; i < offset; ++i) {
+                    EXPECT_EQ(got32[size_t(i)], d32[size_t(i)]) << "8-8-8 wrote before the row";
+                    EXPECT_EQ(got16[size_t(i)], d16[size_t(i)]) << "5-6-5 wrote before the row";
+                }
+                EXPECT_EQ(got32.back(), d32.back()) << "8-8-8 wrote past the row, n " << n;
+                EXPECT_EQ(got16.back(), d16.back()) << "5-6-5 wrote past the row, n " << n;
+            }
+}
+
+// The nearest stretch's blend against OverSeparate's channel definition:
+// mostly opaque destinations (whole groups blend at once) with a pixel of
+// any alpha now and then (its group goes one pixel at a time), rows at every
+// offset of the widest vector and past two of its groups.
+TEST(WideRows, NearestOverMatchesTheChannelDefinition)
+{
+    RandomRows r;
+    for (int offset = 0; offset < 16; ++offset)
+        for (int n = 0; n <= 70; ++n) {
+            std::vector<uint32_t> d(size_t(offset + n) + 1), s(d.size());
+            const bool allOpaque = r.rng() % 2 == 0;
+            for (size_t i = 0; i < d.size(); ++i) {
+                d[i] = allOpaque || r.rng() % 24 != 0 ? r.rng() | 0xFF000000u : r.rng();
+                s[i] = r.Word();
+            }
+            std::vector<uint32_t> got = d;
+            BlendRow::NearestOver(got.data() + offset, s.data() + offset, n);
+            for (int i = offset; i < offset + n; ++i) {
+                const uint32_t dp = d[size_t(i)], sp = s[size_t(i)], a = sp >> 24;
+                uint32_t want = dp;
+                if (a != 0) {
+                    const uint32_t da = dp >> 24, alpha = da + (255 - da) * a / 255, w = a * 255 / alpha;
+                    want = alpha << 24;
+                    for (int shift : {0, 8, 16})
+                        want |= ((Ch(dp, shift) * (256 - w) >> 8) + (Ch(sp, shift) * w >> 8)) << shift;
+                }
+                ASSERT_EQ(got[size_t(i)], want) << std::hex << "dest " << dp << " src " << sp;
+            }
+            for (int i = 0; i < offset; ++i)
+                EXPECT_EQ(got[size_t(i)], d[size_t(i)]) << "wrote before the row";
+            EXPECT_EQ(got.back(), d.back()) << "wrote past the row, n " << n;
+        }
+}

@@ -1,6 +1,8 @@
 // Rotated and stretched software blits on surfaces.
 #include "SurfaceFixture.h"
 
+#include <random>
+
 using namespace Zelk;
 using namespace Zelk::test;
 
@@ -217,5 +219,51 @@ TEST(SurfaceTransform, SixteenBitStretchMatchesTheChannelFormula)
                     EXPECT_EQ(SurfaceDisplay::Raw(image->mSurface, dx, y), a == 0 ? d : over) << x << "," << y;
                 }
         }
+    }
+}
+
+// The nearest stretch on a 32-bit surface to twice the source's size, plain
+// and mirrored, rows long enough for the wide kernels and each source row
+// read by two destination rows, against the channel formula: a sample of
+// alpha 0 leaves the pixel, any other gives its colour plus the pixel's
+// colour times (256 - alpha) / 256, and its own top byte.
+TEST(SurfaceTransform, ThirtyTwoBitStretchMatchesTheChannelFormula)
+{
+    SurfaceDisplay t;
+    std::mt19937 rng(4242);
+    const int w = 37, h = 3, dw = 2 * w, dh = 2 * h;
+    std::vector<uint32_t> srcPixels(size_t(w) * h), destRaw(size_t(dw) * dh);
+    for (size_t i = 0; i < srcPixels.size();) {
+        const uint32_t pick = rng() % 3, run = 1 + rng() % 12;
+        for (uint32_t k = 0; k < run && i < srcPixels.size(); ++k, ++i) {
+            const uint32_t alpha = pick == 0 ? 0 : pick == 1 ? 255 : rng() & 0xFF;
+            srcPixels[i] = alpha << 24 | (rng() & 0xFFFFFF);
+        }
+    }
+    for (uint32_t& p : destRaw)
+        p = rng();
+    auto src = t.Memory(w, h, srcPixels);
+    const uint32_t* native = src->GetNativeBits(t.display);
+    for (bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored ? "mirrored" : "plain");
+        auto image = t.Surface(dw, dh, 0);
+        for (int y = 0; y < dh; ++y)
+            for (int x = 0; x < dw; ++x)
+                SurfaceDisplay::SetRaw(image->mSurface, x, y, destRaw[size_t(y * dw + x)]);
+        if (mirrored)
+            image->BlitStretchedMirrored(src.get(), Rect(0, 0, dw, dh), Rect(0, 0, w, h), Rect(0, 0, dw, dh),
+                                         Color::White, DRAWMODE_NORMAL, true);
+        else
+            image->BlitStretched(src.get(), Rect(0, 0, dw, dh), Rect(0, 0, w, h), Rect(0, 0, dw, dh), Color::White,
+                                 DRAWMODE_NORMAL, true);
+        for (int y = 0; y < dh; ++y)
+            for (int x = 0; x < dw; ++x) {
+                const int sx = (mirrored ? dw - 1 - x : x) / 2;
+                const uint32_t n = native[size_t((y / 2) * w + sx)], a = n >> 24, d = destRaw[size_t(y * dw + x)];
+                uint32_t over = n;
+                for (int shift : {0, 8, 16})
+                    over += ((((d >> shift) & 0xFF) * (256 - a)) >> 8) << shift;
+                EXPECT_EQ(SurfaceDisplay::Raw(image->mSurface, x, y), a == 0 ? d : over) << x << "," << y;
+            }
     }
 }
