@@ -1,4 +1,6 @@
 #include "platform/window/RealWindowSystem.h"
+
+#include "platform/window/RealScaledPresent.h"
 #include "platform/text/Utf8.h"
 #include "platform/window/InputTranslator.h"
 #include "platform/window/Letterbox.h"
@@ -7,6 +9,7 @@
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <algorithm>
 #include <vector>
 
@@ -578,10 +581,13 @@ void RealWindowSystem::PresentFrame(WindowHandle w, std::vector<uint32_t>& frame
 
 void RealWindowSystem::ShowPendingFrame()
 {
-    // Only the buffers are swapped under the lock: making the renderer,
-    // uploading and presenting never hold up the thread that presents.
+    // Only the buffers are swapped and compared under the lock: making the
+    // renderer, uploading and presenting never hold up the thread that
+    // presents.
     WindowHandle window = 0;
     int width = 0, height = 0;
+    int first = 0, last = 0;
+    bool whole = true;
     {
         std::lock_guard<std::mutex> g(mFrameLock);
         if (!mFramePending)
@@ -591,15 +597,19 @@ void RealWindowSystem::ShowPendingFrame()
         window = mFrameWindow;
         width = mFrameWidth;
         height = mFrameHeight;
-        // A frame the same as the one on screen (the last one shown is back in
-        // mFrame until the next present takes it) is not shown again: an idle
-        // game presents the same frame sixty times a second.
+        last = height;
+        // Against the frame on screen (the last one shown is back in mFrame
+        // until the next present takes it): an idle game presents the same
+        // frame sixty times a second, and a busy menu changes a few rows.
         auto shown = mPresenters.find(window);
-        const bool same = !mRepaint && window == mShownWindow && shown != mPresenters.end() &&
-                          shown->second.texture && shown->second.width == width && shown->second.height == height &&
-                          mFrame.size() == mShownFrame.size() && mFrame == mShownFrame;
-        if (same)
-            return;
+        if (!mRepaint && window == mShownWindow && shown != mPresenters.end() && shown->second.texture &&
+            shown->second.width == width && shown->second.height == height && mFrame.size() == mShownFrame.size() &&
+            mShownFrame.size() == size_t(width) * size_t(height)) {
+            ChangedRows(mFrame.data(), mShownFrame.data(), width, height, first, last);
+            if (first == last)
+                return;
+            whole = false;
+        }
     }
     mRepaint = false;
     mShownWindow = window;
@@ -611,6 +621,9 @@ void RealWindowSystem::ShowPendingFrame()
         p.renderer = CreateCheapestRenderer(win);
         if (!p.renderer)
             return;
+        SDL_RendererInfo info;
+        p.keepsPixels = SDL_GetRendererInfo(p.renderer, &info) == 0 && info.name &&
+                        std::strcmp(info.name, "software") == 0;
     }
     if (!p.texture || p.width != width || p.height != height) {
         if (p.texture)
@@ -619,24 +632,20 @@ void RealWindowSystem::ShowPendingFrame()
                                       width, height);
         p.width = width;
         p.height = height;
+        whole = true;
         if (!p.texture)
             return;
     }
-    SDL_UpdateTexture(p.texture, nullptr, mShownFrame.data(), width * 4);
     // The scene keeps its aspect, scaled to the window, with black bars:
     // the same letterbox the mouse positions cross.
     int ww = 0, wh = 0;
     SDL_GetRendererOutputSize(p.renderer, &ww, &wh);
-    const Letterbox box(ww, wh, width, height);
-    const SDL_Rect dst{box.X(), box.Y(), box.Width(), box.Height()};
-    // The bars are cleared only where there are any: a frame that fills the
-    // window covers every pixel of it.
-    if (dst.x > 0 || dst.y > 0 || dst.w < ww || dst.h < wh) {
-        SDL_SetRenderDrawColor(p.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(p.renderer);
-    }
-    SDL_RenderCopy(p.renderer, p.texture, nullptr, &dst);
-    SDL_RenderPresent(p.renderer);
+    if (!p.keepsPixels || ww != p.outputWidth || wh != p.outputHeight)
+        whole = true;
+    p.outputWidth = ww;
+    p.outputHeight = wh;
+    PresentRows(p.renderer, p.texture, mShownFrame.data(), width, height, Letterbox(ww, wh, width, height), first,
+                last, whole);
 }
 
 } // namespace plat

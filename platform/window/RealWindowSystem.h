@@ -129,6 +129,11 @@ private:
         SDL_Renderer* renderer = nullptr;
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
+        // The renderer's output keeps its pixels between presents (the
+        // software renderer over the window's surface): a frame needs only
+        // its changed rows copied, while the output keeps its size.
+        bool keepsPixels = false;
+        int outputWidth = 0, outputHeight = 0;
     };
     std::map<WindowHandle, Presenter> mPresenters;
 };

@@ -1,0 +1,71 @@
+#include "platform/window/RealScaledPresent.h"
+
+#include "platform/window/Letterbox.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+
+namespace plat {
+
+void ChangedRows(const uint32_t* a, const uint32_t* b, int width, int height, int& first, int& last)
+{
+    const size_t rowBytes = size_t(width) * sizeof(uint32_t);
+    auto same = [&](int y) { return std::memcmp(a + size_t(y) * size_t(width), b + size_t(y) * size_t(width), rowBytes) == 0; };
+    first = 0;
+    while (first < height && same(first))
+        ++first;
+    last = height;
+    while (last > first && same(last - 1))
+        --last;
+}
+
+void AlignRows(int sceneHeight, int boxHeight, int& first, int& last)
+{
+    if (sceneHeight <= 0 || boxHeight <= 0) {
+        first = 0;
+        last = std::max(sceneHeight, 0);
+        return;
+    }
+    // Row r's top edge is at r x boxHeight / sceneHeight: whole for every
+    // multiple of the period.
+    const int period = sceneHeight / std::gcd(sceneHeight, boxHeight);
+    first = std::clamp(first, 0, sceneHeight) / period * period;
+    last = std::min(sceneHeight, (std::clamp(last, 0, sceneHeight) + period - 1) / period * period);
+}
+
+void PresentRows(SDL_Renderer* renderer, SDL_Texture* texture, const uint32_t* frame, int width, int height,
+                 const Letterbox& box, int first, int last, bool whole)
+{
+    if (whole) {
+        first = 0;
+        last = height;
+    } else {
+        AlignRows(height, box.Height(), first, last);
+    }
+    if (first >= last)
+        return;
+    const SDL_Rect rows{0, first, width, last - first};
+    SDL_UpdateTexture(texture, &rows, frame + size_t(first) * size_t(width), width * 4);
+    if (whole) {
+        int ww = 0, wh = 0;
+        SDL_GetRendererOutputSize(renderer, &ww, &wh);
+        // The bars are cleared only where there are any: a frame that fills
+        // the output covers every pixel of it.
+        if (box.X() > 0 || box.Y() > 0 || box.Width() < ww || box.Height() < wh) {
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+        }
+        const SDL_Rect dst{box.X(), box.Y(), box.Width(), box.Height()};
+        SDL_RenderCopy(renderer, texture, nullptr, &dst);
+    } else {
+        const int top = int(int64_t(first) * box.Height() / height);
+        const int bottom = int(int64_t(last) * box.Height() / height);
+        const SDL_Rect dst{box.X(), box.Y() + top, box.Width(), bottom - top};
+        SDL_RenderCopy(renderer, texture, &rows, &dst);
+    }
+    SDL_RenderPresent(renderer);
+}
+
+} // namespace plat
