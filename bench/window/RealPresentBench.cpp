@@ -3,8 +3,8 @@
 // the SDL texture, scaled into the window, presented), in a window of the
 // frame's size and in a full-screen one of the virtual X server's 1024 x 768;
 // the time is the CPU time of the whole process (both threads), the X
-// server's own work not included. Each frame differs from the last, so none
-// is passed over as unchanged. Against one memcpy of the frame, the reference
+// server's own work not included. Each frame differs from the last in every
+// row, so none is passed over as unchanged or shown only in part. Against one memcpy of the frame, the reference
 // the null display's present is measured against too (d3d_bench); it reports,
 // it does not judge. Without a display the program runs itself on a virtual
 // X server of its own.
@@ -27,6 +27,9 @@ namespace {
 constexpr int kFrameW = 800, kFrameH = 600;
 
 plat::RealWindowSystem* gWindows = nullptr;
+
+// The first pixel of row y of the frame below.
+uint32_t FramePixels0(int y) { return 0xFF000000u | (uint32_t(y) * 40503u); }
 
 std::vector<uint32_t> FramePixels()
 {
@@ -51,7 +54,9 @@ void WaitUntilShown()
         gWindows->RunOnEventThread([] {});
 }
 
-// range(0): the window full screen (1) or of the frame's size (0).
+// range(0): the window full screen (1) or of the frame's size (0); range(1):
+// the rows of each frame that differ from the frame before, from the top (a
+// menu's pulsing title changes about a hundred).
 void RealWindowPresent(benchmark::State& state)
 {
     plat::WindowDesc desc;
@@ -73,18 +78,22 @@ void RealWindowPresent(benchmark::State& state)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     std::vector<uint32_t> frame = FramePixels();
+    const int changedRows = int(state.range(1));
     uint32_t mark = 0;
     for (auto _ : state) {
-        // The buffer that comes back holds an earlier frame: one pixel
-        // changed makes it differ from the one on screen.
+        // The buffer that comes back holds an earlier frame: a pixel changed
+        // in each of the first rows makes those rows differ from the one on
+        // screen, and only them.
         frame.resize(size_t(kFrameW) * size_t(kFrameH));
-        frame[0] = 0xFF000000u | ++mark;
+        ++mark;
+        for (int y = 0; y < kFrameH; ++y)
+            frame[size_t(y) * kFrameW] = y < changedRows ? 0xFF000000u | mark : FramePixels0(y);
         gWindows->PresentFrame(window, frame, kFrameW, kFrameH);
         WaitUntilShown();
     }
     gWindows->Destroy(window);
 }
-BENCHMARK(RealWindowPresent)->Arg(0)->Arg(1)->ArgName("fullscreen")->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(RealWindowPresent)->ArgsProduct({{0, 1}, {kFrameH, 100}})->ArgNames({"fullscreen", "rows"})->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // The hand-over's own part: the waits for the first thread's passes alone.
 void RoundTrip(benchmark::State& state)
@@ -134,10 +143,14 @@ int main(int argc, char** argv)
     std::thread benchmarks([&] {
         result = bench::RunWithRatios(argc, argv, [](const bench::RatioReporter& r) {
             bench::RatioReporter::PrintHeader("real window (process CPU time)");
-            r.PrintRatio("real window's present, 800 x 600 window / memcpy", "RealWindowPresent/fullscreen:0/process_time",
-                         "FrameCopy/process_time");
-            r.PrintRatio("real window's present, full screen / memcpy", "RealWindowPresent/fullscreen:1/process_time",
-                         "FrameCopy/process_time");
+            r.PrintRatio("real window's present, 800 x 600 window / memcpy",
+                         "RealWindowPresent/fullscreen:0/rows:600/process_time", "FrameCopy/process_time");
+            r.PrintRatio("real window's present, full screen / memcpy",
+                         "RealWindowPresent/fullscreen:1/rows:600/process_time", "FrameCopy/process_time");
+            r.PrintRatio("the same, 100 rows changed, 800 x 600 window / memcpy",
+                         "RealWindowPresent/fullscreen:0/rows:100/process_time", "FrameCopy/process_time");
+            r.PrintRatio("the same, 100 rows changed, full screen / memcpy",
+                         "RealWindowPresent/fullscreen:1/rows:100/process_time", "FrameCopy/process_time");
             r.PrintRatio("the waits for the first thread alone / memcpy", "RoundTrip/process_time",
                          "FrameCopy/process_time");
         });
