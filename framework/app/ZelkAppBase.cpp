@@ -479,4 +479,10 @@ bool ZelkAppBase::Is3DAccelerated()
     return dd && dd->mIs3D;
 }
 
+D3DInterface* ZelkAppBase::Renderer3D()
+{
+    DDInterface* dd = mDDInterface;
+    return dd && dd->mIs3D ? dd->mD3DInterface : nullptr;
+}
+
 } // namespace Zelk

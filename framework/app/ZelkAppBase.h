@@ -27,6 +27,7 @@ struct SettingsValue;
 
 namespace Zelk {
 
+class D3DInterface;
 class DDImage;
 class DDInterface;
 class DemoRecordStream;
@@ -184,6 +185,8 @@ public:
     void ShowResourceError(bool exit);
     void LoadResourceManifest();
     bool Is3DAccelerated();
+    // The 3D renderer while frames are drawn through it; null otherwise.
+    D3DInterface* Renderer3D();
     std::wstring GetString(const std::string& id, const std::wstring& defaultText);
     void SetString(const std::string& id, const std::wstring& text);
     void ToggleSound();

@@ -4,7 +4,6 @@
 #include "framework/fonts/TextAlphaRecovery.h"
 #include "framework/fonts/TextSurface.h"
 #include "framework/graphics/D3DInterface.h"
-#include "framework/graphics/DDInterface.h"
 #include "framework/graphics/Display3DTarget.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
@@ -109,8 +108,7 @@ void SysFont::DrawOnSurface(Graphics* g, TextSurface* surface, int x, int y, con
     D3DInterface* renderer = nullptr;
     if (IsDisplay3DTarget(g->mDestImage) && mApp && mApp->Is3DAccelerated()) {
         surface->EndRendererScene();
-        if (DDInterface* display = mApp->mDDInterface.load())
-            renderer = display->mD3DInterface;
+        renderer = mApp->Renderer3D();
     }
     plat::TextTarget dc;
     if (surface->GetTextDC(dc)) {

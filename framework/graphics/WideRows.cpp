@@ -232,7 +232,7 @@ ZELK_AVX512_ROWS int AddColorsAvx512(uint32_t* d, const uint32_t* s, int n)
     }
     for (; i < n; i += 16) {
         const int left = n - i;
-        const __mmask16 m = left >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << left) - 1);
+        const __mmask16 m = RowMask16(left);
         const __m512i sv = _mm512_maskz_loadu_epi32(m, s + i);
         _mm512_mask_storeu_epi32(d + i, m, _mm512_adds_epu8(_mm512_maskz_loadu_epi32(m, d + i), sv));
     }
@@ -291,7 +291,7 @@ ZELK_AVX512_ROWS int OverNativeSkipAvx512(uint32_t* d, const uint32_t* s, int n)
     const __m512i alphaMask = _mm512_set1_epi32(int32_t(0xFF000000u));
     for (int i = 0; i < n; i += 16) {
         const int left = n - i;
-        const __mmask16 inside = left >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << left) - 1);
+        const __mmask16 inside = RowMask16(left);
         const __m512i nv = _mm512_maskz_loadu_epi32(inside, s + i);
         const __mmask16 drawn = _mm512_test_epi32_mask(nv, alphaMask);
         if (drawn == 0)
@@ -363,7 +363,7 @@ ZELK_AVX512_ROWS int AddNativeSkipAvx512(uint32_t* d, const uint32_t* s, int n)
     const __m512i colorMask = _mm512_set1_epi32(0x00FFFFFF);
     for (int i = 0; i < n; i += 16) {
         const int left = n - i;
-        const __mmask16 inside = left >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << left) - 1);
+        const __mmask16 inside = RowMask16(left);
         const __m512i c = _mm512_and_si512(_mm512_maskz_loadu_epi32(inside, s + i), colorMask);
         const __mmask16 lit = _mm512_test_epi32_mask(c, c);
         if (lit == 0)
@@ -453,17 +453,6 @@ __attribute__((target("avx2"))) int GatherAvx2(uint32_t* out, const uint32_t* ro
     return i;
 }
 
-// The processor's answers, asked once: the rows ask for every row.
-bool HasAvx2()
-{
-    static const bool has = plat::CpuHasAvx2();
-    return has;
-}
-bool HasAvx512()
-{
-    static const bool has = plat::CpuHasAvx512BW();
-    return has;
-}
 #endif
 
 } // namespace
@@ -472,9 +461,9 @@ void OverNativeSkip(uint32_t* d, const uint32_t* s, int n)
 {
     int i = 0;
 #if ZELK_WIDE_ROWS_X86
-    if (n >= 16 && HasAvx512())
+    if (n >= 16 && plat::CpuHasAvx512BW())
         return void(OverNativeSkipAvx512(d, s, n));
-    if (HasAvx2())
+    if (plat::CpuHasAvx2())
         i = OverNativeSkipAvx2(d, s, n);
 #endif
     SurfaceRows::OverNativeSkipRow(d + i, n - i, s + i);
@@ -491,9 +480,9 @@ void AddColors(uint32_t* d, const uint32_t* s, int n)
 {
     int i = 0;
 #if ZELK_WIDE_ROWS_X86
-    if (n >= 16 && HasAvx512())
+    if (n >= 16 && plat::CpuHasAvx512BW())
         return void(AddColorsAvx512(d, s, n));
-    if (HasAvx2())
+    if (plat::CpuHasAvx2())
         i = AddColorsAvx2(d, s, n);
 #endif
     i += AddColorsSse2(d + i, s + i, n - i);
@@ -505,7 +494,7 @@ void Gather(uint32_t* out, const uint32_t* row, int width, const int* index, int
 {
     int i = 0;
 #if ZELK_WIDE_ROWS_X86
-    if (HasAvx2())
+    if (plat::CpuHasAvx2())
         i = GatherAvx2(out, row, width, index, n);
 #endif
     (void)width;
@@ -517,7 +506,7 @@ void OverSeparate(uint32_t* d, const uint32_t* s, int n)
 {
     int i = 0;
 #if ZELK_WIDE_ROWS_X86
-    if (HasAvx2())
+    if (plat::CpuHasAvx2())
         i = OverSeparateAvx2(d, s, n);
 #endif
     i += OverSeparateSse2(d + i, s + i, n - i);
@@ -527,7 +516,7 @@ void OverSeparate(uint32_t* d, const uint32_t* s, int n)
 int FillOverOpaque(uint32_t* d, int n, uint32_t inv, uint32_t addR, uint32_t addG, uint32_t addB)
 {
 #if ZELK_WIDE_ROWS_X86
-    if (HasAvx2())
+    if (plat::CpuHasAvx2())
         return FillOverOpaqueAvx2(d, n, inv, addR, addG, addB);
 #endif
     (void)d, (void)n, (void)inv, (void)addR, (void)addG, (void)addB;
@@ -538,9 +527,9 @@ void AddNativeSkip(uint32_t* d, const uint32_t* s, int n)
 {
     int i = 0;
 #if ZELK_WIDE_ROWS_X86
-    if (n >= 16 && HasAvx512())
+    if (n >= 16 && plat::CpuHasAvx512BW())
         return void(AddNativeSkipAvx512(d, s, n));
-    if (HasAvx2())
+    if (plat::CpuHasAvx2())
         i = AddNativeSkipAvx2(d, s, n);
 #endif
     i += AddNativeSkipSse2(d + i, s + i, n - i);
@@ -553,7 +542,7 @@ void AddNative565(uint16_t* d, const uint32_t* s, int n)
 {
     int i = 0;
 #if ZELK_WIDE_ROWS_X86
-    if (HasAvx2())
+    if (plat::CpuHasAvx2())
         i = AddNative565Avx2(d, s, n);
 #endif
     i += AddNative565Sse2(d + i, s + i, n - i);

@@ -394,7 +394,7 @@ ZELK_AVX512 int SeparateAvx512(uint32_t* d, const uint32_t* s, int n)
     const __m512i opaque = _mm512_set1_epi32(int32_t(0xFF000000u));
     for (int i = 0; i < n; i += 16) {
         const int left = n - i;
-        const __mmask16 inside = left >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << left) - 1);
+        const __mmask16 inside = RowMask16(left);
         const __m512i sv = _mm512_maskz_loadu_epi32(inside, s + i);
         const __mmask16 drawn = _mm512_test_epi32_mask(sv, opaque);
         if (drawn == 0)
@@ -413,8 +413,6 @@ ZELK_AVX512 int SeparateAvx512(uint32_t* d, const uint32_t* s, int n)
     return n;
 }
 
-bool HasAvx2() { return plat::CpuHasAvx2(); }
-bool HasAvx512() { return plat::CpuHasAvx512BW(); }
 #endif
 
 // The widest forms first, then the 128-bit one, then the scalar tail; rows
@@ -426,9 +424,9 @@ inline void Run(uint32_t* d, const uint32_t* s, int n)
     int i = 0;
 #if ZELK_WIDE_ALPHA_X86
     if (n >= 8) {
-        if (n >= 16 && HasAvx512())
+        if (n >= 16 && plat::CpuHasAvx512BW())
             i = Wide512(d, s, n);
-        if (HasAvx2())
+        if (plat::CpuHasAvx2())
             i += Wide256(d + i, s + i, n - i);
     }
 #endif
@@ -451,7 +449,7 @@ void SmoothOver(uint32_t* d, const uint32_t* s, int n) { Run<SmoothAvx512, Smoot
 
 void NearestOver(uint32_t* d, const uint32_t* s, int n)
 {
-    static const bool wide = HasAvx512();
+    static const bool wide = plat::CpuHasAvx512BW();
     if (n >= 16 && wide)
         return void(SeparateAvx512(d, s, n));
     OverSeparate(d, s, n);

@@ -132,7 +132,7 @@ ZELK_AVX512 int Fill565Avx512(uint16_t* d, int n, uint16_t s, uint32_t inv)
     const __m512i five = _mm512_set1_epi16(31), six = _mm512_set1_epi16(63);
     for (int i = 0; i < n; i += 32) {
         const int left = n - i;
-        const __mmask32 inside = left >= 32 ? __mmask32(0xFFFFFFFFu) : __mmask32((1u << left) - 1);
+        const __mmask32 inside = RowMask32(left);
         const __m512i v = _mm512_maskz_loadu_epi16(inside, d + i);
         const __m512i r = _mm512_slli_epi16(
             _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_srli_epi16(v, 11), inv16), five), 8), 11);
@@ -156,7 +156,7 @@ ZELK_AVX512 int Fill888Avx512(uint32_t* d, int n, uint32_t s, uint32_t inv)
     const __m512i add = _mm512_set1_epi32(int32_t(s));
     for (int i = 0; i < n; i += 16) {
         const int left = n - i;
-        const __mmask16 inside = left >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << left) - 1);
+        const __mmask16 inside = RowMask16(left);
         const __m512i v = _mm512_maskz_loadu_epi32(inside, d + i);
         const __m512i lo = _mm512_srli_epi16(_mm512_mullo_epi16(_mm512_unpacklo_epi8(v, zero), inv16), 8);
         const __m512i hi = _mm512_srli_epi16(_mm512_mullo_epi16(_mm512_unpackhi_epi8(v, zero), inv16), 8);
@@ -166,17 +166,6 @@ ZELK_AVX512 int Fill888Avx512(uint32_t* d, int n, uint32_t s, uint32_t inv)
     return n;
 }
 
-// The processor's answers, asked once: the fills ask for every row.
-bool HasAvx2()
-{
-    static const bool has = plat::CpuHasAvx2();
-    return has;
-}
-bool HasAvx512()
-{
-    static const bool has = plat::CpuHasAvx512BW();
-    return has;
-}
 #endif
 
 } // namespace
@@ -185,9 +174,9 @@ void FillOver565(uint16_t* d, int n, uint16_t s, uint32_t inv)
 {
     int i = 0;
 #if ZELK_WIDE_FILL_X86
-    if (n >= 32 && HasAvx512())
+    if (n >= 32 && plat::CpuHasAvx512BW())
         return void(Fill565Avx512(d, n, s, inv));
-    if (HasAvx2())
+    if (plat::CpuHasAvx2())
         i = Fill565Avx2(d, n, s, inv);
 #endif
     i += Fill565Sse2(d + i, n - i, s, inv);
@@ -199,9 +188,9 @@ void FillOver888(uint32_t* d, int n, uint32_t s, uint32_t inv)
 {
     int i = 0;
 #if ZELK_WIDE_FILL_X86
-    if (n >= 16 && HasAvx512())
+    if (n >= 16 && plat::CpuHasAvx512BW())
         return void(Fill888Avx512(d, n, s, inv));
-    if (HasAvx2())
+    if (plat::CpuHasAvx2())
         i = Fill888Avx2(d, n, s, inv);
 #endif
     i += Fill888Sse2(d + i, n - i, s, inv);

@@ -155,6 +155,7 @@ public:
     int mRowsOnlyFrames = 0; // frames drawn in their changed rows only, and kept
 
 private:
+    bool DrawDirtyWidgets(TreeFlags flags, Graphics& g);
     void DragMouse(int x, int y);
     void EnterWidget(Widget* widget);
     void LeaveWidget(Widget* widget);

@@ -2,7 +2,6 @@
 #include "framework/app/ZelkAppBase.h"
 #include "framework/graphics/D3DInterface.h"
 #include "framework/graphics/DDImage.h"
-#include "framework/graphics/DDInterface.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/Widget.h"
@@ -26,10 +25,8 @@ bool WidgetManager::DrawScreen()
     // The frame may be drawn in the rows that changed alone when only widgets
     // changed (no overlay, the same ones shown) and the renderer can keep to
     // rows.
-    D3DInterface* rowsRenderer = nullptr;
-    if (mRedrawRowsKnown && mRepaintWholeFrames && !mOverlayDirty && mApp && mApp->Is3DAccelerated())
-        if (DDInterface* display = mApp->mDDInterface.load())
-            rowsRenderer = display->mD3DInterface;
+    D3DInterface* rowsRenderer =
+        mRedrawRowsKnown && mRepaintWholeFrames && !mOverlayDirty && mApp ? mApp->Renderer3D() : nullptr;
     mRedrawRowsKnown = false;
     if (mRepaintWholeFrames) {
         // A hidden widget's dirty flag asks for nothing the screen image
@@ -67,54 +64,60 @@ bool WidgetManager::DrawScreen()
     const bool locked = surfaceImage && surfaceImage->LockSurface();
 
     bool drew = false;
-    // A frame drawn in its rows whose changed widgets drew outside them is
-    // drawn again, whole.
-    const TreeFlags startFlags = flags;
-    for (bool rowsOnly = anyDirty && rowsRenderer; anyDirty; rowsOnly = false) {
-        flags = startFlags;
-        mDrawingRows = rowsOnly;
+    if (anyDirty && rowsRenderer) {
+        mDrawingRows = true;
         mRowsOverflow = false;
-        if (rowsOnly)
-            rowsRenderer->SetRowBand(mRedrawRows.mTop, mRedrawRows.mBottom);
-        if (mRepaintWholeFrames && mImage) {
-            Graphics clearG(g);
-            clearG.SetColor(Color(0, 0, 0));
-            clearG.FillRect(0, 0, mImage->mWidth, mImage->mHeight);
-        }
-        Graphics screenG(g);
-        screenG.Translate(-mScreenRect.mX, -mScreenRect.mY);
-        const bool is3D = mApp && mApp->Is3DAccelerated();
-        for (Widget* widget : mWidgets) {
-            if (widget == mBaseModalWidget)
-                flags.mIsAbove = true;
-            if (!widget->mDirty || !widget->mVisible)
-                continue;
-            Graphics widgetG(screenG);
-            widgetG.SetNearestStretch(!is3D);
-            widgetG.SetFilterFlag(is3D);
-            widgetG.Translate(widget->mX, widget->mY);
-            widget->DrawTree(flags, &widgetG);
-            widget->mDirty = false;
-            drew = true;
-        }
-        if (mApp)
-            mApp->DrawOverlay(&screenG);
-        mDrawingRows = false;
-        if (!rowsOnly)
-            break;
+        rowsRenderer->SetRowBand(mRedrawRows.mTop, mRedrawRows.mBottom);
+        drew = DrawDirtyWidgets(flags, g);
         rowsRenderer->ClearRowBand();
-        if (!mRowsOverflow) {
+        mDrawingRows = false;
+        if (mRowsOverflow) {
+            // A changed widget drew outside the rows: the frame again, whole.
+            for (Widget* widget : mShownWidgets)
+                widget->mDirty = true;
+        } else {
             ++mRowsOnlyFrames;
-            break;
+            anyDirty = false;
         }
-        for (Widget* widget : mShownWidgets)
-            widget->mDirty = true;
     }
+    if (anyDirty)
+        drew = DrawDirtyWidgets(flags, g) || drew;
 
     DrawQueuedOverlays(kNoOverlay);
     if (locked)
         surfaceImage->UnlockSurface();
     mCurG = nullptr;
+    return drew;
+}
+
+// One pass over the top-level widgets: the frame cleared (whole frames), each
+// dirty visible widget drawn with its subtree, then the application's overlay.
+bool WidgetManager::DrawDirtyWidgets(TreeFlags flags, Graphics& g)
+{
+    if (mRepaintWholeFrames && mImage) {
+        Graphics clearG(g);
+        clearG.SetColor(Color(0, 0, 0));
+        clearG.FillRect(0, 0, mImage->mWidth, mImage->mHeight);
+    }
+    Graphics screenG(g);
+    screenG.Translate(-mScreenRect.mX, -mScreenRect.mY);
+    const bool is3D = mApp && mApp->Is3DAccelerated();
+    bool drew = false;
+    for (Widget* widget : mWidgets) {
+        if (widget == mBaseModalWidget)
+            flags.mIsAbove = true;
+        if (!widget->mDirty || !widget->mVisible)
+            continue;
+        Graphics widgetG(screenG);
+        widgetG.SetNearestStretch(!is3D);
+        widgetG.SetFilterFlag(is3D);
+        widgetG.Translate(widget->mX, widget->mY);
+        widget->DrawTree(flags, &widgetG);
+        widget->mDirty = false;
+        drew = true;
+    }
+    if (mApp)
+        mApp->DrawOverlay(&screenG);
     return drew;
 }
 

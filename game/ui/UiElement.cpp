@@ -1,7 +1,6 @@
 #include "game/ui/UiElement.h"
 
 #include "framework/graphics/D3DInterface.h"
-#include "framework/graphics/DDInterface.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/WidgetManager.h"
@@ -188,8 +187,7 @@ void UiElement::DrawTree(Zelk::TreeFlags& flags, Zelk::Graphics* g)
 {
     Zelk::WidgetManager* manager = mWidgetManager;
     GameApp* app = GetGameApp();
-    Zelk::DDInterface* display = app ? app->mDDInterface.load() : nullptr;
-    Zelk::D3DInterface* renderer = display && app->Is3DAccelerated() ? display->mD3DInterface : nullptr;
+    Zelk::D3DInterface* renderer = app ? app->Renderer3D() : nullptr;
     if (!renderer || !manager || g->mDestImage != static_cast<Zelk::Image*>(manager->mImage)) {
         // Drawn elsewhere, or by the 2D blitters: the rows are not known.
         mDrawnRowsKnown = false;

@@ -13,4 +13,9 @@
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
+
+// The lanes of a masked round of 16 or 32 lanes that lie inside a row with
+// `left` elements still to do: the last round of a row ends in such a mask.
+inline __mmask16 RowMask16(int left) { return left >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << left) - 1); }
+inline __mmask32 RowMask32(int left) { return left >= 32 ? __mmask32(0xFFFFFFFFu) : __mmask32((1u << left) - 1); }
 #endif

@@ -434,7 +434,7 @@ ZELK_AVX512 __attribute__((always_inline)) inline void OverRowRounds512(uint32_t
                   alphaHigh = _mm512_set_epi64(a15, a11, a15, a11, a15, a11, a15, a11);
     for (int i = 0; i < n; i += 16) {
         const int left = n - i;
-        const __mmask16 inside = left >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << left) - 1);
+        const __mmask16 inside = RowMask16(left);
         const __m512i sv = _mm512_maskz_loadu_epi32(inside, src + i);
         const __mmask16 drawn = _mm512_test_epi32_mask(sv, alphaMask);
         if (drawn == 0)

@@ -1,10 +1,9 @@
 #include "platform/window/RealWindowSystem.h"
-
-#include "platform/window/RealScaledPresent.h"
 #include "platform/text/Utf8.h"
 #include "platform/window/InputTranslator.h"
 #include "platform/window/Letterbox.h"
 #include "platform/window/RealRendererChoice.h"
+#include "platform/window/RealScaledPresent.h"
 
 #include <SDL.h>
 #include <cstdio>

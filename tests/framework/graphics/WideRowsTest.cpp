@@ -29,6 +29,41 @@ struct RandomRows {
     }
 };
 
+// Rows start at every offset below `offsets` and run to maxN pixels, over
+// destinations made by `destination` (each row picks one of its two kinds);
+// the kernel must give the separate-alpha channel definition of source over
+// and touch nothing outside the row.
+void ExpectSeparateOverRows(void (*kernel)(uint32_t*, const uint32_t*, int), int offsets, int maxN,
+                            uint32_t (*destination)(RandomRows&, bool))
+{
+    RandomRows r;
+    for (int offset = 0; offset < offsets; ++offset)
+        for (int n = 0; n <= maxN; ++n) {
+            std::vector<uint32_t> d(size_t(offset + n) + 1), s(d.size());
+            const bool kind = r.rng() % 2 == 0;
+            for (size_t i = 0; i < d.size(); ++i) {
+                d[i] = destination(r, kind);
+                s[i] = r.Word();
+            }
+            std::vector<uint32_t> got = d;
+            kernel(got.data() + offset, s.data() + offset, n);
+            for (int i = offset; i < offset + n; ++i) {
+                const uint32_t dp = d[size_t(i)], sp = s[size_t(i)], a = sp >> 24;
+                uint32_t want = dp;
+                if (a != 0) {
+                    const uint32_t da = dp >> 24, alpha = da + (255 - da) * a / 255, w = a * 255 / alpha;
+                    want = alpha << 24;
+                    for (int shift : {0, 8, 16})
+                        want |= ((Ch(dp, shift) * (256 - w) >> 8) + (Ch(sp, shift) * w >> 8)) << shift;
+                }
+                ASSERT_EQ(got[size_t(i)], want) << std::hex << "dest " << dp << " src " << sp;
+            }
+            for (int i = 0; i < offset; ++i)
+                EXPECT_EQ(got[size_t(i)], d[size_t(i)]) << "wrote before the row";
+            EXPECT_EQ(got.back(), d.back()) << "wrote past the row, n " << n;
+        }
+}
+
 } // namespace
 
 TEST(WideRows, AddColorsSaturatesEachChannelAndKeepsTheAlpha)
@@ -136,32 +171,9 @@ TEST(WideRows, OverNativeSkip565MatchesTheSpreadForm)
 // seam between the 256-bit, 128-bit and scalar parts run.
 TEST(WideRows, OverSeparateMatchesTheChannelDefinition)
 {
-    RandomRows r;
-    for (int offset = 0; offset < 8; ++offset)
-        for (int n = 0; n <= 40; ++n) {
-            std::vector<uint32_t> d(size_t(offset + n) + 1), s(d.size());
-            for (size_t i = 0; i < d.size(); ++i) {
-                // Mostly opaque destinations, so whole groups blend at once.
-                d[i] = r.rng() % 8 == 0 ? r.rng() : r.rng() | 0xFF000000u;
-                s[i] = r.Word();
-            }
-            std::vector<uint32_t> got = d;
-            BlendRow::OverSeparate(got.data() + offset, s.data() + offset, n);
-            for (int i = offset; i < offset + n; ++i) {
-                const uint32_t dp = d[size_t(i)], sp = s[size_t(i)], a = sp >> 24;
-                uint32_t want = dp;
-                if (a != 0) {
-                    const uint32_t da = dp >> 24, alpha = da + (255 - da) * a / 255, w = a * 255 / alpha;
-                    want = alpha << 24;
-                    for (int shift : {0, 8, 16})
-                        want |= ((Ch(dp, shift) * (256 - w) >> 8) + (Ch(sp, shift) * w >> 8)) << shift;
-                }
-                ASSERT_EQ(got[size_t(i)], want) << std::hex << "dest " << dp << " src " << sp;
-            }
-            for (int i = 0; i < offset; ++i)
-                EXPECT_EQ(got[size_t(i)], d[size_t(i)]) << "wrote before the row";
-            EXPECT_EQ(got.back(), d.back()) << "wrote past the row, n " << n;
-        }
+    // Mostly opaque destinations, so whole groups blend at once.
+    ExpectSeparateOverRows(BlendRow::OverSeparate, 8, 40,
+                           [](RandomRows& r, bool) -> uint32_t { return r.rng() % 8 == 0 ? uint32_t(r.rng()) : r.rng() | 0xFF000000u; });
 }
 
 TEST(WideRows, AddNativeSkipKeepsPixelsUnderColourZero)
@@ -426,30 +438,8 @@ TEST(WideRows, SurfaceFillsMatchTheFieldFormula)
 // offset of the widest vector and past two of its groups.
 TEST(WideRows, NearestOverMatchesTheChannelDefinition)
 {
-    RandomRows r;
-    for (int offset = 0; offset < 16; ++offset)
-        for (int n = 0; n <= 70; ++n) {
-            std::vector<uint32_t> d(size_t(offset + n) + 1), s(d.size());
-            const bool allOpaque = r.rng() % 2 == 0;
-            for (size_t i = 0; i < d.size(); ++i) {
-                d[i] = allOpaque || r.rng() % 24 != 0 ? r.rng() | 0xFF000000u : r.rng();
-                s[i] = r.Word();
-            }
-            std::vector<uint32_t> got = d;
-            BlendRow::NearestOver(got.data() + offset, s.data() + offset, n);
-            for (int i = offset; i < offset + n; ++i) {
-                const uint32_t dp = d[size_t(i)], sp = s[size_t(i)], a = sp >> 24;
-                uint32_t want = dp;
-                if (a != 0) {
-                    const uint32_t da = dp >> 24, alpha = da + (255 - da) * a / 255, w = a * 255 / alpha;
-                    want = alpha << 24;
-                    for (int shift : {0, 8, 16})
-                        want |= ((Ch(dp, shift) * (256 - w) >> 8) + (Ch(sp, shift) * w >> 8)) << shift;
-                }
-                ASSERT_EQ(got[size_t(i)], want) << std::hex << "dest " << dp << " src " << sp;
-            }
-            for (int i = 0; i < offset; ++i)
-                EXPECT_EQ(got[size_t(i)], d[size_t(i)]) << "wrote before the row";
-            EXPECT_EQ(got.back(), d.back()) << "wrote past the row, n " << n;
-        }
+    // Half the rows all opaque.
+    ExpectSeparateOverRows(BlendRow::NearestOver, 16, 70, [](RandomRows& r, bool allOpaque) -> uint32_t {
+        return allOpaque || r.rng() % 24 != 0 ? r.rng() | 0xFF000000u : uint32_t(r.rng());
+    });
 }

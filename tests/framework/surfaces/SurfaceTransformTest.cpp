@@ -12,6 +12,20 @@ using Raw = std::vector<uint32_t>;
 
 Raw Row(DDImage& image, int y) { return SurfaceDisplay::RawRow(image.mSurface, y, image.mWidth); }
 
+// The source stretched over the whole of a surface holding raw, plain or
+// mirrored, through the nearest stretch.
+void StretchOnto(DDImage& image, Image* src, int srcW, int srcH, const std::vector<uint32_t>& raw, bool mirrored)
+{
+    for (int y = 0; y < image.mHeight; ++y)
+        for (int x = 0; x < image.mWidth; ++x)
+            SurfaceDisplay::SetRaw(image.mSurface, x, y, raw[size_t(y * image.mWidth + x)]);
+    const Rect whole(0, 0, image.mWidth, image.mHeight), from(0, 0, srcW, srcH);
+    if (mirrored)
+        image.BlitStretchedMirrored(src, whole, from, whole, Color::White, DRAWMODE_NORMAL, true);
+    else
+        image.BlitStretched(src, whole, from, whole, Color::White, DRAWMODE_NORMAL, true);
+}
+
 } // namespace
 
 TEST(SurfaceTransform, UnturnedRotatedBlitLosesItsOuterColumnsAndLastRow)
@@ -200,15 +214,7 @@ TEST(SurfaceTransform, SixteenBitStretchMatchesTheChannelFormula)
         for (bool mirrored : {false, true}) {
             SCOPED_TRACE(mirrored ? "mirrored" : "plain");
             auto image = t.Surface(w, h, 0);
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x)
-                    SurfaceDisplay::SetRaw(image->mSurface, x, y, destRaw[size_t(y * w + x)]);
-            if (mirrored)
-                image->BlitStretchedMirrored(src.get(), Rect(0, 0, w, h), Rect(0, 0, w, h), Rect(0, 0, w, h),
-                                             Color::White, DRAWMODE_NORMAL, true);
-            else
-                image->BlitStretched(src.get(), Rect(0, 0, w, h), Rect(0, 0, w, h), Rect(0, 0, w, h), Color::White,
-                                     DRAWMODE_NORMAL, true);
+            StretchOnto(*image, src.get(), w, h, destRaw, mirrored);
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) {
                     const int dx = mirrored ? w - 1 - x : x;
@@ -247,15 +253,7 @@ TEST(SurfaceTransform, ThirtyTwoBitStretchMatchesTheChannelFormula)
     for (bool mirrored : {false, true}) {
         SCOPED_TRACE(mirrored ? "mirrored" : "plain");
         auto image = t.Surface(dw, dh, 0);
-        for (int y = 0; y < dh; ++y)
-            for (int x = 0; x < dw; ++x)
-                SurfaceDisplay::SetRaw(image->mSurface, x, y, destRaw[size_t(y * dw + x)]);
-        if (mirrored)
-            image->BlitStretchedMirrored(src.get(), Rect(0, 0, dw, dh), Rect(0, 0, w, h), Rect(0, 0, dw, dh),
-                                         Color::White, DRAWMODE_NORMAL, true);
-        else
-            image->BlitStretched(src.get(), Rect(0, 0, dw, dh), Rect(0, 0, w, h), Rect(0, 0, dw, dh), Color::White,
-                                 DRAWMODE_NORMAL, true);
+        StretchOnto(*image, src.get(), w, h, destRaw, mirrored);
         for (int y = 0; y < dh; ++y)
             for (int x = 0; x < dw; ++x) {
                 const int sx = (mirrored ? dw - 1 - x : x) / 2;
