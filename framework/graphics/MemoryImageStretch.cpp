@@ -119,28 +119,38 @@ void SmoothUnscaled(uint32_t* dst, int dstStride, const ImageSource& src, const 
     });
 }
 
+// Two taps of one buffer column: two source columns and their weights,
+// the first in the low and the second in the high 16 bits. A column with an
+// odd number of taps ends with a pair whose second weight is 0.
+struct TapPair {
+    int src0;
+    int src1;
+    int32_t weights;
+};
+
 // The four channel sums of one buffer column, kept in registers while its
-// taps are added. A channel (at most 255) times a weight (at most 257) fits
-// in 16 bits, so with SSE2 the products come from one 16-bit multiply.
+// tap pairs are added. A channel (at most 255) and a weight (at most 257)
+// are both 16-bit numbers, so with SSE2 one multiply-add of the two pixels'
+// interleaved channels gives both products of every channel, summed.
 class ChannelSums {
 public:
 #if defined(__SSE2__)
-    void Add(uint32_t pixel, int weight)
+    void Add(uint32_t pixel0, uint32_t pixel1, int32_t weights)
     {
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i p16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(pixel)), zero);
-        const __m128i product = _mm_mullo_epi16(p16, _mm_set1_epi16(int16_t(weight)));
-        mSums = _mm_add_epi32(mSums, _mm_unpacklo_epi16(product, zero));
+        const __m128i bytes = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(pixel0)), _mm_cvtsi32_si128(int32_t(pixel1)));
+        const __m128i channels = _mm_unpacklo_epi8(bytes, _mm_setzero_si128());
+        mSums = _mm_add_epi32(mSums, _mm_madd_epi16(channels, _mm_set1_epi32(weights)));
     }
     void Store(int32_t* out) const { _mm_storeu_si128(reinterpret_cast<__m128i*>(out), mSums); }
 
 private:
     __m128i mSums = _mm_setzero_si128();
 #else
-    void Add(uint32_t pixel, int weight)
+    void Add(uint32_t pixel0, uint32_t pixel1, int32_t weights)
     {
+        const int32_t w0 = weights & 0xFFFF, w1 = weights >> 16;
         for (int c = 0; c < 4; ++c)
-            mSums[c] += int32_t((pixel >> (8 * c)) & 0xFF) * weight;
+            mSums[c] += int32_t((pixel0 >> (8 * c)) & 0xFF) * w0 + int32_t((pixel1 >> (8 * c)) & 0xFF) * w1;
     }
     void Store(int32_t* out) const { std::copy(mSums, mSums + 4, out); }
 
@@ -183,38 +193,79 @@ constexpr auto PackSumsAvx2 = PackSums;
 // source pixels), none outside buffer indices 1..dstLen (they only ever fed
 // pixels nobody reads), grouped by destination. Integer sums do not depend on
 // the order of their terms; the taps come nearly in order, so an insertion
-// sort. Frames draw the same stretches again and again: the last ones made on
-// this thread are kept and handed out again.
-std::vector<Tap> PreparedTaps(double srcPos, double srcLen, int areaStart, int areaLen, int dstLen, int scale)
+// sort.
+// For the horizontal pass also: the taps of each buffer column k in pairs
+// (pairs[first[k]] to pairs[first[k + 1]]), the highest source column read
+// by it or any column before it, and the lowest read by it or any column
+// after it: both grow with the buffer column, so the columns that read a
+// given run of source columns are found by halving.
+struct AxisPlan {
+    std::vector<Tap> taps;
+    std::vector<TapPair> pairs;
+    std::vector<int> first, highest, lowest;
+};
+
+std::shared_ptr<const AxisPlan> MakeAxisPlan(double srcPos, double srcLen, int areaStart, int areaLen, int dstLen,
+                                             int scale, bool columns)
 {
-    struct Entry {
-        double pos = 0, len = -1;
-        int start = 0, count = 0, dstLen = 0, scale = 0;
-        std::vector<Tap> taps;
-    };
-    constexpr size_t kKept = 32;
-    thread_local Entry kept[kKept];
-    thread_local size_t next = 0;
-    for (const Entry& e : kept)
-        if (e.pos == srcPos && e.len == srcLen && e.start == areaStart && e.count == areaLen && e.dstLen == dstLen &&
-            e.scale == scale)
-            return e.taps;
-    std::vector<Tap> taps = AxisTaps(srcPos, srcLen, areaStart, areaLen, dstLen, scale);
+    auto plan = std::make_shared<AxisPlan>();
+    std::vector<Tap>& taps = plan->taps;
+    taps = AxisTaps(srcPos, srcLen, areaStart, areaLen, dstLen, scale);
     taps.erase(std::remove_if(taps.begin(), taps.end(),
                               [&](const Tap& t) { return t.weight == 0 || t.dst < 1 || t.dst > dstLen; }),
                taps.end());
     for (size_t i = 1; i < taps.size(); ++i)
         for (size_t k = i; k > 0 && taps[k - 1].dst > taps[k].dst; --k)
             std::swap(taps[k - 1], taps[k]);
+    if (!columns)
+        return plan;
+    const size_t bw = size_t(dstLen) + 4;
+    plan->first.assign(bw + 1, 0);
+    plan->highest.assign(bw + 1, -1);
+    plan->lowest.assign(bw + 1, std::numeric_limits<int>::max());
+    plan->pairs.reserve(taps.size() / 2 + bw);
+    for (size_t i = 0, k = 0; k <= bw; ++k) {
+        plan->first[k] = int(plan->pairs.size());
+        if (k > 0)
+            plan->highest[k] = plan->highest[k - 1];
+        const size_t begin = i;
+        for (; i < taps.size() && size_t(taps[i].dst) == k; ++i) {
+            plan->highest[k] = std::max(plan->highest[k], taps[i].src);
+            plan->lowest[k] = std::min(plan->lowest[k], taps[i].src);
+        }
+        for (size_t t = begin; t < i; t += 2) {
+            const Tap& a = taps[t];
+            const Tap& b = t + 1 < i ? taps[t + 1] : Tap{a.src, a.dst, 0};
+            plan->pairs.push_back({a.src, b.src, int32_t(uint32_t(a.weight) | uint32_t(b.weight) << 16)});
+        }
+    }
+    for (size_t k = bw; k > 0; --k)
+        plan->lowest[k - 1] = std::min(plan->lowest[k - 1], plan->lowest[k]);
+    return plan;
+}
+
+// Frames draw the same stretches again and again: the last plans made on
+// this thread are kept and handed out again.
+std::shared_ptr<const AxisPlan> PreparedAxis(double srcPos, double srcLen, int areaStart, int areaLen, int dstLen,
+                                             int scale, bool columns)
+{
+    struct Entry {
+        double pos = 0, len = -1;
+        int start = 0, count = 0, dstLen = 0, scale = 0;
+        bool columns = false;
+        std::shared_ptr<const AxisPlan> plan;
+    };
+    constexpr size_t kKept = 32;
+    thread_local Entry kept[kKept];
+    thread_local size_t next = 0;
+    for (const Entry& e : kept)
+        if (e.pos == srcPos && e.len == srcLen && e.start == areaStart && e.count == areaLen && e.dstLen == dstLen &&
+            e.scale == scale && e.columns == columns)
+            return e.plan;
     Entry& e = kept[next++ % kKept];
-    e.pos = srcPos;
-    e.len = srcLen;
-    e.start = areaStart;
-    e.count = areaLen;
-    e.dstLen = dstLen;
-    e.scale = scale;
-    e.taps = taps;
-    return taps;
+    e = {srcPos, srcLen, areaStart, areaLen, dstLen, scale, columns,
+         MakeAxisPlan(srcPos, srcLen, areaStart, areaLen, dstLen, scale, columns)};
+    return e.plan;
 }
 
 void SmoothStretch(uint32_t* dst, int dstStride, const ImageSource& src, const Rect& cd, const DoubleRect& cs,
@@ -238,25 +289,13 @@ void SmoothStretch(uint32_t* dst, int dstStride, const ImageSource& src, const R
     // 1..height the destination rows.
     const int width = cd.mWidth;
     const int bw = width + 4;
-    const std::vector<Tap> hTaps = PreparedTaps(cs.mX, cs.mWidth, ax, aw, width, 257);
-    const std::vector<Tap> vTaps = PreparedTaps(cs.mY, cs.mHeight, ay, ah, cd.mHeight, 256);
-    // The taps of each buffer column (first[k] to first[k + 1]), the highest
-    // source column read by it or any column before it, and the lowest read
-    // by it or any column after it: both grow with the buffer column, so the
-    // columns that read a given run of source columns are found by halving.
-    std::vector<int> first(size_t(bw) + 1, 0), highest(size_t(bw) + 1, -1),
-        lowest(size_t(bw) + 1, std::numeric_limits<int>::max());
-    for (size_t i = 0, k = 0; k <= size_t(bw); ++k) {
-        first[k] = int(i);
-        if (k > 0)
-            highest[k] = highest[k - 1];
-        for (; i < hTaps.size() && size_t(hTaps[i].dst) == k; ++i) {
-            highest[k] = std::max(highest[k], hTaps[i].src);
-            lowest[k] = std::min(lowest[k], hTaps[i].src);
-        }
-    }
-    for (size_t k = size_t(bw); k > 0; --k)
-        lowest[k - 1] = std::min(lowest[k - 1], lowest[k]);
+    const std::shared_ptr<const AxisPlan> hPlan = PreparedAxis(cs.mX, cs.mWidth, ax, aw, width, 257, true);
+    const std::shared_ptr<const AxisPlan> vPlan = PreparedAxis(cs.mY, cs.mHeight, ay, ah, cd.mHeight, 256, false);
+    const std::vector<Tap>& vTaps = vPlan->taps;
+    const TapPair* pairs = hPlan->pairs.data();
+    const int* first = hPlan->first.data();
+    const std::vector<int>& highest = hPlan->highest;
+    const std::vector<int>& lowest = hPlan->lowest;
     // The buffer columns [k0, k1) within 1..width that read any source
     // column of [lo, hi); the others read none.
     auto reaching = [&](int lo, int hi) {
@@ -307,9 +346,8 @@ void SmoothStretch(uint32_t* dst, int dstStride, const ImageSource& src, const R
             int32_t* row = &rows[size_t(r) * size_t(bw) * 4];
             for (int k = k0; k < k1; ++k) {
                 ChannelSums sums;
-                for (const Tap *t = hTaps.data() + first[size_t(k)], *end = hTaps.data() + first[size_t(k) + 1]; t != end;
-                     ++t)
-                    sums.Add(reader[t->src], t->weight);
+                for (const TapPair *t = pairs + first[k], *end = pairs + first[k + 1]; t != end; ++t)
+                    sums.Add(reader[t->src0], reader[t->src1], t->weights);
                 sums.Store(row + size_t(k) * 4);
             }
         }

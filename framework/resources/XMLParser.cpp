@@ -215,7 +215,7 @@ XMLParser::Read XMLParser::Decode(uint32_t* c)
     for (;;) {
         Read r;
         if (mReader == Reader::Bytes) {
-            uint8_t byte;
+            uint8_t byte = 0;
             r = NextByte(&byte) ? Read::Char : Read::End;
             *c = byte;
         } else if (mReader == Reader::Utf8) {
