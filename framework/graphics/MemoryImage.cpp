@@ -178,6 +178,8 @@ void MemoryImage::FreeRunLengths()
     mAdditiveRunLengths = nullptr;
     delete[] mAdditiveColors;
     mAdditiveColors = nullptr;
+    delete[] mAdditivePieces;
+    mAdditivePieces = nullptr;
 }
 
 NativeDisplay* MemoryImage::AppDisplay() const
@@ -372,31 +374,52 @@ const uint32_t* MemoryImage::GetAdditiveColors()
     if (!mBits || !mHasAlpha)
         return nullptr;
     size_t count = PixelCount();
-    mAdditiveColors = new uint32_t[count + 2 * size_t(mHeight)];
+    mAdditiveColors = new uint32_t[count + size_t(mHeight) + 1];
     for (size_t i = 0; i < count; ++i) {
         uint32_t p = mBits[i], a = p >> 24;
         mAdditiveColors[i] = ((((p >> 16) & 0xFF) * a) >> 8) << 16 | ((((p >> 8) & 0xFF) * a) >> 8) << 8 |
                              (((p & 0xFF) * a) >> 8);
     }
-    // Behind the colours, each row's span of colours other than 0.
-    uint32_t* spans = mAdditiveColors + count;
+    // Each row's pieces: behind the colours the index of each row's first
+    // pair, then the pairs in an array of their own.
+    uint32_t* rows = mAdditiveColors + count;
+    std::vector<uint32_t> pairs;
     for (int y = 0; y < mHeight; ++y) {
+        rows[y] = uint32_t(pairs.size() / 2);
         const uint32_t* row = mAdditiveColors + size_t(y) * size_t(mWidth);
-        int first = 0, end = mWidth;
-        while (first < end && row[first] == 0)
-            ++first;
-        while (end > first && row[end - 1] == 0)
-            --end;
-        spans[2 * y] = uint32_t(first);
-        spans[2 * y + 1] = uint32_t(end);
+        for (int x = 0; x < mWidth;) {
+            while (x < mWidth && row[x] == 0)
+                ++x;
+            if (x == mWidth)
+                break;
+            const int first = x;
+            int end = x;
+            // The piece goes on past runs of 0 shorter than the gap.
+            while (x < mWidth) {
+                if (row[x] != 0) {
+                    end = ++x;
+                    continue;
+                }
+                if (x + 1 - end >= kAdditivePieceGap)
+                    break;
+                ++x;
+            }
+            pairs.push_back(uint32_t(first));
+            pairs.push_back(uint32_t(end));
+        }
     }
+    rows[mHeight] = uint32_t(pairs.size() / 2);
+    mAdditivePieces = new uint32_t[pairs.size() + 1];
+    std::copy(pairs.begin(), pairs.end(), mAdditivePieces);
     return mAdditiveColors;
 }
 
-const uint32_t* MemoryImage::GetAdditiveSpans()
+MemoryImage::AdditivePieces MemoryImage::GetAdditivePieces()
 {
     const uint32_t* colors = GetAdditiveColors();
-    return colors ? colors + PixelCount() : nullptr;
+    if (!colors)
+        return {};
+    return {colors + PixelCount(), mAdditivePieces};
 }
 
 void MemoryImage::DiscardBits()

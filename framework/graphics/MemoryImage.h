@@ -63,9 +63,18 @@ public:
     // weighted by its alpha, the alpha byte 0. Null when the image has no
     // plain 32-bit pixels or no alpha (its colours are then added as they are).
     const uint32_t* GetAdditiveColors();
-    // With the addend: for each row, the first pixel and the end of the
-    // last whose addend is not 0 (0, 0 for a row of nothing to add).
-    const uint32_t* GetAdditiveSpans();
+    // With the addend: each row's pieces of it that add anything, as
+    // [first, end) pairs: row y's are pairs[2 * rows[y]] up to (not
+    // including) pairs[2 * rows[y + 1]]. A run of fewer than
+    // kAdditivePieceGap addends of 0 stays inside its piece (the row kernels
+    // pass over such runs themselves); a longer one is between two pieces,
+    // and a blit reads neither the addend nor the destination there.
+    struct AdditivePieces {
+        const uint32_t* rows = nullptr;
+        const uint32_t* pairs = nullptr;
+    };
+    static constexpr int kAdditivePieceGap = 32;
+    AdditivePieces GetAdditivePieces();
     virtual void DiscardBits();
     virtual void FreeDerivedBuffers();
     virtual void FreeTextureData();
@@ -118,7 +127,8 @@ public:
     PixelLayout mNativeLayout;         // the layout mNativeBits were made for
     uint8_t* mAlphaRunLengths = nullptr;
     uint8_t* mAdditiveRunLengths = nullptr;
-    uint32_t* mAdditiveColors = nullptr;
+    uint32_t* mAdditiveColors = nullptr; // the addend, then each row's first piece
+    uint32_t* mAdditivePieces = nullptr;
     bool mNeedsAnalysis = false;
     ZelkAppBase* mApp = nullptr;
 

@@ -112,10 +112,10 @@ void BlitModulated(uint32_t* dst, int dstStride, int x, int y, Rows rows, const 
 }
 
 // addend: the source's alpha-weighted colours (null: weigh them here), and
-// spans, each row's part of them that adds anything.
+// pieces, each row's parts of them that add anything.
 template <typename Rows>
 void BlitAdd(uint32_t* dst, int dstStride, int x, int y, Rows rows, const Rect& sr, const Color& color,
-             bool srcHasAlpha, const uint32_t* addend, const uint32_t* spans, int srcStride)
+             bool srcHasAlpha, const uint32_t* addend, MemoryImage::AdditivePieces pieces, int srcStride)
 {
     const uint8_t* t = GetSaturationTable();
     bool white = color == Color::White;
@@ -127,11 +127,14 @@ void BlitAdd(uint32_t* dst, int dstStride, int x, int y, Rows rows, const Rect& 
         uint32_t* d = dst + size_t(y + j) * size_t(dstStride) + x;
         if constexpr (std::is_same_v<Rows, DirectRows>) {
             if (white && addend) {
-                const uint32_t* span = spans + 2 * size_t(sr.mY + j);
-                const int from = std::max(int(span[0]), sr.mX), to = std::min(int(span[1]), sr.mX + sr.mWidth);
-                if (from < to)
-                    BlendRow::AddColors(d + (from - sr.mX), addend + size_t(sr.mY + j) * size_t(srcStride) + from,
-                                        to - from);
+                const uint32_t* row = addend + size_t(sr.mY + j) * size_t(srcStride);
+                const uint32_t* piece = pieces.pairs + 2 * size_t(pieces.rows[sr.mY + j]);
+                const uint32_t* last = pieces.pairs + 2 * size_t(pieces.rows[sr.mY + j + 1]);
+                for (; piece != last && int(piece[0]) < sr.mX + sr.mWidth; piece += 2) {
+                    const int from = std::max(int(piece[0]), sr.mX), to = std::min(int(piece[1]), sr.mX + sr.mWidth);
+                    if (from < to)
+                        BlendRow::AddColors(d + (from - sr.mX), row + from, to - from);
+                }
                 continue;
             }
             if (white) {
@@ -280,9 +283,9 @@ void MemoryImage::Blit(Image* image, int x, int y, const Rect& srcRect, const Co
             src->AnalyzeBits();
             bool hasAlpha = src->mHasAlpha;
             const uint32_t* addend = color == Color::White && src != this ? src->GetAdditiveColors() : nullptr;
-            const uint32_t* spans = addend ? src->GetAdditiveSpans() : nullptr;
+            const MemoryImage::AdditivePieces pieces = addend ? src->GetAdditivePieces() : MemoryImage::AdditivePieces{};
             source.WithRows([&](auto rows) {
-                BlitAdd(dst, mWidth, x, y, rows, sr, color, hasAlpha, addend, spans, src->mWidth);
+                BlitAdd(dst, mWidth, x, y, rows, sr, color, hasAlpha, addend, pieces, src->mWidth);
             });
         } else if (color == Color::White && !mHasAlpha && !mHasTransparency) {
             const uint8_t* runs = src->GetAlphaRunLengths();

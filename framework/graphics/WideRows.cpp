@@ -218,10 +218,16 @@ __attribute__((target("avx2"))) int AddColorsAvx2(uint32_t* d, const uint32_t* s
 #define ZELK_AVX512_ROWS __attribute__((target("avx512f,avx512bw")))
 
 // Thirty-two pixels a round, all-0 groups skipped as above; the last pixels
-// in masked rounds of sixteen, so a row of any length ends here.
+// in masked rounds of sixteen, so a row of any length ends here. A masked
+// first round brings the destination to a whole cache line, so the rounds
+// after it do not each read and write two lines of it.
 ZELK_AVX512_ROWS int AddColorsAvx512(uint32_t* d, const uint32_t* s, int n)
 {
-    int i = 0;
+    int i = std::min(n, int((64 - (reinterpret_cast<uintptr_t>(d) & 63)) & 63) / 4);
+    if (i > 0) {
+        const __mmask16 m = RowMask16(i);
+        _mm512_mask_storeu_epi32(d, m, _mm512_adds_epu8(_mm512_maskz_loadu_epi32(m, d), _mm512_maskz_loadu_epi32(m, s)));
+    }
     for (; i + 32 <= n; i += 32) {
         const __m512i s0 = _mm512_loadu_si512(s + i);
         const __m512i s1 = _mm512_loadu_si512(s + i + 16);

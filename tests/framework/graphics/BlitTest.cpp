@@ -6,6 +6,8 @@
 #include <iterator>
 #include <algorithm>
 #include <random>
+#include <utility>
+#include <vector>
 
 using namespace Zelk;
 using namespace Zelk::test;
@@ -113,37 +115,65 @@ TEST(Blit, AdditiveFormFollowsTheSourcesPixels)
     }
 }
 
-// A sprite whose rows are lit over spans of their own (none, all, one pixel
-// at either edge, the middle), with nothing to add around them, blitted
-// whole and through windows that cut into the spans from either side, to
-// places across the destination: every pixel gains what the channel
-// definition adds, whatever part of a row the blit passes over.
+// A sprite whose rows are lit over pieces of their own (none, all, one pixel
+// at either edge, the middle, several pieces apart by runs of nothing that
+// are shorter, as long as and longer than the gap a piece passes over), with
+// nothing to add around them, blitted whole and through windows that cut
+// into the pieces from either side, to places across the destination: every
+// pixel gains what the channel definition adds, whatever part of a row the
+// blit passes over.
 TEST(Blit, AdditiveSpriteRowsAddTheirLitPartsWherePartsOfThemAreBlitted)
 {
-    const int w = 37;
-    const int lit[][2] = {{0, 0}, {0, 37}, {0, 1}, {36, 37}, {5, 30}, {12, 13}, {3, 34}};
-    const int h = int(std::size(lit));
+    const int w = 137;
+    const int gap = Zelk::MemoryImage::kAdditivePieceGap;
+    const std::vector<std::vector<std::pair<int, int>>> lit = {
+        {},
+        {{0, w}},
+        {{0, 1}},
+        {{w - 1, w}},
+        {{5, 130}},
+        {{12, 13}},
+        {{3, 10}, {10 + gap - 1, 60}, {60 + gap, 100}, {101 + gap, w}},
+        {{0, 2}, {2 + gap + 1, 40}, {40 + gap + 7, 80}, {80 + gap, 80 + gap + 1}},
+    };
+    const int h = int(lit.size());
     std::vector<uint32_t> pixels(size_t(w) * h, 0x00FFFFFFu); // transparent: nothing to add
     for (int y = 0; y < h; ++y)
-        for (int x = lit[y][0]; x < lit[y][1]; ++x)
-            pixels[size_t(y) * w + x] = uint32_t(40 + x * 5) << 24 | uint32_t(x * 0x030507 + y * 0x110000);
+        for (const auto& [first, end] : lit[size_t(y)])
+            for (int x = first; x < end; ++x)
+                pixels[size_t(y) * w + x] = uint32_t(40 + x) << 24 | (uint32_t(x * 0x030507 + y * 0x110000) & 0xFFFFFF);
     auto src = MakeImage(w, h, pixels);
+    // A run of nothing as long as the gap parts two pieces; a shorter one
+    // stays inside its piece.
+    const Zelk::MemoryImage::AdditivePieces pieces = src->GetAdditivePieces();
+    ASSERT_NE(pieces.pairs, nullptr);
+    const auto piecesOf = [&](int y) {
+        std::vector<std::pair<int, int>> out;
+        for (uint32_t i = pieces.rows[y]; i < pieces.rows[y + 1]; ++i)
+            out.emplace_back(int(pieces.pairs[2 * i]), int(pieces.pairs[2 * i + 1]));
+        return out;
+    };
+    EXPECT_EQ(piecesOf(0), (std::vector<std::pair<int, int>>{}));
+    EXPECT_EQ(piecesOf(6), (std::vector<std::pair<int, int>>{{3, 60}, {60 + gap, 100}, {101 + gap, w}}));
+    EXPECT_EQ(piecesOf(7), lit[7]);
     const struct {
         Rect from;
         int toX, toY;
-    } blits[] = {{{0, 0, w, h}, 0, 0}, {{6, 0, 20, h}, 3, 1}, {{0, 2, 13, 4}, 30, 0}, {{13, 1, 24, 6}, 0, 2},
-                 {{31, 0, 6, h}, 7, 0}};
+    } blits[] = {{{0, 0, w, h}, 0, 0},   {{6, 0, 20, h}, 3, 1},    {{0, 2, 13, 4}, 30, 0},
+                 {{13, 1, 24, 6}, 0, 2}, {{31, 0, 6, h}, 7, 0},    {{20, 5, 90, 3}, 11, 1},
+                 {{45, 0, 92, h}, 0, 0}, {{70, 6, 50, 2}, 100, 3}, {{0, 0, w, h}, -60, 2}};
+    const int dw = 160, dh = 12;
     for (const auto& b : blits) {
         SCOPED_TRACE(std::to_string(b.from.mX) + "," + std::to_string(b.from.mY) + " to " + std::to_string(b.toX));
-        auto dest = MakeFilled(48, 10, 0xFF203040);
-        const std::vector<uint32_t> before(dest->GetBits(), dest->GetBits() + 48 * 10);
+        auto dest = MakeFilled(dw, dh, 0xFF203040);
+        const std::vector<uint32_t> before(dest->GetBits(), dest->GetBits() + dw * dh);
         dest->Blit(src.get(), b.toX, b.toY, b.from, Color::White, DRAWMODE_ADDITIVE);
-        for (int y = 0; y < 10; ++y)
-            for (int x = 0; x < 48; ++x) {
+        for (int y = 0; y < dh; ++y)
+            for (int x = 0; x < dw; ++x) {
                 const int sx = x - b.toX + b.from.mX, sy = y - b.toY + b.from.mY;
                 const bool covered = x >= b.toX && x < b.toX + b.from.mWidth && y >= b.toY &&
                                      y < b.toY + b.from.mHeight && sx < w && sy < h;
-                const uint32_t d = before[size_t(y) * 48 + x];
+                const uint32_t d = before[size_t(y) * dw + x];
                 uint32_t want = d;
                 if (covered) {
                     const uint32_t s = pixels[size_t(sy) * w + sx];
@@ -153,7 +183,7 @@ TEST(Blit, AdditiveSpriteRowsAddTheirLitPartsWherePartsOfThemAreBlitted)
                                                    255)
                                 << shift;
                 }
-                ASSERT_EQ(dest->GetBits()[size_t(y) * 48 + x], want) << "x " << x << " y " << y;
+                ASSERT_EQ(dest->GetBits()[size_t(y) * dw + x], want) << "x " << x << " y " << y;
             }
     }
 }
