@@ -104,8 +104,12 @@ void BlitModulated(uint32_t* dst, int dstStride, int x, int y, Rows rows, const 
             if (a == 0)
                 continue;
             uint32_t dp = d[i];
-            uint32_t n = Blend::OverAlpha(dp >> 24, a);
-            uint32_t w = a * 255 / n;
+            // Onto an opaque pixel n is 255 and w is a: no division.
+            uint32_t n = 255, w = a;
+            if (dp < 0xFF000000u) {
+                n = Blend::OverAlpha(dp >> 24, a);
+                w = a * 255 / n;
+            }
             d[i] = Grey ? Blend::OverPackedGrey(dp, s, w, n, cr) : Blend::OverPackedColor(dp, s, w, n, cr, cg, cb);
         }
     }
