@@ -178,8 +178,7 @@ void MemoryImage::FreeRunLengths()
     mAdditiveRunLengths = nullptr;
     delete[] mAdditiveColors;
     mAdditiveColors = nullptr;
-    delete[] mAdditivePieces;
-    mAdditivePieces = nullptr;
+    std::vector<uint32_t>().swap(mAdditivePieces);
 }
 
 NativeDisplay* MemoryImage::AppDisplay() const
@@ -374,52 +373,41 @@ const uint32_t* MemoryImage::GetAdditiveColors()
     if (!mBits || !mHasAlpha)
         return nullptr;
     size_t count = PixelCount();
-    mAdditiveColors = new uint32_t[count + size_t(mHeight) + 1];
+    mAdditiveColors = new uint32_t[count];
     for (size_t i = 0; i < count; ++i) {
         uint32_t p = mBits[i], a = p >> 24;
         mAdditiveColors[i] = ((((p >> 16) & 0xFF) * a) >> 8) << 16 | ((((p >> 8) & 0xFF) * a) >> 8) << 8 |
                              (((p & 0xFF) * a) >> 8);
     }
-    // Each row's pieces: behind the colours the index of each row's first
-    // pair, then the pairs in an array of their own.
-    uint32_t* rows = mAdditiveColors + count;
-    std::vector<uint32_t> pairs;
+    // Each row's pieces: first the index of each row's first pair (and of
+    // the end), then the pairs. A colour other than 0 fewer than the gap
+    // after its piece's end carries the piece on; any other starts a piece.
+    const size_t rows = size_t(mHeight) + 1;
+    mAdditivePieces.assign(rows, 0);
     for (int y = 0; y < mHeight; ++y) {
-        rows[y] = uint32_t(pairs.size() / 2);
+        mAdditivePieces[size_t(y)] = uint32_t((mAdditivePieces.size() - rows) / 2);
         const uint32_t* row = mAdditiveColors + size_t(y) * size_t(mWidth);
-        for (int x = 0; x < mWidth;) {
-            while (x < mWidth && row[x] == 0)
-                ++x;
-            if (x == mWidth)
-                break;
-            const int first = x;
-            int end = x;
-            // The piece goes on past runs of 0 shorter than the gap.
-            while (x < mWidth) {
-                if (row[x] != 0) {
-                    end = ++x;
-                    continue;
-                }
-                if (x + 1 - end >= kAdditivePieceGap)
-                    break;
-                ++x;
+        const size_t rowStart = mAdditivePieces.size();
+        for (int x = 0; x < mWidth; ++x) {
+            if (row[x] == 0)
+                continue;
+            if (mAdditivePieces.size() > rowStart && x - int(mAdditivePieces.back()) < kAdditivePieceGap) {
+                mAdditivePieces.back() = uint32_t(x + 1);
+            } else {
+                mAdditivePieces.push_back(uint32_t(x));
+                mAdditivePieces.push_back(uint32_t(x + 1));
             }
-            pairs.push_back(uint32_t(first));
-            pairs.push_back(uint32_t(end));
         }
     }
-    rows[mHeight] = uint32_t(pairs.size() / 2);
-    mAdditivePieces = new uint32_t[pairs.size() + 1];
-    std::copy(pairs.begin(), pairs.end(), mAdditivePieces);
+    mAdditivePieces[size_t(mHeight)] = uint32_t((mAdditivePieces.size() - rows) / 2);
     return mAdditiveColors;
 }
 
 MemoryImage::AdditivePieces MemoryImage::GetAdditivePieces()
 {
-    const uint32_t* colors = GetAdditiveColors();
-    if (!colors)
+    if (!GetAdditiveColors())
         return {};
-    return {colors + PixelCount(), mAdditivePieces};
+    return {mAdditivePieces.data(), mAdditivePieces.data() + mHeight + 1};
 }
 
 void MemoryImage::DiscardBits()

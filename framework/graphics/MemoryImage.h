@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace Zelk {
 
@@ -127,8 +128,8 @@ public:
     PixelLayout mNativeLayout;         // the layout mNativeBits were made for
     uint8_t* mAlphaRunLengths = nullptr;
     uint8_t* mAdditiveRunLengths = nullptr;
-    uint32_t* mAdditiveColors = nullptr; // the addend, then each row's first piece
-    uint32_t* mAdditivePieces = nullptr;
+    uint32_t* mAdditiveColors = nullptr;
+    std::vector<uint32_t> mAdditivePieces; // each row's first pair, then the pairs
     bool mNeedsAnalysis = false;
     ZelkAppBase* mApp = nullptr;
 

@@ -194,7 +194,7 @@ constexpr auto PackSumsAvx2 = PackSums;
 // pixels nobody reads), grouped by destination. Integer sums do not depend on
 // the order of their terms; the taps come nearly in order, so an insertion
 // sort.
-// For the horizontal pass also: the taps of each buffer column k in pairs
+// For the horizontal pass: the taps of each buffer column k in pairs
 // (pairs[first[k]] to pairs[first[k + 1]]), the highest source column read
 // by it or any column before it, and the lowest read by it or any column
 // after it: both grow with the buffer column, so the columns that read a
@@ -206,7 +206,7 @@ struct AxisPlan {
 };
 
 std::shared_ptr<const AxisPlan> MakeAxisPlan(double srcPos, double srcLen, int areaStart, int areaLen, int dstLen,
-                                             int scale, bool columns)
+                                             int scale)
 {
     auto plan = std::make_shared<AxisPlan>();
     std::vector<Tap>& taps = plan->taps;
@@ -217,8 +217,6 @@ std::shared_ptr<const AxisPlan> MakeAxisPlan(double srcPos, double srcLen, int a
     for (size_t i = 1; i < taps.size(); ++i)
         for (size_t k = i; k > 0 && taps[k - 1].dst > taps[k].dst; --k)
             std::swap(taps[k - 1], taps[k]);
-    if (!columns)
-        return plan;
     const size_t bw = size_t(dstLen) + 4;
     plan->first.assign(bw + 1, 0);
     plan->highest.assign(bw + 1, -1);
@@ -247,12 +245,11 @@ std::shared_ptr<const AxisPlan> MakeAxisPlan(double srcPos, double srcLen, int a
 // Frames draw the same stretches again and again: the last plans made on
 // this thread are kept and handed out again.
 std::shared_ptr<const AxisPlan> PreparedAxis(double srcPos, double srcLen, int areaStart, int areaLen, int dstLen,
-                                             int scale, bool columns)
+                                             int scale)
 {
     struct Entry {
         double pos = 0, len = -1;
         int start = 0, count = 0, dstLen = 0, scale = 0;
-        bool columns = false;
         std::shared_ptr<const AxisPlan> plan;
     };
     constexpr size_t kKept = 32;
@@ -260,11 +257,11 @@ std::shared_ptr<const AxisPlan> PreparedAxis(double srcPos, double srcLen, int a
     thread_local size_t next = 0;
     for (const Entry& e : kept)
         if (e.pos == srcPos && e.len == srcLen && e.start == areaStart && e.count == areaLen && e.dstLen == dstLen &&
-            e.scale == scale && e.columns == columns)
+            e.scale == scale)
             return e.plan;
     Entry& e = kept[next++ % kKept];
-    e = {srcPos, srcLen, areaStart, areaLen, dstLen, scale, columns,
-         MakeAxisPlan(srcPos, srcLen, areaStart, areaLen, dstLen, scale, columns)};
+    e = {srcPos, srcLen, areaStart, areaLen, dstLen, scale,
+         MakeAxisPlan(srcPos, srcLen, areaStart, areaLen, dstLen, scale)};
     return e.plan;
 }
 
@@ -289,8 +286,8 @@ void SmoothStretch(uint32_t* dst, int dstStride, const ImageSource& src, const R
     // 1..height the destination rows.
     const int width = cd.mWidth;
     const int bw = width + 4;
-    const std::shared_ptr<const AxisPlan> hPlan = PreparedAxis(cs.mX, cs.mWidth, ax, aw, width, 257, true);
-    const std::shared_ptr<const AxisPlan> vPlan = PreparedAxis(cs.mY, cs.mHeight, ay, ah, cd.mHeight, 256, false);
+    const std::shared_ptr<const AxisPlan> hPlan = PreparedAxis(cs.mX, cs.mWidth, ax, aw, width, 257);
+    const std::shared_ptr<const AxisPlan> vPlan = PreparedAxis(cs.mY, cs.mHeight, ay, ah, cd.mHeight, 256);
     const std::vector<Tap>& vTaps = vPlan->taps;
     const TapPair* pairs = hPlan->pairs.data();
     const int* first = hPlan->first.data();

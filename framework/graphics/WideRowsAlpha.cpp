@@ -449,8 +449,7 @@ void SmoothOver(uint32_t* d, const uint32_t* s, int n) { Run<SmoothAvx512, Smoot
 
 void NearestOver(uint32_t* d, const uint32_t* s, int n)
 {
-    static const bool wide = plat::CpuHasAvx512BW();
-    if (n >= 16 && wide)
+    if (n >= 16 && plat::CpuHasAvx512BW())
         return void(SeparateAvx512(d, s, n));
     OverSeparate(d, s, n);
 }
