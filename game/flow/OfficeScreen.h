@@ -144,6 +144,8 @@ public:
     void AddDayMoney(int32_t amount) override { AddMoney(amount); }
     void LoseDayLife() override { LoseLife(); }
     void AdvanceRushBonus(int32_t kind, SceneObject* target) override { mBonusStages.Advance(kind, target); }
+    // Out of the click queue, the hover, the window and the blinks.
+    void ForgetObject(const SceneObject* gone) override;
 
     // The level model and texts.
     SurvivalModel& GetSurvivalModel() { return mSurvivalModel; }

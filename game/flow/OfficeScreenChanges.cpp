@@ -5,6 +5,7 @@
 #include "game/flow/HudPanel.h"
 #include "game/flow/OfficeScreen.h"
 #include "game/flow/UpgradeDialog.h"
+#include "game/world/Pickable.h"
 #include "game/world/SceneObject.h"
 
 #include <algorithm>
@@ -93,6 +94,18 @@ void OfficeScreen::UpdateObjectBlinks(float dt)
         ShowLook(blink, phase - std::floor(phase) >= 0.5f);
         ++it;
     }
+}
+
+void OfficeScreen::ForgetObject(const SceneObject* gone)
+{
+    mClickQueue.erase(std::remove(mClickQueue.begin(), mClickQueue.end(), gone), mClickQueue.end());
+    mBlinkChanges.erase(std::remove_if(mBlinkChanges.begin(), mBlinkChanges.end(),
+                                       [gone](const ObjectBlink& blink) { return blink.object == gone; }),
+                        mBlinkChanges.end());
+    if (mHovered == gone)
+        mHovered = nullptr;
+    if (mWindow == gone)
+        mWindow = nullptr;
 }
 
 void OfficeScreen::ApplyUpgrade()

@@ -24,6 +24,15 @@ void Specialization::Load(const XmlNode& node)
     Resolve();
 }
 
+void Specialization::ForgetObject(const SceneObject* gone)
+{
+    Pickable::ForgetObject(gone);
+    if (mWorker == gone)
+        mWorker = nullptr;
+    if (mTable == gone)
+        mTable = nullptr;
+}
+
 void Specialization::Resolve()
 {
     if (!mWorker && !mWorkerName.empty())

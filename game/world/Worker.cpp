@@ -291,6 +291,13 @@ void Worker::SetActive(bool on)
     }
 }
 
+void Worker::ForgetObject(const SceneObject* gone)
+{
+    SceneObject::ForgetObject(gone);
+    if (mTable == gone)
+        mTable = nullptr;
+}
+
 void Worker::ApplyLevelState(const XmlNode& node)
 {
     SceneObject::ApplyLevelState(node);
