@@ -226,7 +226,9 @@ void Mixer::Mix(int16_t* out, size_t frames)
     // never give back, the device gets silence.
     std::unique_lock<std::timed_mutex> g(mLock, std::defer_lock);
     while (!mSilenced.load(std::memory_order_acquire)) {
-        if (g.try_lock_for(std::chrono::milliseconds(2)))
+        // A deadline on the system clock: that timed wait
+        // (pthread_mutex_timedlock) is the one thread checkers understand.
+        if (g.try_lock_until(std::chrono::system_clock::now() + std::chrono::milliseconds(2)))
             break;
     }
     if (!g.owns_lock()) {

@@ -2,6 +2,7 @@
 // back to the end, and a second start.
 #include "ProgramPlayer.h"
 
+#include "framework/graphics/DDInterface.h"
 #include "game/core/MusicManager.h"
 #include "game/core/SfxSample.h"
 #include "game/core/StringTable.h"
@@ -55,8 +56,11 @@ TEST_F(PlayThrough, TheWindowAlwaysShowsTheScreensAsDrawnWhole)
     program = std::make_unique<playtest::Program>(platform);
     program->Watch([&](uint32_t) {
         GameApp* game = gGameApp;
+        // Only at the loop's own rests: a sleep inside a present (the flip
+        // waiting for the display's refresh) holds the display lock, and the
+        // program never draws or updates there.
         if (checking || !game || !game->mInMainLoop || !game->mDDInterface.load() ||
-            (game->mLoadingScreen && game->mLoadingScreen->IsStepping()))
+            game->mDDInterface.load()->mInRedraw || (game->mLoadingScreen && game->mLoadingScreen->IsStepping()))
             return;
         Zelk::WidgetManager* widgets = game->mWidgetManager;
         bool anyShown = false;
