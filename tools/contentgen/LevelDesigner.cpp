@@ -377,7 +377,7 @@ DayOffice SurvivalStartOffice(int file)
     AddDesk(office, {"03a", "paper", "0102"});
     AddDesk(office, {"04a", "ink", "0103"});
     if (file == 1) {
-        AddPlaces(office, 2, 5);
+        AddPlaces(office, 2, 3);
         return Modelled(office);
     }
     AddNames(office, {"shelving03", "door03", "engineer", "air_conditioner"});
@@ -402,7 +402,7 @@ DayOffice SurvivalLaterObjects(int file)
     if (file == 1) {
         AddDesk(later, {"01a", "0100", "0200"});
         AddPlaces(later, 1, 1, false);
-        AddPlaces(later, 6, 6, false);
+        AddPlaces(later, 4, 6, false);
     } else if (file == 2) {
         AddNames(later, {"stereo_system"});
         AddDesk(later, {"02b", "clips", "0105"});

@@ -56,21 +56,28 @@ std::vector<std::string> PlaceObjects(std::initializer_list<const char*> numbers
 }
 
 // Each file opens at the pace of a player who still thinks before every
-// click (a client every 20 s or more) and quickens stage by stage.
+// click (a client every 12 to 28 s, endless1 with two chairs) and quickens
+// stage by stage.
 std::vector<Stage> Stages(int file)
 {
-    const Client student{"student", false, 30, 40, 3, 0, 0.05, "easy"};
-    const Client clerk{"clerk", false, 32, 42, 2, 0, 0.05, "easy"};
+    const Client student{"student", false, 12, 20, 3, 0, 0.05, "easy"};
+    const Client clerk{"clerk", false, 18, 26, 2, 0, 0.05, "easy"};
     const Client lady{"lady", false, 11, 15, 1, 0, 0.1, "two_step"};
     const Client banker{"banker", false, 10, 14, 1, 0, 0.15, "two_step"};
     const Client vip{"vip", true, 20, 30, 0.5, 0, 0, "easy"};
     std::vector<Stage> stages;
     if (file == 1) {
-        std::vector<Client> clients = {student, clerk};
+        // Two chairs and students at first: however slowly they are served,
+        // no more than two wait; the chairs come with the next stage.
+        std::vector<Client> clients = {student};
         stages.push_back({0, false, false, nullptr, clients, {}});
+        clients.push_back(clerk);
         clients.push_back(lady);
         clients = Tuned(clients, 18, 24, -1);
-        stages.push_back({150, false, false, "window_morning", clients, DeskObjects("01a")});
+        std::vector<std::string> added = DeskObjects("01a");
+        for (const std::string& name : PlaceObjects({"04", "05"}))
+            added.push_back(name);
+        stages.push_back({150, false, false, "window_morning", clients, added});
         clients = Tuned(clients, 12, 16, -1);
         stages.push_back({400, true, false, nullptr, clients, {}});
         clients = Tuned(clients, 8, 12, -1);
