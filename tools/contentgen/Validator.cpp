@@ -5,6 +5,7 @@
 #include "LayoutRules.h"
 #include "LevelRules.h"
 #include "MediaRules.h"
+#include "PresentationRules.h"
 #include "ReadabilityRule.h"
 #include "UiFile.h"
 #include "XmlRead.h"
@@ -484,6 +485,7 @@ private:
         }
         CheckPanelLayouts(mUi, [this](const std::string& id) { return TexturePixels(id); }, mFindings);
         CheckTextsReadable();
+        CheckPresentation(mData, mUi, mLocTexts, [this](const std::string& id) { return TexturePixels(id); }, mFindings);
         if (mFull)
             for (const std::string& name : LayoutNames())
                 if (!layouts.count(name))

@@ -245,8 +245,8 @@ TEST(VersionPage, CaptionsChangeOnlyTheInsideOfThePanel)
             for (int x = 0; x < 800; ++x) {
                 const size_t at = size_t(y) * 800 + size_t(x);
                 const bool inside = x >= 200 + frame && x < 600 - 3 - frame && y >= 240 + frame && y < 360 - 4 - frame;
-                if (!inside && page->GetBits()[at] != plain->GetBits()[at])
-                    ++outside;
+                if (!inside && page->GetBits()[at] != plain->GetBits()[at] && ++outside == 1)
+                    ADD_FAILURE() << caption << ": the first pixel changed outside at " << x << "," << y;
             }
         EXPECT_EQ(outside, 0) << caption << ": pixels changed on or outside the panel's rim";
     }

@@ -275,8 +275,11 @@ double TextWidth(const std::string& utf8, double size, bool bold)
 
 double FittedTextSize(const std::string& utf8, double size, bool bold, double width)
 {
-    const double wide = TextWidth(utf8, size, bold);
-    return wide <= width ? size : size * width / wide;
+    // Hinting keeps the width from scaling with the size exactly: step down
+    // until it fits.
+    while (size > 4 && TextWidth(utf8, size, bold) > width)
+        size -= 0.25;
+    return size;
 }
 
 void Padlock(cairo_t* cr, double cx, double cy, double size)

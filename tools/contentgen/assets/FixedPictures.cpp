@@ -252,7 +252,7 @@ OutFile DrawVersionPage(const std::string& caption)
         Panel(cr, 200, 240, 400, 120);
         // The caption keeps inside the panel's rim, smaller when it is long.
         const double inner = 400 - 3 - 2 * PanelFrame(400, 120);
-        const double size = FittedTextSize(caption, 24, true, inner);
+        const double size = FittedTextSize(caption, 24, true, inner - 8);
         Text(cr, caption, 400 - 1.5, 300 + size * 0.36, size, true, palette::kCream, true);
     });
     return OutFile{"images\\splash\\version.png", EncodePng(p)};
