@@ -564,21 +564,32 @@ void Locked(cairo_t* cr, double w, double h, double lockY, double lockSize)
     Padlock(cr, w / 2.0, lockY, lockSize);
 }
 
-// A month's office as the survival screen offers it: its normal look, the
-// look under the mouse (lighter, with a lit rim) and the locked one (dark,
-// with a padlock), stacked.
-Picture SurvivalMonth(int month)
+// A picture of several states stacked from the top, each the given picture
+// with its state's look drawn over it, inside rounded corners.
+Picture Stacked(const Picture& picture, int states, const std::function<void(cairo_t*, int state)>& look)
 {
-    const int w = 230, h = 170;
-    const Picture office = Framed(w, h, MonthShot(month), 400, 320, w / 800.0);
-    Canvas canvas(w, 3 * h);
+    const int w = picture.width, h = picture.height;
+    Canvas canvas(w, states * h);
     cairo_t* cr = canvas.cr();
-    for (int state = 0; state < 3; ++state) {
+    for (int state = 0; state < states; ++state) {
         cairo_save(cr);
         cairo_translate(cr, 0, h * state);
         RoundedRect(cr, 0, 0, w, h, 10);
         cairo_clip(cr);
-        Paste(cr, office);
+        Paste(cr, picture);
+        look(cr, state);
+        cairo_restore(cr);
+    }
+    return canvas.Take();
+}
+
+// A month's office as the survival screen offers it: its normal look, the
+// look under the mouse (lighter, with a lit rim) and the locked one (dark,
+// with a padlock).
+Picture SurvivalMonth(int month)
+{
+    const int w = 230, h = 170;
+    return Stacked(Framed(w, h, MonthShot(month), 400, 320, w / 800.0), 3, [&](cairo_t* cr, int state) {
         if (state == 1) {
             cairo_rectangle(cr, 0, 0, w, h);
             SetColor(cr, 0x30FFF2A0);
@@ -590,9 +601,7 @@ Picture SurvivalMonth(int month)
         } else if (state == 2) {
             Locked(cr, w, h, h * 0.3, 44);
         }
-        cairo_restore(cr);
-    }
-    return canvas.Take();
+    });
 }
 
 // A month's office as the career screen heads its calendar: a band across
@@ -600,20 +609,10 @@ Picture SurvivalMonth(int month)
 Picture CareerMonth(int month)
 {
     const int w = kCareerMonthWidth, h = 90;
-    const Picture band = Framed(w, h, MonthShot(month), 400, 300, w / 800.0);
-    Canvas canvas(w, 2 * h);
-    cairo_t* cr = canvas.cr();
-    for (int state = 0; state < 2; ++state) {
-        cairo_save(cr);
-        cairo_translate(cr, 0, h * state);
-        RoundedRect(cr, 0, 0, w, h, 10);
-        cairo_clip(cr);
-        Paste(cr, band);
+    return Stacked(Framed(w, h, MonthShot(month), 400, 300, w / 800.0), 2, [&](cairo_t* cr, int state) {
         if (state == 1)
             Locked(cr, w, h, h / 2.0, 40);
-        cairo_restore(cr);
-    }
-    return canvas.Take();
+    });
 }
 
 } // namespace

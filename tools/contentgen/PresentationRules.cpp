@@ -1,14 +1,13 @@
 #include "PresentationRules.h"
 
+#include "FontDescReader.h"
 #include "ReadabilityRule.h"
 #include "XmlRead.h"
-#include "framework/fonts/DescParser.h"
 #include "framework/app/Utf16.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cwctype>
 #include <functional>
 
 namespace contentgen {
@@ -56,42 +55,18 @@ struct Metrics {
     }
 };
 
-class MetricsReader : public Zelk::DescParser {
+class MetricsReader : public FontDescReader {
 public:
-    bool Read(const std::wstring& text) { return ReadCommands(text); }
     std::map<wchar_t, double> widths;
     double height = 0;
 
 private:
-    bool Resolve(const Zelk::DataElement* element, Zelk::ListDataElement& out)
-    {
-        Zelk::ListDataElement in;
-        in.mElementVector.push_back(element->Duplicate());
-        return Dereference(in, out) && out.mElementVector.size() == 1 && out.mElementVector.front()->mIsList;
-    }
-    bool HandleCommand(const Zelk::ListDataElement& params) override
+    bool HandleOther(const std::wstring& word, const Zelk::ListDataElement& params) override
     {
         const auto& values = params.mElementVector;
-        if (values.size() < 3 || values[0]->mIsList)
-            return true;
-        std::wstring word = static_cast<const Zelk::SingleDataElement*>(values[0])->mString;
-        for (wchar_t& c : word)
-            c = static_cast<wchar_t>(std::towupper(c));
-        if (word == L"DEFINE" && !values[1]->mIsList) {
-            Zelk::ListDataElement in;
-            in.mElementVector.push_back(values[2]->Duplicate());
-            auto* out = new Zelk::ListDataElement();
-            if (!Dereference(in, *out) || out->mElementVector.size() != 1) {
-                delete out;
-                return false;
-            }
-            Zelk::DataElement* value = out->mElementVector.front();
-            out->mElementVector.clear();
-            delete out;
-            SetDefine(static_cast<const Zelk::SingleDataElement*>(values[1])->mString, value);
-        } else if (word == L"LAYERSETCHARWIDTHS" && values.size() >= 4 && widths.empty()) {
+        if (word == L"LAYERSETCHARWIDTHS" && values.size() >= 4 && widths.empty()) {
             Zelk::ListDataElement chars, numbers;
-            if (!Resolve(values[2], chars) || !Resolve(values[3], numbers))
+            if (!ResolveList(values[2], chars) || !ResolveList(values[3], numbers))
                 return true;
             const auto& c = static_cast<const Zelk::ListDataElement*>(chars.mElementVector.front())->mElementVector;
             const auto& n = static_cast<const Zelk::ListDataElement*>(numbers.mElementVector.front())->mElementVector;

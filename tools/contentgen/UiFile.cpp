@@ -566,22 +566,25 @@ XmlElement Hud(LayoutBuilder& b)
 
 XmlElement Briefing(LayoutBuilder& b)
 {
-    XmlElement layout = b.PanelDialog("briefing", 70, 40, 660, 520);
+    XmlElement layout = b.PanelDialog("briefing", 70, 44, 660, 500);
     Effect(layout, "dlg_slide_up");
-    layout.Add(Title(b, {0, 0, 660, 520}, 24, 610, "br_title"));
+    layout.Add(Title(b, {0, 0, 660, 500}, 24, 610, "br_title"));
     layout.Add(b.Text("boss", 24, 64, 150, 190));
     XmlElement text = b.Text("briefing_text", 196, 64, 438, 200, std::string(), "text");
     text.Set("line_spacing", "14");
     layout.Add(text);
-    layout.Add(b.Text("goals", 210, 270, 424, 40, "br_goals", "text"));
-    layout.Add(b.Text("context_help", 24, 268, kBriefingPictureWidth, kBriefingPictureHeight));
+    // The day's picture or the month's calendar page, whole, under the boss.
+    const int pictureX = 24, pictureY = 258;
+    layout.Add(b.Text("goals", 210, pictureY + 2, 424, 40, "br_goals", "text"));
+    layout.Add(b.Text("context_help", pictureX, pictureY, kBriefingPictureWidth, kBriefingPictureHeight));
     // The screen moves the mark to the day's cell; it starts on day 1.
     const int firstCell = CalendarCell(1);
-    layout.Add(b.WidgetPicture("callendar_mark", 24 + 25 * (firstCell % 7) - 8, 268 + 38 * (firstCell / 7) - 2, 40, 42, "ring"));
-    XmlElement flash = b.Text("newflash", 100, 262, 90, 44);
+    layout.Add(b.WidgetPicture("callendar_mark", pictureX + 25 * (firstCell % 7) - 8, pictureY + 38 * (firstCell / 7) - 2, 40,
+                               42, "ring"));
+    XmlElement flash = b.Text("newflash", 100, pictureY - 6, 90, 44);
     LayoutBuilder::Texture(flash, "normal", "newflash");
     layout.Add(flash);
-    layout.Add(b.Button("continue", 428, 436, 200, 48, "br_continue"));
+    layout.Add(b.Button("continue", 428, 416, 200, 48, "br_continue"));
     return layout;
 }
 
