@@ -599,7 +599,7 @@ Picture SurvivalMonth(int month)
             SetColor(cr, palette::kYellow);
             cairo_stroke(cr);
         } else if (state == 2) {
-            Locked(cr, w, h, h * 0.3, 44);
+            Locked(cr, w, h, 36, 40);
         }
     });
 }
