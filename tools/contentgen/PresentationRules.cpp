@@ -155,6 +155,7 @@ public:
                 CheckTransparency(Attr(texture, L"id"));
         CheckRunTimePictures();
         CheckIcons();
+        CheckApart();
     }
 
 private:
@@ -455,6 +456,49 @@ private:
                 Report(id, std::string("its outline reads at ") + ratio + ":1 against the panel of dialogbox_2button "
                                                                             "under it, below 3:1: it does not stand out");
             }
+        }
+    }
+
+    // The numbered pictures a player chooses between or reads one for
+    // another (the months of the survival and career screens, the calendar
+    // pages) are not one picture in other frames: inside a margin of a tenth
+    // of their shorter side, each two differ in at least 1% of their pixels.
+    void CheckApart()
+    {
+        static const char* const kSets[] = {"sv_month", "mn04_month", "brief_calendar", "db07_calendar"};
+        for (const std::string stem : kSets) {
+            std::vector<std::pair<std::string, const DecodedPicture*>> members;
+            for (const plat::XmlNode& texture : Elements(mUi, L"texture")) {
+                const std::string id = Attr(texture, L"id");
+                if (id.rfind(stem, 0) != 0 || id.size() == stem.size() ||
+                    id.find_first_not_of("0123456789", stem.size()) != std::string::npos)
+                    continue;
+                if (const DecodedPicture* p = mPicture(id))
+                    members.emplace_back(id, p);
+            }
+            for (size_t i = 0; i < members.size(); ++i)
+                for (size_t j = i + 1; j < members.size(); ++j) {
+                    const DecodedPicture& a = *members[i].second;
+                    const DecodedPicture& b = *members[j].second;
+                    const int margin = std::min(a.width, a.height) / 10;
+                    if (a.width != b.width || a.height != b.height || a.width <= 2 * margin || a.height <= 2 * margin)
+                        continue;
+                    long differing = 0;
+                    for (int y = margin; y < a.height - margin; ++y)
+                        for (int x = margin; x < a.width - margin; ++x) {
+                            const uint32_t c = a.At(x, y), d = b.At(x, y);
+                            int diff = 0;
+                            for (int shift = 0; shift <= 24; shift += 8)
+                                diff = std::max(diff, std::abs(int((c >> shift) & 0xFF) - int((d >> shift) & 0xFF)));
+                            if (diff > 48)
+                                ++differing;
+                        }
+                    const double share = double(differing) / (double(a.width - 2 * margin) * double(a.height - 2 * margin));
+                    if (share < 0.01)
+                        Report(members[j].first, "inside its frame it differs from " + members[i].first + " in only " +
+                                                     Percent(share) +
+                                                     " of its pixels (at least 1%): a player cannot tell the two apart");
+                }
         }
     }
 

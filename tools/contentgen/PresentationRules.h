@@ -24,7 +24,10 @@ namespace contentgen {
 // - the message box's icons stand out from its panel (the median contrast
 //   of their outline's pixels with the panel is at least 3:1);
 // - a picture added over another on hover adds at most a fifth of white, so
-//   the picture under it stays readable.
+//   the picture under it stays readable;
+// - the numbered pictures a player tells apart (the survival and career
+//   months, the calendar pages) are not one picture in other frames: inside
+//   their frame, each two differ in at least 1% of their pixels.
 void CheckPresentation(const DataSet& data, const plat::XmlNode& ui, const std::map<std::string, std::wstring>& texts,
                        const TexturePicture& picture, std::vector<Finding>& findings);
 

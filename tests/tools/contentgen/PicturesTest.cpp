@@ -2,7 +2,9 @@
 // the sizes the data set fixes.
 #include "Generator.h"
 #include "OfficePictures.h"
+#include "assets/ArtKit.h"
 #include "assets/Assets.h"
+#include "assets/PartArt.h"
 #include "Tables.h"
 
 #include "framework/resources/ImageLib.h"
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -250,4 +253,31 @@ TEST(VersionPage, CaptionsChangeOnlyTheInsideOfThePanel)
             }
         EXPECT_EQ(outside, 0) << caption << ": pixels changed on or outside the panel's rim";
     }
+}
+
+// The in-between products of an order (folder, sealed folder, parcel) at the
+// size of a client's bubble: each two differ in a good part of their pixels,
+// so that a player tells them apart at a glance.
+TEST(StageProducts, DifferAtBubbleSize)
+{
+    const std::vector<std::string> words = {"0200", "0300", "0400"};
+    std::vector<Picture> icons;
+    for (const std::string& word : words) {
+        Canvas canvas(24, 24);
+        DrawItemIcon(canvas.cr(), word, 12, 12, 22);
+        icons.push_back(canvas.Take());
+    }
+    for (size_t i = 0; i < icons.size(); ++i)
+        for (size_t j = i + 1; j < icons.size(); ++j) {
+            int differing = 0;
+            for (int y = 0; y < 24; ++y)
+                for (int x = 0; x < 24; ++x) {
+                    const uint32_t a = icons[i].At(x, y), b = icons[j].At(x, y);
+                    int diff = 0;
+                    for (int shift = 0; shift <= 24; shift += 8)
+                        diff = std::max(diff, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+                    differing += diff > 48 ? 1 : 0;
+                }
+            EXPECT_GE(differing, 24 * 24 / 5) << words[i] << " and " << words[j] << " look alike";
+        }
 }

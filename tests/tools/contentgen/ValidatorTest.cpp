@@ -485,6 +485,17 @@ TEST(ContentValidator, RefusesEachBrokenRuleNamingFileAndId)
              s.media["images\\ui\\glare.png"] = contentgen::EncodePng(contentgen::Picture(10, 10, 0xC0FFE9A6));
          },
          "cfg\\ui.xml", "cards/pic", "hovering adds 68% of white over the picture below it"},
+        {"two months a player cannot tell apart",
+         [](SmallSet& s) {
+             WithLayout(s, "<texture id=\"sv_month1\" file=\"images\\ui\\m1.png\"/><texture id=\"sv_month2\" file=\"images\\ui\\m2.png\"/>", "");
+             // The same office in two frame colours.
+             contentgen::Picture first(40, 40, 0xFF8A7A60), second(40, 40, 0xFF8A7A60);
+             for (int k = 0; k < 40; ++k)
+                 first.At(k, 0) = first.At(0, k) = 0xFF6FA8DC, second.At(k, 0) = second.At(0, k) = 0xFFE69138;
+             s.media["images\\ui\\m1.png"] = contentgen::EncodePng(first);
+             s.media["images\\ui\\m2.png"] = contentgen::EncodePng(second);
+         },
+         "cfg\\ui.xml", "sv_month2", "inside its frame it differs from sv_month1 in only 0% of its pixels"},
     };
     for (const Case& c : cases) {
         SmallSet set;
