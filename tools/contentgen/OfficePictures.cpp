@@ -35,6 +35,7 @@ struct Figure {
 struct Shot {
     std::map<std::string, std::string> skins;  // object -> skin ("" for none)
     std::vector<Figure> figures;
+    bool barGuests = true;  // the mini bar's standing guests drawn with it
 };
 
 // The office every day from the first month on: the room, the shelves, the
@@ -108,13 +109,16 @@ void DrawPlacedPart(cairo_t* cr, const PartPlacement& place, const std::string& 
 }
 
 // Whether a placed part is drawn in a still picture: the window's light
-// changes, the devices' signals and the mini bar's dozing guests are not.
-bool Shown(const PartPlacement& place)
+// changes, the devices' signals and the mini bar's dozing guests are not,
+// nor its standing guests where the shot leaves them out.
+bool Shown(const Shot& shot, const PartPlacement& place)
 {
     if (!FindPartAnimationTable(place.part) || place.part == "window_morning" || place.part == "window_day" ||
         place.part.find("_signal") != std::string::npos)
         return false;
-    return place.part.rfind("minibar_pers", 0) != 0 || place.part.find("_up") != std::string::npos;
+    if (place.part.rfind("minibar_pers", 0) != 0)
+        return true;
+    return shot.barGuests && place.part.find("_up") != std::string::npos;
 }
 
 // The colour the game tints a desk's front with: its trade (read off the
@@ -146,7 +150,7 @@ void DrawShot(cairo_t* cr, const Shot& shot)
                        figures[nextFigure].pose);
     };
     for (const PartPlacement& place : PartPlacements(names)) {
-        if (!Shown(place))
+        if (!Shown(shot, place))
             continue;
         drawFiguresUpTo(place.depth);
         const uint32_t tint = place.part == "table_front" ? DeskTint(shot, place.object) : 0;
@@ -190,7 +194,7 @@ Bounds ShotBounds(const Shot& shot)
         names.insert(entry.first);
     Bounds b;
     for (const PartPlacement& place : PartPlacements(names))
-        if (Shown(place)) {
+        if (Shown(shot, place)) {
             const PartAnimationTable* table = FindPartAnimationTable(place.part);
             b.Add(place.x, place.y, table->width, table->height);
         }
@@ -475,9 +479,11 @@ Picture HelpPage(int page)
             Ring(cr, 345, 520, 50);
         }, false);
     case 4: {  // coffee, presentation, stereo and the mini bar, one corner each
-        for (const char* name : {"cupboard", "coffeemachine", "presentation_place", "stereo_system", "mini_bar",
-                                 "minibar_pers1_up"})
+        // The mini bar without guests, so that its counter, bottles and sign
+        // read whole.
+        for (const char* name : {"cupboard", "coffeemachine", "presentation_place", "stereo_system", "mini_bar"})
             shot.skins[name] = "";
+        shot.barGuests = false;
         shot.figures.push_back({Look::Secretary, 715, 372, Facing("t")});
         Canvas canvas(w, h);
         cairo_t* cr = canvas.cr();
@@ -506,14 +512,14 @@ Picture UpgradeCard(const std::string& option)
     Shot shot;
     auto add = [&shot](const std::string& name, const std::string& skin) {
         shot.skins[name] = skin;
-        // A desk shows with its worker and plate, the bar with a guest.
+        shot.barGuests = false;
+        // A desk shows with its worker and plate; the bar shows without
+        // guests, whose backs would hide its counter and sign.
         if (name.rfind("table", 0) == 0) {
             const std::string worker = "worker" + name.substr(5);
             shot.skins[worker] = WorkerLook(worker);
             shot.skins[worker + "_spec"] = "spec_l1t1";
         }
-        if (name == "mini_bar")
-            shot.skins["minibar_pers1_up"] = "";
     };
     for (int file = 3; file >= 1 && shot.skins.empty(); --file) {
         const XmlElement level = SurvivalLevelFile(file);
