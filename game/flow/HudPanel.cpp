@@ -218,9 +218,11 @@ void HudPanel::ResetDay()
         ShowStageBar();
         if (mBar)
             mBar->SetImages(GetImage("bar"));
-        for (UiElement* shown : {mUpgradeBtn, mUpgradeBack, mSurvivalLives})
+        for (UiElement* shown : {mUpgradeBtn, mSurvivalLives})
             if (shown)
                 shown->Show();
+        // The glow behind the button calls for a pending upgrade only.
+        ShowUpgradeGlow();
         if (mHudClock)
             mHudClock->SetVisible(false);
     }
@@ -297,6 +299,18 @@ void HudPanel::SetUpgradeDisabled(bool disabled)
 {
     if (mUpgradeBtn)
         mUpgradeBtn->SetDisabled(disabled);
+    if (mScreen && mScreen->IsSurvival())
+        ShowUpgradeGlow();
+}
+
+void HudPanel::ShowUpgradeGlow()
+{
+    if (!mUpgradeBack)
+        return;
+    if (mUpgradeBtn && !mUpgradeBtn->mDisabled)
+        mUpgradeBack->Show();
+    else
+        mUpgradeBack->Hide();
 }
 
 void HudPanel::OnShow()

@@ -109,8 +109,9 @@ bool GenerateDataSet(const TextTable& texts, const GenerateOptions& options, Dat
         {"config", [&texts](DataSet& out, std::string& e) { return BuildConfig(texts, out, e); }},
         {"ui", [&texts](DataSet& out, std::string& e) { return BuildUi(texts, out, e); }},
         {"pictures",
-         [](DataSet& out, std::string&) {
+         [&texts](DataSet& out, std::string&) {
              out.AddAll(DrawFixedPictures());
+             out.AddAll(DrawCalendarPages(texts));
              out.AddAll(DrawOfficePictures());
              return true;
          }},

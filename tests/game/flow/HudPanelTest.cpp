@@ -137,6 +137,35 @@ TEST_F(HudTest, ANewSurvivalStageShowsThePopUpOnceAndPublishesTheNextThreshold)
     EXPECT_TRUE(hud->FindChild("goal_dialog")->IsShowInProgress() || hud->FindChild("goal_dialog")->mVisible);
 }
 
+// In survival the glow behind the upgrade button shows only while an
+// upgrade is pending (the button enabled); a new day starts without one.
+TEST_F(HudTest, TheUpgradeGlowShowsOnlyWhileAnUpgradeIsPending)
+{
+    UiElement* glow = hud->FindChild("upgrade_back");
+    UiElement* button = hud->FindChild("upgrade_btn");
+    ASSERT_TRUE(glow && button);
+    screen->SetSurvival(true);
+    auto shown = [&] {
+        Ticks(10);
+        return glow->mVisible;
+    };
+    hud->SetUpgradeDisabled(true);
+    hud->ResetDay();
+    EXPECT_TRUE(button->mVisible);
+    EXPECT_FALSE(shown()) << "glows with nothing pending at the day's start";
+    hud->SetUpgradeDisabled(false);
+    EXPECT_TRUE(shown());
+    hud->SetUpgradeDisabled(true);
+    EXPECT_FALSE(shown());
+    hud->SetUpgradeDisabled(false);
+    hud->ResetDay();
+    EXPECT_TRUE(shown()) << "a pending upgrade keeps its glow over a new day";
+    screen->SetSurvival(false);
+    hud->ResetDay();
+    hud->SetUpgradeDisabled(false);
+    EXPECT_FALSE(shown()) << "the career has no upgrades";
+}
+
 } // namespace
 
 namespace {

@@ -79,7 +79,9 @@ void Ring(cairo_t* cr, double w, double h, uint32_t colour)
     cairo_stroke(cr);
 }
 
-void DrawItem(cairo_t* cr, const AtlasItem& item)
+} // namespace
+
+void DrawAtlasItem(cairo_t* cr, const AtlasItem& item)
 {
     const std::string& k = item.kind;
     const std::string& s = item.state;
@@ -138,12 +140,18 @@ void DrawItem(cairo_t* cr, const AtlasItem& item)
         FillRoundedRect(cr, 0, 0, w, h, 12, 0xD8FFF4DC);
     } else if (k == "highlight") {
         FillRoundedRect(cr, 0, 0, w, h, std::min(10.0, h / 2), s == "over" ? 0x90F2C230 : 0x50F2C230);
+    } else if (k == "hover_tint") {
+        // Added over a picture: a light rim and a faint warm wash, so the
+        // picture under it stays readable.
+        FillRoundedRect(cr, 0, 0, w, h, 10, 0x1CF2C230);
+        RoundedRect(cr, 1.5, 1.5, w - 3, h - 3, 9);
+        SetColor(cr, 0xC0F2C230);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
     } else {
         throw std::runtime_error("no drawing for the atlas item kind \"" + k + "\" (" + item.key + ")");
     }
 }
-
-} // namespace
 
 std::vector<OutFile> DrawAtlas(const std::string& stem, const std::vector<AtlasItem>& items,
                                std::map<std::string, AtlasSpot>& spots)
@@ -162,7 +170,7 @@ std::vector<OutFile> DrawAtlas(const std::string& stem, const std::vector<AtlasI
     std::vector<Picture> pages(size_t(std::max(1, packer.Pages())), Picture(kPage, kPage));
     for (size_t i = 0; i < items.size(); ++i) {
         Canvas c(items[i].width, items[i].height);
-        DrawItem(c.cr(), items[i]);
+        DrawAtlasItem(c.cr(), items[i]);
         pages[size_t(placed[i].page)].Put(c.Take(), placed[i].x, placed[i].y);
         spots[items[i].key] = AtlasSpot{placed[i].page, placed[i].x, placed[i].y};
     }
