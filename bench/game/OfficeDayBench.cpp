@@ -131,7 +131,8 @@ struct Day {
 
 Day& TheDay()
 {
-    static Day* day = new Day;
+    // Destroyed at the end, which takes its folder away.
+    static const std::unique_ptr<Day> day = std::make_unique<Day>();
     return *day;
 }
 

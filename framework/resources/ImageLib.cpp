@@ -23,6 +23,11 @@ bool SizeIsSane(int64_t width, int64_t height, int64_t maxPixels)
     return pixels <= kMaxPixels && (maxPixels < 0 || pixels <= maxPixels);
 }
 
+uint32_t* NewPixels(size_t pixels)
+{
+    return new (std::nothrow) uint32_t[pixels + 1]();
+}
+
 bool Image::Create(int width, int height)
 {
     delete[] mBits;
@@ -30,7 +35,7 @@ bool Image::Create(int width, int height)
     mWidth = mHeight = 0;
     if (!SizeIsSane(width, height))
         return false;
-    mBits = new (std::nothrow) uint32_t[size_t(width) * size_t(height)]();
+    mBits = NewPixels(size_t(width) * size_t(height));
     if (!mBits)
         return false;
     mWidth = width;

@@ -42,6 +42,10 @@ void LeaveOffice()
     if (OfficeScreen* office = gOfficeScreen) {
         office->Hide();
         app->mWidgetManager->RemoveWidget(office);
+        // What the level loaded goes with it (its objects' pictures, its
+        // file, its drawing order): the next level loads its own.
+        office->StopDay();
+        office->ClearOffice();
     }
     if (app->mGlobalBackground)
         app->mGlobalBackground->Show();

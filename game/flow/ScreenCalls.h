@@ -20,7 +20,8 @@ void AllowOfficeEscape(bool allowed);
 void StartOfficeLevel(int level);
 
 // The way out of a level: the office screen hides and leaves the widget
-// manager, then the front end shows again (music "main_menu", main menu).
+// manager, the level's objects and pictures are let go, then the front end
+// shows again (music "main_menu", main menu).
 void LeaveOffice();
 
 // The cell of a career level's day on its month's calendar page (seven

@@ -36,7 +36,9 @@ void ZOrderManager::Reset()
     mDrawnWalkers.clear();
     mFloating.clear();
     mWalkers.clear();
-    std::fill(mGrid.begin(), mGrid.end(), Cell());
+    // An empty grid answers as one without base lines; the next level's
+    // first base line makes it again.
+    std::vector<Cell>().swap(mGrid);
     mGround.clear();
     mNodes.clear();
     mGridStale = false;

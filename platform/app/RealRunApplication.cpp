@@ -26,6 +26,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <malloc.h>
 #include <thread>
 #include <unistd.h>
 
@@ -42,6 +43,8 @@ std::atomic<bool> gDisplayLost{false};
 TerminationSignals* gSignals = nullptr; // the platform's own listener
 // How long the application may take to close once the display is gone.
 constexpr auto kCloseWithoutDisplay = std::chrono::seconds(20);
+// Blocks from this size on are mapped for themselves.
+constexpr int kOwnMappingBytes = 128 * 1024;
 
 // On the first thread, with the event loop left: close the windows, leave
 // SDL and end the process. Static objects are not destroyed: the
@@ -106,6 +109,12 @@ int RunRealApplication(const std::function<int()>& appMain)
 {
     // A copy of this program started to show one message box ends here.
     RunMessageBoxProcessIfAsked();
+    // Large blocks (pictures, textures, sounds) are mapped for themselves and
+    // given back to the system when freed, so what a level let go leaves the
+    // process. By default the allocator raises this threshold after the first
+    // such block is freed and keeps the later ones in a heap it seldom
+    // shrinks.
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
     static RealClock clock;
     static XdgFolders folders;
     static Modules modules;
