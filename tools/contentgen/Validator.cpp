@@ -2,6 +2,7 @@
 
 #include "AnimationRules.h"
 #include "ConfigFiles.h"
+#include "HintRule.h"
 #include "LayoutRules.h"
 #include "LevelRules.h"
 #include "MediaRules.h"
@@ -177,6 +178,7 @@ public:
         CheckUi();
         CheckOffice();
         CheckLevels();
+        CheckHints();
         CheckAnimations();
         CheckMediaDecode(mData, mFindings);
         return mFindings;
@@ -877,6 +879,21 @@ private:
             if (params.IsEmpty() || !HasAttr(params, L"expert"))
                 Report(path, "params", "needs \"expert\"");
         }
+    }
+
+    // The HUD's hints against the objects of the two teaching days.
+    void CheckHints()
+    {
+        std::map<int, plat::XmlNode> days;
+        for (int level = 1; level <= 2; ++level) {
+            auto found = mDocuments.find("cfg\\l" + std::to_string(level) + ".xml");
+            if (found == mDocuments.end())
+                continue;
+            const std::vector<plat::XmlNode> top = Elements(found->second.Node());
+            if (!top.empty())
+                days[level] = top.front();
+        }
+        CheckHintPlaces(mUi, mOffice, days, mFull, mFindings);
     }
 
     // The parts' animation files and the pictures their records name.
