@@ -83,7 +83,7 @@ void HandToFirstThread(int code)
         // post the close, is the one here), a launcher ends.
         TerminationSignals::Request();
         if (gSignals && gSignals->Requested())
-            gWindows->Queue().Post({WM_CLOSE, 0, 0});
+            gWindows->Queue().Post({WM_CLOSE, kCloseUnattended, 0});
     }
     if (gWindows->IsEventThread()) {
         const auto limit = std::chrono::steady_clock::now() + kCloseWithoutDisplay;
@@ -153,7 +153,7 @@ int RunRealApplication(const std::function<int()>& appMain)
     windows.SetEachPass([&] {
         if (signals.Requested() && !closeAsked) {
             closeAsked = true;
-            windows.Queue().Post({WM_CLOSE, 0, 0});
+            windows.Queue().Post({WM_CLOSE, kCloseUnattended, 0});
         }
     });
 
