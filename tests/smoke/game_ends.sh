@@ -120,7 +120,8 @@ killsave)
   start_game
   begin=$(now_ms)
   kill -TERM "$pid"
-  limit=$hang_ms
+  # Only a measure: the signals case checks that a close ends in time.
+  limit=$scene_ms
   close_done() { ! alive "$pid"; }
   await close_done || { cat "$out"; fail "the close did not end"; }
   span=$(( $(now_ms) - begin ))
