@@ -276,7 +276,9 @@ void Person::UpdateHeldItems()
             }
         }
     }
-    if (mHeld1->IsVisible() && mHeld2)
+    // The second part shows only beside a shown first one: with nothing
+    // carried it goes too, or half of the last product stays in the hand.
+    if (mHeld2)
         mHeld2->SetShownFlag(showSecond);
 }
 

@@ -43,7 +43,9 @@ void Specialization::Resolve()
 
 void Specialization::ApplyLevelState(const XmlNode& node)
 {
-    Pickable::ApplyLevelState(node);
+    // The scene object's state, not the pickable's: a plate the level stops
+    // stays out of the day (a pickable would be made active again).
+    SceneObject::ApplyLevelState(node);
     mHovered = false;
     // Objects listed after the plate are found now.
     Resolve();

@@ -86,7 +86,7 @@ void HandToFirstThread(int code)
         // post the close, is the one here), a launcher ends.
         TerminationSignals::Request();
         if (gSignals && gSignals->Requested())
-            gWindows->Queue().Post({WM_CLOSE, 0, 0});
+            gWindows->Queue().Post({WM_CLOSE, kCloseUnattended, 0});
     }
     if (gWindows->IsEventThread()) {
         const auto limit = std::chrono::steady_clock::now() + kCloseWithoutDisplay;
@@ -162,7 +162,7 @@ int RunRealApplication(const std::function<int()>& appMain)
     windows.SetEachPass([&] {
         if (signals.Requested() && !closeAsked) {
             closeAsked = true;
-            windows.Queue().Post({WM_CLOSE, 0, 0});
+            windows.Queue().Post({WM_CLOSE, kCloseUnattended, 0});
         }
     });
 

@@ -1,5 +1,6 @@
 #include "UiFile.h"
 
+#include "HintPlaces.h"
 #include "LayoutBuilder.h"
 #include "Tables.h"
 #include "assets/Assets.h"
@@ -127,14 +128,46 @@ XmlElement Title(LayoutBuilder& b, const PanelRect& panel, int x, int w, const s
     return b.Text("title", x, y, w, h, label, "title");
 }
 
-// Where each HUD hint points: the spot in the office it stands beside.
-struct HintSpot {
-    int x;
-    int y;
-};
-const HintSpot kHintSpots[16] = {
-    {250, 575}, {250, 500}, {250, 470}, {150, 152}, {510, 265}, {510, 265}, {510, 265}, {250, 575},
-    {400, 300}, {345, 575}, {400, 60},  {300, 575}, {250, 470}, {150, 265}, {150, 265}, {250, 575}};
+// A teaching hint: a light box that fills its place (its click area is what
+// it draws), its text, the note that a click closes it, and the pointer at
+// the edge towards the object it names. The texts and the pointer leave the
+// mouse to the hint, so a click anywhere on it closes it.
+XmlElement Hint(LayoutBuilder& b, const HintPlace& place)
+{
+    XmlElement hint("element");
+    hint.Set("type", "quortutorial").Set("name", Num("tutorial%d", place.id)).Set("x", place.x).Set("y", place.y);
+    hint.Set("width", kHintWidth).Set("height", kHintHeight).Set("clickhide", "true").Set("effect", "hint_fx");
+    b.WidgetTexture(hint, "normal", "hint", "", kHintWidth, kHintHeight);
+    // The texts move away from the edge the pointer takes.
+    const std::string& way = place.pointer;
+    const int dx = way == "left" ? 4 : 0;
+    const int dy = way.rfind("up", 0) == 0 ? 4 : way == "down" ? -4 : 0;
+    XmlElement text =
+        b.Text("text", 14 + dx, 10 + dy, 232, 64, Num("hint_%02d", place.id), "text_small", LayoutBuilder::Surface::Light);
+    hint.Add(text.SetBool("mousevisible", false));
+    XmlElement close = b.Text("close_note", 14 + dx, 72 + dy, 232, 20, "hint_close", "text_small", LayoutBuilder::Surface::Light);
+    hint.Add(close.Set("justify", 1).SetBool("mousevisible", false));
+    if (!way.empty()) {
+        // Up and down 20 x 12, left 12 x 20, the corners 16 x 16; the tip on
+        // the box's edge.
+        const bool corner = way == "up_left" || way == "up_right";
+        const int w = corner ? 16 : way == "left" ? 12 : 20;
+        const int h = corner ? 16 : way == "left" ? 20 : 12;
+        int x = place.tipX - w / 2, y = place.tipY - h / 2;
+        if (way == "up" || corner)
+            y = 0;
+        if (way == "down")
+            y = kHintHeight - h;
+        if (way == "left" || way == "up_left")
+            x = 0;
+        if (way == "up_right")
+            x = kHintWidth - w;
+        XmlElement pointer = b.Text("pointer", x, y, w, h);
+        b.WidgetTexture(pointer, "normal", "hint_pointer", way, w, h);
+        hint.Add(pointer.SetBool("mousevisible", false));
+    }
+    return hint;
+}
 
 XmlElement GlobalBackground(LayoutBuilder& b)
 {
@@ -542,25 +575,8 @@ XmlElement Hud(LayoutBuilder& b)
         popup.Add(Effect(banner, "banner_zoom"));
         layout.Add(popup);
     }
-    for (int n = 1; n <= 16; ++n) {
-        const HintSpot spot = kHintSpots[n - 1];
-        const int x = std::max(0, std::min(800 - 260, spot.x - 130));
-        int y = spot.y - 110 - 10;
-        if (y < 50)
-            y = spot.y + 20;
-        y = std::max(50, std::min(600 - 110, y));
-        XmlElement hint("element");
-        hint.Set("type", "quortutorial").Set("name", Num("tutorial%d", n)).Set("x", x).Set("y", y).Set("width", 260).Set("height", 110);
-        hint.Set("clickhide", "true").Set("effect", "hint_fx");
-        b.WidgetTexture(hint, "normal", "hint", "", 260, 110);
-        // The texts leave the mouse to the hint, so a click anywhere on it
-        // closes it.
-        XmlElement text = b.Text("text", 14, 10, 232, 64, Num("hint_%02d", n), "text_small", LayoutBuilder::Surface::Light);
-        hint.Add(text.SetBool("mousevisible", false));
-        XmlElement close = b.Text("close_note", 14, 72, 232, 20, "hint_close", "text_small", LayoutBuilder::Surface::Light);
-        hint.Add(close.Set("justify", 1).SetBool("mousevisible", false));
-        layout.Add(hint);
-    }
+    for (const HintPlace& place : HintPlaces())
+        layout.Add(Hint(b, place));
     return layout;
 }
 

@@ -4,6 +4,7 @@
 #include "ConfigFiles.h"
 #include "CurveRules.h"
 #include "FontDescReader.h"
+#include "HintRule.h"
 #include "LayoutRules.h"
 #include "LevelRules.h"
 #include "MediaRules.h"
@@ -162,6 +163,7 @@ public:
         CheckUi();
         CheckOffice();
         CheckLevels();
+        CheckHints();
         CheckAnimations();
         CheckMediaDecode(mData, mFindings);
         return mFindings;
@@ -867,6 +869,21 @@ private:
                 Report(path, "params", "needs \"expert\"");
         }
         CheckCareerCurve(days, mFindings);
+    }
+
+    // The HUD's hints against the objects of the two teaching days.
+    void CheckHints()
+    {
+        std::map<int, plat::XmlNode> days;
+        for (int level = 1; level <= 2; ++level) {
+            auto found = mDocuments.find("cfg\\l" + std::to_string(level) + ".xml");
+            if (found == mDocuments.end())
+                continue;
+            const std::vector<plat::XmlNode> top = Elements(found->second.Node());
+            if (!top.empty())
+                days[level] = top.front();
+        }
+        CheckHintPlaces(mUi, mOffice, days, mFull, mFindings);
     }
 
     // The parts' animation files and the pictures their records name.

@@ -107,10 +107,10 @@ TEST_F(HudTest, HintIdsAreTheNumbersAfterTutorial)
     EXPECT_EQ(HudPanel::HintIdOf("tutorial"), 0);
     EXPECT_EQ(HudPanel::HintIdOf("my_tutorial3x"), 3);
     EXPECT_EQ(HudPanel::HintIdOf("menu"), -1);
-    EXPECT_FALSE(hud->IsHintShown(17));
-    hud->ShowHint(17, true);
-    EXPECT_FALSE(hud->IsHintShown(17));
-    for (int id = 1; id <= 16; ++id)
+    EXPECT_FALSE(hud->IsHintShown(99));
+    hud->ShowHint(99, true);
+    EXPECT_FALSE(hud->IsHintShown(99));
+    for (int id = 1; id <= 17; ++id)
         EXPECT_FALSE(hud->IsHintShown(id)) << id;
 }
 

@@ -338,6 +338,16 @@ TEST(ContentValidator, RefusesEachBrokenRuleNamingFileAndId)
          "cfg\\l1.xml", "time_point 9.5", "a window event where there is no window"},
         {"an approach point the day's graph cannot reach", [](SmallSet& s) { Replace(s.dayGraph, "p2=\"table01a\"", "p2=\"shelving01\""); },
          "cfg\\l1.xml", "boss", "cannot reach table01a from boss_home in the day's walk graph"},
+        // The teaching days' hints: none over an object its day has (hint 5
+        // shows on day 1, which has table01a).
+        {"a hint over a desk of its day",
+         [](SmallSet& s) {
+             Replace(s.office, "name=\"table01a\">", "name=\"table01a\" rgn=\"250 175 350 175 350 265 250 265\">");
+             s.extraLayouts = "<element type=\"quordialog\" name=\"hud\" x=\"0\" y=\"0\" width=\"800\" height=\"600\">"
+                              "<element type=\"quortutorial\" name=\"tutorial5\" x=\"100\" y=\"150\" width=\"260\""
+                              " height=\"110\"/></element>";
+         },
+         "cfg\\ui.xml", "hud/tutorial5", "on day 1 it covers the click region of table01a"},
         // Survival files.
         {"a second order list of one word", [](SmallSet& s) { Replace(s.templates, "order=\"0102\"/></order_list>", "order=\"0101\"/></order_list>"); },
          "cfg\\endless1.xml", "easy", "the second order list can run out"},

@@ -125,17 +125,29 @@ void DrawAtlasItem(cairo_t* cr, const AtlasItem& item)
         Ellipsoid(cr, w / 2, h / 2, w / 2 - 2, h / 2 - 2, full ? palette::kRed : 0xFF5A5F66);
         Star(cr, w / 2, h / 2, w / 4, w / 10, full ? palette::kCream : 0xFF8A8F99);
     } else if (k == "hint") {
-        double tail = std::min(14.0, h / 6);
-        FillRoundedRect(cr, 0, 0, w, h - tail, 14, palette::kCream);
-        cairo_move_to(cr, w * 0.2, h - tail - 1);
-        cairo_line_to(cr, w * 0.18, h);
-        cairo_line_to(cr, w * 0.32, h - tail - 1);
-        cairo_close_path(cr);
-        cairo_fill(cr);
-        RoundedRect(cr, 1, 1, w - 2, h - tail - 2, 14);
+        // The whole box is drawn: a hint takes the clicks on its whole place.
+        FillRoundedRect(cr, 0, 0, w, h, 4, palette::kCream);
+        RoundedRect(cr, 1, 1, w - 2, h - 2, 4);
         SetColor(cr, palette::kYellow);
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
+    } else if (k == "hint_pointer") {
+        // A wedge whose tip touches the edge (or corner) it points through.
+        const double tip[][2] = {{w / 2, 0}, {w / 2, h}, {0, h / 2}, {0, 0}, {w, 0}};
+        const double base[][4] = {{0, h, w, h}, {0, 0, w, 0}, {w, 0, w, h}, {w, h * 0.35, w * 0.35, h}, {0, h * 0.35, w * 0.65, h}};
+        const char* const ways[] = {"up", "down", "left", "up_left", "up_right"};
+        int way = -1;
+        for (int i = 0; i < 5; ++i)
+            if (s == ways[i])
+                way = i;
+        if (way < 0)
+            throw std::runtime_error("no hint pointer points \"" + s + "\"");
+        cairo_move_to(cr, tip[way][0], tip[way][1]);
+        cairo_line_to(cr, base[way][0], base[way][1]);
+        cairo_line_to(cr, base[way][2], base[way][3]);
+        cairo_close_path(cr);
+        SetColor(cr, palette::kNavy);
+        cairo_fill(cr);
     } else if (k == "caption") {
         FillRoundedRect(cr, 0, 0, w, h, 12, 0xD8FFF4DC);
     } else if (k == "highlight") {
