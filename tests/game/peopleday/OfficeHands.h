@@ -6,6 +6,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/core/GameApp.h"
 #include "game/flow/OfficeScreen.h"
+#include "game/flow/TutorialScript.h"
 #include "game/world/Boss.h"
 #include "game/world/Client.h"
 #include "game/world/NamedObjects.h"
@@ -54,12 +55,16 @@ public:
 
     // A left click on the object where the player sees it: the middle of
     // its region, or else the first point of the region that no widget above
-    // the office covers (a teaching hint may lie over the middle).
+    // the office covers (a teaching hint may lie over the middle). On a
+    // teaching day the player waits until the lesson lets the object be
+    // clicked.
     void ClickOn(const std::string& name)
     {
         SceneObject* object = FindObject(name);
         ASSERT_NE(object, nullptr) << name;
         ASSERT_NE(gGameApp, nullptr);
+        ASSERT_TRUE(TickUntil([&] { return !gTutorialScript || gTutorialScript->IsNameAllowed(name); }, 3000))
+            << name << " stays forbidden";
         const auto& points = object->GetRegion().Points();
         ASSERT_FALSE(points.empty()) << name;
         int x = 0, y = 0, left = points[0].x, top = points[0].y, right = left, bottom = top;
@@ -94,23 +99,44 @@ public:
             mClicked(name);
     }
 
+    // The desks (worker name suffix, what it makes) that make the product
+    // ("0", its stage, its type) in the day's office: the worker turning
+    // paper into the first stage of the type, then for each later stage the
+    // worker taking the stage before.
+    static std::vector<std::pair<std::string, std::string>> Chain(const std::string& product)
+    {
+        std::vector<std::pair<std::string, std::string>> desks;
+        if (product.size() != 4 || product[0] != '0')
+            return desks;
+        std::string item = "paper";
+        for (int stage = 1; stage <= product[1] - '0'; ++stage) {
+            const std::string made = "0" + std::to_string(stage) + product.substr(2);
+            const Worker* maker = nullptr;
+            for (SceneObject* object : GetOfficeWorld().sceneObjects) {
+                const Worker* worker = ObjectAs<Worker>(object);
+                if (!maker && worker && worker->IsVisible() && worker->CanTransform(item) &&
+                    (stage == 1 ? worker->GetTransformTo() == made
+                                : worker->GetTransformTo().compare(0, 2, made, 0, 2) == 0))
+                    maker = worker;
+            }
+            if (!maker || maker->GetName().rfind("worker", 0) != 0)
+                return {};
+            desks.push_back({maker->GetName().substr(6), made});
+            item = made;
+        }
+        return desks;
+    }
+
     // The boss fetches paper and has it made into the product at the desks
-    // the product's chain names, then holds it: worker04a makes "0101" from
-    // paper; worker02a "0102" from paper on day 1, and "0201" from an "01"
-    // product where a day has it so.
+    // of its chain, then holds it.
     void Make(const std::string& product)
     {
         Boss* boss = ObjectAs<Boss>(gBoss);
         ASSERT_NE(boss, nullptr);
+        const std::vector<std::pair<std::string, std::string>> desks = Chain(product);
+        ASSERT_FALSE(desks.empty()) << "no desks make " << product;
         ClickOn("shelving01");
         ASSERT_TRUE(TickUntil([&] { return boss->GetItem() == "paper"; }, 1500));
-        std::vector<std::pair<std::string, std::string>> desks;
-        if (product == "0102")
-            desks = {{"02a", "0102"}};
-        else
-            desks = {{"04a", "0101"}};
-        if (product == "0201")
-            desks.push_back({"02a", "0201"});
         for (const auto& desk : desks) {
             Worker* worker = ObjectAs<Worker>(FindObject("worker" + desk.first));
             ASSERT_NE(worker, nullptr);
