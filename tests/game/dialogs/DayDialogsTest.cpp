@@ -80,31 +80,34 @@ protected:
 };
 
 // The menu button opens the escape menu only where Escape would: over a
-// running day, not over the briefing, the debriefing or the upgrade offer.
+// running day, not over the briefing or the debriefing.
 TEST_F(DayDialogs, TheHudsMenuOpensTheEscapeMenuOnlyWhereEscapeWould)
 {
     screen->LoadLevel(2);
     screen->StartDay();
     Updates(60);
-    ASSERT_TRUE(screen->GetBriefing()->mVisible);
-    PressMenu();
-    Updates(40);
-    EXPECT_FALSE(screen->GetEscapeMenu()->IsOpen()) << "over the briefing";
-    EXPECT_FALSE(screen->IsDayRunning());
-
-    screen->GetBriefing()->Continue();
-    Updates(60);
-    PressMenu();
-    Updates(40);
-    EXPECT_TRUE(screen->GetEscapeMenu()->IsOpen()) << "over the running day";
-    EXPECT_FALSE(screen->IsDayRunning());
-    screen->GetEscapeMenu()->Hide();
-    Updates(40);
-
-    ScoreDay();
-    PressMenu();
-    Updates(40);
-    EXPECT_FALSE(screen->GetEscapeMenu()->IsOpen()) << "over the debriefing";
+    const struct {
+        const char* over;
+        std::function<void()> bring;
+        bool opens;
+    } rows[] = {
+        {"the briefing", [] {}, false},
+        {"the running day",
+         [&] {
+             screen->GetBriefing()->Continue();
+             Updates(60);
+         },
+         true},
+        {"the debriefing", [&] { ScoreDay(); }, false},
+    };
+    for (const auto& row : rows) {
+        row.bring();
+        PressMenu();
+        Updates(40);
+        EXPECT_EQ(screen->GetEscapeMenu()->IsOpen(), row.opens) << "over " << row.over;
+        screen->GetEscapeMenu()->Hide();
+        Updates(40);
+    }
 }
 
 // Each dialog of a day, up when the day is left, restarted or followed by

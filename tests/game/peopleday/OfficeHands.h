@@ -65,33 +65,16 @@ public:
         ASSERT_NE(gGameApp, nullptr);
         ASSERT_TRUE(TickUntil([&] { return !gTutorialScript || gTutorialScript->IsNameAllowed(name); }, 3000))
             << name << " stays forbidden";
-        const auto& points = object->GetRegion().Points();
-        ASSERT_FALSE(points.empty()) << name;
-        int x = 0, y = 0, left = points[0].x, top = points[0].y, right = left, bottom = top;
-        for (const auto& point : points) {
-            x += point.x;
-            y += point.y;
-            left = std::min(left, int(point.x));
-            right = std::max(right, int(point.x));
-            top = std::min(top, int(point.y));
-            bottom = std::max(bottom, int(point.y));
-        }
-        const Zelk::Point middle{x / int(points.size()), y / int(points.size())};
-        auto open = [&](const Zelk::Point& point) {
-            return object->HitTest(point) &&
-                   gGameApp->mWidgetManager->GetWidgetAtPoint(point.mX, point.mY) == gGameApp->GetOfficeScreen();
-        };
+        ASSERT_FALSE(object->GetRegion().Points().empty()) << name;
+        const Zelk::Point middle = Middle(object);
         Zelk::Point at = middle;
-        for (int py = top; py <= bottom && !open(at); py += 4)
-            for (int px = left; px <= right && !open(at); px += 4)
-                if (open({px, py}))
-                    at = {px, py};
-        if (!open(at)) {
+        const bool seen = OpenPoint(object, at);
+        if (!seen) {
             // Wholly covered: the hint over it goes away when clicked.
             Press(middle);
             if (mClicked)
                 mClicked("the hint over " + name);
-            ASSERT_TRUE(TickUntil([&] { return open(middle); }, 100)) << name << " stays covered";
+            ASSERT_TRUE(TickUntil([&] { return SeenAt(object, middle); }, 100)) << name << " stays covered";
             at = middle;
         }
         Press(at);
@@ -125,6 +108,54 @@ public:
             item = made;
         }
         return desks;
+    }
+
+    // The middle of the object's click region (the mean of its corners).
+    static Zelk::Point Middle(const SceneObject* object)
+    {
+        const auto& points = object->GetRegion().Points();
+        int x = 0, y = 0;
+        for (const auto& point : points) {
+            x += point.x;
+            y += point.y;
+        }
+        const int n = std::max<int>(1, int(points.size()));
+        return {x / n, y / n};
+    }
+    // Whether the player sees the object at the point: it is in the click
+    // region and no widget above the office covers it.
+    static bool SeenAt(const SceneObject* object, const Zelk::Point& point)
+    {
+        return gGameApp && object->HitTest(point) &&
+               gGameApp->mWidgetManager->GetWidgetAtPoint(point.mX, point.mY) == gGameApp->GetOfficeScreen();
+    }
+    // A point where the player sees the object: the middle of its click
+    // region, or else the first point of the region, every 4 pixels row by
+    // row, that no widget above the office covers. False (at unchanged)
+    // when none is.
+    static bool OpenPoint(const SceneObject* object, Zelk::Point& at)
+    {
+        const auto& points = object->GetRegion().Points();
+        if (points.empty())
+            return false;
+        if (SeenAt(object, Middle(object))) {
+            at = Middle(object);
+            return true;
+        }
+        int left = points[0].x, top = points[0].y, right = left, bottom = top;
+        for (const auto& point : points) {
+            left = std::min(left, int(point.x));
+            right = std::max(right, int(point.x));
+            top = std::min(top, int(point.y));
+            bottom = std::max(bottom, int(point.y));
+        }
+        for (int y = top; y <= bottom; y += 4)
+            for (int x = left; x <= right; x += 4)
+                if (SeenAt(object, Zelk::Point{x, y})) {
+                    at = {x, y};
+                    return true;
+                }
+        return false;
     }
 
     // The boss fetches paper and has it made into the product at the desks

@@ -119,28 +119,9 @@ protected:
         if (!office || !office->mVisible || !app->mWidgetManager->HasWidget(office))
             return targets;
         for (Pickable* object : office->GetWorld().pickables) {
-            if (!object->IsVisible() || !object->IsActive())
-                continue;
-            const auto& points = object->GetRegion().Points();
-            if (points.empty())
-                continue;
-            int left = points[0].x, top = points[0].y, right = left, bottom = top;
-            for (const auto& point : points) {
-                left = std::min(left, int(point.x));
-                right = std::max(right, int(point.x));
-                top = std::min(top, int(point.y));
-                bottom = std::max(bottom, int(point.y));
-            }
-            bool found = false;
-            for (int y = (top + bottom) / 2, row = 0; !found && row <= bottom - top; row += 4)
-                for (int dy : {row, -row})
-                    for (int x = left; !found && x <= right; x += 4) {
-                        const Zelk::Point at{x, y + dy};
-                        if (object->HitTest(at) && app->mWidgetManager->GetWidgetAtPoint(at.mX, at.mY) == office) {
-                            targets.push_back({object->GetName(), at});
-                            found = true;
-                        }
-                    }
+            Zelk::Point at;
+            if (object->IsVisible() && object->IsActive() && peopletest::OfficeHands::OpenPoint(object, at))
+                targets.push_back({object->GetName(), at});
         }
         std::sort(targets.begin(), targets.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -192,7 +173,7 @@ protected:
             LoadingScreen* screen = app->mLoadingScreen;
             return screen && (screen->mVisible || screen->IsStepping());
         };
-        if (Until([&] { return !loading() && !Moving(app->mWidgetManager); }, limit))
+        if (Until([&] { return !loading() && !Moving(app->mWidgetManager); }, limit) || program->Ended())
             return std::string();
         return loading() ? "the loading screen" : NameOf(Moving(app->mWidgetManager));
     }
@@ -330,6 +311,7 @@ protected:
         };
         StartProgram();
         ASSERT_FALSE(HasFatalFailure());
+        int updates = 0, updatesOfThisStart = 0;
         for (int step = 0; step < steps; ++step) {
             const int roll = int(random() % 100);
             if (roll < 45) {
@@ -376,12 +358,26 @@ protected:
                 Ticks(ticks);
             }
             Ticks(3);
-            if (program->Ended()) {
-                ADD_FAILURE() << "seed " << seed << ": the program ended at step " << taken.size() << "\n"
-                              << steps_so_far();
-                return;
-            }
             const std::string moving = Settle(1000);
+            if (program->Ended()) {
+                // The player quit: the game ended by itself, with 0 and
+                // pref.dat whole; the player starts it again.
+                updates += updatesOfThisStart;
+                updatesOfThisStart = 0;
+                program->Release();
+                if (program->ExitCode() != 0) {
+                    ADD_FAILURE() << "seed " << seed << ", after step " << taken.size() << ": the game ended with "
+                                  << program->ExitCode() << "\n"
+                                  << steps_so_far() << "(also in " << logPath << ")";
+                    return;
+                }
+                EXPECT_TRUE(ReadPrefs().exists) << "seed " << seed << ", after step " << taken.size();
+                note("(the game ended with 0; started again)");
+                StartProgram();
+                ASSERT_FALSE(HasFatalFailure());
+                continue;
+            }
+            updatesOfThisStart = app->mUpdateCount;
             if (!moving.empty()) {
                 taken.back() += " (" + moving + " still moving after it)";
                 log << "  (" << moving << " still moving after it)" << std::endl;
@@ -393,7 +389,7 @@ protected:
                 return;
             }
         }
-        const int updates = app->mUpdateCount;
+        updates += app->mUpdateCount;
         program->Release();
         EXPECT_EQ(program->ExitCode(), 0) << "seed " << seed;
         const playtest::Prefs prefs = ReadPrefs();
