@@ -110,6 +110,24 @@ TEST_F(DayDialogs, TheHudsMenuOpensTheEscapeMenuOnlyWhereEscapeWould)
     }
 }
 
+// A debriefing's "continue" over a survival day does nothing: the survival
+// level has no next day, and loading the next endless file would skip its
+// lock.
+TEST_F(DayDialogs, ContinueOverASurvivalDayLoadsNoOtherLevel)
+{
+    ASSERT_NO_FATAL_FAILURE(RunDay(true));
+    ScoreDay();
+    DebriefingDialog* debriefing = screen->GetDebriefing();
+    UiElement* proceed = debriefing->FindChild("continue");
+    ASSERT_NE(proceed, nullptr);
+    const int32_t level = screen->GetLevel();
+    debriefing->OnButton(reinterpret_cast<intptr_t>(proceed));
+    Updates(100);
+    EXPECT_EQ(screen->GetLevel(), level);
+    EXPECT_TRUE(screen->IsSurvival());
+    EXPECT_TRUE(debriefing->mVisible);
+}
+
 // Each dialog of a day, up when the day is left, restarted or followed by
 // the next: afterwards none of them is up but the new day's briefing, which
 // takes the click on its "continue". A modal dialog's loop ends with its day.

@@ -5,6 +5,7 @@
 
 #include "framework/graphics/MemoryImage.h"
 #include "game/flow/BriefingDialog.h"
+#include "game/flow/ComicDialog.h"
 #include "game/flow/DebriefingDialog.h"
 #include "game/flow/EscapeMenu.h"
 #include "game/flow/HudPanel.h"
@@ -155,11 +156,23 @@ TEST_F(DialogsDrawn, ADialogShownAgainDrawsAsItDidTheFirstTime)
         const char* name;
         UiElement* dialog;
         std::function<void()> show;
+        // What the player does in it before it goes (nothing by default).
+        std::function<void()> use = [] {};
     } dialogs[] = {
         {"career debriefing", screen->GetDebriefing(), debriefing(false, "goal")},
         {"survival debriefing", screen->GetDebriefing(), debriefing(true, "expert")},
         {"briefing", screen->GetBriefing(), [this] { screen->GetBriefing()->Show(); }},
         {"escape menu", screen->GetEscapeMenu(), [this] { screen->GetEscapeMenu()->Show(); }},
+        {"comic", screen->GetComic(),
+         [this] {
+             screen->GetComic()->SelectPage(1);
+             screen->GetComic()->Show();
+         },
+         // Its first page turned (and faded out) before the comic goes.
+         [this] {
+             screen->GetComic()->SelectPage(2);
+             Updates(100);
+         }},
     };
     screen->LoadLevel(5);
     // The HUD's upgrade button blinks on its own time beside the dialogs.
@@ -179,6 +192,7 @@ TEST_F(DialogsDrawn, ADialogShownAgainDrawsAsItDidTheFirstTime)
                 if (!difference.empty())
                     Draw(std::string("shown_again_") + d.name);
             }
+            d.use();
             d.dialog->Hide();
             Updates(100);
             ASSERT_FALSE(d.dialog->mVisible) << d.name;
