@@ -75,7 +75,7 @@ void ComicDialog::OnAcquireResources()
         if (!page)
             continue;
         std::snprintf(id, sizeof id, "comix%d_%s", k, skin.c_str());
-        page->SetBackground(id, Zelk::Rect(0, 0, page->mWidth, page->mHeight));
+        page->SetBackground(id, Zelk::Rect(0, 0, page->GetLayoutWidth(), page->GetLayoutHeight()));
     }
 }
 

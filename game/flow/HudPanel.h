@@ -76,8 +76,6 @@ public:
 
 private:
     void ShowPopup(UiElement* popup);
-    // The image on a picture-text child as its frame 0.
-    static void ShowImage(UiText* text, Zelk::Image* image);
     void OnUpgradeClicked();
     // The bar of a survival stage and the published next threshold.
     void ShowStageBar();

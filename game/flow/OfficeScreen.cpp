@@ -17,6 +17,7 @@
 #include "game/flow/DebriefingDialog.h"
 #include "game/flow/EscapeMenu.h"
 #include "game/flow/HudPanel.h"
+#include "game/flow/MessageBoxDialog.h"
 #include "game/flow/TutorialScript.h"
 #include "game/flow/UpgradeDialog.h"
 #include "game/world/Door.h"
@@ -367,7 +368,6 @@ void OfficeScreen::StartDay()
 
     if (mSurvival) {
         mPendingUpgrades.clear();
-        mAppliedChanges.clear();
         mBlinkChanges.clear();
     }
 
@@ -404,6 +404,7 @@ void OfficeScreen::StartDay()
 
 void OfficeScreen::NextLevel()
 {
+    CloseDayDialogs();
     StopDay();
     ++mLevel;
     if (mLevel > kCareerLevels) {
@@ -418,6 +419,7 @@ void OfficeScreen::NextLevel()
 
 void OfficeScreen::RestartLevel()
 {
+    CloseDayDialogs();
     StopDay();
     ClearOffice();
     LoadLevel(mLevel);
@@ -522,8 +524,26 @@ void OfficeScreen::OnShow()
     mEscapeAllowed = true;
 }
 
+void OfficeScreen::CloseDayDialogs()
+{
+    if (gMessageBox && gMessageBox->mVisible)
+        gMessageBox->Dismiss();
+    for (UiElement* dialog : {static_cast<UiElement*>(mEscapeMenu), static_cast<UiElement*>(mUpgradeDialog),
+                              static_cast<UiElement*>(mComic), static_cast<UiElement*>(mDebriefing),
+                              static_cast<UiElement*>(mBriefing)}) {
+        if (!dialog->mVisible && !dialog->IsShowInProgress())
+            continue;
+        if (!dialog->IsHideInProgress())
+            dialog->Hide();
+        dialog->SetVisible(false);
+    }
+}
+
 void OfficeScreen::OnHide()
 {
+    // The HUD hides without its children: the day's dialogs are closed
+    // first, or they would come back with it over the next day.
+    CloseDayDialogs();
     mHud->Hide();
     mDayRunning = false;
     mEscapeAllowed = false;

@@ -100,6 +100,11 @@ public:
     bool IsEscapeAllowed() const { return mEscapeAllowed; }
     void SetEscapeAllowed(bool allowed) { mEscapeAllowed = allowed; }
     void ClearOffice();
+    // Every dialog of the day closed at once (escape menu, upgrade offer,
+    // comic, debriefing, briefing, and a question they asked): each runs its
+    // own hiding, then goes without waiting for its effect, so none outlives
+    // the day it belongs to.
+    void CloseDayDialogs();
     // The first visible, active clickable object under the point is picked
     // and queued (once when it is already the last in the queue).
     void Click(int x, int y);
@@ -126,17 +131,15 @@ public:
     void PickOrders(const ClientTemplate& client, std::vector<std::string>& out);
     std::string PickOrder(const OrderList& list, const std::vector<std::string>& chosen, float ext);
 
-    // Office object changes and upgrades: stage objects applied at once
-    // (each change also kept in the applied list), changes with a blink
+    // Office object changes and upgrades: stage objects applied at once,
+    // changes with a blink
     // (one record per visible object), advanced by the level update.
     void ApplyStageObjects(const StageObject& change);
     void ChangeObjects(const StageObject& change) override;
     void UpdateObjectBlinks(float dt);
     void ApplyUpgrade();
-    const std::vector<StageObject>& GetAppliedChanges() const { return mAppliedChanges; }
     const std::vector<ObjectBlink>& GetBlinkChanges() const { return mBlinkChanges; }
     const std::vector<int32_t>& GetPendingUpgrades() const { return mPendingUpgrades; }
-    int GetUpgradeRequests() const { return mUpgradeRequests; }
 
     SceneObject* GetHoveredObject() const override { return mHovered; }
     void SendTutorialEvent(int event) override;
@@ -180,7 +183,6 @@ private:
     std::wstring mFailureText;
     std::wstring mGoalText;
     std::wstring mExpertText;
-    std::vector<StageObject> mAppliedChanges;
     std::vector<ObjectBlink> mBlinkChanges;
     OfficeWorld mWorld;
     std::vector<int32_t> mPendingUpgrades;
@@ -215,7 +217,6 @@ private:
     std::unique_ptr<XmlDocument> mOfficeDocument;
     std::unique_ptr<XmlDocument> mLevelDocument;
     double mPlayTime = 0; // seconds of play not yet added to the profile
-    int mUpgradeRequests = 0;
 };
 
 // The screen while it lives.

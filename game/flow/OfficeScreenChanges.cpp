@@ -41,7 +41,6 @@ void ShowLook(const ObjectBlink& blink, bool newLook)
 
 void OfficeScreen::ApplyStageObjects(const StageObject& change)
 {
-    mAppliedChanges.push_back(change);
     for (SceneObject* object : ObjectsNamed(mWorld.sceneObjects, change.name)) {
         if (!change.skin.empty())
             object->SetSkin(change.skin, false);
@@ -110,7 +109,6 @@ void OfficeScreen::ForgetObject(const SceneObject* gone)
 
 void OfficeScreen::ApplyUpgrade()
 {
-    ++mUpgradeRequests;
     if (mPendingUpgrades.empty())
         return;
     const int32_t kind = mPendingUpgrades.front();
@@ -119,9 +117,9 @@ void OfficeScreen::ApplyUpgrade()
         std::string names[UpgradeDialog::kOptions];
         for (size_t k = 0; k < options.size() && k < UpgradeDialog::kOptions; ++k)
             names[k] = options[k].name;
-        mDayRunning = false;
+        // The offer stops the day while it is open and starts it again when
+        // it closes; an offer closed with its day leaves the day stopped.
         const std::string chosen = mUpgradeDialog->Choose(names[0], names[1], names[2]);
-        mDayRunning = true;
         // Unanswered: nothing applied, the upgrade stays pending.
         if (chosen.empty())
             return;

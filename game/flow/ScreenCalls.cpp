@@ -104,7 +104,7 @@ void SetSkinFrame(UiText* text, const std::string& skin, Zelk::Image* man, Zelk:
 void SetWholeFrame(UiText* text, Zelk::Image* image)
 {
     if (text)
-        text->SetFrame(0, image, Zelk::Rect(0, 0, text->mWidth, text->mHeight));
+        text->SetFrame(0, image, Zelk::Rect(0, 0, text->GetLayoutWidth(), text->GetLayoutHeight()));
 }
 
 void ShowIfHidden(UiElement* element)

@@ -54,8 +54,9 @@ inline bool IsButton(intptr_t id, const UiElement* button)
     return button && id == reinterpret_cast<intptr_t>(button);
 }
 
-// Frame 0 of a picture widget over its whole size (source 0, 0, width,
-// height of the widget); nothing without a widget.
+// Frame 0 of a picture widget over its whole size (source 0, 0 and the
+// widget's layout width and height: an effect scaling it meanwhile changes
+// what is drawn, not what is shown); nothing without a widget.
 void SetWholeFrame(UiText* text, Zelk::Image* image);
 
 // Shows or hides an element that exists, only when it is not already so.

@@ -171,23 +171,34 @@ TEST_F(HudTest, TheUpgradeGlowShowsOnlyWhileAnUpgradeIsPending)
 namespace {
 
 // The HUD's buttons: "menu" opens the escape menu (the day stands still),
-// "upgrade_btn" asks the office screen for the upgrade; shown, the HUD
-// comes to the top of the widget manager.
+// "upgrade_btn" has the office screen take up its pending upgrade (one whose
+// list is empty is used up without an offer); shown, the HUD comes to the
+// top of the widget manager.
 TEST_F(HudTest, ItsButtonsOpenTheMenuAndAskForTheUpgradeAndItComesToTheTop)
 {
     UiElement* menu = hud->FindChild("menu");
     UiElement* upgrade = hud->FindChild("upgrade_btn");
     ASSERT_TRUE(menu && upgrade);
     screen->SetDayRunning(true);
+    screen->SetEscapeAllowed(true);
     hud->OnButton(reinterpret_cast<intptr_t>(menu));
     Ticks(1);
     EXPECT_TRUE(screen->GetEscapeMenu()->mVisible);
     EXPECT_FALSE(screen->IsDayRunning());
-    EXPECT_EQ(screen->GetUpgradeRequests(), 0);
-    hud->OnButton(reinterpret_cast<intptr_t>(upgrade));
-    EXPECT_EQ(screen->GetUpgradeRequests(), 1);
+
+    screen->SetSurvival(true);
+    SurvivalModel& model = screen->GetSurvivalModel();
+    model.stages.assign(1, SurvivalStage());
+    model.stages[0].upgrade_add = 1;
+    model.stageIndex = -1;
+    screen->AdvanceStage();
+    ASSERT_EQ(screen->GetPendingUpgrades(), std::vector<int32_t>{0});
+    ASSERT_FALSE(upgrade->mDisabled);
     hud->OnButton(0);
-    EXPECT_EQ(screen->GetUpgradeRequests(), 1);
+    EXPECT_EQ(screen->GetPendingUpgrades(), std::vector<int32_t>{0});
+    hud->OnButton(reinterpret_cast<intptr_t>(upgrade));
+    EXPECT_TRUE(screen->GetPendingUpgrades().empty());
+    EXPECT_TRUE(upgrade->mDisabled);
 
     UiDialog other(nullptr, app.get());
     app->mWidgetManager->AddWidget(&other);
