@@ -86,7 +86,7 @@ protected:
     static bool Up(UiElement* element) { return element && (element->mVisible || element->IsShowInProgress()); }
 
     // The controls a click reaches: enabled, shown, and the topmost widget
-    // at their middle.
+    // at their middle, within the scene.
     void Controls(Zelk::WidgetContainer* container, std::vector<UiElement*>& out)
     {
         for (Zelk::Widget* widget : container->mWidgets) {
@@ -97,8 +97,11 @@ protected:
                 (dynamic_cast<UiButton*>(element) || dynamic_cast<UiCheckBox*>(element) ||
                  dynamic_cast<UiEdit*>(element) || dynamic_cast<UiList*>(element) ||
                  dynamic_cast<UiSlider*>(element))) {
+                // The pointer stays in the 800 x 600 scene: a control still
+                // sliding in from beyond its edge is out of a player's reach.
                 const Zelk::Point at = PointOn(element);
-                if (app->mWidgetManager->GetWidgetAtPoint(at.mX, at.mY) == element && ShownChain(element))
+                const bool inScene = at.mX >= 0 && at.mX < 800 && at.mY >= 0 && at.mY < 600;
+                if (inScene && app->mWidgetManager->GetWidgetAtPoint(at.mX, at.mY) == element && ShownChain(element))
                     out.push_back(element);
             }
             Controls(widget, out);
