@@ -1,6 +1,9 @@
 #include "game/core/FontRegistry.h"
 
+#include "framework/app/StringUtil.h"
+#include "framework/fonts/FontData.h"
 #include "framework/fonts/ImageFont.h"
+#include "framework/resources/PakFileAccess.h"
 #include "framework/fonts/SysFont.h"
 
 #include <vector>
@@ -14,7 +17,7 @@ FontRegistry::~FontRegistry()
     mFonts.clear();
 }
 
-void FontRegistry::Load(const XmlNode& root)
+bool FontRegistry::Load(const XmlNode& root, Failure* failure)
 {
     std::vector<XmlNode> nodes;
     root.Select(L"font", nodes);
@@ -40,6 +43,20 @@ void FontRegistry::Load(const XmlNode& root)
             XmlGetAttrFloat(node, L"scale", scale);
             imageFont->SetScale(scale);
             imageFont->Prepare();
+            const Zelk::FontData* data = imageFont->mFontData;
+            const bool told = !data->mError.empty();
+            if (!data->mInitialized || told || data->mFontLayerList.empty()) {
+                if (failure) {
+                    failure->file = face;
+                    failure->told = told && mApp;
+                    failure->why = told                    ? Zelk::WStringToString(data->mError)
+                                   : !PakFileExists(face)  ? "not found"
+                                   : data->mInitialized    ? "no layer to draw with"
+                                                           : "cannot be read";
+                }
+                delete imageFont;
+                return false;
+            }
             font = imageFont;
         } else {
             continue;
@@ -48,6 +65,7 @@ void FontRegistry::Load(const XmlNode& root)
         delete slot;
         slot = font;
     }
+    return true;
 }
 
 Zelk::Font* FontRegistry::Get(const std::string& name) { return mFonts[name]; }

@@ -18,11 +18,22 @@ public:
     FontRegistry(const FontRegistry&) = delete;
     FontRegistry& operator=(const FontRegistry&) = delete;
 
+    // An image font whose description could not be read, or reported an
+    // error: its file, why, and whether the description has shown that in
+    // the fatal-error box already.
+    struct Failure {
+        std::string file;
+        std::string why;
+        bool told = false;
+    };
+
     // Reads the "font" children of the UI description's root. Each entry
     // starts from plain style and scale 1; one lacking what its type needs,
     // or of an unknown type, is skipped. A later font of a name replaces
-    // (and deletes) the earlier one.
-    void Load(const XmlNode& root);
+    // (and deletes) the earlier one. False at the first image font that
+    // failed (the texts drawn with it could not be read), which is then told
+    // in failure when it is given; the fonts before it are kept.
+    bool Load(const XmlNode& root, Failure* failure = nullptr);
     // The font of the name; null for a name without a font (which is then
     // entered without one).
     Zelk::Font* Get(const std::string& name);

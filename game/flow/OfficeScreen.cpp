@@ -412,16 +412,14 @@ void OfficeScreen::NextLevel()
         return;
     }
     ClearOffice();
-    LoadLevel(mLevel);
-    StartDay();
+    PlayLevel(mLevel);
 }
 
 void OfficeScreen::RestartLevel()
 {
     StopDay();
     ClearOffice();
-    LoadLevel(mLevel);
-    StartDay();
+    PlayLevel(mLevel);
 }
 
 int32_t OfficeScreen::AddMoney(int32_t amount)

@@ -25,6 +25,7 @@
 #include <SDL.h>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <thread>
 #include <unistd.h>
@@ -106,6 +107,9 @@ int RunRealApplication(const std::function<int()>& appMain)
 {
     // A copy of this program started to show one message box ends here.
     RunMessageBoxProcessIfAsked();
+    // A write past the file-size limit fails with its error, which the
+    // writer reports, instead of ending the program.
+    signal(SIGXFSZ, SIG_IGN);
     static RealClock clock;
     static XdgFolders folders;
     static Modules modules;
