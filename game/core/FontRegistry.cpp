@@ -19,6 +19,7 @@ FontRegistry::~FontRegistry()
 
 bool FontRegistry::Load(const XmlNode& root, Failure* failure)
 {
+    bool loaded = true;
     std::vector<XmlNode> nodes;
     root.Select(L"font", nodes);
     for (const XmlNode& node : nodes) {
@@ -46,7 +47,7 @@ bool FontRegistry::Load(const XmlNode& root, Failure* failure)
             const Zelk::FontData* data = imageFont->mFontData;
             const bool told = !data->mError.empty();
             if (!data->mInitialized || told || data->mFontLayerList.empty()) {
-                if (failure) {
+                if (failure && loaded) {
                     failure->file = face;
                     failure->told = told && mApp;
                     failure->why = told                    ? Zelk::WStringToString(data->mError)
@@ -54,8 +55,7 @@ bool FontRegistry::Load(const XmlNode& root, Failure* failure)
                                    : data->mInitialized    ? "no layer to draw with"
                                                            : "cannot be read";
                 }
-                delete imageFont;
-                return false;
+                loaded = false;
             }
             font = imageFont;
         } else {
@@ -65,7 +65,7 @@ bool FontRegistry::Load(const XmlNode& root, Failure* failure)
         delete slot;
         slot = font;
     }
-    return true;
+    return loaded;
 }
 
 Zelk::Font* FontRegistry::Get(const std::string& name) { return mFonts[name]; }

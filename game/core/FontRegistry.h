@@ -30,9 +30,9 @@ public:
     // Reads the "font" children of the UI description's root. Each entry
     // starts from plain style and scale 1; one lacking what its type needs,
     // or of an unknown type, is skipped. A later font of a name replaces
-    // (and deletes) the earlier one. False at the first image font that
-    // failed (the texts drawn with it could not be read), which is then told
-    // in failure when it is given; the fonts before it are kept.
+    // (and deletes) the earlier one. False when an image font failed (its
+    // texts could not be read; the font is kept, drawing nothing), the first
+    // one then told in failure when it is given.
     bool Load(const XmlNode& root, Failure* failure = nullptr);
     // The font of the name; null for a name without a font (which is then
     // entered without one).

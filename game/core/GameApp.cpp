@@ -14,6 +14,7 @@
 #include "game/core/PakInterface.h"
 #include "game/core/PrefStore.h"
 #include "game/core/ResourceIds.h"
+#include "game/core/ScreenLayouts.h"
 #include "game/core/SfxManager.h"
 #include "game/core/SoundSystem.h"
 #include "game/core/StringTable.h"
@@ -63,8 +64,6 @@ void EnterProgramFolder()
     }
 }
 
-// Deletes a widget the application made, after taking it out of the widget
-// manager (nothing happens there when it is not a top-level widget).
 // The game's log: the debugger output (standard error) is copied to
 // quillmore.log beside pref.dat, made anew at every start; each data file it
 // could not use is told once again.
@@ -78,6 +77,8 @@ void OpenLog()
         debug->CopyToFile(Zelk::GetFileDir(prefs, true) + "quillmore.log", kLogLimit);
 }
 
+// Deletes a widget the application made, after taking it out of the widget
+// manager (nothing happens there when it is not a top-level widget).
 template <class W>
 void RemoveAndDelete(Zelk::WidgetManager* manager, W*& widget)
 {
@@ -87,13 +88,6 @@ void RemoveAndDelete(Zelk::WidgetManager* manager, W*& widget)
     delete widget;
     widget = nullptr;
 }
-
-// The layouts of cfg\\ui.xml the screens are built from: the game cannot
-// go on without one of them.
-const char* const kScreenLayouts[] = {"global_bkg", "main_menu", "help",       "hiscores",   "career",
-                                      "survival",   "options",   "load_screen", "splash",    "dialogbox_2button",
-                                      "hud",        "briefing",  "debriefing", "escape_menu", "upgrade",
-                                      "comix"};
 
 } // namespace
 

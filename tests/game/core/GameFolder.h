@@ -4,6 +4,7 @@
 // picture, written by the test.
 #include "framework/app/StringUtil.h"
 #include "framework/app/Utf16.h"
+#include "game/core/ScreenLayouts.h"
 #include "tests/support/TempDir.h"
 
 #include <cstdint>
@@ -46,9 +47,7 @@ public:
     static std::string UiWith(const std::string& inner)
     {
         std::string ui = "<root>";
-        for (const char* name : {"global_bkg", "main_menu", "help", "hiscores", "career", "survival", "options",
-                                 "load_screen", "splash", "dialogbox_2button", "hud", "briefing", "debriefing",
-                                 "escape_menu", "upgrade", "comix"})
+        for (const char* name : kScreenLayouts)
             ui += "<element type=\"quordialog\" name=\"" + std::string(name) + "\"/>";
         return ui + inner + "</root>";
     }

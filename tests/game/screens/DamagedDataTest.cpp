@@ -55,7 +55,6 @@ struct Row {
     const char* named = nullptr;
 };
 
-// A text of a configuration file replaced (it must be there).
 // A text of a configuration file replaced where it first stands (it must be
 // there), or wherever it stands.
 std::function<void(Bytes&)> Replace(const std::wstring& from, const std::wstring& to, bool all = false)
