@@ -15,6 +15,10 @@
 #   filelimit  the game started under "ulimit -f 8": the first save fails
 #              (before, SIGXFSZ ended the game with no word), a box says so,
 #              and the game closes on Alt+F4 with 7
+#   badlevel   a new player's first career day, cfg\l1.xml in mod.pak cut
+#              short: Start shows a box naming the file and why, the career
+#              screen is back, the game closes with 0 and pref.dat is as it
+#              was before Start
 set -euo pipefail
 case_name=$1
 source_folder=$2
@@ -34,25 +38,38 @@ pack_mod() {
   "$makepak" "$work/game/mod.pak" "$work/mod" --utf16-xml >/dev/null
 }
 
-# The save box of the game ($pid) once it shows: sets $box (its process)
-# and checks that its text tells pref.dat was not saved and why.
-await_save_box() {
+# A message box of the game ($pid) once it shows, named $1 in the pictures:
+# sets $box (its process) and checks that its text matches the pattern $2
+# (a glob: a backslash of the text is doubled in it).
+await_box() {
   limit=$scene_ms
   find_box() { box=$(box_process "$pid"); }
-  await find_box || { cat "$work/out.txt"; fail "no box that the save failed"; }
+  await find_box || { cat "$work/out.txt"; fail "no box for $1"; }
   text=$(tr '\0' '\n' <"/proc/$box/environ" | sed -n 's/^ZELK_MESSAGE_BOX_TEXT=//p')
   echo "box: $text"
-  case $text in
-  "Your progress could not be saved in "*"pref.dat (cannot write it: File too large)."*) ;;
-  *) fail "the box says '$text'" ;;
-  esac
+  # shellcheck disable=SC2053
+  [[ $text == $2 ]] || fail "the box says '$text'"
   limit=$scene_ms
-  box_window() { box_win=$(timeout 5 xdotool search --pid "$box" 2>/dev/null | tail -1) && [ -n "$box_win" ]; }
-  await box_window || fail "the box has no window"
+  # By its process, or by its caption, leaving out the game's own window of
+  # the same title (a box window need not name its process).
+  caption=$(box_caption "$box")
+  box_window() {
+    box_win=$(timeout 5 xdotool search --pid "$box" 2>/dev/null | tail -1) || true
+    [ -n "$box_win" ] && return 0
+    local w
+    for w in $(xwininfo -root -tree 2>/dev/null | awk -v t="\"$caption\":" 'index($0, t) { print $1 }'); do
+      [ "$((w))" = "${window:-}" ] || box_win=$((w))
+    done
+    [ -n "$box_win" ]
+  }
+  await box_window || { dump "$1"; picture "$1"; fail "the box has no window"; }
   sleep 1
   dump "$1"
   picture "$1"
 }
+
+# The text of the box that a save failed.
+save_box='Your progress could not be saved in *pref.dat (cannot write it: File too large).*'
 
 # A person answers the box with Enter.
 answer_box() {
@@ -115,7 +132,7 @@ fulldisk)
   before=$(md5sum <"$prefs")
   prlimit --pid "$pid" --fsize=4096
   click $briefing_start
-  await_save_box day_not_saved
+  await_box day_not_saved "$save_box"
   answer_box
   alive "$pid" || { cat "$work/out.txt"; fail "the game ended with the box"; }
   sleep 1
@@ -128,7 +145,7 @@ filelimit)
   out=$work/out.txt
   (cd "$work/elsewhere" && ulimit -f 8 && exec "$work/game/quillmore") >"$out" 2>&1 &
   pid=$!
-  await_save_box first_save
+  await_box first_save "$save_box"
   answer_box
   limit=$scene_ms
   up() { alive "$pid" && "$xdesk" size Quillmore >/dev/null 2>&1; }
@@ -137,6 +154,29 @@ filelimit)
   skip_splash profile "$profile_panel"
   close_not_saved
   [ ! -e "$prefs" ] || fail "a pref.dat was written"
+  ;;
+badlevel)
+  mkdir -p "$work/mod/cfg"
+  # Day 1 cut short in the middle of its objects.
+  printf '<level briefing="lvl1_brief">\n<params normal="60" expert="100"/>\n<objects><object name="bo' \
+    >"$work/mod/cfg/l1.xml"
+  pack_mod
+  start_game
+  skip_splash profile "$profile_panel"
+  click $man_look
+  click $name_field
+  timeout 5 xdotool type --delay 50 Ada
+  click $create
+  await_screen menu "$main_menu" "$scene_ms"
+  click_until career "$career_screen" $career
+  before=$(md5sum <"$prefs")
+  click $start_day
+  await_box level_refused 'This day cannot be played: cfg\\l1.xml: not well-formed XML (line 3, column *'
+  answer_box
+  await_screen career_again "$career_screen" "$scene_ms"
+  grep -q 'cfg\\l1.xml: not well-formed XML' "$work/out.txt" || { cat "$work/out.txt"; fail "no log line"; }
+  close_game
+  [ "$(md5sum <"$prefs")" = "$before" ] || fail "pref.dat changed"
   ;;
 *)
   echo "unknown case $case_name"
