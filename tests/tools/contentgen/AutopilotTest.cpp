@@ -5,10 +5,15 @@
 // the boss holds, which desk is busy or shows a finished product, and whether
 // the phone rings. A prompt player reaches every career day's goal; one who
 // waits five seconds before every action reaches it on the days before the
-// phone and fails from the phone on.
+// phone and fails from the phone on. In survival the prompt player reaches
+// the fourth stage of each file and the waiting one gets past endless1's
+// first stage and loses his lives one at a time.
+#include "CurveRules.h"
 #include "GeneratedData.h"
+#include "XmlRead.h"
 
 #include "framework/app/Random.h"
+#include "framework/app/Utf16.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/core/GameApp.h"
 #include "game/flow/BriefingDialog.h"
@@ -80,6 +85,18 @@ protected:
         mFolder.Restore();
     }
 
+    // A survival run as it went: the stage and money reached, and when each
+    // life was lost.
+    struct RunResult {
+        int stage = 0; // the stages entered: 1 while the first holds
+        int32_t money = 0;
+        int32_t best = 0; // the most money at any time
+        std::vector<float> livesLost; // day clock at each life lost
+        bool over = false; // the last life is lost
+        float seconds = 0;
+        int offers = 0;
+    };
+
     void Tick()
     {
         mApp->PumpWindowMessages();
@@ -87,6 +104,13 @@ protected:
         mApp->UpdateOnce();
         mApp->PassUpdateFraction(1.0f);
         platform.clock.Advance(10);
+        if (mRun) {
+            OfficeScreen* office = mApp->GetOfficeScreen();
+            for (int32_t lost = mLives - office->GetLives(); lost > 0; --lost)
+                mRun->livesLost.push_back(office->GetLevelClock());
+            mLives = office->GetLives();
+            mRun->best = std::max(mRun->best, office->GetMoney());
+        }
     }
     void Wait(float seconds)
     {
@@ -380,9 +404,77 @@ protected:
         return day;
     }
 
+    // A survival file played from its start by a player who waits delay
+    // seconds before each action, every upgrade offered taken as it comes
+    // (the offer's first option), until the last life is lost or until done
+    // says the run has shown enough.
+    RunResult PlaySurvival(int file, float delay, float seconds, const std::function<bool(const RunResult&)>& done)
+    {
+        RunResult run;
+        StartGame();
+        OfficeScreen* office = mApp->GetOfficeScreen();
+        if (!office)
+            return run;
+        office->SetSurvival(true);
+        // The same draws every run.
+        Zelk::SRand(uint32_t(file));
+        StartOfficeLevel(file);
+        mRun = &run;
+        mLives = office->GetLives();
+        // The offer's own loop sleeps between its steps: the player answers
+        // there once it is shown.
+        UpgradeDialog* dialog = office->GetUpgradeDialog();
+        platform.clock.onSleep = [&](uint32_t) {
+            if (!dialog->mVisible || dialog->IsShowInProgress() || dialog->IsHideInProgress())
+                return;
+            UiElement* first = dialog->FindChild("pic1");
+            Press(first ? first->FindChild("pic") : nullptr);
+            Press(dialog->FindChild("upgrade"));
+            ++run.offers;
+        };
+        auto finished = [&] {
+            run.stage = office->GetStageIndex() + 1;
+            run.money = office->GetMoney();
+            run.seconds = office->GetLevelClock();
+            run.over = office->GetLives() < 1;
+            return run.over || run.seconds >= seconds || (done && done(run));
+        };
+        while (!finished()) {
+            Tick();
+            if (gBoss->IsBusy() || ObjectAs<Boss>(gBoss)->HasPendingTarget())
+                continue;
+            if (!office->GetPendingUpgrades().empty()) {
+                Press(office->GetHud()->FindChild("upgrade_btn"));
+                continue;
+            }
+            if (NextClick().empty())
+                continue;
+            if (delay > 0)
+                Wait(delay); // the player looks again after the wait
+            if (!finished())
+                Act(NextClick());
+        }
+        Wait(3); // the blinks end, or the run's end shows
+        platform.clock.onSleep = nullptr;
+        mRun = nullptr;
+        return run;
+    }
+
+    // The shortest time between two lives lost, or -1 with fewer than two.
+    static float ClosestLosses(const RunResult& run)
+    {
+        float closest = -1;
+        for (size_t i = 1; i < run.livesLost.size(); ++i)
+            if (closest < 0 || run.livesLost[i] - run.livesLost[i - 1] < closest)
+                closest = run.livesLost[i] - run.livesLost[i - 1];
+        return closest;
+    }
+
     plat::NullPlatform platform;
     testsupport::CurrentFolder mFolder;
     std::unique_ptr<GameApp> mApp;
+    RunResult* mRun = nullptr; // the run whose lives Tick watches
+    int32_t mLives = 0;
     static testsupport::TempDir* sFolder;
 };
 
@@ -424,58 +516,28 @@ TEST_F(Autopilot, SurvivalReachesTheFourthStageAndTakesAnUpgradeOfEachKind)
         GTEST_SKIP() << "the game needs the real fonts and pictures";
     for (int file = 1; file <= 3; ++file) {
         SCOPED_TRACE("endless" + std::to_string(file));
-        StartGame();
-        OfficeScreen* office = mApp->GetOfficeScreen();
-        ASSERT_NE(office, nullptr);
-        office->SetSurvival(true);
-        // The same draws every run.
-        Zelk::SRand(uint32_t(file));
-        StartOfficeLevel(file);
-        const SurvivalModel& model = office->GetSurvivalModel();
-        ASSERT_FALSE(model.upgradeAdd.empty());
-        ASSERT_FALSE(model.upgradeSkin.empty());
-        const UpgradeOption add = model.upgradeAdd.front();
-        const UpgradeOption skin = model.upgradeSkin.front();
-        const size_t adds = model.upgradeAdd.size();
-        const size_t skins = model.upgradeSkin.size();
-        int offers = 0;
-        // The offer's own loop sleeps between its steps: the player answers
-        // there once it is shown.
-        UpgradeDialog* dialog = office->GetUpgradeDialog();
-        platform.clock.onSleep = [&](uint32_t) {
-            if (!dialog->mVisible || dialog->IsShowInProgress() || dialog->IsHideInProgress())
-                return;
-            UiElement* first = dialog->FindChild("pic1");
-            Press(first ? first->FindChild("pic") : nullptr);
-            Press(dialog->FindChild("upgrade"));
-            ++offers;
-        };
-        for (int tick = 0; tick < 120000 && !office->IsDayOver(); ++tick) {
-            Tick();
-            if (office->GetStageIndex() >= 3 && offers >= 2 && office->GetPendingUpgrades().empty())
-                break;
-            if (office->GetLives() < 1)
-                break; // the day ends: the player has lost
-            if (gBoss->IsBusy() || ObjectAs<Boss>(gBoss)->HasPendingTarget())
-                continue;
-            if (!office->GetPendingUpgrades().empty()) {
-                Press(office->GetHud()->FindChild("upgrade_btn"));
-                if (std::getenv("QUILLMORE_AUTOPILOT_TRACE"))
-                    std::printf("upgrade asked at %.1f s: %d pending, %d add options left, offers %d\n",
-                                office->GetLevelClock(), int(office->GetPendingUpgrades().size()),
-                                int(model.upgradeAdd.size()), offers);
-                continue;
+        UpgradeOption add;
+        UpgradeOption skin;
+        size_t adds = 0;
+        size_t skins = 0;
+        const RunResult run = PlaySurvival(file, 0, 1200, [&](const RunResult& now) {
+            OfficeScreen* office = mApp->GetOfficeScreen();
+            const SurvivalModel& model = office->GetSurvivalModel();
+            if (adds == 0 && !model.upgradeAdd.empty() && !model.upgradeSkin.empty()) {
+                add = model.upgradeAdd.front();
+                skin = model.upgradeSkin.front();
+                adds = model.upgradeAdd.size();
+                skins = model.upgradeSkin.size();
             }
-            Act(NextClick());
-        }
-        Wait(3); // the blinks end
+            return now.stage >= 4 && now.offers >= 2 && office->GetPendingUpgrades().empty();
+        });
         EXPECT_EQ(Undrawn(), std::vector<std::string>()) << "drawn as nothing";
-        platform.clock.onSleep = nullptr;
-        std::printf("endless%d  stage %d  money %d  offers %d\n", file, office->GetStageIndex() + 1, office->GetMoney(),
-                    offers);
-        EXPECT_GE(office->GetStageIndex(), 3);
-        EXPECT_GE(offers, 2);
+        std::printf("endless%d  stage %d  money %d  offers %d\n", file, run.stage, run.money, run.offers);
+        ASSERT_GT(adds, 0u);
+        EXPECT_GE(run.stage, 4);
+        EXPECT_GE(run.offers, 2);
         // The first option of each kind was taken and left its list.
+        const SurvivalModel& model = mApp->GetOfficeScreen()->GetSurvivalModel();
         EXPECT_EQ(model.upgradeAdd.size(), adds - 1);
         EXPECT_EQ(model.upgradeSkin.size(), skins - 1);
         for (const StageObject& object : add.objects) {
@@ -494,17 +556,77 @@ TEST_F(Autopilot, SurvivalReachesTheFourthStageAndTakesAnUpgradeOfEachKind)
     }
 }
 
-// Not a check: scripts/balance runs it to print every day's figures.
+// A player who waits five seconds before every action, as the slow player of
+// the career days does: in endless1 he gets past the first stage before his
+// lives run out, and in every file his run ends by a slide a player can
+// follow, one life at a time, never several clients' losses in one second.
+TEST_F(Autopilot, ASlowSurvivalPlayerPassesTheFirstStageAndLosesHisLivesOneByOne)
+{
+    if (AssetsArePlaceholders())
+        GTEST_SKIP() << "the game needs the real fonts and pictures";
+    for (int file = 1; file <= 3; ++file) {
+        SCOPED_TRACE("endless" + std::to_string(file));
+        const RunResult run = PlaySurvival(file, 5, 3000, nullptr);
+        std::printf("endless%d slow  stage %d  money %d (best %d)  %.0f s  lives lost at", file, run.stage, run.money,
+                    run.best, run.seconds);
+        for (float at : run.livesLost)
+            std::printf(" %.1f", at);
+        std::printf("\n");
+        if (file == 1)
+            EXPECT_GE(run.stage, 2);
+        EXPECT_TRUE(run.over) << "the slow player's run goes on past " << run.seconds << " s";
+        EXPECT_GE(ClosestLosses(run), 2.0f) << "lives lost in a burst";
+        mApp.reset();
+    }
+}
+
+// What a career day's file asks: read from the generated level file.
+contentgen::DayMix Mix(int level)
+{
+    const std::vector<uint8_t>& bytes = Generated().files.at("cfg\\l" + std::to_string(level) + ".xml");
+    plat::XmlDocument document;
+    EXPECT_TRUE(document.LoadText(Zelk::Utf16LEToWide(bytes.data() + 2, bytes.size() - 2)));
+    for (const plat::XmlNode& level : contentgen::Elements(document.Node()))
+        return contentgen::ReadDayMix(level);
+    return {};
+}
+
+// Not a check: scripts/balance runs it to print every day's figures: the
+// share of clients with one, two and three orders and of stage-4 orders, the
+// goals, and what a prompt player and one who waits 5 s before every action
+// make (days 1 and 2 wait for their teaching hints: not played); then what
+// both reach in each survival file.
 TEST_F(Autopilot, DISABLED_PlaysTheCareerDaysForTuning)
 {
     const char* first = std::getenv("QUILLMORE_BALANCE_FIRST");
     const char* last = std::getenv("QUILLMORE_BALANCE_LAST");
-    for (int level = first ? std::atoi(first) : 3; level <= (last ? std::atoi(last) : 60); ++level) {
+    for (int level = first ? std::atoi(first) : 1; level <= (last ? std::atoi(last) : 60); ++level) {
+        const contentgen::DayMix mix = Mix(level);
+        std::printf("day %2d  clients %2d  1/2/3 orders %3.0f/%3.0f/%3.0f %%  stage-4 orders %3.0f %%  goal %5ld  expert %5ld",
+                    level, mix.clients, mix.Share(1) * 100, mix.Share(2) * 100, mix.Share(3) * 100,
+                    mix.Stage4Share() * 100, mix.goal, mix.expert);
+        if (level < 3) {
+            std::printf("  (teaching day: not played)\n");
+            continue;
+        }
         const DayResult prompt = PlayDay(level, 0);
         const DayResult waiting = PlayDay(level, 5);
-        std::printf("day %2d  goal %5d  prompt %5d %-10s  waiting %5d %s\n", level, prompt.goal, prompt.money,
-                    prompt.result.c_str(), waiting.money, waiting.result.c_str());
+        std::printf("  prompt %5d %-10s  waiting %5d %s\n", prompt.money, prompt.result.c_str(), waiting.money,
+                    waiting.result.c_str());
     }
+    if (std::getenv("QUILLMORE_BALANCE_DAYS_ONLY"))
+        return;
+    for (int file = 1; file <= 3; ++file)
+        for (float delay : {0.0f, 5.0f}) {
+            const RunResult run = PlaySurvival(file, delay, 1200, nullptr);
+            std::printf("survival endless%d %-7s stage %d  money %5d (best %5d)  %s after %4.0f s  lives lost at", file,
+                        delay > 0 ? "waiting" : "prompt", run.stage, run.money, run.best,
+                        run.over ? "over" : "still going", run.seconds);
+            for (float at : run.livesLost)
+                std::printf(" %.1f", at);
+            std::printf("\n");
+            mApp.reset();
+        }
 }
 
 } // namespace
