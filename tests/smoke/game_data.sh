@@ -51,17 +51,21 @@ await_box() {
   [[ $text == $2 ]] || fail "the box says '$text'"
   limit=$scene_ms
   # By its process, or by its caption, leaving out the game's own window of
-  # the same title (a box window need not name its process).
+  # the same title (the one of the game's class): a box window need not
+  # name its process.
   caption=$(box_caption "$box")
   box_window() {
     box_win=$(timeout 5 xdotool search --pid "$box" 2>/dev/null | tail -1) || true
     [ -n "$box_win" ] && return 0
     local w
-    for w in $(xwininfo -root -tree 2>/dev/null | awk -v t="\"$caption\":" 'index($0, t) { print $1 }'); do
-      [ "$((w))" = "${window:-}" ] || box_win=$((w))
+    for w in $(xwininfo -root -tree 2>/dev/null |
+      awk -v t="\"$caption\":" 'index($0, t) && !index($0, "(\"quillmore\"") { print $1 }'); do
+      box_win=$((w))
     done
     [ -n "$box_win" ]
   }
+  # Before the game's window is known, the picture is the screen's corner.
+  local geometry=${geometry:-0 0 800 600}
   await box_window || { dump "$1"; picture "$1"; fail "the box has no window"; }
   sleep 1
   dump "$1"
