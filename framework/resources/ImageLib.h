@@ -63,6 +63,10 @@ extern bool gJ2kForceOpaque;
 // channel from its blue channel, or stands in for a missing image. Null when
 // nothing loads. The caller owns the result.
 Image* GetImage(const std::string& fileName, bool lookForAlphaImage = true);
+// After a GetImage of this thread that gave null: why, when a file of the
+// name is there but could not be read ("PNG picture that cannot be read
+// (...)"); empty when none was there. Empty after one that gave an image.
+const std::string& LastReadProblem();
 
 Image* ReadTgaImage(const std::string& path);
 Image* ReadJpegImage(const std::string& path);

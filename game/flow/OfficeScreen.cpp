@@ -413,8 +413,7 @@ void OfficeScreen::NextLevel()
         return;
     }
     ClearOffice();
-    LoadLevel(mLevel);
-    StartDay();
+    PlayLevel(mLevel);
 }
 
 void OfficeScreen::RestartLevel()
@@ -422,8 +421,7 @@ void OfficeScreen::RestartLevel()
     CloseDayDialogs();
     StopDay();
     ClearOffice();
-    LoadLevel(mLevel);
-    StartDay();
+    PlayLevel(mLevel);
 }
 
 int32_t OfficeScreen::AddMoney(int32_t amount)

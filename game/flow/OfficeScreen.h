@@ -66,8 +66,26 @@ public:
 
     // The office file, once (the constructor calls it).
     void LoadOffice();
-    // The level's file over the office (the survival flag set before).
-    void LoadLevel(int32_t level);
+    // Why the office file cannot give a day that can be played (it cannot be
+    // read, has no "office" or "params" element, or lacks an object the day
+    // needs); empty when it can.
+    const std::string& GetOfficeProblem() const { return mOfficeProblem; }
+    // The level's file over the office (the survival flag set before). False
+    // when the level cannot be played, GetLevelProblem telling why: the file
+    // cannot be read or has no "level" element; a career level's goal is not
+    // above 0 or its expert money below the goal; a survival level has no
+    // first stage with clients. The office screen is not shown after such a
+    // load.
+    bool LoadLevel(int32_t level);
+    const std::string& GetLevelProblem() const { return mLevelProblem; }
+    // The file of a level in the current mode ("cfg\l3.xml").
+    std::string LevelFileName(int32_t level) const;
+    // The way into a level from the screens: LoadLevel, then StartDay. A
+    // level that cannot be played is refused instead: the office screen
+    // leaves the widget manager, the career or survival screen shows again,
+    // and a message box names the file and why; nothing is scored or saved.
+    // False when refused.
+    bool PlayLevel(int32_t level);
     void StartDay();
     void NextLevel();
     void RestartLevel();
@@ -216,6 +234,8 @@ private:
     bool mEscapeAllowed = false;
     std::unique_ptr<XmlDocument> mOfficeDocument;
     std::unique_ptr<XmlDocument> mLevelDocument;
+    std::string mOfficeProblem;
+    std::string mLevelProblem;
     double mPlayTime = 0; // seconds of play not yet added to the profile
 };
 

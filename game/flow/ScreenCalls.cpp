@@ -30,8 +30,7 @@ void StartOfficeLevel(int level)
         return;
     office->SetVisible(false);
     app->mWidgetManager->AddWidget(office);
-    office->LoadLevel(level);
-    office->StartDay();
+    office->PlayLevel(level);
 }
 
 void LeaveOffice()

@@ -16,7 +16,8 @@ void AllowOfficeEscape(bool allowed);
 
 // The hand-over from a front-end screen to the office: the front end hides,
 // the office screen is put hidden into the widget manager, loads the level
-// and starts its day.
+// and starts its day (a level that cannot be played sends the player back;
+// OfficeScreen::PlayLevel).
 void StartOfficeLevel(int level);
 
 // The way out of a level: the office screen hides and leaves the widget

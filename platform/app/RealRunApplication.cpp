@@ -25,6 +25,7 @@
 #include <SDL.h>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <malloc.h>
 #include <thread>
@@ -115,6 +116,9 @@ int RunRealApplication(const std::function<int()>& appMain)
     // such block is freed and keeps the later ones in a heap it seldom
     // shrinks.
     mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+    // A write past the file-size limit fails with its error, which the
+    // writer reports, instead of ending the program.
+    signal(SIGXFSZ, SIG_IGN);
     static RealClock clock;
     static XdgFolders folders;
     static Modules modules;

@@ -9,6 +9,7 @@
 #include "PartAnimations.h"
 #include "assets/Assets.h"
 #include "assets/ImageFiles.h"
+#include "game/core/ScreenLayouts.h"
 #include "UiFile.h"
 
 #include <chrono>
@@ -248,6 +249,10 @@ bool GenerateFixtureOffice(const TextTable& texts, DataSet& data, std::string& e
             fixtureUi.Add("font").Set("name", child.Get("name")).Set("type", "System").Set("face", "Arial").Set("size", 12);
     for (const XmlElement* layout : layouts)
         fixtureUi.Add(*layout);
+    // The game's other screens are there, empty.
+    for (const char* name : kScreenLayouts)
+        if (std::string(name) != "hud" && std::string(name) != "briefing")
+            fixtureUi.Add("element").Set("type", "quordialog").Set("name", name);
     AddXml(data, "cfg\\ui.xml", fixtureUi);
     return true;
 }
