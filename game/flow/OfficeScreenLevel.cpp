@@ -59,13 +59,11 @@ void OfficeScreen::LoadOffice()
         mOfficeProblem = "no \"params\" element";
         return;
     }
-    // The people and the things the day's clicks and spawning go to.
-    for (const char* name : {"boss", "secretary", "engineer", "phone", "coffeemachine", "presentation_place",
-                             "air_conditioner", "stereo_system"})
-        if (!FindObject(name)) {
-            mOfficeProblem = Zelk::StrFormat("no object \"%s\"", name);
-            return;
-        }
+    // The boss carries every click of the day; the other people and devices
+    // are looked for where they are used, and a smaller office (as the tests'
+    // fixture office) plays without them.
+    if (!FindObject("boss"))
+        mOfficeProblem = "no object \"boss\"";
 }
 
 std::string OfficeScreen::LevelFileName(int32_t level) const
