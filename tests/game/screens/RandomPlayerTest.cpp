@@ -86,8 +86,10 @@ protected:
     static bool Up(UiElement* element) { return element && (element->mVisible || element->IsShowInProgress()); }
 
     // The controls a click reaches: enabled, shown, and the topmost widget
-    // at their middle, within the scene.
-    void Controls(Zelk::WidgetContainer* container, std::vector<UiElement*>& out)
+    // at their middle; with inScene, only those whose middle lies in the
+    // 800 x 600 scene, where a player's pointer can be (a control still
+    // sliding in from beyond the edge answers, but not yet to a player).
+    void Controls(Zelk::WidgetContainer* container, bool inScene, std::vector<UiElement*>& out)
     {
         for (Zelk::Widget* widget : container->mWidgets) {
             if (!widget->mVisible)
@@ -97,20 +99,18 @@ protected:
                 (dynamic_cast<UiButton*>(element) || dynamic_cast<UiCheckBox*>(element) ||
                  dynamic_cast<UiEdit*>(element) || dynamic_cast<UiList*>(element) ||
                  dynamic_cast<UiSlider*>(element))) {
-                // The pointer stays in the 800 x 600 scene: a control still
-                // sliding in from beyond its edge is out of a player's reach.
                 const Zelk::Point at = PointOn(element);
-                const bool inScene = at.mX >= 0 && at.mX < 800 && at.mY >= 0 && at.mY < 600;
-                if (inScene && app->mWidgetManager->GetWidgetAtPoint(at.mX, at.mY) == element && ShownChain(element))
+                const bool reachable = !inScene || (at.mX >= 0 && at.mX < 800 && at.mY >= 0 && at.mY < 600);
+                if (reachable && app->mWidgetManager->GetWidgetAtPoint(at.mX, at.mY) == element && ShownChain(element))
                     out.push_back(element);
             }
-            Controls(widget, out);
+            Controls(widget, inScene, out);
         }
     }
-    std::vector<UiElement*> Controls()
+    std::vector<UiElement*> Controls(bool inScene = false)
     {
         std::vector<UiElement*> controls;
-        Controls(app->mWidgetManager, controls);
+        Controls(app->mWidgetManager, inScene, controls);
         return controls;
     }
 
@@ -318,7 +318,7 @@ protected:
         for (int step = 0; step < steps; ++step) {
             const int roll = int(random() % 100);
             if (roll < 45) {
-                const std::vector<UiElement*> controls = Controls();
+                const std::vector<UiElement*> controls = Controls(true);
                 if (!controls.empty()) {
                     UiElement* control = controls[random() % controls.size()];
                     const Zelk::Point at = PointOn(control);
