@@ -219,8 +219,8 @@ TEST_F(GameAppTest, AConfigurationTheGameCannotGoOnWithoutEndsTheStartWithItsMes
 {
     std::string noCareer = GameFolder::UiWith("");
     noCareer.replace(noCareer.find("name=\"career\""), 13, "name=\"carer\"");
-    std::string noStereo = GameFolder::OfficeWith("");
-    noStereo.replace(noStereo.find("name=\"stereo_system\""), 20, "name=\"stereo\"");
+    std::string noBoss = GameFolder::OfficeWith("");
+    noBoss.replace(noBoss.find("name=\"boss\""), 11, "name=\"bo5s\"");
     struct Case {
         const char* file;
         const char* text; // null: the file is missing
@@ -234,7 +234,7 @@ TEST_F(GameAppTest, AConfigurationTheGameCannotGoOnWithoutEndsTheStartWithItsMes
         {"cfg/office.xml", nullptr, "not found"},
         {"cfg/office.xml", "<offices/>", "no \"office\" element"},
         {"cfg/office.xml", "<office><objects/></office>", "no \"params\" element"},
-        {"cfg/office.xml", noStereo.c_str(), "no object \"stereo_system\""},
+        {"cfg/office.xml", noBoss.c_str(), "no object \"boss\""},
     };
     const std::string marker = elsewhere / "shell-asked";
     for (const Case& c : cases) {
