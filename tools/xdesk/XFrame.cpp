@@ -9,6 +9,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "WindowTitle.h"
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -23,27 +25,6 @@ int64_t NowMs()
 {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
-
-bool HasTitle(Display* d, Window w, const std::string& title)
-{
-    bool match = false;
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False), 0, 1024, False,
-                           XInternAtom(d, "UTF8_STRING", False), &type, &format, &count, &after,
-                           &data) == Success && data) {
-        match = format == 8 && std::string(reinterpret_cast<char*>(data), count) == title;
-        XFree(data);
-    }
-    char* name = nullptr;
-    if (!match && XFetchName(d, w, &name) && name) {
-        match = title == name;
-        XFree(name);
-    }
-    return match;
 }
 
 // A viewable window of the title and size, or 0.
