@@ -71,6 +71,35 @@ protected:
         ASSERT_TRUE(app.mLoadingCompleteHandled);
     }
 
+    // The whole program started (in a death test): each message box it
+    // shows is written to standard error as "box: <text>" and answered OK,
+    // and a shell request leaves the file marker.
+    static void StartReportingBoxes(const std::string& marker)
+    {
+        struct Box : plat::MessageBoxes {
+            int Show(const std::wstring& text, const std::wstring&, uint32_t) override
+            {
+                fprintf(stderr, "box: %s\n", Zelk::WStringToString(text).c_str());
+                return plat::IDOK;
+            }
+        } box;
+        struct MarkingShell : plat::NullShell {
+            std::string file;
+            bool Execute(const std::string&, const std::string&, const std::string&, const std::string&,
+                         int) override
+            {
+                std::ofstream(file) << "asked";
+                return true;
+            }
+        } shell;
+        shell.file = marker;
+        plat::Services s = plat::Get();
+        s.messageBoxes = &box;
+        s.shell = &shell;
+        plat::Install(s);
+        WinMain(0, 0, "", 1);
+    }
+
     void Send(GameApp& app, const plat::WindowMessage& msg)
     {
         app.WindowProc(app.mMainWindow, msg);
@@ -247,30 +276,7 @@ TEST_F(GameAppTest, AConfigurationTheGameCannotGoOnWithoutEndsTheStartWithItsMes
         std::string file = c.file;
         file.replace(3, 1, "\\\\");
         EXPECT_EXIT(
-            {
-                struct Box : plat::MessageBoxes {
-                    int Show(const std::wstring& text, const std::wstring&, uint32_t) override
-                    {
-                        fprintf(stderr, "box: %s\n", Zelk::WStringToString(text).c_str());
-                        return plat::IDOK;
-                    }
-                } box;
-                struct MarkingShell : plat::NullShell {
-                    std::string file;
-                    bool Execute(const std::string&, const std::string&, const std::string&, const std::string&,
-                                 int) override
-                    {
-                        std::ofstream(file) << "asked";
-                        return true;
-                    }
-                } shell;
-                shell.file = marker;
-                plat::Services s = plat::Get();
-                s.messageBoxes = &box;
-                s.shell = &shell;
-                plat::Install(s);
-                WinMain(0, 0, "", 1);
-            },
+            StartReportingBoxes(marker),
             ::testing::ExitedWithCode(plat::kExitMissingData),
             "box: The game cannot use its data file " + file + ": " + c.why)
             << c.file << ": " << c.why;
@@ -493,30 +499,7 @@ TEST_F(GameAppTest, FailedInitGroupShowsItsTextAndEndsWithoutShellRequests)
         else
             game.WriteXml("properties/resources.xml", GameFolder::ManifestWith(c.initGroup));
         EXPECT_EXIT(
-            {
-                struct Box : plat::MessageBoxes {
-                    int Show(const std::wstring& text, const std::wstring&, uint32_t) override
-                    {
-                        fprintf(stderr, "box: %s\n", Zelk::WStringToString(text).c_str());
-                        return plat::IDOK;
-                    }
-                } box;
-                struct MarkingShell : plat::NullShell {
-                    std::string file;
-                    bool Execute(const std::string&, const std::string&, const std::string&, const std::string&,
-                                 int) override
-                    {
-                        std::ofstream(file) << "asked";
-                        return true;
-                    }
-                } shell;
-                shell.file = marker;
-                plat::Services s = plat::Get();
-                s.messageBoxes = &box;
-                s.shell = &shell;
-                plat::Install(s);
-                WinMain(0, 0, "", 1);
-            },
+            StartReportingBoxes(marker),
             ::testing::ExitedWithCode(plat::kExitMissingData), c.text)
             << c.what;
         EXPECT_FALSE(std::ifstream(marker).good()) << c.what;
