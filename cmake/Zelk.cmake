@@ -30,7 +30,8 @@ function(zelk_test name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
   add_executable(${name} ${sources} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} zelk_platform_null zelk_testsupport GTest::gtest GTest::gtest_main Threads::Threads)
-  target_compile_definitions(${name} PRIVATE ZELK_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
+  target_compile_definitions(${name} PRIVATE ZELK_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
+                             ZELK_TEST_CACHE="${CMAKE_BINARY_DIR}/test-cache")
   include(GoogleTest)
   gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABEL} DISCOVERY_TIMEOUT 60)
   # CPU_LEVELS: the whole program once more with the wide kernels capped at

@@ -26,11 +26,9 @@ protected:
         sGame = nullptr;
     }
 
-    // Skips while the art kit gives no real fonts and pictures.
+    // Points the null platform at the game folder and the test's user folder.
     void SetUp() override
     {
-        if (contentgentest::PicturesArePlaceholders())
-            GTEST_SKIP() << "the start needs the real fonts and pictures of the group \"Init\"";
         ASSERT_TRUE(folder.Remember());
         platform.folders.programPath = *sGame / "quillmore";
         platform.folders.appData = user / "appdata";

@@ -489,8 +489,6 @@ class AutopilotDay : public Autopilot, public ::testing::WithParamInterface<int>
 
 TEST_P(AutopilotDay, PromptPlayReachesTheGoalAndAWaitingPlayerOnlyBeforeThePhone)
 {
-    if (AssetsArePlaceholders())
-        GTEST_SKIP() << "the game needs the real fonts and pictures";
     const int level = GetParam();
     const DayResult prompt = PlayDay(level, 0);
     std::printf("day %2d  goal %5d  prompt %5d %s\n", level, prompt.goal, prompt.money, prompt.result.c_str());
@@ -512,8 +510,6 @@ INSTANTIATE_TEST_SUITE_P(Career, AutopilotDay, ::testing::Values(3, 4, 6, 10, 20
 // and the object the first add option brings stands active after its blink.
 TEST_F(Autopilot, SurvivalReachesTheFourthStageAndTakesAnUpgradeOfEachKind)
 {
-    if (AssetsArePlaceholders())
-        GTEST_SKIP() << "the game needs the real fonts and pictures";
     for (int file = 1; file <= 3; ++file) {
         SCOPED_TRACE("endless" + std::to_string(file));
         UpgradeOption add;
@@ -562,8 +558,6 @@ TEST_F(Autopilot, SurvivalReachesTheFourthStageAndTakesAnUpgradeOfEachKind)
 // follow, one life at a time, never several clients' losses in one second.
 TEST_F(Autopilot, ASlowSurvivalPlayerPassesTheFirstStageAndLosesHisLivesOneByOne)
 {
-    if (AssetsArePlaceholders())
-        GTEST_SKIP() << "the game needs the real fonts and pictures";
     for (int file = 1; file <= 3; ++file) {
         SCOPED_TRACE("endless" + std::to_string(file));
         const RunResult run = PlaySurvival(file, 5, 3000, nullptr);

@@ -50,8 +50,6 @@ protected:
 
     void SetUp() override
     {
-        if (AssetsArePlaceholders())
-            GTEST_SKIP() << "the layouts need the real pictures and fonts";
         ASSERT_TRUE(folder.Remember());
         WriteFolder(Generated(), false, game);
         platform.folders.programPath = game / "quillmore";

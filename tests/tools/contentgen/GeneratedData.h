@@ -1,10 +1,11 @@
 #pragma once
-// The data set the tool makes, made once per test program, and a game
-// folder laid out from it.
+// The data set the tool makes, made once per build (kept in the build's test
+// cache between test processes), and a game folder laid out from it.
 #include "DataSet.h"
 #include "GameFolder.h"
 #include "Generator.h"
 #include "assets/Assets.h"
+#include "tests/support/ByteMapCache.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -29,24 +30,19 @@ inline const contentgen::DataSet& Generated()
     static const contentgen::DataSet data = [] {
         contentgen::DataSet set;
         std::string error;
-        EXPECT_TRUE(contentgen::GenerateDataSet(Texts(), contentgen::GenerateOptions(), set, error)) << error;
+        const auto make = [&error](testsupport::ByteMap& files) {
+            contentgen::DataSet made;
+            const bool ok = contentgen::GenerateDataSet(Texts(), contentgen::GenerateOptions(), made, error);
+            files = std::move(made.files);
+            return ok;
+        };
+        EXPECT_TRUE(testsupport::CachedByteMap(ZELK_TEST_CACHE, "dataset",
+                                               testsupport::ProgramKey({CONTENTGEN_TEXTS, CONTENTGEN_OGG_ENCODER}), make,
+                                               set.files))
+            << error;
         return set;
     }();
     return data;
-}
-
-// True while the art kit and the font baker still give no pictures and fonts.
-inline bool PicturesArePlaceholders() { return contentgen::DrawFixedPictures().empty() || contentgen::BakeFonts().empty(); }
-
-// True while any of the art kit's pieces (the fixed pictures, the dialog
-// panels, the atlases) is still a one-pixel stand-in.
-inline bool AssetsArePlaceholders()
-{
-    if (PicturesArePlaceholders())
-        return true;
-    // A panel of one pixel (PNG width at bytes 16..19).
-    const std::vector<uint8_t> panel = contentgen::DrawPanel("probe", 8, 8, false, 0, 0, 8, 8).bytes;
-    return panel.size() < 24 || (panel[16] == 0 && panel[17] == 0 && panel[18] == 0 && panel[19] == 1);
 }
 
 // The data set laid out into a fresh folder: archives, or loose files.

@@ -796,14 +796,7 @@ TEST(ContentValidator, TheFixtureOfficePasses)
 
 TEST(ContentValidator, TheGeneratedDataPasses)
 {
-    contentgen::TextTable texts;
-    std::string error;
-    ASSERT_TRUE(contentgen::LoadTexts(texts, error)) << error;
-    DataSet data;
-    ASSERT_TRUE(contentgen::GenerateDataSet(texts, contentgen::GenerateOptions(), data, error)) << error;
-    if (contentgentest::AssetsArePlaceholders())
-        GTEST_SKIP() << "the pictures, fonts and sounds are still placeholders";
-    const std::vector<Finding> findings = contentgen::Validate(data, true);
+    const std::vector<Finding> findings = contentgen::Validate(contentgentest::Generated(), true);
     EXPECT_TRUE(findings.empty()) << Describe(findings);
 }
 
