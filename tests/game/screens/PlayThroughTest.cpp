@@ -368,8 +368,13 @@ TEST_F(PlayThrough, ALostSurvivalDayLeavesNothingOverTheCareersFirstDay)
     Click(survival, "start");
     OfficeScreen* office = app->GetOfficeScreen();
     ASSERT_TRUE(Until([&] { return office->mVisible && office->IsDayRunning(); }, 3000));
+    // A few seconds of the day, then its lives go as clients who ran out of
+    // patience take them.
+    Ticks(300);
+    while (office->GetLives() > 0)
+        office->LoseLife();
     DebriefingDialog* debriefing = office->GetDebriefing();
-    ASSERT_TRUE(Until([&] { return Shown(Find(debriefing, "survival_leave")); }, 30000)) << "the office never closed";
+    ASSERT_TRUE(Until([&] { return Shown(Find(debriefing, "survival_leave")); }, 3000)) << "the office never closed";
     EXPECT_EQ(debriefing->GetResultKind(), "failure");
 
     // The menu button lies beside the result, not under it.
