@@ -13,6 +13,18 @@
 
 #include <vector>
 
+// The fixture office is made once, before the first input: its making takes
+// seconds under the sanitizers and is no part of any input's time.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzzgame::Game& game = fuzzgame::TheGame("office-day");
+    // The game moves to its own folder; the fuzzer reads its folders
+    // relative to where it started.
+    if (chdir(game.caller.c_str()) != 0)
+        std::abort();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzzgame::Game& game = fuzzgame::TheGame("office-day");

@@ -109,6 +109,9 @@ std::unique_ptr<AnmFile> AnmFile::Parse(const uint8_t* data, size_t size, std::s
         seq.frameLink = U32(s + 20);
         if (seq.framesPerSecond < 0)
             return refuse("negative fps " + std::to_string(seq.framesPerSecond));
+        if (seq.framesPerSecond > kMaxFramesPerSecond)
+            return refuse("fps " + std::to_string(seq.framesPerSecond) + " above " +
+                          std::to_string(kMaxFramesPerSecond));
         if (seq.frameCount < 0)
             return refuse("negative frame count " + std::to_string(seq.frameCount));
         if (!Resolve(seq.frameLink, base, uint64_t(seq.frameCount), kFrameBytes, imageSize, record.framesOffset))

@@ -51,6 +51,10 @@ public:
     // than any part plays, and a bound on the work of anything that walks
     // every record's frames.
     static constexpr uint64_t kMaxFrames = uint64_t(1) << 20;
+    // The fastest animation a file may declare: far above any the game plays
+    // (a few dozen), and a bound on the laps a cycle runs in one update (an fps
+    // of two billion made every update of the part walk a thousand laps).
+    static constexpr int32_t kMaxFramesPerSecond = 1000;
 
     // The whole file read through the archive layer (archives first, then
     // disk) and checked; null when it cannot be opened (why then empty) or is
@@ -59,8 +63,9 @@ public:
     // A file's bytes checked against what is really there: the magic, size
     // bytes of image, the record array, every sequence and every frame array
     // inside the image (an empty array's link too), no negative count, frame
-    // count or fps, at most kMaxFrames frames in all. Null when refused, with
-    // the reason in why (naming the record) when it is given.
+    // count or fps, no fps above kMaxFramesPerSecond, at most kMaxFrames
+    // frames in all. Null when refused, with the reason in why (naming the
+    // record) when it is given.
     static std::unique_ptr<AnmFile> Parse(const uint8_t* data, size_t size, std::string* why = nullptr);
 
     // What the file's links are offset by.

@@ -238,6 +238,10 @@ TEST_F(AnmPlayerTest, ARefusedFileLeavesThePlayerAsItWas)
         {"negative frame count", [](makeanm::AnmFile& f) { f.animations[0].frameCount = -1; },
          "record 1 (wave): negative frame count -1"},
         {"negative fps", [](makeanm::AnmFile& f) { f.animations[0].fps = -1; }, "record 1 (wave): negative fps -1"},
+        // A lap of under a billionth of a second: played as a cycle, it ran a
+        // thousand laps in every update.
+        {"fps beyond any the game shows", [](makeanm::AnmFile& f) { f.animations[0].fps = 0x7FFFFFFF; },
+         "record 1 (wave): fps 2147483647 above 1000"},
         {"frames beyond the image", [](makeanm::AnmFile& f) { f.animations[0].frameCount = 14; },
          "record 1 (wave): its 14 frames do not lie inside"},
         {"a later record's frames beyond the image", [](makeanm::AnmFile& f) { f.animations[1].frameCount = 3; },
