@@ -124,6 +124,9 @@ void CheckOffice(ValidationContext& ctx)
             ctx.officeFacts.classes[name] = cls;
             if (HasAttr(object, L"effect"))
                 ctx.officeFacts.effects[name] = Attr(object, L"effect");
+            if (ctx.effectFunctions[Attr(object, L"effect")].count("EffectTableSpecColor"))
+                ctx.Report(file, name, "its effect " + Attr(object, L"effect") + " calls EffectTableSpecColor and would tint "
+                                       "the whole object: only a desk's front panel (table_front) carries its trade's colour");
             if (HasAttr(object, L"thing"))
                 ctx.officeFacts.things[name] = Attr(object, L"thing");
             for (const plat::XmlNode& target : Elements(object, L"target"))
@@ -141,6 +144,10 @@ void CheckOffice(ValidationContext& ctx)
                 if (!effect.empty() && ctx.effectFunctions[effect].count("UpgradeEffectBlink"))
                     ctx.Report(file, name, "part " + partName + " binds the effect " + effect +
                                            ", which calls UpgradeEffectBlink: that is for object effects only");
+                if (!effect.empty() && partName != "table_front" && ctx.effectFunctions[effect].count("EffectTableSpecColor"))
+                    ctx.Report(file, name, "part " + partName + " binds the effect " + effect +
+                                               ", which calls EffectTableSpecColor: only a desk's front panel "
+                                               "(table_front) carries its trade's colour");
                 const std::string parent = Attr(part, L"parent_z");
                 if (!parent.empty()) {
                     auto found = parentZ.find(parent);

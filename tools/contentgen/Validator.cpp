@@ -1,6 +1,7 @@
 #include "Validator.h"
 
 #include "AnimationRules.h"
+#include "BackdropRule.h"
 #include "CurveRules.h"
 #include "EffectRules.h"
 #include "FileFormRules.h"
@@ -51,6 +52,7 @@ public:
         CheckHints();
         CheckAnimations();
         CheckMediaDecode(mContext.data, mContext.findings);
+        CheckBackdropBlocks(mContext.data, mContext.findings);
         return mContext.findings;
     }
 
