@@ -60,285 +60,299 @@ std::string Str(const char* format, int value)
     return buffer;
 }
 
-Part Ground(const std::string& name, int left, int right, int y)
-{
-    Part part;
-    part.name = name;
-    part.hasBase = true;
-    part.base = BaseLine{left, y, (left + right) / 2, y, right, y};
-    return part;
-}
-
-Part Child(const std::string& name, const std::string& parentZ, int offsX = 0, int offsY = 0)
-{
-    Part part;
-    part.name = name;
-    part.parentZ = parentZ;
-    part.offsX = offsX;
-    part.offsY = offsY;
-    return part;
-}
-
 // Checkmarks sort with their object's first part, or with the ground part
 // that part stands on: parent_z never names a parented part.
 void AddCheckmarks(ObjectRecord& object)
 {
     const Part& first = object.parts.front();
     const std::string parent = first.parentZ.empty() ? object.name + ":" + first.name : first.parentZ;
-    object.parts.push_back(Child("checkmark", parent));
-    object.parts.push_back(Child("checkmark", parent));
+    Part checkmark;
+    checkmark.name = "checkmark";
+    checkmark.parentZ = parent;
+    object.parts.push_back(checkmark);
+    object.parts.push_back(checkmark);
 }
 
-const int kTableX[4] = {150, 270, 390, 510};
+// One part of an object as the table below gives it: a ground part stands on
+// a base line along its front edge, from left to right at y, its middle
+// point halfway unless given; another part sorts with parent_z, or with its
+// object.
+struct PartRow {
+    const char* name;
+    const char* parentZ;
+    int offsX, offsY;
+    bool hasBase;
+    int left, middle, right, y;
+};
+
+PartRow Ground(const char* name, int left, int right, int y, int offsX = 0, int offsY = 0)
+{
+    return {name, "", offsX, offsY, true, left, (left + right) / 2, right, y};
+}
+
+PartRow GroundWithMiddle(const char* name, int left, int right, int y, int middle)
+{
+    return {name, "", 0, 0, true, left, middle, right, y};
+}
+
+PartRow Child(const char* name, const char* parentZ, int offsX = 0, int offsY = 0)
+{
+    return {name, parentZ, offsX, offsY, false, 0, 0, 0, 0};
+}
+
+// One object: its name, class, position and orientation, its parts; then,
+// where it has them, its two checkmarks (after its parts), its click region
+// (left, top, right, bottom), the points its walkers stand at to use it, the
+// attributes of its class, the objects selected with it and those it picks.
+struct ObjectRow {
+    const char* name;
+    const char* cls;
+    int x, y;
+    const char* orient;
+    std::vector<PartRow> parts;
+    bool checkmarks = false;
+    std::vector<int> rgn = {};
+    std::vector<Approach> points = {};
+    std::vector<std::pair<std::string, std::string>> extras = {};
+    std::vector<std::string> pairItems = {};
+    std::vector<std::string> picks = {};
+};
+
+// The office's objects in the order office.xml lists them: the loader
+// resolves references in that order (workers before their plates).
+const std::vector<ObjectRow>& ObjectTable()
+{
+    static const std::vector<ObjectRow> rows = {
+        {"anchor", "item", 0, 0, "", {GroundWithMiddle("anchor", 0, 799, 45, 400)}},
+        {"window", "item", 20, 50, "",
+         {Ground("window", 20, 130, 150), Child("window_day", "window:window"),
+         Child("window_morning", "window:window")}},
+        {"carpet01", "item", 140, 290, "", {Child("carpet", "anchor:anchor")}},
+        {"plant01", "item", 30, 212, "", {Ground("plant", 30, 70, 212)}},
+        {"plant02", "item", 625, 352, "", {Ground("plant", 625, 665, 352)}},
+        {"plant03", "item", 20, 510, "", {Ground("plant", 20, 60, 510)}},
+        {"picture01", "item", 525, 40, "", {Ground("wall_picture", 525, 595, 150)}},
+        {"picture02", "item", 340, 40, "", {Ground("wall_picture", 340, 410, 150)}},
+        {"secretary_desk", "item", 660, 255, "", {Ground("secretary_desk", 660, 780, 255)}},
+        // The three walkers start at their homes.
+        {"boss", "boss", 0, 0, "b", {Child("boss", "", -36, -106), Child("held_items", ""), Child("held_items", "")},
+         false, {}, {}, {{"start_point", "boss_home"}}},
+        {"secretary", "secretary", 0, 0, "b", {Child("secretary", "", -34, -104)}, false, {}, {},
+         {{"start_point", "secretary_home"}}},
+        {"engineer", "engineer", 0, 0, "b", {Child("engineer", "", -36, -106)}, false, {}, {},
+         {{"start_point", "engineer_home"}}},
+        {"door03", "door", 700, 166, "", {Ground("door", 700, 770, 166)}, true, {{700, 60, 770, 166}}, {},
+         {{"type", "manual"}}},
+        // The shelves of the three raw words.
+        {"shelving01", "shelving", 150, 152, "", {Ground("shelving", 150, 200, 152)}, true, {{150, 80, 200, 152}},
+         {{"boss", "t", 175, 172}}, {{"thing", "paper"}}},
+        {"shelving02", "shelving", 210, 152, "", {Ground("shelving", 210, 260, 152)}, true, {{210, 80, 260, 152}},
+         {{"boss", "t", 235, 172}}, {{"thing", "ink"}}},
+        {"shelving03", "shelving", 270, 152, "", {Ground("shelving", 270, 320, 152)}, true, {{270, 80, 320, 152}},
+         {{"boss", "t", 295, 172}}, {{"thing", "clips"}}},
+        {"trash_bin", "bin", 90, 462, "", {Ground("trash_bin", 70, 110, 462)}, true, {{70, 420, 110, 462}},
+         {{"boss", "l", 140, 455}}},
+        // The service objects: the phone on the secretary's desk, the safe, the
+        // cupboard with the coffee machine on it, the conference table, the flip
+        // chart, the devices on the back wall and the mini bar (three stools:
+        // seats 0 and 1 share the first pair's pictures, the second of them one
+        // stool to the right).
+        {"phone", "phone", 755, 222, "", {Child("phone", "secretary_desk:secretary_desk")}, true,
+         {{735, 196, 775, 230}}, {{"boss", "t", 750, 275}}},
+        {"safe", "period_item", 748, 350, "", {Ground("safe", 735, 790, 350)}, true, {{735, 295, 790, 350}},
+         {{"boss", "t", 770, 368}}, {{"thing", "money"}}},
+        {"cupboard", "period_item", 600, 165, "", {Ground("cupboard", 580, 650, 165)}, true, {{580, 110, 650, 165}},
+         {{"boss", "t", 625, 182}}, {}, {}, {"coffeemachine"}},
+        {"coffeemachine", "period_item", 615, 98, "", {Child("coffeemachine", "cupboard:cupboard")}, true,
+         {{595, 70, 640, 120}}, {{"secretary", "t", 660, 182}}, {{"thing", "coffe_cup"}}},
+        {"conference_place", "period_item", 20, 335, "", {Ground("conference_place", 20, 120, 335)}, true,
+         {{20, 270, 120, 335}}, {{"boss", "l", 128, 320}}},
+        {"presentation_place", "period_item", 690, 350, "", {Ground("presentation_place", 668, 728, 352)}, true,
+         {{668, 270, 728, 352}}, {{"secretary", "t", 715, 368}}},
+        {"air_conditioner", "period_item", 420, 150, "",
+         {Ground("air_conditioner", 420, 490, 150), Child("air_conditioner_signal", "air_conditioner:air_conditioner")},
+         true, {{420, 60, 490, 150}}, {{"engineer", "t", 460, 180}}},
+        {"stereo_system", "period_item", 520, 160, "",
+         {Ground("stereo_system", 505, 560, 160), Child("stereo_system_signal", "stereo_system:stereo_system")}, true,
+         {{505, 110, 560, 160}}, {{"engineer", "t", 555, 182}}},
+        {"mini_bar", "mini_bar", 655, 465, "",
+         {Ground("mini_bar", 655, 760, 465), Child("minibar_pers1_up", "mini_bar:mini_bar"),
+         Child("minibar_pers1_down", "mini_bar:mini_bar"), Child("minibar_pers1_up", "mini_bar:mini_bar", 29, 0),
+         Child("minibar_pers1_down", "mini_bar:mini_bar", 29, 0), Child("minibar_pers2_up", "mini_bar:mini_bar"),
+         Child("minibar_pers2_down", "mini_bar:mini_bar")}},
+        // The two rows of four desks, 120 apart: workers before their plates.
+        {"worker01a", "worker", 200, 226, "br", {Ground("worker_up", 175, 225, 226, -40, -86)}},
+        {"worker02a", "worker", 320, 226, "br", {Ground("worker_up", 295, 345, 226, -40, -86)}},
+        {"worker03a", "worker", 440, 226, "mbr", {Ground("worker_up", 415, 465, 226, -40, -86)}},
+        {"worker04a", "worker", 560, 226, "mbr", {Ground("worker_up", 535, 585, 226, -40, -86)}},
+        {"worker01b", "worker", 200, 356, "br", {Ground("worker_up", 175, 225, 356, -40, -86)}},
+        {"worker02b", "worker", 320, 356, "br", {Ground("worker_up", 295, 345, 356, -40, -86)}},
+        {"worker03b", "worker", 440, 356, "mbr", {Ground("worker_up", 415, 465, 356, -40, -86)}},
+        {"worker04b", "worker", 560, 356, "mbr", {Ground("worker_up", 535, 585, 356, -40, -86)}},
+        {"table01a", "pickable", 150, 265, "br",
+         {Ground("table", 150, 250, 265), Child("table_front", "table01a:table"),
+         Child("table_smoke", "table01a:table", -350, -350)},
+         true, {{150, 175, 250, 265}}, {{"boss", "t", 200, 285}}, {}, {"table01a", "worker01a", "worker01a_spec"}},
+        {"table02a", "pickable", 270, 265, "br",
+         {Ground("table", 270, 370, 265), Child("table_front", "table02a:table"),
+         Child("table_smoke", "table02a:table", -350, -350)},
+         true, {{270, 175, 370, 265}}, {{"boss", "t", 320, 285}}, {}, {"table02a", "worker02a", "worker02a_spec"}},
+        {"table03a", "pickable", 390, 265, "mbr",
+         {Ground("table", 390, 490, 265), Child("table_front", "table03a:table"),
+         Child("table_smoke", "table03a:table", -350, -350)},
+         true, {{390, 175, 490, 265}}, {{"boss", "t", 440, 285}}, {}, {"table03a", "worker03a", "worker03a_spec"}},
+        {"table04a", "pickable", 510, 265, "mbr",
+         {Ground("table", 510, 610, 265), Child("table_front", "table04a:table"),
+         Child("table_smoke", "table04a:table", -350, -350)},
+         true, {{510, 175, 610, 265}}, {{"boss", "t", 560, 285}}, {}, {"table04a", "worker04a", "worker04a_spec"}},
+        {"table01b", "pickable", 150, 395, "br",
+         {Ground("table", 150, 250, 395), Child("table_front", "table01b:table"),
+         Child("table_smoke", "table01b:table", -350, -350)},
+         true, {{150, 305, 250, 395}}, {{"boss", "t", 200, 415}}, {}, {"table01b", "worker01b", "worker01b_spec"}},
+        {"table02b", "pickable", 270, 395, "br",
+         {Ground("table", 270, 370, 395), Child("table_front", "table02b:table"),
+         Child("table_smoke", "table02b:table", -350, -350)},
+         true, {{270, 305, 370, 395}}, {{"boss", "t", 320, 415}}, {}, {"table02b", "worker02b", "worker02b_spec"}},
+        {"table03b", "pickable", 390, 395, "mbr",
+         {Ground("table", 390, 490, 395), Child("table_front", "table03b:table"),
+         Child("table_smoke", "table03b:table", -350, -350)},
+         true, {{390, 305, 490, 395}}, {{"boss", "t", 440, 415}}, {}, {"table03b", "worker03b", "worker03b_spec"}},
+        {"table04b", "pickable", 510, 395, "mbr",
+         {Ground("table", 510, 610, 395), Child("table_front", "table04b:table"),
+         Child("table_smoke", "table04b:table", -350, -350)},
+         true, {{510, 305, 610, 395}}, {{"boss", "t", 560, 415}}, {}, {"table04b", "worker04b", "worker04b_spec"}},
+        {"worker01a_spec", "specialization", 212, 258, "", {Child("spec", "table01a:table")}, false, {}, {},
+         {{"worker", "worker01a"}, {"table", "table01a"}}},
+        {"worker02a_spec", "specialization", 332, 258, "", {Child("spec", "table02a:table")}, false, {}, {},
+         {{"worker", "worker02a"}, {"table", "table02a"}}},
+        {"worker03a_spec", "specialization", 452, 258, "", {Child("spec", "table03a:table")}, false, {}, {},
+         {{"worker", "worker03a"}, {"table", "table03a"}}},
+        {"worker04a_spec", "specialization", 572, 258, "", {Child("spec", "table04a:table")}, false, {}, {},
+         {{"worker", "worker04a"}, {"table", "table04a"}}},
+        {"worker01b_spec", "specialization", 212, 388, "", {Child("spec", "table01b:table")}, false, {}, {},
+         {{"worker", "worker01b"}, {"table", "table01b"}}},
+        {"worker02b_spec", "specialization", 332, 388, "", {Child("spec", "table02b:table")}, false, {}, {},
+         {{"worker", "worker02b"}, {"table", "table02b"}}},
+        {"worker03b_spec", "specialization", 452, 388, "", {Child("spec", "table03b:table")}, false, {}, {},
+         {{"worker", "worker03b"}, {"table", "table03b"}}},
+        {"worker04b_spec", "specialization", 572, 388, "", {Child("spec", "table04b:table")}, false, {}, {},
+         {{"worker", "worker04b"}, {"table", "table04b"}}},
+        // The eight client places along the bottom edge, 95 apart.
+        {"client01", "client", 60, 579, "b", {Ground("client", 40, 80, 579, -32, -100)}},
+        {"client02", "client", 155, 579, "b", {Ground("client", 135, 175, 579, -32, -100)}},
+        {"client03", "client", 250, 579, "b", {Ground("client", 230, 270, 579, -32, -100)}},
+        {"client04", "client", 345, 579, "b", {Ground("client", 325, 365, 579, -32, -100)}},
+        {"client05", "client", 440, 579, "b", {Ground("client", 420, 460, 579, -32, -100)}},
+        {"client06", "client", 535, 579, "b", {Ground("client", 515, 555, 579, -32, -100)}},
+        {"client07", "client", 630, 579, "b", {Ground("client", 610, 650, 579, -32, -100)}},
+        {"client08", "client", 725, 579, "b", {Ground("client", 705, 745, 579, -32, -100)}},
+        {"client_place01", "pickable", 60, 575, "", {Ground("client_place", 36, 84, 575)}, true, {{30, 470, 90, 580}},
+         {{"boss", "l", 100, 566}, {"secretary", "r", 20, 566}}, {}, {"client_place01", "client01"}},
+        {"client_place02", "pickable", 155, 575, "", {Ground("client_place", 131, 179, 575)}, true,
+         {{125, 470, 185, 580}}, {{"boss", "l", 195, 566}, {"secretary", "r", 115, 566}}, {},
+         {"client_place02", "client02"}},
+        {"client_place03", "pickable", 250, 575, "", {Ground("client_place", 226, 274, 575)}, true,
+         {{220, 470, 280, 580}}, {{"boss", "l", 290, 566}, {"secretary", "r", 210, 566}}, {},
+         {"client_place03", "client03"}},
+        {"client_place04", "pickable", 345, 575, "", {Ground("client_place", 321, 369, 575)}, true,
+         {{315, 470, 375, 580}}, {{"boss", "l", 385, 566}, {"secretary", "r", 305, 566}}, {},
+         {"client_place04", "client04"}},
+        {"client_place05", "pickable", 440, 575, "", {Ground("client_place", 416, 464, 575)}, true,
+         {{410, 470, 470, 580}}, {{"boss", "l", 480, 566}, {"secretary", "r", 400, 566}}, {},
+         {"client_place05", "client05"}},
+        {"client_place06", "pickable", 535, 575, "", {Ground("client_place", 511, 559, 575)}, true,
+         {{505, 470, 565, 580}}, {{"boss", "l", 575, 566}, {"secretary", "r", 495, 566}}, {},
+         {"client_place06", "client06"}},
+        {"client_place07", "pickable", 630, 575, "", {Ground("client_place", 606, 654, 575)}, true,
+         {{600, 470, 660, 580}}, {{"boss", "l", 670, 566}, {"secretary", "r", 590, 566}}, {},
+         {"client_place07", "client07"}},
+        {"client_place08", "pickable", 725, 575, "", {Ground("client_place", 701, 749, 575)}, true,
+         {{695, 470, 755, 580}}, {{"boss", "l", 765, 566}, {"secretary", "r", 685, 566}}, {},
+         {"client_place08", "client08"}},
+    };
+    return rows;
+}
+
+// The indicators of a worker, a client or the phone: the meter beside the
+// figure, the bubble above its head, both sorting with the part named.
+struct IndicatorRow {
+    const char* source;
+    const char* parentZ;
+    int meterX, meterY;
+    int bubbleX, bubbleY;
+};
+
+const IndicatorRow kIndicators[] = {
+    {"worker01a", "table01a:table", 30, -6, -6, -92},
+    {"worker02a", "table02a:table", 30, -6, -6, -92},
+    {"worker03a", "table03a:table", 30, -6, -6, -92},
+    {"worker04a", "table04a:table", 30, -6, -6, -92},
+    {"worker01b", "table01b:table", 30, -6, -6, -92},
+    {"worker02b", "table02b:table", 30, -6, -6, -92},
+    {"worker03b", "table03b:table", 30, -6, -6, -92},
+    {"worker04b", "table04b:table", 30, -6, -6, -92},
+    {"client01", "client01:client", 26, -8, -6, -100},
+    {"client02", "client02:client", 26, -8, -6, -100},
+    {"client03", "client03:client", 26, -8, -6, -100},
+    {"client04", "client04:client", 26, -8, -6, -100},
+    {"client05", "client05:client", 26, -8, -6, -100},
+    {"client06", "client06:client", 26, -8, -6, -100},
+    {"client07", "client07:client", 26, -8, -6, -100},
+    {"client08", "client08:client", 26, -8, -6, -100},
+    {"phone", "secretary_desk:secretary_desk", 24, 0, -50, -40},
+};
+
+Part MakePart(const PartRow& row)
+{
+    Part part;
+    part.name = row.name;
+    part.parentZ = row.parentZ;
+    part.offsX = row.offsX;
+    part.offsY = row.offsY;
+    part.hasBase = row.hasBase;
+    if (row.hasBase)
+        part.base = BaseLine{row.left, row.y, row.middle, row.y, row.right, row.y};
+    return part;
+}
 
 std::vector<ObjectRecord> MakeModel()
 {
     std::vector<ObjectRecord> model;
-    {
-        ObjectRecord anchor{"anchor", "item", 0, 0};
-        Part part = Ground("anchor", 0, 799, 45);
-        part.base.x1 = 400;
-        anchor.parts.push_back(part);
-        model.push_back(anchor);
-    }
-    {
-        ObjectRecord window{"window", "item", 20, 50};
-        window.parts.push_back(Ground("window", 20, 130, 150));
-        window.parts.push_back(Child("window_day", "window:window"));
-        window.parts.push_back(Child("window_morning", "window:window"));
-        model.push_back(window);
-    }
-    {
-        ObjectRecord carpet{"carpet01", "item", 140, 290};
-        // The carpet lies on the floor: drawn right after the anchor, under everything.
-        carpet.parts.push_back(Child("carpet", "anchor:anchor"));
-        model.push_back(carpet);
-        const int plants[3][2] = {{30, 212}, {625, 352}, {20, 510}};
-        for (int k = 0; k < 3; ++k) {
-            ObjectRecord plant{Str("plant%02d", k + 1), "item", plants[k][0], plants[k][1]};
-            plant.parts.push_back(Ground("plant", plants[k][0], plants[k][0] + 40, plants[k][1]));
-            model.push_back(plant);
+    for (const ObjectRow& row : ObjectTable()) {
+        ObjectRecord object{row.name, row.cls, row.x, row.y, row.orient};
+        for (const PartRow& part : row.parts)
+            object.parts.push_back(MakePart(part));
+        if (row.checkmarks)
+            AddCheckmarks(object);
+        if (row.rgn.size() == 4) {
+            const int left = row.rgn[0], top = row.rgn[1], right = row.rgn[2], bottom = row.rgn[3];
+            object.rgn = Str("%d ", left) + Str("%d ", top) + Str("%d ", right) + Str("%d ", top) + Str("%d ", right) +
+                         Str("%d ", bottom) + Str("%d ", left) + Str("%d", bottom);
         }
-        const int pictures[2] = {525, 340};
-        for (int k = 0; k < 2; ++k) {
-            ObjectRecord picture{Str("picture%02d", k + 1), "item", pictures[k], 40};
-            picture.parts.push_back(Ground("wall_picture", pictures[k], pictures[k] + 70, 150));
-            model.push_back(picture);
-        }
-    }
-    {
-        ObjectRecord desk{"secretary_desk", "item", 660, 255};
-        desk.parts.push_back(Ground("secretary_desk", 660, 780, 255));
-        model.push_back(desk);
-    }
-    {
-        ObjectRecord boss{"boss", "boss", 0, 0, "b"};
-        Part body = Child("boss", "", -36, -106);
-        boss.parts.push_back(body);
-        boss.parts.push_back(Child("held_items", ""));
-        boss.parts.push_back(Child("held_items", ""));
-        boss.extras.emplace_back("start_point", "boss_home");
-        model.push_back(boss);
-        ObjectRecord secretary{"secretary", "secretary", 0, 0, "b"};
-        secretary.parts.push_back(Child("secretary", "", -34, -104));
-        secretary.extras.emplace_back("start_point", "secretary_home");
-        model.push_back(secretary);
-        ObjectRecord engineer{"engineer", "engineer", 0, 0, "b"};
-        engineer.parts.push_back(Child("engineer", "", -36, -106));
-        engineer.extras.emplace_back("start_point", "engineer_home");
-        model.push_back(engineer);
-    }
-    {
-        ObjectRecord door{"door03", "door", 700, 166};
-        door.parts.push_back(Ground("door", 700, 770, 166));
-        AddCheckmarks(door);
-        door.extras.emplace_back("type", "manual");
-        door.rgn = "700 60 770 60 770 166 700 166";
-        model.push_back(door);
-    }
-    const char* const things[3] = {"paper", "ink", "clips"};
-    for (int k = 1; k <= 3; ++k) {
-        const int x = 150 + 60 * (k - 1);
-        ObjectRecord shelf{Str("shelving%02d", k), "shelving", x, 152};
-        shelf.parts.push_back(Ground("shelving", x, x + 50, 152));
-        AddCheckmarks(shelf);
-        shelf.extras.emplace_back("thing", things[k - 1]);
-        shelf.points.push_back({"boss", "t", 175 + 60 * (k - 1), 172});
-        shelf.rgn = Str("%d 80 ", x) + Str("%d 80 ", x + 50) + Str("%d 152 ", x + 50) + Str("%d 152", x);
-        model.push_back(shelf);
-    }
-    {
-        ObjectRecord bin{"trash_bin", "bin", 90, 462};
-        bin.parts.push_back(Ground("trash_bin", 70, 110, 462));
-        AddCheckmarks(bin);
-        bin.points.push_back({"boss", "l", 140, 455});
-        bin.rgn = "70 420 110 420 110 462 70 462";
-        model.push_back(bin);
-    }
-    // The service objects: the phone on the secretary's desk, the safe, the
-    // cupboard with the coffee machine on it, the conference table, the flip
-    // chart, the devices on the back wall and the mini bar.
-    {
-        ObjectRecord phone{"phone", "phone", 755, 222};
-        phone.parts.push_back(Child("phone", "secretary_desk:secretary_desk"));
-        AddCheckmarks(phone);
-        phone.points.push_back({"boss", "t", 750, 275});
-        phone.rgn = "735 196 775 196 775 230 735 230";
-        model.push_back(phone);
-    }
-    struct Service {
-        const char* name;
-        const char* cls;
-        int x, y;             // position
-        int left, right, base; // base line along the front edge
-        const char* owner;    // the walker who uses it
-        const char* direction;
-        int px, py;           // approach point
-        int top;              // top of the click region
-    };
-    const Service services[] = {
-        {"safe", "period_item", 748, 350, 735, 790, 350, "boss", "t", 770, 368, 295},
-        {"cupboard", "period_item", 600, 165, 580, 650, 165, "boss", "t", 625, 182, 110},
-        {"coffeemachine", "period_item", 615, 98, 0, 0, 0, "secretary", "t", 660, 182, 70},
-        {"conference_place", "period_item", 20, 335, 20, 120, 335, "boss", "l", 128, 320, 270},
-        {"presentation_place", "period_item", 690, 350, 668, 728, 352, "secretary", "t", 715, 368, 270},
-        {"air_conditioner", "period_item", 420, 150, 420, 490, 150, "engineer", "t", 460, 180, 60},
-        {"stereo_system", "period_item", 520, 160, 505, 560, 160, "engineer", "t", 555, 182, 110},
-    };
-    for (const Service& service : services) {
-        ObjectRecord object{service.name, service.cls, service.x, service.y};
-        const std::string name = service.name;
-        if (name == "coffeemachine")
-            object.parts.push_back(Child(name, "cupboard:cupboard"));
-        else
-            object.parts.push_back(Ground(name, service.left, service.right, service.base));
-        if (name == "air_conditioner" || name == "stereo_system")
-            object.parts.push_back(Child(name + "_signal", name + ":" + name));
-        AddCheckmarks(object);
-        if (name == "safe")
-            object.extras.emplace_back("thing", "money");
-        if (name == "coffeemachine")
-            object.extras.emplace_back("thing", "coffe_cup");
-        if (name == "cupboard")
-            object.picks.push_back("coffeemachine");
-        object.points.push_back({service.owner, service.direction, service.px, service.py});
-        const int left = name == "coffeemachine" ? 595 : service.left;
-        const int right = name == "coffeemachine" ? 640 : service.right;
-        const int bottom = name == "coffeemachine" ? 120 : service.base;
-        object.rgn = Str("%d ", left) + Str("%d ", service.top) + Str("%d ", right) + Str("%d ", service.top) +
-                     Str("%d ", right) + Str("%d ", bottom) + Str("%d ", left) + Str("%d", bottom);
+        object.points = row.points;
+        object.extras = row.extras;
+        object.pairItems = row.pairItems;
+        object.picks = row.picks;
         model.push_back(object);
     }
-    {
-        ObjectRecord bar{"mini_bar", "mini_bar", 655, 465};
-        bar.parts.push_back(Ground("mini_bar", 655, 760, 465));
-        // Three stools: seats 0 and 1 share the first pair's pictures, the
-        // second of them one stool to the right.
-        const struct {
-            const char* part;
-            int offsX;
-        } seats[] = {{"minibar_pers1_up", 0}, {"minibar_pers1_down", 0}, {"minibar_pers1_up", 29},
-                     {"minibar_pers1_down", 29}, {"minibar_pers2_up", 0}, {"minibar_pers2_down", 0}};
-        for (const auto& seat : seats)
-            bar.parts.push_back(Child(seat.part, "mini_bar:mini_bar", seat.offsX, 0));
-        model.push_back(bar);
-    }
-    // Workers before their plates, sources before their indicators.
-    const char* const rows[2] = {"a", "b"};
-    for (int r = 0; r < 2; ++r) {
-        for (int k = 1; k <= 4; ++k) {
-            const int seatX = kTableX[k - 1] + 50;
-            const int seatY = r == 0 ? 226 : 356;
-            ObjectRecord worker{Str("worker%02d", k) + rows[r], "worker", seatX, seatY, k <= 2 ? "br" : "mbr"};
-            Part body = Ground("worker_up", seatX - 25, seatX + 25, seatY);
-            body.offsX = -40;
-            body.offsY = -86;
-            worker.parts.push_back(body);
-            model.push_back(worker);
-        }
-    }
-    for (int r = 0; r < 2; ++r) {
-        for (int k = 1; k <= 4; ++k) {
-            const int x0 = kTableX[k - 1];
-            const int y = r == 0 ? 265 : 395;
-            const std::string s = Str("%02d", k) + rows[r];
-            ObjectRecord table{"table" + s, "pickable", x0, y, k <= 2 ? "br" : "mbr"};
-            table.parts.push_back(Ground("table", x0, x0 + 100, y));
-            table.parts.push_back(Child("table_front", "table" + s + ":table"));
-            Part smoke = Child("table_smoke", "table" + s + ":table", -350, -350);
-            table.parts.push_back(smoke);
-            AddCheckmarks(table);
-            table.points.push_back({"boss", "t", x0 + 50, y + 20});
-            table.pairItems = {"table" + s, "worker" + s, "worker" + s + "_spec"};
-            table.rgn = Str("%d ", x0) + Str("%d ", y - 90) + Str("%d ", x0 + 100) + Str("%d ", y - 90) +
-                        Str("%d ", x0 + 100) + Str("%d ", y) + Str("%d ", x0) + Str("%d", y);
-            model.push_back(table);
-        }
-    }
-    for (int r = 0; r < 2; ++r) {
-        for (int k = 1; k <= 4; ++k) {
-            const std::string s = Str("%02d", k) + rows[r];
-            const int y = r == 0 ? 265 : 395;
-            ObjectRecord spec{"worker" + s + "_spec", "specialization", kTableX[k - 1] + 62, y - 7};
-            spec.parts.push_back(Child("spec", "table" + s + ":table"));
-            spec.extras.emplace_back("worker", "worker" + s);
-            spec.extras.emplace_back("table", "table" + s);
-            model.push_back(spec);
-        }
-    }
-    for (int n = 1; n <= 8; ++n) {
-        const int cx = 60 + 95 * (n - 1);
-        ObjectRecord client{Str("client%02d", n), "client", cx, 579, "b"};
-        Part body = Ground("client", cx - 20, cx + 20, 579);
-        body.offsX = -32;
-        body.offsY = -100;
-        client.parts.push_back(body);
-        model.push_back(client);
-    }
-    for (int n = 1; n <= 8; ++n) {
-        const int cx = 60 + 95 * (n - 1);
-        const std::string name = Str("client_place%02d", n);
-        ObjectRecord place{name, "pickable", cx, 575};
-        place.parts.push_back(Ground("client_place", cx - 24, cx + 24, 575));
-        AddCheckmarks(place);
-        place.points.push_back({"boss", "l", cx + 40, 566});
-        place.points.push_back({"secretary", "r", cx - 40, 566});
-        place.pairItems = {name, Str("client%02d", n)};
-        place.rgn = Str("%d 470 ", cx - 30) + Str("%d 470 ", cx + 30) + Str("%d 580 ", cx + 30) + Str("%d 580", cx - 30);
-        model.push_back(place);
-    }
-    // Indicators stand at their source's position: the meter beside the
-    // figure (meterX, meterY), the bubble above its head (bubbleX, bubbleY).
-    auto addIndicators = [&model](const std::string& source, const std::string& parent, int meterX, int meterY,
-                                  int bubbleX, int bubbleY) {
-        ObjectRecord hp{source + "_hp", "status_hp", 0, 0};
-        hp.parts.push_back(Child("status_hp_back", parent, meterX, meterY));
-        hp.parts.push_back(Child("status_hp", parent, meterX, meterY));
+    for (const IndicatorRow& row : kIndicators) {
+        ObjectRecord hp{std::string(row.source) + "_hp", "status_hp", 0, 0};
+        hp.parts.push_back(MakePart(Child("status_hp_back", row.parentZ, row.meterX, row.meterY)));
+        hp.parts.push_back(MakePart(Child("status_hp", row.parentZ, row.meterX, row.meterY)));
         model.push_back(hp);
-        ObjectRecord bubble{source + "_bubble", "status_bubble", 0, 0};
+        ObjectRecord bubble{std::string(row.source) + "_bubble", "status_bubble", 0, 0};
         for (const char* part : {"status_bubble", "status_type", "status_production", "status_production"})
-            bubble.parts.push_back(Child(part, parent, bubbleX, bubbleY));
+            bubble.parts.push_back(MakePart(Child(part, row.parentZ, row.bubbleX, row.bubbleY)));
         model.push_back(bubble);
-    };
-    for (int r = 0; r < 2; ++r)
-        for (int k = 1; k <= 4; ++k) {
-            const std::string s = Str("%02d", k) + rows[r];
-            addIndicators("worker" + s, "table" + s + ":table", 30, -6, -6, -92);
-        }
-    for (int n = 1; n <= 8; ++n)
-        addIndicators(Str("client%02d", n), Str("client%02d", n) + ":client", 26, -8, -6, -100);
-    // The phone stands on the secretary's desk: its indicators sort with the desk.
-    addIndicators("phone", "secretary_desk:secretary_desk", 24, 0, -50, -40);
-    {
-        ObjectRecord bonus{"bonus", "item_bonus", 0, 0};
-        for (int k = 0; k < 4; ++k) {
-            Part cash = Child("cash", "", k == 0 ? -102 : 0, k == 0 ? -150 : 0);
-            bonus.parts.push_back(cash);
-        }
-        for (int k = 0; k < 3; ++k)
-            bonus.parts.push_back(Child("bonus", "", k == 0 ? -102 : 0, k == 0 ? -175 : 0));
-        model.push_back(bonus);
     }
+    // The pop-ups of money and of bonuses, the first of each placed above the
+    // boss's head.
+    ObjectRecord bonus{"bonus", "item_bonus", 0, 0};
+    for (int k = 0; k < 4; ++k)
+        bonus.parts.push_back(MakePart(Child("cash", "", k == 0 ? -102 : 0, k == 0 ? -150 : 0)));
+    for (int k = 0; k < 3; ++k)
+        bonus.parts.push_back(MakePart(Child("bonus", "", k == 0 ? -102 : 0, k == 0 ? -175 : 0)));
+    model.push_back(bonus);
     return model;
 }
 

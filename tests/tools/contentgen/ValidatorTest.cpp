@@ -314,6 +314,18 @@ TEST(ContentValidator, RefusesEachBrokenRuleNamingFileAndId)
          "fonts\\tiny.png", "(file)", "the image library's PNG reader does not decode it"},
         {"font picture missing", [](SmallSet& s) { s.media.erase("fonts\\tiny.png"); }, "fonts\\tiny.txt", "tiny.png",
          "the font's layer picture is not in the data"},
+        // A plain block baked into a front-end scene.
+        {"flat block in the front-end background",
+         [](SmallSet& s) {
+             contentgen::Picture scene(320, 240, 0xFF9A7B55);
+             for (int y = 0; y < scene.height; ++y)
+                 for (int x = 0; x < scene.width; ++x)
+                     if ((x / 16 + y / 16) % 2)
+                         scene.At(x, y) = 0xFFC8A878;
+             scene.Put(contentgen::Picture(192, 144, 0xFF1E2A44), 96, 64);
+             s.media["images\\frontend\\background.jpg"] = contentgen::EncodeJpeg(scene);
+         },
+         "images\\frontend\\background.jpg", "(file)", "holds a plain block of one flat colour"},
         // The office's drawing order, doors and effects.
         {"crossing base lines", [](SmallSet& s) { Replace(s.office, "order0_y=\"150\" order1_x=\"75\"", "order0_y=\"30\" order1_x=\"75\""); },
          "cfg\\office.xml", "anchor", "part anchor: its base line crosses that of window:window"},
@@ -323,6 +335,16 @@ TEST(ContentValidator, RefusesEachBrokenRuleNamingFileAndId)
          "cfg\\office.xml", "phone", "part phone: parent_z window:window_day names a part with a parent_z of its own"},
         {"door target that is no walker", [](SmallSet& s) { Replace(s.office, "<target object=\"engineer\"/>", "<target object=\"phone\"/>"); },
          "cfg\\office.xml", "door03", "the door's target phone is not a walker"},
+        // Only a desk's front panel carries its trade's colour: a tint on the
+        // desk itself would colour its monitor and paper too.
+        {"trade tint on the whole desk",
+         [](SmallSet& s) {
+             s.effects += "<effect name=\"tint_fx\"><timers><timer name=\"tint\" type=\"usual\" ftime=\"0.01\" direction=\"forward\">"
+                          "<control id=\"0\" starttime=\"0\" endtime=\"0\" function=\"EffectTableSpecColor\" type=\"point\" active=\"true\"/>"
+                          "</timer></timers><messages><message name=\"onsetskin\" command=\"start\" timer_id=\"tint\"/></messages></effect>";
+             Replace(s.office, "<part name=\"table\"", "<part name=\"table\" effect=\"tint_fx\"");
+         },
+         "cfg\\office.xml", "table01a", "part table binds the effect tint_fx, which calls EffectTableSpecColor"},
         {"UpgradeEffectBlink on a part", [](SmallSet& s) { Replace(s.office, "<part name=\"shelving\"", "<part name=\"shelving\" effect=\"add_fx\""); },
          "cfg\\office.xml", "shelving01", "part shelving binds the effect add_fx, which calls UpgradeEffectBlink"},
         // Career days.
