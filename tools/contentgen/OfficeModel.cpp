@@ -1,5 +1,7 @@
 #include "OfficeModel.h"
 
+#include "game/world/OfficeObjectNames.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +13,8 @@
 namespace contentgen {
 
 namespace {
+
+using namespace officenames;
 
 struct BaseLine {
     int x0, y0, x1, y1, x2, y2;
@@ -132,24 +136,24 @@ std::vector<ObjectRecord> MakeModel()
         model.push_back(desk);
     }
     {
-        ObjectRecord boss{"boss", "boss", 0, 0, "b"};
+        ObjectRecord boss{kBoss, "boss", 0, 0, "b"};
         Part body = Child("boss", "", -36, -106);
         boss.parts.push_back(body);
         boss.parts.push_back(Child("held_items", ""));
         boss.parts.push_back(Child("held_items", ""));
         boss.extras.emplace_back("start_point", "boss_home");
         model.push_back(boss);
-        ObjectRecord secretary{"secretary", "secretary", 0, 0, "b"};
+        ObjectRecord secretary{kSecretary, "secretary", 0, 0, "b"};
         secretary.parts.push_back(Child("secretary", "", -34, -104));
         secretary.extras.emplace_back("start_point", "secretary_home");
         model.push_back(secretary);
-        ObjectRecord engineer{"engineer", "engineer", 0, 0, "b"};
+        ObjectRecord engineer{kEngineer, "engineer", 0, 0, "b"};
         engineer.parts.push_back(Child("engineer", "", -36, -106));
         engineer.extras.emplace_back("start_point", "engineer_home");
         model.push_back(engineer);
     }
     {
-        ObjectRecord door{"door03", "door", 700, 166};
+        ObjectRecord door{kDoor, "door", 700, 166};
         door.parts.push_back(Ground("door", 700, 770, 166));
         AddCheckmarks(door);
         door.extras.emplace_back("type", "manual");
@@ -159,7 +163,7 @@ std::vector<ObjectRecord> MakeModel()
     const char* const things[3] = {"paper", "ink", "clips"};
     for (int k = 1; k <= 3; ++k) {
         const int x = 150 + 60 * (k - 1);
-        ObjectRecord shelf{Str("shelving%02d", k), "shelving", x, 152};
+        ObjectRecord shelf{kShelving + Str("%02d", k), "shelving", x, 152};
         shelf.parts.push_back(Ground("shelving", x, x + 50, 152));
         AddCheckmarks(shelf);
         shelf.extras.emplace_back("thing", things[k - 1]);
@@ -168,7 +172,7 @@ std::vector<ObjectRecord> MakeModel()
         model.push_back(shelf);
     }
     {
-        ObjectRecord bin{"trash_bin", "bin", 90, 462};
+        ObjectRecord bin{kTrashBin, "bin", 90, 462};
         bin.parts.push_back(Ground("trash_bin", 70, 110, 462));
         AddCheckmarks(bin);
         bin.points.push_back({"boss", "l", 140, 455});
@@ -179,7 +183,7 @@ std::vector<ObjectRecord> MakeModel()
     // cupboard with the coffee machine on it, the conference table, the flip
     // chart, the devices on the back wall and the mini bar.
     {
-        ObjectRecord phone{"phone", "phone", 755, 222};
+        ObjectRecord phone{kPhone, "phone", 755, 222};
         phone.parts.push_back(Child("phone", "secretary_desk:secretary_desk"));
         AddCheckmarks(phone);
         phone.points.push_back({"boss", "t", 750, 275});
@@ -197,40 +201,40 @@ std::vector<ObjectRecord> MakeModel()
         int top;              // top of the click region
     };
     const Service services[] = {
-        {"safe", "period_item", 748, 350, 735, 790, 350, "boss", "t", 770, 368, 295},
-        {"cupboard", "period_item", 600, 165, 580, 650, 165, "boss", "t", 625, 182, 110},
-        {"coffeemachine", "period_item", 615, 98, 0, 0, 0, "secretary", "t", 660, 182, 70},
-        {"conference_place", "period_item", 20, 335, 20, 120, 335, "boss", "l", 128, 320, 270},
-        {"presentation_place", "period_item", 690, 350, 668, 728, 352, "secretary", "t", 715, 368, 270},
-        {"air_conditioner", "period_item", 420, 150, 420, 490, 150, "engineer", "t", 460, 180, 60},
-        {"stereo_system", "period_item", 520, 160, 505, 560, 160, "engineer", "t", 555, 182, 110},
+        {kSafe, "period_item", 748, 350, 735, 790, 350, "boss", "t", 770, 368, 295},
+        {kCupboard, "period_item", 600, 165, 580, 650, 165, "boss", "t", 625, 182, 110},
+        {kCoffeeMachine, "period_item", 615, 98, 0, 0, 0, "secretary", "t", 660, 182, 70},
+        {kConferencePlace, "period_item", 20, 335, 20, 120, 335, "boss", "l", 128, 320, 270},
+        {kPresentationPlace, "period_item", 690, 350, 668, 728, 352, "secretary", "t", 715, 368, 270},
+        {kAirConditioner, "period_item", 420, 150, 420, 490, 150, "engineer", "t", 460, 180, 60},
+        {kStereoSystem, "period_item", 520, 160, 505, 560, 160, "engineer", "t", 555, 182, 110},
     };
     for (const Service& service : services) {
         ObjectRecord object{service.name, service.cls, service.x, service.y};
         const std::string name = service.name;
-        if (name == "coffeemachine")
+        if (name == kCoffeeMachine)
             object.parts.push_back(Child(name, "cupboard:cupboard"));
         else
             object.parts.push_back(Ground(name, service.left, service.right, service.base));
-        if (name == "air_conditioner" || name == "stereo_system")
+        if (name == kAirConditioner || name == kStereoSystem)
             object.parts.push_back(Child(name + "_signal", name + ":" + name));
         AddCheckmarks(object);
-        if (name == "safe")
+        if (name == kSafe)
             object.extras.emplace_back("thing", "money");
-        if (name == "coffeemachine")
+        if (name == kCoffeeMachine)
             object.extras.emplace_back("thing", "coffe_cup");
-        if (name == "cupboard")
-            object.picks.push_back("coffeemachine");
+        if (name == kCupboard)
+            object.picks.push_back(kCoffeeMachine);
         object.points.push_back({service.owner, service.direction, service.px, service.py});
-        const int left = name == "coffeemachine" ? 595 : service.left;
-        const int right = name == "coffeemachine" ? 640 : service.right;
-        const int bottom = name == "coffeemachine" ? 120 : service.base;
+        const int left = name == kCoffeeMachine ? 595 : service.left;
+        const int right = name == kCoffeeMachine ? 640 : service.right;
+        const int bottom = name == kCoffeeMachine ? 120 : service.base;
         object.rgn = Str("%d ", left) + Str("%d ", service.top) + Str("%d ", right) + Str("%d ", service.top) +
                      Str("%d ", right) + Str("%d ", bottom) + Str("%d ", left) + Str("%d", bottom);
         model.push_back(object);
     }
     {
-        ObjectRecord bar{"mini_bar", "mini_bar", 655, 465};
+        ObjectRecord bar{kMiniBar, "mini_bar", 655, 465};
         bar.parts.push_back(Ground("mini_bar", 655, 760, 465));
         // Three stools: seats 0 and 1 share the first pair's pictures, the
         // second of them one stool to the right.
@@ -249,7 +253,7 @@ std::vector<ObjectRecord> MakeModel()
         for (int k = 1; k <= 4; ++k) {
             const int seatX = kTableX[k - 1] + 50;
             const int seatY = r == 0 ? 226 : 356;
-            ObjectRecord worker{Str("worker%02d", k) + rows[r], "worker", seatX, seatY, k <= 2 ? "br" : "mbr"};
+            ObjectRecord worker{kWorker + Str("%02d", k) + rows[r], "worker", seatX, seatY, k <= 2 ? "br" : "mbr"};
             Part body = Ground("worker_up", seatX - 25, seatX + 25, seatY);
             body.offsX = -40;
             body.offsY = -86;
@@ -262,14 +266,14 @@ std::vector<ObjectRecord> MakeModel()
             const int x0 = kTableX[k - 1];
             const int y = r == 0 ? 265 : 395;
             const std::string s = Str("%02d", k) + rows[r];
-            ObjectRecord table{"table" + s, "pickable", x0, y, k <= 2 ? "br" : "mbr"};
+            ObjectRecord table{kTable + s, "pickable", x0, y, k <= 2 ? "br" : "mbr"};
             table.parts.push_back(Ground("table", x0, x0 + 100, y));
-            table.parts.push_back(Child("table_front", "table" + s + ":table"));
-            Part smoke = Child("table_smoke", "table" + s + ":table", -350, -350);
+            table.parts.push_back(Child("table_front", kTable + s + ":table"));
+            Part smoke = Child("table_smoke", kTable + s + ":table", -350, -350);
             table.parts.push_back(smoke);
             AddCheckmarks(table);
             table.points.push_back({"boss", "t", x0 + 50, y + 20});
-            table.pairItems = {"table" + s, "worker" + s, "worker" + s + "_spec"};
+            table.pairItems = {kTable + s, kWorker + s, kWorker + s + "_spec"};
             table.rgn = Str("%d ", x0) + Str("%d ", y - 90) + Str("%d ", x0 + 100) + Str("%d ", y - 90) +
                         Str("%d ", x0 + 100) + Str("%d ", y) + Str("%d ", x0) + Str("%d", y);
             model.push_back(table);
@@ -279,16 +283,16 @@ std::vector<ObjectRecord> MakeModel()
         for (int k = 1; k <= 4; ++k) {
             const std::string s = Str("%02d", k) + rows[r];
             const int y = r == 0 ? 265 : 395;
-            ObjectRecord spec{"worker" + s + "_spec", "specialization", kTableX[k - 1] + 62, y - 7};
-            spec.parts.push_back(Child("spec", "table" + s + ":table"));
-            spec.extras.emplace_back("worker", "worker" + s);
-            spec.extras.emplace_back("table", "table" + s);
+            ObjectRecord spec{kWorker + s + "_spec", "specialization", kTableX[k - 1] + 62, y - 7};
+            spec.parts.push_back(Child("spec", kTable + s + ":table"));
+            spec.extras.emplace_back("worker", kWorker + s);
+            spec.extras.emplace_back("table", kTable + s);
             model.push_back(spec);
         }
     }
     for (int n = 1; n <= 8; ++n) {
         const int cx = 60 + 95 * (n - 1);
-        ObjectRecord client{Str("client%02d", n), "client", cx, 579, "b"};
+        ObjectRecord client{kClient + Str("%02d", n), "client", cx, 579, "b"};
         Part body = Ground("client", cx - 20, cx + 20, 579);
         body.offsX = -32;
         body.offsY = -100;
@@ -297,13 +301,13 @@ std::vector<ObjectRecord> MakeModel()
     }
     for (int n = 1; n <= 8; ++n) {
         const int cx = 60 + 95 * (n - 1);
-        const std::string name = Str("client_place%02d", n);
+        const std::string name = kClientPlace + Str("%02d", n);
         ObjectRecord place{name, "pickable", cx, 575};
         place.parts.push_back(Ground("client_place", cx - 24, cx + 24, 575));
         AddCheckmarks(place);
         place.points.push_back({"boss", "l", cx + 40, 566});
         place.points.push_back({"secretary", "r", cx - 40, 566});
-        place.pairItems = {name, Str("client%02d", n)};
+        place.pairItems = {name, kClient + Str("%02d", n)};
         place.rgn = Str("%d 470 ", cx - 30) + Str("%d 470 ", cx + 30) + Str("%d 580 ", cx + 30) + Str("%d 580", cx - 30);
         model.push_back(place);
     }
@@ -323,14 +327,14 @@ std::vector<ObjectRecord> MakeModel()
     for (int r = 0; r < 2; ++r)
         for (int k = 1; k <= 4; ++k) {
             const std::string s = Str("%02d", k) + rows[r];
-            addIndicators("worker" + s, "table" + s + ":table", 30, -6, -6, -92);
+            addIndicators(kWorker + s, kTable + s + ":table", 30, -6, -6, -92);
         }
     for (int n = 1; n <= 8; ++n)
-        addIndicators(Str("client%02d", n), Str("client%02d", n) + ":client", 26, -8, -6, -100);
+        addIndicators(kClient + Str("%02d", n), kClient + Str("%02d", n) + ":client", 26, -8, -6, -100);
     // The phone stands on the secretary's desk: its indicators sort with the desk.
-    addIndicators("phone", "secretary_desk:secretary_desk", 24, 0, -50, -40);
+    addIndicators(kPhone, "secretary_desk:secretary_desk", 24, 0, -50, -40);
     {
-        ObjectRecord bonus{"bonus", "item_bonus", 0, 0};
+        ObjectRecord bonus{kBonus, "item_bonus", 0, 0};
         for (int k = 0; k < 4; ++k) {
             Part cash = Child("cash", "", k == 0 ? -102 : 0, k == 0 ? -150 : 0);
             bonus.parts.push_back(cash);
@@ -355,8 +359,8 @@ void BindEffects(std::vector<ObjectRecord>& model)
         {"secretary", "add_fx"},
         {"status_hp", "status_hp_fx"}, {"status_bubble", "status_bubble_fx"}};
     static const std::set<std::string> kAdded = {"carpet01", "plant01", "plant02", "plant03", "picture01", "picture02",
-                                                 "safe", "cupboard", "coffeemachine", "conference_place",
-                                                 "presentation_place", "stereo_system"};
+                                                 kSafe, kCupboard, kCoffeeMachine, kConferencePlace,
+                                                 kPresentationPlace, kStereoSystem};
     for (ObjectRecord& record : model) {
         for (Part& part : record.parts) {
             const auto found = kPartEffects.find(part.name);
@@ -366,12 +370,12 @@ void BindEffects(std::vector<ObjectRecord>& model)
         const auto byClass = kClassEffects.find(record.cls);
         if (byClass != kClassEffects.end())
             record.effect = byClass->second;
-        else if (kAdded.count(record.name) || record.name.rfind("client_place", 0) == 0 ||
-                 record.name.rfind("table", 0) == 0)
+        else if (kAdded.count(record.name) || record.name.rfind(kClientPlace, 0) == 0 ||
+                 record.name.rfind(kTable, 0) == 0)
             record.effect = "add_fx";
         else if (record.name == "window")
             record.effect = "window_fx";
-        else if (record.name == "engineer")
+        else if (record.name == kEngineer)
             record.effect = "engineer_fx";
     }
 }
@@ -675,11 +679,11 @@ const std::vector<std::string>& ModelObjects()
 
 std::vector<std::string> DayOneObjects()
 {
-    return {"anchor", "window", "carpet01", "plant01", "plant02", "plant03", "picture01", "picture02", "boss",
-            "shelving01", "trash_bin", "worker02a", "worker04a", "table02a", "table04a", "worker02a_spec",
-            "worker04a_spec", "client03", "client04",
-            "client_place03", "client_place04", "worker02a_hp", "worker02a_bubble", "worker04a_hp",
-            "worker04a_bubble", "client03_hp", "client03_bubble", "client04_hp", "client04_bubble", "bonus"};
+    return {"anchor", "window", "carpet01", "plant01", "plant02", "plant03", "picture01", "picture02", kBoss,
+            kShelving01, kTrashBin, "worker02a", "worker04a", kTable02a, kTable04a, kWorker02aSpec,
+            kWorker04aSpec, "client03", "client04",
+            kClientPlace03, kClientPlace04, "worker02a_hp", "worker02a_bubble", "worker04a_hp",
+            "worker04a_bubble", "client03_hp", "client03_bubble", "client04_hp", "client04_bubble", kBonus};
 }
 
 void AddOfficeObjects(const std::set<std::string>& names, XmlElement& objects)
@@ -858,8 +862,8 @@ std::set<std::string> LevelObjects(int level)
 {
     std::vector<std::string> used = DayOneObjects();
     if (level == 2)
-        for (const char* name : {"worker01a", "table01a", "worker01a_spec", "worker02a_spec", "worker04a_spec", "door03",
-                                 "engineer", "worker01a_hp", "worker01a_bubble"})
+        for (const char* name : {"worker01a", kTable01a, kWorker01aSpec, kWorker02aSpec, kWorker04aSpec, kDoor,
+                                 kEngineer, "worker01a_hp", "worker01a_bubble"})
             used.push_back(name);
     return std::set<std::string>(used.begin(), used.end());
 }
@@ -886,18 +890,18 @@ void AddLevelObjects(int level, XmlElement& root)
             object.Set("transform_from", transform.first).Set("transform_to", transform.second);
         } else if (record.cls == "shelving") {
             object.Set("skin", "paper").Set("anim", "idle");
-        } else if (record.name.rfind("table", 0) == 0) {
+        } else if (record.name.rfind(kTable, 0) == 0) {
             object.Set("skin", "plain").Set("anim", "idle");
-        } else if (record.name.rfind("client_place", 0) == 0) {
+        } else if (record.name.rfind(kClientPlace, 0) == 0) {
             object.Set("skin", "stool").Set("anim", "idle");
         } else if (kDecorSkins.count(record.parts.front().name)) {
             object.Set("skin", kDecorSkins.at(record.parts.front().name)).Set("anim", "idle");
         } else if (record.cls == "item" || record.cls == "bin") {
             object.Set("anim", "idle");
-        } else if (record.cls == "status_hp" || record.cls == "status_bubble" || record.name == "engineer") {
+        } else if (record.cls == "status_hp" || record.cls == "status_bubble" || record.name == kEngineer) {
             object.Set("stop", "true");
         }
-        if (level == 2 && (record.name == "worker01a" || record.name == "table01a" || record.name == "door03"))
+        if (level == 2 && (record.name == "worker01a" || record.name == kTable01a || record.name == kDoor))
             object.Set("old_skin", "none");
     }
 }
