@@ -143,7 +143,7 @@ public:
     HiscoreTables mHiscoreTables;
     // The expert money of career level n at n - 1; -1 where no level file
     // gives one.
-    static constexpr int kLevelCount = 60;
+    static constexpr int kLevelCount = kCareerLevelCount;
     int32_t mExpertTargets[kLevelCount];
 
 private:

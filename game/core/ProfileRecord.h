@@ -1,12 +1,14 @@
 #pragma once
+#include "game/core/LevelCalendar.h"
+
 #include <cstdint>
 #include <string>
 
 // One player profile of pref.dat: boss figure, name, career progress, best
 // results and play time.
 struct ProfileRecord {
-    static constexpr int kLevelCount = 60;
-    static constexpr int32_t kCareerWon = 61; // the level after the last one
+    static constexpr int kLevelCount = kCareerLevelCount;
+    static constexpr int32_t kCareerWon = kCareerLevelCount + 1; // the level after the last one
 
     std::string mFigure;     // "man" or "woman"
     std::wstring mName;

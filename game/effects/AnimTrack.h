@@ -41,7 +41,6 @@ public:
     float GetLength() const { return mLength; }
     int32_t GetType() const { return mType; }
     int32_t GetDirection() const { return mDirection; }
-    double GetStartTime() const { return mStartTime; }
 
 private:
     struct QueuedCall {

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/core/LevelCalendar.h"
 #include "game/core/XmlFunctions.h"
 #include "game/flow/HeldTexture.h"
 #include "game/ui/UiDialog.h"
@@ -17,7 +18,7 @@ class UiText;
 // starts the career again.
 class CareerScreen : public UiDialog {
 public:
-    static constexpr int kDays = 60;
+    static constexpr int kDays = kCareerLevelCount;
 
     CareerScreen(GameApp* app, const XmlNode& root);
     ~CareerScreen() override;

@@ -48,8 +48,6 @@ public:
     const std::string& GetBossPanelImageId() const { return mBossPanelImage.Id(); }
     const std::string& GetMoneyPanelImageId() const { return mMoneyPanelImage.Id(); }
     const std::string& GetCalendarImageId() const { return mCalendarImage.Id(); }
-    // The money shown by the count-up.
-    int32_t GetShownEarnings() const { return mShown; }
 
 private:
     GameApp* App() const;

@@ -40,7 +40,6 @@ public:
     // The open question, when not answered yet, goes unanswered: its loop
     // ends with kUnanswered.
     void Dismiss();
-    const std::string& GetIconId() const { return mIconId; }
 
 private:
     UiButton* mYesButton = nullptr;

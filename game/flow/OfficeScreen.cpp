@@ -23,6 +23,7 @@
 #include "game/world/Door.h"
 #include "game/world/NamedObjects.h"
 #include "game/world/ObjectPart.h"
+#include "game/world/OfficeObjectNames.h"
 #include "game/world/PeriodItem.h"
 #include "game/world/Person.h"
 #include "game/world/Pickable.h"
@@ -168,7 +169,7 @@ void OfficeScreen::UpdateLevel()
     UpdateAllObjects();
     mBonusStages.Update(gFrameDelta);
     UpdateObjectBlinks(gFrameDelta);
-    if (!gTutorialScript || gTutorialScript->IsActionAllowed(3)) {
+    if (IsTutorialActionAllowed(TutorialAction::ClicksDispatched)) {
         DispatchClicks();
         mClickQueue.clear();
     }
@@ -214,6 +215,7 @@ void OfficeScreen::UpdateHover(int x, int y)
 
 void OfficeScreen::DispatchClicks()
 {
+    using namespace officenames;
     Person* boss = ObjectAs<Person>(gBoss);
     Person* secretary = ObjectAs<Person>(gSecretary);
     Person* engineer = ObjectAs<Person>(gEngineer);
@@ -222,22 +224,22 @@ void OfficeScreen::DispatchClicks()
     const bool teaching = tutorial && tutorial->IsActive();
     for (Pickable* object : mClickQueue) {
         const std::string& name = object->GetName();
-        if (name == "door03") {
+        if (name == kDoor) {
             if (engineer && !engineer->IsBusy())
                 if (Door* door = ObjectAs<Door>(object))
                     door->OpenIfIdle();
             continue;
         }
-        if (name == "stereo_system" || name == "air_conditioner") {
+        if (name == kStereoSystem || name == kAirConditioner) {
             if (engineer) {
-                PeriodItem* machine = ObjectAs<PeriodItem>(name == "stereo_system" ? gStereoSystem : gAirConditioner);
+                PeriodItem* machine = ObjectAs<PeriodItem>(name == kStereoSystem ? gStereoSystem : gAirConditioner);
                 if (engineer->HasPendingTarget() && machine && machine->IsReady() && !engineer->IsBusy())
                     engineer->EnqueueTarget(object);
                 engineer->SetPendingTarget(nullptr);
             }
             continue;
         }
-        if (name == "presentation_place") {
+        if (name == kPresentationPlace) {
             if (secretary) {
                 PeriodItem* place = ObjectAs<PeriodItem>(gPresentationPlace);
                 if (!secretary->IsBusy() && place && place->IsReady())
@@ -246,7 +248,7 @@ void OfficeScreen::DispatchClicks()
             }
             continue;
         }
-        if (name == "coffeemachine") {
+        if (name == kCoffeeMachine) {
             PeriodItem* machine = ObjectAs<PeriodItem>(gCoffeeMachine);
             if (secretary && !secretary->IsBusy() && machine && machine->IsReady()) {
                 // She fetches coffee and waits for a client to take it to.
@@ -255,8 +257,8 @@ void OfficeScreen::DispatchClicks()
             }
             continue;
         }
-        if (name.rfind("client_place", 0) == 0) {
-            const std::string clientName = "client" + name.substr(12);
+        if (name.rfind(kClientPlace, 0) == 0) {
+            const std::string clientName = kClient + name.substr(NameLength(kClientPlace));
             SceneObject* client = nullptr;
             for (SceneObject* candidate : mWorld.sceneObjects)
                 if (candidate->GetName() == clientName)
@@ -265,7 +267,7 @@ void OfficeScreen::DispatchClicks()
                 const StatusSource* status = dynamic_cast<StatusSource*>(client);
                 const bool shown = status && status->IsStatusShown();
                 if (teaching && shown && allowed(name))
-                    tutorial->OnEvent(2);
+                    SendTutorialEvent(TutorialEvent::ClientPlaceClicked);
                 if (secretary && secretary->HasPendingTarget() && shown) {
                     if (!secretary->IsBusy())
                         secretary->EnqueueTarget(object);
@@ -282,8 +284,8 @@ void OfficeScreen::DispatchClicks()
             engineer->SetPendingTarget(nullptr);
         if (allowed(name) && boss)
             boss->EnqueueTarget(object);
-        if (teaching && name.rfind("table", 0) == 0 && allowed(name))
-            tutorial->OnEvent(8);
+        if (teaching && name.rfind(kTable, 0) == 0 && allowed(name))
+            SendTutorialEvent(TutorialEvent::TableClicked);
     }
 }
 
@@ -314,7 +316,7 @@ void OfficeScreen::ScoreCareer()
         kind = "expert";
     }
     mDebriefing->SetResultKind(kind);
-    if (kind != "failure" && mLevel >= 1 && mLevel <= kCareerLevels && mApp) {
+    if (kind != "failure" && mLevel >= 1 && mLevel <= kCareerLevelCount && mApp) {
         ProfileRecord* profile = mApp->GetCurrentProfile();
         if (profile->mLevel == mLevel)
             ++profile->mLevel;
@@ -407,7 +409,7 @@ void OfficeScreen::NextLevel()
     CloseDayDialogs();
     StopDay();
     ++mLevel;
-    if (mLevel > kCareerLevels) {
+    if (mLevel > kCareerLevelCount) {
         mComic->SelectPage(ComicDialog::kPages);
         mComic->Show();
         return;
@@ -453,15 +455,15 @@ void OfficeScreen::LoseLife()
     }
 }
 
-void OfficeScreen::SendTutorialEvent(int event)
+void OfficeScreen::SendTutorialEvent(TutorialEvent event)
 {
     if (gTutorialScript)
-        gTutorialScript->OnEvent(event);
+        gTutorialScript->OnEvent(int32_t(event));
 }
 
-bool OfficeScreen::IsTutorialActionAllowed(int action) const
+bool OfficeScreen::IsTutorialActionAllowed(TutorialAction action) const
 {
-    return !gTutorialScript || gTutorialScript->IsActionAllowed(action);
+    return !gTutorialScript || gTutorialScript->IsActionAllowed(int32_t(action));
 }
 
 void OfficeScreen::UpdateF(float fraction)

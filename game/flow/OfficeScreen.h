@@ -36,7 +36,6 @@ public:
     // The seconds of the end countdowns.
     static constexpr float kCareerEndDelay = 2.0f;
     static constexpr float kSurvivalEndDelay = 5.0f;
-    static constexpr int32_t kCareerLevels = 60;
 
     // Builds the world, the HUD with the in-game dialogs and the tutorial,
     // then reads the office file; becomes the application's office screen.
@@ -160,8 +159,8 @@ public:
     const std::vector<int32_t>& GetPendingUpgrades() const { return mPendingUpgrades; }
 
     SceneObject* GetHoveredObject() const override { return mHovered; }
-    void SendTutorialEvent(int event) override;
-    bool IsTutorialActionAllowed(int action) const override;
+    void SendTutorialEvent(TutorialEvent event) override;
+    bool IsTutorialActionAllowed(TutorialAction action) const override;
     void AddDayMoney(int32_t amount) override { AddMoney(amount); }
     void LoseDayLife() override { LoseLife(); }
     void AdvanceRushBonus(int32_t kind, SceneObject* target) override { mBonusStages.Advance(kind, target); }
@@ -176,8 +175,6 @@ public:
     OfficeWorld& GetWorld() { return mWorld; }
     const ClientTemplate* GetPendingTemplate() const { return mPendingTemplate; }
     int32_t GetPendingPlace() const { return mPendingPlace; }
-    // The whole seconds of play added to the profile so far carry the rest.
-    double GetPlayTimeCarry() const { return mPlayTime; }
 
     HudPanel* GetHud() const { return mHud; }
     BriefingDialog* GetBriefing() const { return mBriefing; }

@@ -15,6 +15,7 @@
 #include "game/flow/TutorialScript.h"
 #include "game/world/ObjectPart.h"
 #include "game/world/OfficeDefinitions.h"
+#include "game/world/OfficeObjectNames.h"
 #include "game/world/SceneObject.h"
 #include "game/world/SceneObjectList.h"
 #include "platform/msgbox/MessageBoxes.h"
@@ -62,7 +63,7 @@ void OfficeScreen::LoadOffice()
     // The boss carries every click of the day; the other people and devices
     // are looked for where they are used, and a smaller office (as the tests'
     // fixture office) plays without them.
-    if (!FindObject("boss"))
+    if (!FindObject(officenames::kBoss))
         mOfficeProblem = "no object \"boss\"";
 }
 

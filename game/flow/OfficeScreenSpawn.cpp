@@ -71,7 +71,7 @@ void OfficeScreen::SpawnScheduledClient()
         mEndCountdown = kCareerEndDelay;
         return;
     }
-    if (gTutorialScript && !gTutorialScript->IsActionAllowed(2))
+    if (!IsTutorialActionAllowed(TutorialAction::ClientsSpawn))
         return;
     const int place = FindFreeClientPlace();
     if (place < 0 || PhoneRings())

@@ -35,7 +35,6 @@ public:
 
     int GetCurrentPage() const { return mCurrentPage; }
     const std::vector<UiDialog*>& GetPages() const { return mPages; }
-    float GetPageTimer() const { return mPageTimer; }
 
 private:
     GameApp* App() const;

@@ -33,20 +33,20 @@ void TutorialScript::Start(int32_t level)
         return;
     mSteps = steps;
     mStepCount = count;
-    OnEvent(0);
+    OnEvent(int32_t(TutorialEvent::None));
 }
 
 void TutorialScript::OnEvent(int32_t event)
 {
-    if (!mSteps || mWaiting || mCurrent >= mStepCount || mSteps[mCurrent].trigger != event)
+    if (!mSteps || mWaiting || mCurrent >= mStepCount || int32_t(mSteps[mCurrent].trigger) != event)
         return;
     const TutorialStep& step = mSteps[mCurrent];
-    for (int32_t action : step.forbidActions)
-        if (action != 0)
-            mForbiddenActions.insert(action);
-    for (int32_t action : step.permitActions)
-        if (action != 0)
-            mForbiddenActions.erase(action);
+    for (TutorialAction action : step.forbidActions)
+        if (action != TutorialAction::None)
+            mForbiddenActions.insert(int32_t(action));
+    for (TutorialAction action : step.permitActions)
+        if (action != TutorialAction::None)
+            mForbiddenActions.erase(int32_t(action));
     for (const char* name : step.forbidNames)
         if (name)
             mForbiddenNames.insert(name);
@@ -75,7 +75,7 @@ void TutorialScript::Update(float dt)
     const bool shown = hint != 0 && mOwner && mOwner->IsHintShown(hint);
     if (mWaitLeft < 0 || !shown) {
         mWaiting = false;
-        OnEvent(0);
+        OnEvent(int32_t(TutorialEvent::None));
     }
 }
 

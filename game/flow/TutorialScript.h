@@ -1,26 +1,27 @@
 #pragma once
 // The teaching rules of career days 1 and 2: a fixed table of steps per day,
 // moved on by game events and by waits. Each step shows or hides one of the
-// HUD's hints and changes which game actions are forbidden (1 client
-// patience falls, 2 clients come, 3 queued clicks are handed out) and which
-// office objects may not be clicked or hovered. Every other day has no table
+// HUD's hints and changes which game actions are forbidden (TutorialAction)
+// and which office objects may not be clicked or hovered. Every other day has no table
 // and allows everything. Main thread only.
+#include "game/world/TutorialEvents.h"
+
 #include <cstdint>
 #include <set>
 #include <string>
 
 class HudPanel;
 
-// One constant step of a day's table. Empty slots are 0 (actions) or null
-// (names).
+// One constant step of a day's table. Empty slots are TutorialAction::None
+// (actions) or null (names).
 struct TutorialStep {
     static constexpr int kSlots = 16;
-    int32_t trigger;  // the event that applies the step (0: none needed)
-    float delay;      // seconds the step waits after it is applied; 0: none
-    int32_t showHint; // hint id, 0: none
-    int32_t hideHint; // hint id, 0: none
-    int32_t forbidActions[kSlots];
-    int32_t permitActions[kSlots];
+    TutorialEvent trigger; // the event that applies the step
+    float delay;           // seconds the step waits after it is applied; 0: none
+    int32_t showHint;      // hint id, 0: none
+    int32_t hideHint;      // hint id, 0: none
+    TutorialAction forbidActions[kSlots];
+    TutorialAction permitActions[kSlots];
     const char* forbidNames[kSlots];
     const char* permitNames[kSlots];
 };
@@ -35,13 +36,15 @@ public:
     void Reset();
     // Cleared; a day with a table becomes active and applies its step 0.
     void Start(int32_t level);
-    // Applies the current step when its trigger is the event, no wait runs
-    // and steps are left; every other event is lost.
+    // Applies the current step when its trigger is the event (a
+    // TutorialEvent id), no wait runs and steps are left; every other event
+    // is lost.
     virtual void OnEvent(int32_t event);
     // While a wait runs: it ends when its time is up or the step's hint is
     // no longer shown (a step without a hint ends it at once), and event 0
     // follows.
     void Update(float dt);
+    // The action is a TutorialAction id.
     virtual bool IsActionAllowed(int32_t action) const;
     virtual bool IsNameAllowed(const std::string& name) const;
     bool IsActive() const { return mSteps != nullptr; }

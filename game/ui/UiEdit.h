@@ -74,7 +74,6 @@ public:
     int GetAnchor() const { return mAnchor; }
     int GetFirstVisible() const { return mFirstVisible; }
     bool IsCaretShown() const { return mCaretShown; }
-    int GetBlinkCounter() const { return mBlinkCounter; }
     const Zelk::Color& GetHighlightColor() const { return mHighlightColor; }
     // The fill of the selection and the caret bar ("hilite_color").
     void SetHighlightColor(const Zelk::Color& color) { mHighlightColor = color; }

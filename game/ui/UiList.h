@@ -56,7 +56,6 @@ public:
     int GetRowHeight() const { return mRowHeight; }
     int GetFirstRow() const { return mFirstRow; }
     int GetVisibleRows() const { return mVisibleRows; }
-    int GetMarkedRow() const { return mMarkedRow; }
     int GetLeftMargin() const { return mLeftMargin; }
     int GetTextWidth() const { return mTextWidth; }
     const Zelk::Color& GetSelectionColor() const { return mSelectionColor; }

@@ -1,6 +1,7 @@
 #include "game/world/Bin.h"
 
 #include "game/world/HoverLook.h"
+#include "game/world/OfficeObjectNames.h"
 #include "game/world/OfficeSounds.h"
 
 void Bin::OnMouseMove(const Zelk::Point& point, bool hit)
@@ -11,7 +12,7 @@ void Bin::OnMouseMove(const Zelk::Point& point, bool hit)
 
 bool Bin::Interact(SceneObject* other, bool test, int*)
 {
-    if (!other || other->GetName() != "boss" || other->GetItem().empty())
+    if (!other || other->GetName() != officenames::kBoss || other->GetItem().empty())
         return false;
     if (!test) {
         PlayOfficeSample("make_trash");

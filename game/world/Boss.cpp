@@ -3,6 +3,7 @@
 #include "game/core/GameApp.h"
 #include "game/world/NamedObjects.h"
 #include "game/world/ObjectPart.h"
+#include "game/world/OfficeObjectNames.h"
 #include "game/world/OfficeScreenInterface.h"
 #include "game/world/OfficeSounds.h"
 #include "game/world/OfficeWorld.h"
@@ -132,7 +133,7 @@ bool Boss::Interact(SceneObject* other, bool test, int* word)
     const bool emptyHanded = GetItem().empty();
     const std::string& name = other->GetName();
 
-    if (other->NameStartsWith("shelving")) {
+    if (other->NameStartsWith(officenames::kShelving)) {
         if (!emptyHanded) {
             Rush(kRushFailure, other);
             return false;
@@ -140,12 +141,12 @@ bool Boss::Interact(SceneObject* other, bool test, int* word)
         if (!test) {
             SetItem(partner);
             ShowIdle();
-            GetOfficeScreenInterface().SendTutorialEvent(5);
+            GetOfficeScreenInterface().SendTutorialEvent(TutorialEvent::BossTookFromShelving);
             Rush(kRushSuccess, other);
         }
         return true;
     }
-    if (other->NameStartsWith("worker")) {
+    if (other->NameStartsWith(officenames::kWorker)) {
         if (answer == Worker::kWantsBreak) {
             if (!test)
                 Reproach();
@@ -176,7 +177,7 @@ bool Boss::Interact(SceneObject* other, bool test, int* word)
         }
         return true;
     }
-    if (name == "phone") {
+    if (name == officenames::kPhone) {
         Phone* phone = ObjectAs<Phone>(gPhone);
         if (!phone || !phone->IsRinging()) {
             Rush(kRushFailure, other);
@@ -190,7 +191,7 @@ bool Boss::Interact(SceneObject* other, bool test, int* word)
         }
         return true;
     }
-    if (name == "trash_bin") {
+    if (name == officenames::kTrashBin) {
         if (!test) {
             SetItem("");
             ShowIdle();
@@ -198,7 +199,7 @@ bool Boss::Interact(SceneObject* other, bool test, int* word)
         Rush(kRushFailure, other);
         return true;
     }
-    if (other->NameStartsWith("client")) {
+    if (other->NameStartsWith(officenames::kClient)) {
         if (!test && answer != 0) {
             SetItem("");
             ShowIdle();

@@ -44,7 +44,6 @@ public:
     void ShowIdle();
     // The facing of the last movement, the parts keeping theirs.
     void FaceLastMove();
-    float GetSpeedBoost() const { return mSpeedBoost; }
 
 private:
     // Faces, "boss_reproach", "wake_up", busy for the animation's length.

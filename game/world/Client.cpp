@@ -3,6 +3,7 @@
 #include "game/world/ItemBonus.h"
 #include "game/world/NamedObjects.h"
 #include "game/world/ObjectPart.h"
+#include "game/world/OfficeObjectNames.h"
 #include "game/world/OfficeScreenInterface.h"
 #include "game/world/OfficeSounds.h"
 #include "game/world/OfficeWorld.h"
@@ -139,7 +140,7 @@ bool Client::StartLook()
 
 void Client::ChangePatience(float delta)
 {
-    if (!GetOfficeScreenInterface().IsTutorialActionAllowed(1))
+    if (!GetOfficeScreenInterface().IsTutorialActionAllowed(TutorialAction::PatienceFalls))
         return;
     mPatience += delta;
     if (mPatience > 100.0f)
@@ -216,7 +217,8 @@ void Client::Update()
             PlayOfficeSample("client_ready");
             NextOrder();
             mState = kOrdered;
-            screen.SendTutorialEvent(mOrders.size() < 2 ? 4 : 9);
+            screen.SendTutorialEvent(mOrders.size() < 2 ? TutorialEvent::ClientOrderedFew
+                                                        : TutorialEvent::ClientOrderedMany);
             SetAnim(kGratitude, true, true);
         }
         break;
@@ -299,7 +301,7 @@ bool Client::Interact(SceneObject* other, bool test, int* word)
     if (!other || !mParams || !HasOfficeWorld())
         return false;
     OfficeScreenInterface& screen = GetOfficeScreenInterface();
-    if (other->GetName() == "boss") {
+    if (other->GetName() == officenames::kBoss) {
         if (mState == kWaitingForBoss) {
             if (test) {
                 if (word)
@@ -307,7 +309,7 @@ bool Client::Interact(SceneObject* other, bool test, int* word)
             } else {
                 mTimer = 0;
                 mState = kDeciding;
-                screen.SendTutorialEvent(3);
+                screen.SendTutorialEvent(TutorialEvent::BossReachedClient);
                 screen.AdvanceRushBonus(kRushSuccess, this);
             }
             return true;
@@ -327,7 +329,7 @@ bool Client::Interact(SceneObject* other, bool test, int* word)
         screen.AdvanceRushBonus(kRushFailure, this);
         return false;
     }
-    if (other->GetName() == "secretary" && other->GetItem() == "coffe_cup" && mState != kVipCalling) {
+    if (other->GetName() == officenames::kSecretary && other->GetItem() == "coffe_cup" && mState != kVipCalling) {
         if (!test) {
             mAnimLocked = false;
             SetAnim(kDrinkCoffee, true, false);
@@ -399,7 +401,7 @@ bool SpawnClient(const std::string& type, bool vip, int place, const std::vector
     Client* client = GetClient(place);
     if (!client)
         return false;
-    GetOfficeScreenInterface().SendTutorialEvent(1);
+    GetOfficeScreenInterface().SendTutorialEvent(TutorialEvent::ClientBroughtIn);
     client->Spawn(type, vip, orders);
     return true;
 }

@@ -96,7 +96,6 @@ public:
     const ClientParams* GetParams() const { return mParams; }
     float GetPatience() const { return mPatience; }
     void SetPatience(float patience) { mPatience = patience; }
-    float GetWaitedTime() const { return mWaitedTime; }
     bool IsScandalShown() const { return mScandalShown; }
     int32_t GetCurrentAnim() const { return mCurrentAnim; }
 

@@ -33,7 +33,6 @@ public:
 
     int32_t GetType() const { return mType; }
     bool IsOpened() const { return mOpened; }
-    const std::vector<std::string>& GetTargetNames() const { return mTargetNames; }
 
 private:
     std::vector<std::string> mTargetNames;

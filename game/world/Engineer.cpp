@@ -1,5 +1,6 @@
 #include "game/world/Engineer.h"
 
+#include "game/world/OfficeObjectNames.h"
 #include "game/world/OfficeWorld.h"
 
 Engineer::Engineer()
@@ -18,7 +19,7 @@ void Engineer::OnScheduledEvent(int code)
 
 bool Engineer::Interact(SceneObject* other, bool test, int*)
 {
-    if (!other || (other->GetName() != "stereo_system" && other->GetName() != "air_conditioner"))
+    if (!other || (other->GetName() != officenames::kStereoSystem && other->GetName() != officenames::kAirConditioner))
         return false;
     if (!test) {
         ScheduleEvent(kRepairSeconds, kRepairOver);

@@ -1,5 +1,7 @@
 #include "game/world/NamedObjects.h"
 
+#include "game/world/OfficeObjectNames.h"
+
 SceneObject* gBoss = nullptr;
 SceneObject* gSecretary = nullptr;
 SceneObject* gEngineer = nullptr;
@@ -22,19 +24,19 @@ struct NamedObject {
 };
 
 const NamedObject kNamedObjects[] = {
-    {"boss", &gBoss},
-    {"secretary", &gSecretary},
-    {"engineer", &gEngineer},
-    {"phone", &gPhone},
-    {"mini_bar", &gMiniBar},
-    {"safe", &gSafe},
-    {"coffeemachine", &gCoffeeMachine},
-    {"air_conditioner", &gAirConditioner},
-    {"conference_place", &gConferencePlace},
-    {"cupboard", &gCupboard},
-    {"presentation_place", &gPresentationPlace},
-    {"stereo_system", &gStereoSystem},
-    {"bonus", &gBonus},
+    {officenames::kBoss, &gBoss},
+    {officenames::kSecretary, &gSecretary},
+    {officenames::kEngineer, &gEngineer},
+    {officenames::kPhone, &gPhone},
+    {officenames::kMiniBar, &gMiniBar},
+    {officenames::kSafe, &gSafe},
+    {officenames::kCoffeeMachine, &gCoffeeMachine},
+    {officenames::kAirConditioner, &gAirConditioner},
+    {officenames::kConferencePlace, &gConferencePlace},
+    {officenames::kCupboard, &gCupboard},
+    {officenames::kPresentationPlace, &gPresentationPlace},
+    {officenames::kStereoSystem, &gStereoSystem},
+    {officenames::kBonus, &gBonus},
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 // interface the screen installs. Without one the office is a career day
 // with no hovered object, and object changes are not made.
 #include "game/world/StageObject.h"
+#include "game/world/TutorialEvents.h"
 
 #include <cstdint>
 
@@ -19,9 +20,9 @@ public:
     // The object the last hover update chose, or null.
     virtual SceneObject* GetHoveredObject() const = 0;
     // A game event for the tutorial rules (nothing without a screen).
-    virtual void SendTutorialEvent(int event) {}
+    virtual void SendTutorialEvent(TutorialEvent event) {}
     // Whether the tutorial allows the action (always without a screen).
-    virtual bool IsTutorialActionAllowed(int action) const { return true; }
+    virtual bool IsTutorialActionAllowed(TutorialAction action) const { return true; }
     // Money earned (negative: lost) during the day (none without a screen).
     virtual void AddDayMoney(int32_t amount) {}
     // Survival: a life less (nothing without a screen).

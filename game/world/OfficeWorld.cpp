@@ -2,6 +2,7 @@
 
 #include "game/world/Client.h"
 #include "game/world/OfficeEffectWorld.h"
+#include "game/world/OfficeObjectNames.h"
 #include "game/world/SceneObject.h"
 
 #include <cassert>
@@ -15,7 +16,7 @@ OfficeEffectWorld gEffectWorld;
 
 OfficeWorld::OfficeWorld()
 {
-    for (const char* walker : {"boss", "secretary", "engineer"})
+    for (const char* walker : {officenames::kBoss, officenames::kSecretary, officenames::kEngineer})
         walkGraphs.emplace(walker, std::make_unique<PathGraphSet>(walker));
 }
 

@@ -42,14 +42,13 @@ struct OfficeWorld {
     std::map<std::string, PersParams> persParams;
     LevelTimelines levelTimelines;
     ZOrderManager zOrder;
-    // The client of each of the eight client places (gClientSlots), null
-    // until one registers; a client leaves its place when deleted.
+    // The client of each of the eight client places, null until one
+    // registers; a client leaves its place when deleted.
     static constexpr int kClientPlaces = 8;
     Client* clientSlots[kClientPlaces] = {};
     // Every live pickable, in creation order (each adds and removes itself).
     std::list<Pickable*> pickables;
-    // Every live worker, in creation order (gWorkers; each adds and removes
-    // itself).
+    // Every live worker, in creation order (each adds and removes itself).
     std::list<Worker*> workers;
     // One walk-graph set per staff member ("boss", "secretary", "engineer",
     // made in that order), visited by name.

@@ -82,7 +82,6 @@ public:
     const std::map<std::string, PathPoint>& GetPoints() const { return mPoints; }
     const std::vector<PathEdge>& GetEdges() const { return mEdges; }
     const std::vector<PathSegment>& GetSegments() const { return mSegments; }
-    bool IsShared() const { return mShared; }
 
 private:
     // Point indices in name order and, per point, its edges in list order.

@@ -31,13 +31,9 @@ public:
     bool Advance(float dt, Zelk::Point& position, Zelk::Point& direction);
     bool GetPointPosition(const std::string& name, Zelk::Point& position) const;
 
-    const std::string& GetWalkerName() const { return mWalkerName; }
     const std::string& GetCurrentPoint() const { return mCurrentPoint; }
     PathGraph& GetOfficeGraph() { return mOffice; }
-    PathGraph& GetLevelGraph() { return mLevel; }
     PathGraph& GetMergedGraph() { return mMerged; }
-    PathGraph& GetApproachGraph() { return mApproach; }
-    float GetSpeed() const { return mSpeed; }
     float GetElapsed() const { return mElapsed; }
 
 private:

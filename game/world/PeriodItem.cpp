@@ -3,12 +3,16 @@
 #include "framework/app/Random.h"
 #include "game/world/HoverLook.h"
 #include "game/world/ObjectPart.h"
+#include "game/world/OfficeObjectNames.h"
 #include "game/world/OfficeSounds.h"
 #include "game/world/OfficeWorld.h"
 
 namespace {
 
-bool IsWalkerName(const std::string& name) { return name == "boss" || name == "secretary" || name == "engineer"; }
+bool IsWalkerName(const std::string& name)
+{
+    return name == officenames::kBoss || name == officenames::kSecretary || name == officenames::kEngineer;
+}
 
 } // namespace
 
@@ -23,14 +27,16 @@ void PeriodItem::Load(const XmlNode& node)
         const float* max;
         const char* signal;
     } const rows[] = {
-        {"safe", &level.safe_reload_timeout, &level.safe_reload_timeout, nullptr},
-        {"coffeemachine", &level.coffeemachine_reload_timeout, &level.coffeemachine_reload_timeout, nullptr},
-        {"conference_place", &level.conference_reload_timeout, &level.conference_reload_timeout, nullptr},
-        {"cupboard", &level.cupboatd_reload_timeout, &level.cupboatd_reload_timeout, nullptr},
-        {"presentation_place", &level.presentation_reload_timeout, &level.presentation_reload_timeout, nullptr},
-        {"air_conditioner", &level.air_conditioner_timeout_min, &level.air_conditioner_timeout_max,
+        {officenames::kSafe, &level.safe_reload_timeout, &level.safe_reload_timeout, nullptr},
+        {officenames::kCoffeeMachine, &level.coffeemachine_reload_timeout, &level.coffeemachine_reload_timeout,
+         nullptr},
+        {officenames::kConferencePlace, &level.conference_reload_timeout, &level.conference_reload_timeout, nullptr},
+        {officenames::kCupboard, &level.cupboatd_reload_timeout, &level.cupboatd_reload_timeout, nullptr},
+        {officenames::kPresentationPlace, &level.presentation_reload_timeout, &level.presentation_reload_timeout,
+         nullptr},
+        {officenames::kAirConditioner, &level.air_conditioner_timeout_min, &level.air_conditioner_timeout_max,
          "air_conditioner_signal"},
-        {"stereo_system", &level.air_conditioner_timeout_min, &level.air_conditioner_timeout_max,
+        {officenames::kStereoSystem, &level.air_conditioner_timeout_min, &level.air_conditioner_timeout_max,
          "stereo_system_signal"},
     };
     for (const Row& row : rows) {
@@ -67,9 +73,9 @@ void PeriodItem::SetReady(bool ready)
     mHovered = false;
     DrawReloadTime();
     if (ready) {
-        if (GetName() == "coffeemachine")
+        if (GetName() == officenames::kCoffeeMachine)
             PlayOfficeSample("coffeemashine");
-        else if (GetName() == "air_conditioner")
+        else if (GetName() == officenames::kAirConditioner)
             PlayOfficeSample("conditioner_broke");
         if (!PlayAnimation("activation"))
             ShowReady();

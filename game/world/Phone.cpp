@@ -1,6 +1,7 @@
 #include "game/world/Phone.h"
 
 #include "game/world/Client.h"
+#include "game/world/OfficeObjectNames.h"
 #include "game/world/OfficeSounds.h"
 
 Phone::Phone() : mRingChannel(MakeOfficeChannel("phone_ring")) {}
@@ -18,7 +19,7 @@ void Phone::SetActive(bool on)
         ReleasePartImages();
 }
 
-bool Phone::Interact(SceneObject* other, bool, int*) { return other && other->GetName() == "boss"; }
+bool Phone::Interact(SceneObject* other, bool, int*) { return other && other->GetName() == officenames::kBoss; }
 
 void Phone::StartRing(Client* caller)
 {

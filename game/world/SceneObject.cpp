@@ -8,6 +8,7 @@
 #include "game/world/NamedObjects.h"
 #include "game/world/ObjectParams.h"
 #include "game/world/ObjectPart.h"
+#include "game/world/OfficeObjectNames.h"
 #include "game/world/OfficeScreenInterface.h"
 #include "game/world/OfficeWorld.h"
 #include "game/world/RegionText.h"
@@ -394,10 +395,11 @@ bool SceneObject::NameStartsWith(const std::string& prefix) const { return mName
 SceneObject* SceneObject::FindLinkedObject()
 {
     std::string linked;
-    if (NameStartsWith("table"))
-        linked = "worker" + mName.substr(5);
-    else if (NameStartsWith("client_place"))
-        linked = "client" + mName.substr(12);
+    using namespace officenames;
+    if (NameStartsWith(kTable))
+        linked = kWorker + mName.substr(NameLength(kTable));
+    else if (NameStartsWith(kClientPlace))
+        linked = kClient + mName.substr(NameLength(kClientPlace));
     else
         return this;
     SceneObject* object = FindObject(linked);

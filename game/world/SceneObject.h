@@ -48,6 +48,8 @@ public:
     // The skin applied again and "onsetskin" fired; switched on, the pair
     // items and picks are found by name; the parts are started.
     virtual void SetActive(bool on);
+    // ReservedHook and SpareHook are empty places in the objects' set of
+    // operations, kept where they stand; nothing calls them.
     virtual void ReservedHook(int) {}
     virtual bool IsWalking() { return false; }
     virtual bool IsBusy() { return false; }
@@ -99,7 +101,6 @@ public:
     Zelk::Point AddPosition(const Zelk::Point& point) const;
     Effect* GetEffect() const { return mEffect; }
     const plat::PolygonRegion& GetRegion() const { return mRegion; }
-    const std::vector<ApproachPoint>& GetApproachPoints() const { return mApproachPoints; }
     EffectItemList& GetItemList() { return mItemList; }
 
     // What the office file gives besides the attributes (Load reads those).

@@ -1,6 +1,7 @@
 #include "game/world/Secretary.h"
 
 #include "game/world/Client.h"
+#include "game/world/OfficeObjectNames.h"
 #include "game/world/OfficeWorld.h"
 #include "game/world/PeriodItem.h"
 #include "game/world/Pickable.h"
@@ -10,7 +11,7 @@ namespace {
 
 const char* const kCup = "coffe_cup";
 
-bool IsClientTarget(const SceneObject* target) { return target && target->NameStartsWith("client"); }
+bool IsClientTarget(const SceneObject* target) { return target && target->NameStartsWith(officenames::kClient); }
 
 } // namespace
 
@@ -42,8 +43,8 @@ Pickable* Secretary::SetPendingTarget(Pickable* target)
 
 void Secretary::EnqueueTarget(Pickable* target)
 {
-    if (!IsWalking() && GetCurrentPoint() == "coffeemachine" && IsClientTarget(target)) {
-        SceneObject* machine = FindObject("coffeemachine");
+    if (!IsWalking() && GetCurrentPoint() == officenames::kCoffeeMachine && IsClientTarget(target)) {
+        SceneObject* machine = FindObject(officenames::kCoffeeMachine);
         if (machine) {
             SetItem(machine->GetItem());
             if (PeriodItem* item = ObjectAs<PeriodItem>(machine))
@@ -64,7 +65,7 @@ bool Secretary::Interact(SceneObject* other, bool test, int*)
     if (!other)
         return false;
     const std::string& name = other->GetName();
-    if (name == "coffeemachine") {
+    if (name == officenames::kCoffeeMachine) {
         if (test && IsClientTarget(GetNextTarget()))
             return true;
         if (!test)
@@ -78,7 +79,7 @@ bool Secretary::Interact(SceneObject* other, bool test, int*)
                           kPresentationOver);
         return true;
     }
-    if (other->NameStartsWith("client")) {
+    if (other->NameStartsWith(officenames::kClient)) {
         if (!test && GetItem() == kCup)
             SetItem("");
         return true;

@@ -32,8 +32,6 @@ public:
     Pickable* SetPendingTarget(Pickable* target) override;
     float GetMoveSpeed() override;
 
-    int32_t GetLookState() const { return mLookState; }
-
 private:
     void ShowLook(const char* orientation, const char* animation, int32_t state);
 

@@ -2,6 +2,7 @@
 
 #include "game/world/NamedObjects.h"
 #include "game/world/ObjectPart.h"
+#include "game/world/OfficeObjectNames.h"
 #include "game/world/StatusSource.h"
 
 #include <cctype>
@@ -96,14 +97,14 @@ void StatusBubble::ApplyLevelState(const XmlNode& node)
 
 const char* StatusBubble::ShapeFor(bool last, const std::string& word) const
 {
-    if (NameStartsWith("worker")) {
+    if (NameStartsWith(officenames::kWorker)) {
         if (word == "sleep" || word == "timer")
             return "cloud";
         if (word == "snore")
             return "aggro";
         return "right";
     }
-    if (NameStartsWith("client")) {
+    if (NameStartsWith(officenames::kClient)) {
         if (word == "scandal")
             return "aggro";
         return last ? "right" : "multi_right";
@@ -194,7 +195,7 @@ void StatusBubble::Update()
         FireEvent("shake_start");
         ShowContent(last, word);
     }
-    if (NameStartsWith("client")) {
+    if (NameStartsWith(officenames::kClient)) {
         const std::string carried = gBoss ? gBoss->GetItem() : std::string();
         if (word != carried) {
             if (HasMessage("product_highlight") && IsMessageEnabled("product_highlight")) {

@@ -2,6 +2,7 @@
 
 #include "game/world/Client.h"
 #include "game/world/NamedObjects.h"
+#include "game/world/OfficeObjectNames.h"
 #include "game/world/Phone.h"
 #include "game/world/Worker.h"
 
@@ -9,17 +10,17 @@ StatusSource* FindStatusSource(const std::string& indicatorName, SceneObject** o
 {
     *object = nullptr;
     auto begins = [&indicatorName](const char* prefix) { return indicatorName.rfind(prefix, 0) == 0; };
-    if (begins("worker")) {
+    if (begins(officenames::kWorker)) {
         Worker* worker = FindWorkerByNamePrefix(indicatorName);
         *object = worker;
         return worker;
     }
-    if (begins("client")) {
+    if (begins(officenames::kClient)) {
         Client* client = FindClientByName(indicatorName);
         *object = client;
         return client;
     }
-    if (begins("phone")) {
+    if (begins(officenames::kPhone)) {
         Phone* phone = ObjectAs<Phone>(gPhone);
         *object = phone;
         return phone;

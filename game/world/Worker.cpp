@@ -4,6 +4,7 @@
 #include "game/world/MiniBar.h"
 #include "game/world/NamedObjects.h"
 #include "game/world/ObjectPart.h"
+#include "game/world/OfficeObjectNames.h"
 #include "game/world/OfficeScreenInterface.h"
 #include "game/world/OfficeSounds.h"
 #include "game/world/OfficeWorld.h"
@@ -61,9 +62,9 @@ Worker* FindWorkerByNamePrefix(const std::string& text)
 std::string Worker::GetTableName() const
 {
     const std::string& name = GetName();
-    if (!BeginsWith(name, "worker"))
+    if (!BeginsWith(name, officenames::kWorker))
         return std::string();
-    return "table" + name.substr(6);
+    return officenames::kTable + name.substr(officenames::NameLength(officenames::kWorker));
 }
 
 SceneObject* Worker::FindTable() const
@@ -158,7 +159,7 @@ void Worker::PlayAnimRepeat(const std::string& name, int32_t count)
     }
 }
 
-void Worker::SetState(int32_t state)
+void Worker::SetState(State state)
 {
     if (state == kIdle) {
         if (mState == kOnBreak)
@@ -168,7 +169,7 @@ void Worker::SetState(int32_t state)
     } else if (state == kWorking) {
         if (mTable)
             mTable->FireEvent("work_start");
-        GetOfficeScreenInterface().SendTutorialEvent(6);
+        GetOfficeScreenInterface().SendTutorialEvent(TutorialEvent::WorkerStarted);
         mWorkProgress = 0;
         PlayOfficeSample("take_paper");
     } else if (state == kOnBreak) {
@@ -204,7 +205,7 @@ void Worker::WakeUp()
     SetState(!GetItem().empty() && !IsWorkDone() ? kWorking : kIdle);
 }
 
-void Worker::Disrupt(int32_t state)
+void Worker::Disrupt(State state)
 {
     if (state != kAsleep)
         return;
@@ -313,91 +314,121 @@ void Worker::Update()
     if (!IsActive() || !HasOfficeWorld())
         return;
     const float dt = gFrameDelta;
-    const LevelParams& level = Level();
-    if (mState == kIdle) {
-        SceneObject* bar = gMiniBar;
-        if (mParams.worker_break_low != 0 && mParams.worker_break_high != 0 && bar && bar->IsVisible() &&
-            GetItem().empty()) {
-            if (!IsBossIdleHere()) {
-                mBreakTimer -= dt;
-                if (mBreakTimer < level.worker_break_intent_timeout && mBreakTimer >= 0)
-                    SetState(kWantsBreak);
-            } else {
-                ScheduleBreak();
-            }
-        }
-        ChangeStamina(dt * mParams.worker_stamina_up_speed);
-    } else if (mState == kWorking) {
-        float workTime = mParams.worker_work_time_r;
-        if (mStamina >= level.stamina_g_level)
-            workTime = mParams.worker_work_time_g;
-        else if (mStamina >= level.stamina_y_level)
-            workTime = mParams.worker_work_time_y;
-        // A work time of 0 or less (or not a number) finishes at once.
-        if (workTime > 0)
-            mWorkProgress += dt / workTime;
-        else
-            mWorkProgress = 1.0f;
-        if (mWorkProgress >= 1.0f) {
-            SetState(kIdle);
-            ProduceResult();
-            GetOfficeScreenInterface().SendTutorialEvent(7);
-            PlayOfficeSample("worker_finish");
-        }
-        PeriodItem* conditioner = ObjectAs<PeriodItem>(gAirConditioner);
-        const float m = conditioner && conditioner->IsVisible() && conditioner->IsReady()
-                            ? level.air_conditioner_effect
-                            : 1.0f;
-        ChangeStamina(-dt * mParams.worker_stamina_down_speed * m);
-    } else if (mState == kWantsBreak) {
-        if (!IsBossIdleHere()) {
-            mBreakTimer -= dt;
-            if (mBreakTimer < 0)
-                SetState(kOnBreak);
-        }
-    } else if (mState == kAsleep) {
-        if (mParams.worker_disruption_timeout > 0 && mParams.worker_disruption_start_timeout > 0) {
-            mSnoreTimer -= dt;
-            if (mSnoreTimer < 0) {
-                PlayChannel(mSnoreChannel);
-                mSnoreTimer = mParams.worker_disruption_timeout;
-                mSnoring = true;
-                Disrupt(kAsleep);
-                PlayAnimRepeat("disruptive_action", 1);
-            } else if (mSnoreTimer < mParams.worker_disruption_timeout - level.worker_showtime_zzz) {
-                mSnoring = false;
-            }
-        }
+    switch (mState) {
+    case kIdle:
+        UpdateIdle(dt);
+        break;
+    case kWorking:
+        UpdateWorking(dt);
+        break;
+    case kWantsBreak:
+        UpdateWantsBreak(dt);
+        break;
+    case kAsleep:
+        UpdateAsleep(dt);
+        break;
+    default:
+        break;
     }
-    if (mRepeatAnim.empty()) {
-        std::string name;
-        int32_t selector = -1;
-        int32_t stopFrame = -1;
-        if (mState == kIdle && IsWorkDone()) {
-            name = "idle_done";
-            selector = 1;
-            stopFrame = int32_t(mParams.worker_done_break_frame);
-        } else if (mState == kIdle) {
-            name = "idle_usual";
-            selector = 0;
-        } else if (mState == kWorking) {
-            name = "work_action";
-        } else if (mState == kAsleep) {
-            name = "idle_distracted";
-        }
-        if (name != mShownAnim || selector != mShownSelector) {
-            mShownAnim = name;
-            mShownSelector = selector;
-            PlayAnimation(name);
-            if (stopFrame >= 0)
-                StopPartsAtFrame(stopFrame);
-        }
-    }
+    if (mRepeatAnim.empty())
+        ShowStateAnimation();
     if (mProtection > 0) {
         mProtection -= gFrameDelta;
         if (mProtection < 0)
             mProtection = 0;
     }
+}
+
+void Worker::UpdateIdle(float dt)
+{
+    SceneObject* bar = gMiniBar;
+    if (mParams.worker_break_low != 0 && mParams.worker_break_high != 0 && bar && bar->IsVisible() &&
+        GetItem().empty()) {
+        if (!IsBossIdleHere()) {
+            mBreakTimer -= dt;
+            if (mBreakTimer < Level().worker_break_intent_timeout && mBreakTimer >= 0)
+                SetState(kWantsBreak);
+        } else {
+            ScheduleBreak();
+        }
+    }
+    ChangeStamina(dt * mParams.worker_stamina_up_speed);
+}
+
+void Worker::UpdateWorking(float dt)
+{
+    const LevelParams& level = Level();
+    float workTime = mParams.worker_work_time_r;
+    if (mStamina >= level.stamina_g_level)
+        workTime = mParams.worker_work_time_g;
+    else if (mStamina >= level.stamina_y_level)
+        workTime = mParams.worker_work_time_y;
+    // A work time of 0 or less (or not a number) finishes at once.
+    if (workTime > 0)
+        mWorkProgress += dt / workTime;
+    else
+        mWorkProgress = 1.0f;
+    if (mWorkProgress >= 1.0f) {
+        SetState(kIdle);
+        ProduceResult();
+        GetOfficeScreenInterface().SendTutorialEvent(TutorialEvent::WorkerFinished);
+        PlayOfficeSample("worker_finish");
+    }
+    PeriodItem* conditioner = ObjectAs<PeriodItem>(gAirConditioner);
+    const float m =
+        conditioner && conditioner->IsVisible() && conditioner->IsReady() ? level.air_conditioner_effect : 1.0f;
+    ChangeStamina(-dt * mParams.worker_stamina_down_speed * m);
+}
+
+void Worker::UpdateWantsBreak(float dt)
+{
+    if (IsBossIdleHere())
+        return;
+    mBreakTimer -= dt;
+    if (mBreakTimer < 0)
+        SetState(kOnBreak);
+}
+
+void Worker::UpdateAsleep(float dt)
+{
+    if (!(mParams.worker_disruption_timeout > 0 && mParams.worker_disruption_start_timeout > 0))
+        return;
+    mSnoreTimer -= dt;
+    if (mSnoreTimer < 0) {
+        PlayChannel(mSnoreChannel);
+        mSnoreTimer = mParams.worker_disruption_timeout;
+        mSnoring = true;
+        Disrupt(kAsleep);
+        PlayAnimRepeat("disruptive_action", 1);
+    } else if (mSnoreTimer < mParams.worker_disruption_timeout - Level().worker_showtime_zzz) {
+        mSnoring = false;
+    }
+}
+
+void Worker::ShowStateAnimation()
+{
+    std::string name;
+    int32_t selector = -1;
+    int32_t stopFrame = -1;
+    if (mState == kIdle && IsWorkDone()) {
+        name = "idle_done";
+        selector = 1;
+        stopFrame = int32_t(mParams.worker_done_break_frame);
+    } else if (mState == kIdle) {
+        name = "idle_usual";
+        selector = 0;
+    } else if (mState == kWorking) {
+        name = "work_action";
+    } else if (mState == kAsleep) {
+        name = "idle_distracted";
+    }
+    if (name == mShownAnim && selector == mShownSelector)
+        return;
+    mShownAnim = name;
+    mShownSelector = selector;
+    PlayAnimation(name);
+    if (stopFrame >= 0)
+        StopPartsAtFrame(stopFrame);
 }
 
 void Worker::TakeMoney()
@@ -418,79 +449,107 @@ bool Worker::Interact(SceneObject* other, bool test, int* word)
             *word = mState;
     }
     const std::string bossItem = GetPartnerItem();
-    auto rush = [&](int32_t kind) { GetOfficeScreenInterface().AdvanceRushBonus(kind, this); };
-    auto refuse = [&]() {
-        rush(kRushFailure);
-        return false;
-    };
     switch (mState) {
     case kIdle:
-        if (CanTransform(bossItem)) {
-            if (!test) {
-                SetItem(bossItem);
-                SetState(kWorking);
-                rush(kRushSuccess);
-            }
-            return true;
-        }
-        if (bossItem == "money") {
-            if (!test) {
-                TakeMoney();
-                rush(kRushFailure);
-            }
-            return true;
-        }
-        if (!bossItem.empty())
-            return refuse();
-        if (!GetItem().empty()) {
-            if (!test) {
-                SetItem("");
-                PlayOfficeSample("take_paper");
-                if (mShownAnim == "idle_done") {
-                    PlayAnimRepeat("idle_done", 1);
-                    SetPartsPaused(false);
-                } else {
-                    PlayAnimRepeat("idle_usual", 1);
-                }
-                rush(kRushSuccess);
-            }
-            return true;
-        }
-        if (!test)
-            rush(kRushFailure);
-        return true;
+        return InteractIdle(bossItem, test);
     case kWorking:
-        if (bossItem != "money")
-            return refuse();
+        return InteractWorking(bossItem, test);
+    case kWantsBreak:
+        return InteractWantsBreak(test);
+    case kOnBreak:
+        return InteractOnBreak(test);
+    case kAsleep:
+        return InteractAsleep(test);
+    default:
+        return Refuse();
+    }
+}
+
+void Worker::ReportRush(int32_t kind) { GetOfficeScreenInterface().AdvanceRushBonus(kind, this); }
+
+bool Worker::Refuse()
+{
+    ReportRush(kRushFailure);
+    return false;
+}
+
+bool Worker::InteractIdle(const std::string& bossItem, bool test)
+{
+    if (CanTransform(bossItem)) {
+        if (!test) {
+            SetItem(bossItem);
+            SetState(kWorking);
+            ReportRush(kRushSuccess);
+        }
+        return true;
+    }
+    if (bossItem == "money") {
         if (!test) {
             TakeMoney();
-            rush(kRushFailure);
+            ReportRush(kRushFailure);
         }
         return true;
-    case kWantsBreak:
-        if (!test) {
-            SetState(kIdle);
-            rush(kRushFailure);
-        }
-        return true;
-    case kOnBreak:
-        if (!IsWorkDone())
-            return refuse();
+    }
+    if (!bossItem.empty())
+        return Refuse();
+    if (!GetItem().empty()) {
         if (!test) {
             SetItem("");
-            rush(kRushFailure);
+            PlayOfficeSample("take_paper");
+            if (mShownAnim == "idle_done") {
+                PlayAnimRepeat("idle_done", 1);
+                SetPartsPaused(false);
+            } else {
+                PlayAnimRepeat("idle_usual", 1);
+            }
+            ReportRush(kRushSuccess);
         }
         return true;
-    case kAsleep:
-        if (!test) {
-            StopChannel(mSnoreChannel);
-            WakeUp();
-            rush(kRushFailure);
-        }
-        return true;
-    default:
-        return refuse();
     }
+    if (!test)
+        ReportRush(kRushFailure);
+    return true;
+}
+
+bool Worker::InteractWorking(const std::string& bossItem, bool test)
+{
+    if (bossItem != "money")
+        return Refuse();
+    if (!test) {
+        TakeMoney();
+        ReportRush(kRushFailure);
+    }
+    return true;
+}
+
+bool Worker::InteractWantsBreak(bool test)
+{
+    if (!test) {
+        SetState(kIdle);
+        ReportRush(kRushFailure);
+    }
+    return true;
+}
+
+bool Worker::InteractOnBreak(bool test)
+{
+    if (!IsWorkDone())
+        return Refuse();
+    if (!test) {
+        SetItem("");
+        ReportRush(kRushFailure);
+    }
+    return true;
+}
+
+bool Worker::InteractAsleep(bool test)
+{
+    if (!test) {
+        StopChannel(mSnoreChannel);
+        WakeUp();
+        ReportRush(kRushFailure);
+    }
+    return true;
 }
 
 void Worker::OnMouseMove(const Zelk::Point&, bool hit)

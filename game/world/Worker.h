@@ -4,8 +4,8 @@
 // then holds a product built from its "transform_to" word until the boss
 // takes it. Working tires it, resting refreshes it; it wants breaks (taken at
 // the mini bar), falls asleep when worn out and snores, disturbing the
-// others. Every worker is in the installed world's worker list (gWorkers)
-// from construction to destruction, in creation order.
+// others. Every worker is in the installed world's worker list from
+// construction to destruction, in creation order.
 #include "game/core/SfxChannel.h"
 #include "game/world/SceneObject.h"
 #include "game/world/StatusSource.h"
@@ -20,12 +20,15 @@ struct OfficeWorld;
 
 class Worker : public SceneObject, public StatusSource {
 public:
-    static constexpr int32_t kInactive = -1;
-    static constexpr int32_t kIdle = 0;
-    static constexpr int32_t kWorking = 1;
-    static constexpr int32_t kWantsBreak = 4;
-    static constexpr int32_t kOnBreak = 5;
-    static constexpr int32_t kAsleep = 6;
+    // The numbers are the words the worker answers the boss's handshake with.
+    enum State : int32_t {
+        kInactive = -1,
+        kIdle = 0,
+        kWorking = 1,
+        kWantsBreak = 4,
+        kOnBreak = 5,
+        kAsleep = 6,
+    };
 
     Worker();
     ~Worker() override;
@@ -57,10 +60,10 @@ public:
     void ChangeStamina(float delta);
     bool IsProtected() const;
     void PlayAnimRepeat(const std::string& name, int32_t count);
-    void SetState(int32_t state);
+    void SetState(State state);
     void EndBreak();
     void WakeUp();
-    void Disrupt(int32_t state);
+    void Disrupt(State state);
     void OnConference();
     // The conference for every visible worker.
     static void ApplyConferenceToAll();
@@ -68,7 +71,7 @@ public:
     std::string GetTransformTo() const { return mTransformTo; }
     const std::string& GetTransformFrom() const { return mTransformFrom; }
     void SetTransform(const std::string& from, const std::string& to);
-    int32_t GetState() const { return mState; }
+    State GetState() const { return mState; }
     float GetStamina() const { return mStamina; }
     float GetWorkProgress() const { return mWorkProgress; }
     float GetBreakTimer() const { return mBreakTimer; }
@@ -85,11 +88,28 @@ private:
     void ResetWork();
     void StartIdle();
     void TakeMoney();
+    // One update tick in each state that has one.
+    void UpdateIdle(float dt);
+    void UpdateWorking(float dt);
+    void UpdateWantsBreak(float dt);
+    void UpdateAsleep(float dt);
+    // The state's animation, when it is not the one shown.
+    void ShowStateAnimation();
+    // The handshake with the boss in each state, given the boss's item.
+    bool InteractIdle(const std::string& bossItem, bool test);
+    bool InteractWorking(const std::string& bossItem, bool test);
+    bool InteractWantsBreak(bool test);
+    bool InteractOnBreak(bool test);
+    bool InteractAsleep(bool test);
+    // A rush-bonus report on this worker: 1 success, 0 failure.
+    void ReportRush(int32_t kind);
+    // A failure report; false.
+    bool Refuse();
 
     OfficeWorld* mWorld;
     std::list<Worker*>::iterator mListPosition;
     SceneObject* mTable = nullptr;
-    int32_t mState = kIdle;
+    State mState = kIdle;
     bool mHovered = false;
     std::string mTransformFrom;
     std::string mTransformTo;

@@ -9,6 +9,7 @@
 #include "PartAnimations.h"
 #include "assets/Assets.h"
 #include "assets/ImageFiles.h"
+#include "game/core/LevelCalendar.h"
 #include "game/core/ScreenLayouts.h"
 #include "UiFile.h"
 
@@ -78,7 +79,7 @@ bool BuildConfig(const TextTable& texts, DataSet& data, std::string& error)
     const std::vector<std::string>& all = ModelObjects();
     if (!BuildOffice(std::set<std::string>(all.begin(), all.end()), SoundTable(), PartArtStyle::Drawn, data, error))
         return false;
-    for (int level = 1; level <= 60; ++level)
+    for (int level = 1; level <= kCareerLevelCount; ++level)
         AddXml(data, "cfg\\l" + std::to_string(level) + ".xml", DesignedLevelFile(level));
     for (int level = 1; level <= 3; ++level)
         AddXml(data, "cfg\\endless" + std::to_string(level) + ".xml", SurvivalLevelFile(level));

@@ -1,8 +1,12 @@
 #include "HintPlaces.h"
 
+#include "game/world/OfficeObjectNames.h"
+
 namespace contentgen {
 
 namespace {
+
+using namespace officenames;
 
 // The places, from the office model's regions (OfficeModel.cpp):
 // - a client at place n stands at x = 60 + 95 (n - 1) over the click region
@@ -26,26 +30,26 @@ constexpr int kFloorX = 270, kFloorY = 301;
 const std::vector<HintPlace>& HintPlaces()
 {
     static const std::vector<HintPlace> places = {
-        {1, {1}, {"client_place03"}, kClientsX, kClientsY, "down", kTipClient03, kHintHeight},
-        {2, {1, 2}, {"client_place03"}, kClientsX, kClientsY, "down", kTipClient03, kHintHeight},
-        {3, {1}, {"client_place03"}, kClientsX, kClientsY, "down", kTipClient03, kHintHeight},
-        {4, {1}, {"shelving01"}, kShelfX, kShelfY, "left", 0, 116 - kShelfY},
-        {5, {1}, {"table04a"}, kDeskFourX, kDesksY, "up_right", kHintWidth, 0},
-        {6, {1, 2}, {"table04a"}, kDeskFourX, kDesksY, "up_right", kHintWidth, 0},
-        {7, {1}, {"table04a"}, kDeskFourX, kDesksY, "up_right", kHintWidth, 0},
-        {8, {1}, {"client_place03"}, kClientsX, kClientsY, "down", kTipClient03, kHintHeight},
+        {1, {1}, {kClientPlace03}, kClientsX, kClientsY, "down", kTipClient03, kHintHeight},
+        {2, {1, 2}, {kClientPlace03}, kClientsX, kClientsY, "down", kTipClient03, kHintHeight},
+        {3, {1}, {kClientPlace03}, kClientsX, kClientsY, "down", kTipClient03, kHintHeight},
+        {4, {1}, {kShelving01}, kShelfX, kShelfY, "left", 0, 116 - kShelfY},
+        {5, {1}, {kTable04a}, kDeskFourX, kDesksY, "up_right", kHintWidth, 0},
+        {6, {1, 2}, {kTable04a}, kDeskFourX, kDesksY, "up_right", kHintWidth, 0},
+        {7, {1}, {kTable04a}, kDeskFourX, kDesksY, "up_right", kHintWidth, 0},
+        {8, {1}, {kClientPlace03}, kClientsX, kClientsY, "down", kTipClient03, kHintHeight},
         {9, {1}, {}, kFloorX, kFloorY, "", 0, 0},
-        {10, {1}, {"client_place04"}, kClientsX, kClientsY, "down", kTipClient04, kHintHeight},
+        {10, {1}, {kClientPlace04}, kClientsX, kClientsY, "down", kTipClient04, kHintHeight},
         {11, {1}, {}, kFloorX, kFloorY, "", 0, 0},
         // The client of two orders comes to the first free place, 3.
-        {12, {1}, {"client_place03", "client_place04"}, kClientsX, kClientsY, "down", kTipClient03, kHintHeight},
-        {13, {2}, {"client_place03"}, kClientsX, kClientsY, "down", kTipClient03, kHintHeight},
+        {12, {1}, {kClientPlace03, kClientPlace04}, kClientsX, kClientsY, "down", kTipClient03, kHintHeight},
+        {13, {2}, {kClientPlace03}, kClientsX, kClientsY, "down", kTipClient03, kHintHeight},
         // The half-made product is collected at table04a and taken to table01a.
-        {14, {2}, {"table01a", "table04a"}, kDeskOneX, kDesksY, "up_left", 0, 0},
-        {15, {2}, {"table01a", "client_place03"}, kDeskOneX, kDesksY, "up_left", 0, 0},
-        {16, {2}, {"client_place03"}, kClientsX, kClientsY, "down", kTipClient03, kHintHeight},
+        {14, {2}, {kTable01a, kTable04a}, kDeskOneX, kDesksY, "up_left", 0, 0},
+        {15, {2}, {kTable01a, kClientPlace03}, kDeskOneX, kDesksY, "up_left", 0, 0},
+        {16, {2}, {kClientPlace03}, kClientsX, kClientsY, "down", kTipClient03, kHintHeight},
         // The second desk at work on day 2: "The worker is busy" beside it.
-        {17, {2}, {"table01a"}, kDeskOneX, kDesksY, "up_left", 0, 0},
+        {17, {2}, {kTable01a}, kDeskOneX, kDesksY, "up_left", 0, 0},
     };
     return places;
 }

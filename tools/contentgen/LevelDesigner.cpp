@@ -3,6 +3,8 @@
 #include "BalanceModel.h"
 #include "ConfigFiles.h"
 #include "OfficeModel.h"
+#include "game/core/LevelCalendar.h"
+#include "game/world/OfficeObjectNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +12,8 @@
 #include <cstdio>
 
 namespace contentgen {
+
+using namespace officenames;
 
 namespace {
 
@@ -30,18 +34,18 @@ std::string Two(int n)
 void AddDesk(DayOffice& office, const Desk& desk)
 {
     const std::string s = desk.suffix;
-    for (const std::string& name : {"worker" + s, "table" + s, "worker" + s + "_spec", "worker" + s + "_hp",
-                                    "worker" + s + "_bubble"})
+    for (const std::string& name : {kWorker + s, kTable + s, kWorker + s + "_spec", kWorker + s + "_hp",
+                                    kWorker + s + "_bubble"})
         office.objects.insert(name);
-    office.transforms["worker" + s] = {desk.from, desk.to};
+    office.transforms[kWorker + s] = {desk.from, desk.to};
 }
 
 void AddPlaces(DayOffice& office, int first, int last, bool withClients = true)
 {
     for (int n = first; n <= last; ++n) {
-        office.objects.insert("client_place" + Two(n));
+        office.objects.insert(kClientPlace + Two(n));
         if (withClients)
-            for (const std::string& name : {"client" + Two(n), "client" + Two(n) + "_hp", "client" + Two(n) + "_bubble"})
+            for (const std::string& name : {kClient + Two(n), kClient + Two(n) + "_hp", kClient + Two(n) + "_bubble"})
                 office.objects.insert(name);
     }
 }
@@ -57,13 +61,13 @@ void AddNames(DayOffice& office, std::initializer_list<const char*> names)
 DayOffice BaseOffice()
 {
     DayOffice office;
-    AddNames(office, {"window", "carpet01", "plant01", "plant02", "plant03", "picture01", "picture02", "boss",
-                      "shelving01", "trash_bin", "bonus"});
+    AddNames(office, {"window", "carpet01", "plant01", "plant02", "plant03", "picture01", "picture02", kBoss,
+                      kShelving01, kTrashBin, kBonus});
     return office;
 }
 
-void AddPhone(DayOffice& office) { AddNames(office, {"secretary_desk", "phone", "phone_hp", "phone_bubble"}); }
-void AddCoffee(DayOffice& office) { AddNames(office, {"secretary", "coffeemachine", "cupboard"}); }
+void AddPhone(DayOffice& office) { AddNames(office, {"secretary_desk", kPhone, "phone_hp", "phone_bubble"}); }
+void AddCoffee(DayOffice& office) { AddNames(office, {kSecretary, kCoffeeMachine, kCupboard}); }
 
 // Only what the office model holds.
 DayOffice Modelled(DayOffice office)
@@ -223,11 +227,11 @@ std::vector<ClientVisit> MakeClients(int level, OfficeRoutes& routes, double spa
         if (order[1] == '1')
             variants.push_back(order.substr(2));
     const std::vector<std::string> types = ClientTypes(level);
-    const bool phone = office.objects.count("phone") > 0;
+    const bool phone = office.objects.count(kPhone) > 0;
     // The client place farthest from the shelves stands for all.
     std::string farthest;
     for (const std::string& name : office.objects)
-        if (name.rfind("client_place", 0) == 0)
+        if (name.rfind(kClientPlace, 0) == 0)
             farthest = name;
     const int count = ClientCount(level);
     std::vector<bool> vips;
@@ -304,11 +308,11 @@ bool Blinks(const std::string& name)
 {
     if (name.size() > 3 && (name.find("_hp") != std::string::npos || name.find("_bubble") != std::string::npos))
         return false;
-    for (const char* prefix : {"worker", "table", "client_place", "shelving"})
+    for (const char* prefix : {kWorker, kTable, kClientPlace, kShelving})
         if (name.rfind(prefix, 0) == 0)
             return true;
-    for (const char* device : {"phone", "safe", "cupboard", "coffeemachine", "conference_place", "presentation_place",
-                               "air_conditioner", "stereo_system", "mini_bar", "secretary_desk"})
+    for (const char* device : {kPhone, kSafe, kCupboard, kCoffeeMachine, kConferencePlace, kPresentationPlace,
+                               kAirConditioner, kStereoSystem, kMiniBar, "secretary_desk"})
         if (name == device)
             return true;
     return false;
@@ -328,7 +332,7 @@ std::string WorkerLook(const std::string& worker)
 DayOffice CareerOffice(int level)
 {
     DayOffice office = BaseOffice();
-    AddNames(office, {"door03", "engineer"});
+    AddNames(office, {kDoor, kEngineer});
     AddDesk(office, {"02a", "paper", "0101"});
     AddDesk(office, {"03a", "paper", "0102"});
     if (level >= 4) {
@@ -340,22 +344,22 @@ DayOffice CareerOffice(int level)
     if (level >= 6)
         AddDesk(office, {"01a", "0100", "0200"});
     if (level >= 7)
-        AddNames(office, {"safe"});
+        AddNames(office, {kSafe});
     if (level >= 8)
         AddCoffee(office);
     if (level >= 10)
-        AddNames(office, {"mini_bar"});
+        AddNames(office, {kMiniBar});
     if (level >= 12)
-        AddNames(office, {"conference_place"});
+        AddNames(office, {kConferencePlace});
     if (level >= 16)
-        AddNames(office, {"presentation_place"});
+        AddNames(office, {kPresentationPlace});
     if (level >= 21) {
-        AddNames(office, {"shelving03", "air_conditioner"});
+        AddNames(office, {"shelving03", kAirConditioner});
         AddDesk(office, {"01b", "clips", "0104"});
         AddDesk(office, {"02b", "clips", "0105"});
     }
     if (level >= 24)
-        AddNames(office, {"stereo_system"});
+        AddNames(office, {kStereoSystem});
     if (level >= 26)
         AddDesk(office, {"03b", "0200", "0300"});
     if (level >= 41)
@@ -372,7 +376,7 @@ DayOffice SurvivalStartOffice(int file)
 {
     DayOffice office = BaseOffice();
     AddPhone(office);
-    AddNames(office, {"safe", "shelving02"});
+    AddNames(office, {kSafe, "shelving02"});
     AddDesk(office, {"02a", "paper", "0101"});
     AddDesk(office, {"03a", "paper", "0102"});
     AddDesk(office, {"04a", "ink", "0103"});
@@ -380,7 +384,7 @@ DayOffice SurvivalStartOffice(int file)
         AddPlaces(office, 2, 3);
         return Modelled(office);
     }
-    AddNames(office, {"shelving03", "door03", "engineer", "air_conditioner"});
+    AddNames(office, {"shelving03", kDoor, kEngineer, kAirConditioner});
     AddDesk(office, {"01a", "0100", "0200"});
     AddDesk(office, {"01b", "clips", "0104"});
     if (file == 2) {
@@ -398,18 +402,18 @@ DayOffice SurvivalLaterObjects(int file)
 {
     DayOffice later;
     AddCoffee(later);
-    AddNames(later, {"mini_bar", "conference_place", "presentation_place"});
+    AddNames(later, {kMiniBar, kConferencePlace, kPresentationPlace});
     if (file == 1) {
         AddDesk(later, {"01a", "0100", "0200"});
         AddPlaces(later, 1, 1, false);
         AddPlaces(later, 4, 6, false);
     } else if (file == 2) {
-        AddNames(later, {"stereo_system"});
+        AddNames(later, {kStereoSystem});
         AddDesk(later, {"02b", "clips", "0105"});
         AddDesk(later, {"03b", "0200", "0300"});
         AddPlaces(later, 6, 7, false);
     } else {
-        AddNames(later, {"stereo_system"});
+        AddNames(later, {kStereoSystem});
         AddDesk(later, {"04b", "0300", "0400"});
         AddPlaces(later, 7, 8, false);
         later.tableSkin = "walnut";
@@ -419,7 +423,7 @@ DayOffice SurvivalLaterObjects(int file)
 
 std::set<std::string> ProducibleOrders(const DayOffice& office)
 {
-    static const char* const kShelfThings[3][2] = {{"shelving01", "paper"}, {"shelving02", "ink"}, {"shelving03", "clips"}};
+    static const char* const kShelfThings[3][2] = {{kShelving01, "paper"}, {"shelving02", "ink"}, {"shelving03", "clips"}};
     std::set<std::string> raw;
     for (const auto& shelf : kShelfThings)
         if (office.objects.count(shelf[0]))
@@ -446,7 +450,7 @@ std::set<std::string> ProducibleOrders(const DayOffice& office)
 void AddDayObjects(const DayOffice& office, const DayOffice* previous, const DayOffice* later, XmlElement& root)
 {
     static const std::map<std::string, std::string> kShelfSkins = {
-        {"shelving01", "paper"}, {"shelving02", "ink"}, {"shelving03", "clips"}};
+        {kShelving01, "paper"}, {"shelving02", "ink"}, {"shelving03", "clips"}};
     XmlElement& objects = root.Add("objects");
     for (const std::string& name : ModelObjects()) {
         const bool now = office.objects.count(name) > 0;
@@ -465,10 +469,10 @@ void AddDayObjects(const DayOffice& office, const DayOffice* previous, const Day
         } else if (kShelfSkins.count(name)) {
             skin = kShelfSkins.at(name);
             idle = true;
-        } else if (name.rfind("table", 0) == 0) {
+        } else if (name.rfind(kTable, 0) == 0) {
             skin = source.tableSkin;
             idle = true;
-        } else if (name.rfind("client_place", 0) == 0) {
+        } else if (name.rfind(kClientPlace, 0) == 0) {
             skin = "stool";
             idle = true;
         } else if (name.rfind("plant", 0) == 0) {
@@ -480,7 +484,7 @@ void AddDayObjects(const DayOffice& office, const DayOffice* previous, const Day
         } else if (name == "carpet01") {
             skin = "grey";
             idle = true;
-        } else if (name == "window" || name == "trash_bin" || name == "mini_bar" || name == "secretary_desk") {
+        } else if (name == "window" || name == kTrashBin || name == kMiniBar || name == "secretary_desk") {
             idle = true;
         }
         if (!skin.empty())
@@ -488,13 +492,13 @@ void AddDayObjects(const DayOffice& office, const DayOffice* previous, const Day
         if (idle)
             object.Set("anim", "idle");
         const bool indicator = name.find("_hp") != std::string::npos || name.find("_bubble") != std::string::npos;
-        if (afterwards || indicator || name == "engineer")
+        if (afterwards || indicator || name == kEngineer)
             object.Set("stop", "true");
         if (!now || !previous)
             continue;
         if (!previous->objects.count(name) && Blinks(name))
             object.Set("old_skin", "none");
-        else if (name.rfind("table", 0) == 0 && previous->objects.count(name) && previous->tableSkin != office.tableSkin)
+        else if (name.rfind(kTable, 0) == 0 && previous->objects.count(name) && previous->tableSkin != office.tableSkin)
             object.Set("old_skin", previous->tableSkin);
     }
 }
@@ -518,7 +522,7 @@ DayPlan PlanDay(int level)
     OfficeRoutes routes(plan.office);
     // The days before the phone are a newcomer's: one boss who thinks five
     // seconds before every click keeps up with them.
-    const double pause = plan.office.objects.count("phone") ? 0 : kNewcomerPause;
+    const double pause = plan.office.objects.count(kPhone) ? 0 : kNewcomerPause;
     for (int widen = 0; widen < 80; ++widen) {
         plan.clients = MakeClients(level, routes, plan.spacing, pause);
         if (BossKeepsUp(plan, routes, why, pause))
@@ -538,7 +542,7 @@ DayPlan DesignDay(int level)
     static const std::vector<DayPlan> plans = [] {
         std::vector<DayPlan> all;
         int goal = TutorialGoal(2);
-        for (int day = 3; day <= 60; ++day) {
+        for (int day = 3; day <= kCareerLevelCount; ++day) {
             all.push_back(PlanDay(day));
             DayPlan& plan = all.back();
             if (plan.goal < goal) {
@@ -583,12 +587,12 @@ XmlElement DesignedLevelFile(int level)
     }
     // Breakdowns the game reads and leaves to its own timers.
     const double length = plan.clients.empty() ? 60 : plan.clients.back().time;
-    if (plan.office.objects.count("air_conditioner")) {
+    if (plan.office.objects.count(kAirConditioner)) {
         XmlElement& list = queue.Add("air_conditioner_timeline");
         for (double share : {0.3, 0.7})
             list.Add("time_point").SetFloat("time", std::round(length * share));
     }
-    if (plan.office.objects.count("stereo_system")) {
+    if (plan.office.objects.count(kStereoSystem)) {
         XmlElement& list = queue.Add("stereosystem_timeline");
         for (double share : {0.4, 0.8})
             list.Add("time_point").SetFloat("time", std::round(length * share));

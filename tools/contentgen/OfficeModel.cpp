@@ -1,5 +1,7 @@
 #include "OfficeModel.h"
 
+#include "game/world/OfficeObjectNames.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +13,8 @@
 namespace contentgen {
 
 namespace {
+
+using namespace officenames;
 
 struct BaseLine {
     int x0, y0, x1, y1, x2, y2;
@@ -135,47 +139,47 @@ const std::vector<ObjectRow>& ObjectTable()
         {"picture02", "item", 340, 40, "", {Ground("wall_picture", 340, 410, 150)}},
         {"secretary_desk", "item", 660, 255, "", {Ground("secretary_desk", 660, 780, 255)}},
         // The three walkers start at their homes.
-        {"boss", "boss", 0, 0, "b", {Child("boss", "", -36, -106), Child("held_items", ""), Child("held_items", "")},
+        {kBoss, "boss", 0, 0, "b", {Child("boss", "", -36, -106), Child("held_items", ""), Child("held_items", "")},
          false, {}, {}, {{"start_point", "boss_home"}}},
-        {"secretary", "secretary", 0, 0, "b", {Child("secretary", "", -34, -104)}, false, {}, {},
+        {kSecretary, "secretary", 0, 0, "b", {Child("secretary", "", -34, -104)}, false, {}, {},
          {{"start_point", "secretary_home"}}},
-        {"engineer", "engineer", 0, 0, "b", {Child("engineer", "", -36, -106)}, false, {}, {},
+        {kEngineer, "engineer", 0, 0, "b", {Child("engineer", "", -36, -106)}, false, {}, {},
          {{"start_point", "engineer_home"}}},
-        {"door03", "door", 700, 166, "", {Ground("door", 700, 770, 166)}, true, {{700, 60, 770, 166}}, {},
+        {kDoor, "door", 700, 166, "", {Ground("door", 700, 770, 166)}, true, {{700, 60, 770, 166}}, {},
          {{"type", "manual"}}},
         // The shelves of the three raw words.
-        {"shelving01", "shelving", 150, 152, "", {Ground("shelving", 150, 200, 152)}, true, {{150, 80, 200, 152}},
+        {kShelving01, "shelving", 150, 152, "", {Ground("shelving", 150, 200, 152)}, true, {{150, 80, 200, 152}},
          {{"boss", "t", 175, 172}}, {{"thing", "paper"}}},
         {"shelving02", "shelving", 210, 152, "", {Ground("shelving", 210, 260, 152)}, true, {{210, 80, 260, 152}},
          {{"boss", "t", 235, 172}}, {{"thing", "ink"}}},
         {"shelving03", "shelving", 270, 152, "", {Ground("shelving", 270, 320, 152)}, true, {{270, 80, 320, 152}},
          {{"boss", "t", 295, 172}}, {{"thing", "clips"}}},
-        {"trash_bin", "bin", 90, 462, "", {Ground("trash_bin", 70, 110, 462)}, true, {{70, 420, 110, 462}},
+        {kTrashBin, "bin", 90, 462, "", {Ground("trash_bin", 70, 110, 462)}, true, {{70, 420, 110, 462}},
          {{"boss", "l", 140, 455}}},
         // The service objects: the phone on the secretary's desk, the safe, the
         // cupboard with the coffee machine on it, the conference table, the flip
         // chart, the devices on the back wall and the mini bar (three stools:
         // seats 0 and 1 share the first pair's pictures, the second of them one
         // stool to the right).
-        {"phone", "phone", 755, 222, "", {Child("phone", "secretary_desk:secretary_desk")}, true,
+        {kPhone, "phone", 755, 222, "", {Child("phone", "secretary_desk:secretary_desk")}, true,
          {{735, 196, 775, 230}}, {{"boss", "t", 750, 275}}},
-        {"safe", "period_item", 748, 350, "", {Ground("safe", 735, 790, 350)}, true, {{735, 295, 790, 350}},
+        {kSafe, "period_item", 748, 350, "", {Ground("safe", 735, 790, 350)}, true, {{735, 295, 790, 350}},
          {{"boss", "t", 770, 368}}, {{"thing", "money"}}},
-        {"cupboard", "period_item", 600, 165, "", {Ground("cupboard", 580, 650, 165)}, true, {{580, 110, 650, 165}},
-         {{"boss", "t", 625, 182}}, {}, {}, {"coffeemachine"}},
-        {"coffeemachine", "period_item", 615, 98, "", {Child("coffeemachine", "cupboard:cupboard")}, true,
+        {kCupboard, "period_item", 600, 165, "", {Ground("cupboard", 580, 650, 165)}, true, {{580, 110, 650, 165}},
+         {{"boss", "t", 625, 182}}, {}, {}, {kCoffeeMachine}},
+        {kCoffeeMachine, "period_item", 615, 98, "", {Child("coffeemachine", "cupboard:cupboard")}, true,
          {{595, 70, 640, 120}}, {{"secretary", "t", 660, 182}}, {{"thing", "coffe_cup"}}},
-        {"conference_place", "period_item", 20, 335, "", {Ground("conference_place", 20, 120, 335)}, true,
+        {kConferencePlace, "period_item", 20, 335, "", {Ground("conference_place", 20, 120, 335)}, true,
          {{20, 270, 120, 335}}, {{"boss", "l", 128, 320}}},
-        {"presentation_place", "period_item", 690, 350, "", {Ground("presentation_place", 668, 728, 352)}, true,
+        {kPresentationPlace, "period_item", 690, 350, "", {Ground("presentation_place", 668, 728, 352)}, true,
          {{668, 270, 728, 352}}, {{"secretary", "t", 715, 368}}},
-        {"air_conditioner", "period_item", 420, 150, "",
+        {kAirConditioner, "period_item", 420, 150, "",
          {Ground("air_conditioner", 420, 490, 150), Child("air_conditioner_signal", "air_conditioner:air_conditioner")},
          true, {{420, 60, 490, 150}}, {{"engineer", "t", 460, 180}}},
-        {"stereo_system", "period_item", 520, 160, "",
+        {kStereoSystem, "period_item", 520, 160, "",
          {Ground("stereo_system", 505, 560, 160), Child("stereo_system_signal", "stereo_system:stereo_system")}, true,
          {{505, 110, 560, 160}}, {{"engineer", "t", 555, 182}}},
-        {"mini_bar", "mini_bar", 655, 465, "",
+        {kMiniBar, "mini_bar", 655, 465, "",
          {Ground("mini_bar", 655, 760, 465), Child("minibar_pers1_up", "mini_bar:mini_bar"),
          Child("minibar_pers1_down", "mini_bar:mini_bar"), Child("minibar_pers1_up", "mini_bar:mini_bar", 29, 0),
          Child("minibar_pers1_down", "mini_bar:mini_bar", 29, 0), Child("minibar_pers2_up", "mini_bar:mini_bar"),
@@ -189,11 +193,11 @@ const std::vector<ObjectRow>& ObjectTable()
         {"worker02b", "worker", 320, 356, "br", {Ground("worker_up", 295, 345, 356, -40, -86)}},
         {"worker03b", "worker", 440, 356, "mbr", {Ground("worker_up", 415, 465, 356, -40, -86)}},
         {"worker04b", "worker", 560, 356, "mbr", {Ground("worker_up", 535, 585, 356, -40, -86)}},
-        {"table01a", "pickable", 150, 265, "br",
+        {kTable01a, "pickable", 150, 265, "br",
          {Ground("table", 150, 250, 265), Child("table_front", "table01a:table"),
          Child("table_smoke", "table01a:table", -350, -350)},
          true, {{150, 175, 250, 265}}, {{"boss", "t", 200, 285}}, {}, {"table01a", "worker01a", "worker01a_spec"}},
-        {"table02a", "pickable", 270, 265, "br",
+        {kTable02a, "pickable", 270, 265, "br",
          {Ground("table", 270, 370, 265), Child("table_front", "table02a:table"),
          Child("table_smoke", "table02a:table", -350, -350)},
          true, {{270, 175, 370, 265}}, {{"boss", "t", 320, 285}}, {}, {"table02a", "worker02a", "worker02a_spec"}},
@@ -201,7 +205,7 @@ const std::vector<ObjectRow>& ObjectTable()
          {Ground("table", 390, 490, 265), Child("table_front", "table03a:table"),
          Child("table_smoke", "table03a:table", -350, -350)},
          true, {{390, 175, 490, 265}}, {{"boss", "t", 440, 285}}, {}, {"table03a", "worker03a", "worker03a_spec"}},
-        {"table04a", "pickable", 510, 265, "mbr",
+        {kTable04a, "pickable", 510, 265, "mbr",
          {Ground("table", 510, 610, 265), Child("table_front", "table04a:table"),
          Child("table_smoke", "table04a:table", -350, -350)},
          true, {{510, 175, 610, 265}}, {{"boss", "t", 560, 285}}, {}, {"table04a", "worker04a", "worker04a_spec"}},
@@ -347,7 +351,7 @@ std::vector<ObjectRecord> MakeModel()
     }
     // The pop-ups of money and of bonuses, the first of each placed above the
     // boss's head.
-    ObjectRecord bonus{"bonus", "item_bonus", 0, 0};
+    ObjectRecord bonus{kBonus, "item_bonus", 0, 0};
     for (int k = 0; k < 4; ++k)
         bonus.parts.push_back(MakePart(Child("cash", "", k == 0 ? -102 : 0, k == 0 ? -150 : 0)));
     for (int k = 0; k < 3; ++k)
@@ -369,8 +373,8 @@ void BindEffects(std::vector<ObjectRecord>& model)
         {"secretary", "add_fx"},
         {"status_hp", "status_hp_fx"}, {"status_bubble", "status_bubble_fx"}};
     static const std::set<std::string> kAdded = {"carpet01", "plant01", "plant02", "plant03", "picture01", "picture02",
-                                                 "safe", "cupboard", "coffeemachine", "conference_place",
-                                                 "presentation_place", "stereo_system"};
+                                                 kSafe, kCupboard, kCoffeeMachine, kConferencePlace,
+                                                 kPresentationPlace, kStereoSystem};
     for (ObjectRecord& record : model) {
         for (Part& part : record.parts) {
             const auto found = kPartEffects.find(part.name);
@@ -380,12 +384,12 @@ void BindEffects(std::vector<ObjectRecord>& model)
         const auto byClass = kClassEffects.find(record.cls);
         if (byClass != kClassEffects.end())
             record.effect = byClass->second;
-        else if (kAdded.count(record.name) || record.name.rfind("client_place", 0) == 0 ||
-                 record.name.rfind("table", 0) == 0)
+        else if (kAdded.count(record.name) || record.name.rfind(kClientPlace, 0) == 0 ||
+                 record.name.rfind(kTable, 0) == 0)
             record.effect = "add_fx";
         else if (record.name == "window")
             record.effect = "window_fx";
-        else if (record.name == "engineer")
+        else if (record.name == kEngineer)
             record.effect = "engineer_fx";
     }
 }
@@ -689,11 +693,11 @@ const std::vector<std::string>& ModelObjects()
 
 std::vector<std::string> DayOneObjects()
 {
-    return {"anchor", "window", "carpet01", "plant01", "plant02", "plant03", "picture01", "picture02", "boss",
-            "shelving01", "trash_bin", "worker02a", "worker04a", "table02a", "table04a", "worker02a_spec",
-            "worker04a_spec", "client03", "client04",
-            "client_place03", "client_place04", "worker02a_hp", "worker02a_bubble", "worker04a_hp",
-            "worker04a_bubble", "client03_hp", "client03_bubble", "client04_hp", "client04_bubble", "bonus"};
+    return {"anchor", "window", "carpet01", "plant01", "plant02", "plant03", "picture01", "picture02", kBoss,
+            kShelving01, kTrashBin, "worker02a", "worker04a", kTable02a, kTable04a, kWorker02aSpec,
+            kWorker04aSpec, "client03", "client04",
+            kClientPlace03, kClientPlace04, "worker02a_hp", "worker02a_bubble", "worker04a_hp",
+            "worker04a_bubble", "client03_hp", "client03_bubble", "client04_hp", "client04_bubble", kBonus};
 }
 
 void AddOfficeObjects(const std::set<std::string>& names, XmlElement& objects)
@@ -872,8 +876,8 @@ std::set<std::string> LevelObjects(int level)
 {
     std::vector<std::string> used = DayOneObjects();
     if (level == 2)
-        for (const char* name : {"worker01a", "table01a", "worker01a_spec", "worker02a_spec", "worker04a_spec", "door03",
-                                 "engineer", "worker01a_hp", "worker01a_bubble"})
+        for (const char* name : {"worker01a", kTable01a, kWorker01aSpec, kWorker02aSpec, kWorker04aSpec, kDoor,
+                                 kEngineer, "worker01a_hp", "worker01a_bubble"})
             used.push_back(name);
     return std::set<std::string>(used.begin(), used.end());
 }
@@ -900,18 +904,18 @@ void AddLevelObjects(int level, XmlElement& root)
             object.Set("transform_from", transform.first).Set("transform_to", transform.second);
         } else if (record.cls == "shelving") {
             object.Set("skin", "paper").Set("anim", "idle");
-        } else if (record.name.rfind("table", 0) == 0) {
+        } else if (record.name.rfind(kTable, 0) == 0) {
             object.Set("skin", "plain").Set("anim", "idle");
-        } else if (record.name.rfind("client_place", 0) == 0) {
+        } else if (record.name.rfind(kClientPlace, 0) == 0) {
             object.Set("skin", "stool").Set("anim", "idle");
         } else if (kDecorSkins.count(record.parts.front().name)) {
             object.Set("skin", kDecorSkins.at(record.parts.front().name)).Set("anim", "idle");
         } else if (record.cls == "item" || record.cls == "bin") {
             object.Set("anim", "idle");
-        } else if (record.cls == "status_hp" || record.cls == "status_bubble" || record.name == "engineer") {
+        } else if (record.cls == "status_hp" || record.cls == "status_bubble" || record.name == kEngineer) {
             object.Set("stop", "true");
         }
-        if (level == 2 && (record.name == "worker01a" || record.name == "table01a" || record.name == "door03"))
+        if (level == 2 && (record.name == "worker01a" || record.name == kTable01a || record.name == kDoor))
             object.Set("old_skin", "none");
     }
 }

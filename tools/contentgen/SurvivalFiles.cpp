@@ -2,11 +2,14 @@
 
 #include "LevelDesigner.h"
 #include "OfficeModel.h"
+#include "game/world/OfficeObjectNames.h"
 
 #include <string>
 #include <vector>
 
 namespace contentgen {
+
+using namespace officenames;
 
 namespace {
 
@@ -42,15 +45,15 @@ std::vector<Client> Tuned(std::vector<Client> clients, double min, double max, d
 
 std::vector<std::string> DeskObjects(const std::string& suffix)
 {
-    return {"worker" + suffix, "table" + suffix, "worker" + suffix + "_spec"};
+    return {kWorker + suffix, kTable + suffix, kWorker + suffix + "_spec"};
 }
 
 std::vector<std::string> PlaceObjects(std::initializer_list<const char*> numbers)
 {
     std::vector<std::string> names;
     for (const char* n : numbers) {
-        names.push_back(std::string("client_place") + n);
-        names.push_back(std::string("client") + n);
+        names.push_back(std::string(kClientPlace) + n);
+        names.push_back(std::string(kClient) + n);
     }
     return names;
 }
@@ -141,9 +144,9 @@ void AddStageObject(XmlElement& parent, const char* element, const std::string& 
     const std::string look = WorkerLook(name);
     if (!look.empty())
         object.Set("skin", look);
-    else if (name.rfind("table", 0) == 0)
+    else if (name.rfind(kTable, 0) == 0)
         object.Set("skin", office.tableSkin).Set("anim", "idle");
-    else if (name.rfind("client_place", 0) == 0)
+    else if (name.rfind(kClientPlace, 0) == 0)
         object.Set("skin", "stool").Set("anim", "idle");
 }
 
@@ -219,17 +222,17 @@ XmlElement SurvivalLevelFile(int file)
         const char* name;
         std::vector<std::string> objects;
     };
-    std::vector<Option> adds = {{"coffee", {"secretary", "coffeemachine", "cupboard"}},
-                                {"minibar", {"mini_bar"}},
-                                {"conference", {"conference_place"}},
-                                {"presentation", {"presentation_place", "secretary"}}};
+    std::vector<Option> adds = {{"coffee", {kSecretary, kCoffeeMachine, kCupboard}},
+                                {"minibar", {kMiniBar}},
+                                {"conference", {kConferencePlace}},
+                                {"presentation", {kPresentationPlace, kSecretary}}};
     if (file >= 2)
-        adds.push_back({"stereo", {"stereo_system"}});
+        adds.push_back({"stereo", {kStereoSystem}});
     for (const Option& option : adds) {
         XmlElement& element = root.Add("upgrade_add_list").Set("name", option.name);
         for (const std::string& name : option.objects) {
             XmlElement& object = element.Add("object_list").Set("name", name);
-            if (name != "secretary")
+            if (name != kSecretary)
                 object.Set("anim", "idle");
         }
     }
@@ -238,12 +241,12 @@ XmlElement SurvivalLevelFile(int file)
         for (const std::string& object : ModelObjects())
             // Desks carry a number and a row letter, the others a number.
             if (all.objects.count(object) && object.rfind(prefix, 0) == 0 &&
-                object.size() == std::string(prefix).size() + (std::string(prefix) == "table" ? 3 : 2))
+                object.size() == std::string(prefix).size() + (std::string(prefix) == kTable ? 3 : 2))
                 element.Add("object_list").Set("name", object).Set("skin", skin).Set("anim", "idle");
     };
     if (file <= 2)
-        skinOption("walnut_desks", "table", "walnut");
-    skinOption("sofa_seats", "client_place", "sofa");
+        skinOption("walnut_desks", kTable, "walnut");
+    skinOption("sofa_seats", kClientPlace, "sofa");
     skinOption("palm_plants", "plant", "palm");
     skinOption("sea_pictures", "picture", "sea");
     const std::vector<std::string> easy = Words(1, 1, 3);

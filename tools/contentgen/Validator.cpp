@@ -12,6 +12,7 @@
 #include "UiRules.h"
 #include "ValidationContext.h"
 #include "XmlRead.h"
+#include "game/core/LevelCalendar.h"
 #include "game/core/PakDirectory.h"
 #include "platform/xml/XmlDocument.h"
 #include "tools/makepak/PakWriter.h"
@@ -62,7 +63,7 @@ private:
     {
         // A level's objects are office.xml's: the loader places only those.
         std::vector<std::string> levelFiles;
-        for (int level = 1; level <= 60; ++level)
+        for (int level = 1; level <= kCareerLevelCount; ++level)
             levelFiles.push_back("cfg\\l" + std::to_string(level) + ".xml");
         for (int level = 1; level <= 3; ++level)
             levelFiles.push_back("cfg\\endless" + std::to_string(level) + ".xml");
@@ -80,7 +81,7 @@ private:
             }
         }
         std::map<int, DayMix> days;
-        for (int level = 1; level <= 60; ++level) {
+        for (int level = 1; level <= kCareerLevelCount; ++level) {
             const std::string path = "cfg\\l" + std::to_string(level) + ".xml";
             auto found = mContext.documents.find(path);
             if (found == mContext.documents.end()) {
