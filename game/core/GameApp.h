@@ -143,7 +143,8 @@ private:
     // pref.dat at its path, on the application's state.
     PrefStore Prefs();
 
-    UiLook mFrameLook; // the cursor and the flags at the last frame check
+    UiLook mFrameLook;  // the flags at the last frame check
+    UiLook mCursorLook; // the cursor at the last frame check
 };
 
 // The application, set while it lives (gGameApp from the start of its

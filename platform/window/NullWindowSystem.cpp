@@ -170,16 +170,25 @@ void NullWindowSystem::Present(WindowHandle w, const uint32_t* argb, int width, 
     for (int y = 0; y < height; ++y)
         std::copy(argb + size_t(y) * size_t(stride), argb + size_t(y) * size_t(stride) + size_t(width),
                   mFrame.begin() + ptrdiff_t(size_t(y) * size_t(width)));
+    mFrameWindow = w;
     mFrameWidth = width;
     mFrameHeight = height;
     ++presentCount;
 }
 
-void NullWindowSystem::PresentFrame(WindowHandle w, std::vector<uint32_t>& frame, int width, int height)
+void NullWindowSystem::PresentRows(WindowHandle w, int width, int height, int first, int last, const RowFill& fill)
 {
     std::lock_guard<std::mutex> g(mLock);
-    mFrame.swap(frame);
-    mFrame.resize(size_t(width) * size_t(height));
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (w != mFrameWindow || width != mFrameWidth || height != mFrameHeight ||
+        mFrame.size() != size_t(width) * size_t(height)) {
+        mFrame.assign(size_t(width) * size_t(height), 0);
+        first = 0;
+        last = height;
+    }
+    fill(mFrame.data(), first, last);
+    mFrameWindow = w;
     mFrameWidth = width;
     mFrameHeight = height;
     ++presentCount;

@@ -60,7 +60,7 @@ public:
     void ClientOrigin(WindowHandle w, int& x, int& y) override { x = clientOriginX; y = clientOriginY; }
     void ClientSize(WindowHandle w, int& width, int& height) override;
     void Present(WindowHandle w, const uint32_t* argb, int width, int height, int stride) override;
-    void PresentFrame(WindowHandle w, std::vector<uint32_t>& frame, int width, int height) override;
+    void PresentRows(WindowHandle w, int width, int height, int first, int last, const RowFill& fill) override;
     // The last frame presented, as a test reads it.
     std::vector<uint32_t> LastFrame(int& width, int& height);
     int clientOriginX = 0, clientOriginY = 0;
@@ -99,6 +99,7 @@ public:
 private:
     std::vector<uint32_t> mFrame;
     int mFrameWidth = 0, mFrameHeight = 0;
+    WindowHandle mFrameWindow = 0; // the window presented to last
     std::mutex mLock;
     std::map<WindowHandle, Record> mWindows;
     WindowHandle mNext = 1;
