@@ -259,6 +259,11 @@ void UiElement::Resize(int x, int y, int width, int height)
 
 void UiElement::Move(int x, int y)
 {
+    // Moved to where its layout already holds it: its place is the one its
+    // update gives it (offset and scaled), which the widget's own move would
+    // undo until the next update, marking it dirty at every update.
+    if (x == mLayoutX && y == mLayoutY)
+        return;
     mLayoutX = x;
     mLayoutY = y;
     Zelk::Widget::Resize(x, y, mLayoutWidth, mLayoutHeight);

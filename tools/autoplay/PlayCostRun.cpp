@@ -243,13 +243,14 @@ void PlayCostRun::Advance()
         mPhase = Phase::kMeasuring;
         mPhaseStart = now;
         mCpuStart = ProcessorTime();
+        mPresentsStart = mPresentCount;
         return;
     case Phase::kMeasuring:
         if (now - mPhaseStart < mSeconds)
             return;
         const double share = (ProcessorTime() - mCpuStart) / (now - mPhaseStart);
-        std::printf("%-28s %5.1f %% of a core over %.1f s, %.1f MB resident\n", step.measured.c_str(), 100.0 * share,
-                    now - mPhaseStart, ResidentMegabytes());
+        std::printf("%-28s %5.1f %% of a core over %.1f s, %.1f MB resident, %d frames shown\n", step.measured.c_str(),
+                    100.0 * share, now - mPhaseStart, ResidentMegabytes(), mPresentCount - mPresentsStart);
         std::fflush(stdout);
         mPhase = Phase::kWaiting;
         mPhaseStart = 0;

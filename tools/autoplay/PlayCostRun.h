@@ -50,6 +50,7 @@ private:
     size_t mNext = 0;
     enum class Phase { kWaiting, kSettling, kMeasuring } mPhase = Phase::kWaiting;
     double mPhaseStart = 0, mLastPoke = 0, mCpuStart = 0;
+    int32_t mPresentsStart = 0;
     bool mFailed = false;
     bool mEnded = false;
     std::unique_ptr<AutoPlayer> mPlayer;
