@@ -1,7 +1,10 @@
 // The validator over any bytes: the first byte picks the file they stand for
 // (a configuration file, a font description or a part's animation file) and
 // whether the set counts as a whole game folder; the other files are small
-// valid ones, so cross references between the files are followed.
+// valid ones, so cross references between the files are followed. Level
+// bytes with 0x40 in the first byte stand for career day 2 and the first
+// survival file instead, after a day 1 with its goal, so the rules between
+// days and the survival pacing see them.
 #include "DataSet.h"
 #include "Validator.h"
 #include "assets/ImageFiles.h"
@@ -52,10 +55,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A font description (UTF-16LE without a mark) that the text above is drawn in.
     std::vector<uint8_t> description = Utf16("Define Chars (\"A\");\nCreateLayer M;\nLayerSetImageMap M Chars Rects;\n");
     set.Add("fonts\\text.txt", std::vector<uint8_t>(description.begin() + 2, description.end()));
-    set.Add("cfg\\office.xml", Utf16("<office><sounds><sound name=\"click\" path=\"sounds\\click.wav\"/></sounds></office>"));
+    set.Add("cfg\\office.xml", Utf16("<office><sounds><sound name=\"click\" path=\"sounds\\click.wav\"/></sounds>"
+                                     "<params scandal_effect=\"3\"/><clients><client name=\"student\""
+                                     " client_patience_speed=\"1\"/></clients></office>"));
     set.Add("images\\p.png", std::string("png"));
     set.Add("images\\anm\\table_plain.png", table);
-    set.Add(kFiles[pick], std::vector<uint8_t>(data + 1, data + size));
+    const std::vector<uint8_t> bytes(data + 1, data + size);
+    if (std::string(kFiles[pick]) == "cfg\\l1.xml" && (data[0] & 0x40)) {
+        set.Add("cfg\\l1.xml", Utf16("<level><params normal=\"100\" expert=\"200\"/></level>"));
+        set.Add("cfg\\l2.xml", bytes);
+        set.Add("cfg\\endless1.xml", bytes);
+    } else {
+        set.Add(kFiles[pick], bytes);
+    }
     contentgen::Validate(set, (data[0] & 0x80) != 0);
     return 0;
 }

@@ -55,7 +55,8 @@ void GoalMoney(int level, const std::vector<ClientVisit>& clients, int& goal, in
 {
     double money = 0;
     for (const ClientVisit& visit : clients)
-        money += ClientTypeValue(visit.type, "client_money_g") * double(visit.orders.size());
+        money += ClientTypeValue(visit.type, "client_money_g") +
+                 ClientTypeValue(visit.type, "client_money_y") * double(visit.orders.size() - 1);
     const double g = GoalShare(level);
     goal = RoundTo10(money * g);
     expert = std::min(RoundTo10(money * (g + 0.2)), int(money * 0.92) / 10 * 10);
@@ -106,6 +107,86 @@ OrderTime OrderSeconds(OfficeRoutes& routes, const std::string& place, const std
     return time;
 }
 
+std::vector<double> PatienceAtHandOvers(const std::string& type, double arrival, double greeted,
+                                        const std::vector<double>& handOvers)
+{
+    const double speed = ClientTypeValue(type, "client_patience_speed");
+    const double service = ClientTypeValue(type, "client_service_effect");
+    const double timeout = OfficeParam("service_timeout");
+    double patience = 100 - speed * std::max(0.0, greeted - arrival);
+    std::vector<double> at;
+    double waited = 0;
+    double from = greeted + ClientTypeValue(type, "client_decision_timeout");
+    for (double handOver : handOvers) {
+        const double wait = std::max(0.0, handOver - from);
+        patience -= speed * wait;
+        waited += wait;
+        at.push_back(patience);
+        if (waited < timeout)
+            patience = std::min(100.0, patience + service);
+        from = handOver;
+    }
+    return at;
+}
+
+bool PatienceHolds(const std::vector<double>& patience, bool inTurn)
+{
+    const double red = OfficeParam("patience_r_level");
+    for (size_t k = 0; k < patience.size(); ++k)
+        if (patience[k] < (k == 0 ? red + 0.15 * (100 - red) : inTurn ? OfficeParam("patience_critical") : red))
+            return false;
+    return true;
+}
+
+namespace {
+
+// The boss at from serves one client at its place from t on: the hand-over
+// times of its orders; bossFree becomes the time he is free again and at
+// where he stands.
+std::vector<double> Serve(OfficeRoutes& routes, const ClientVisit& visit, const std::string& place, double t,
+                          std::string& at, double pause, double& greeted, double& bossFree)
+{
+    const DayOffice& office = routes.Office();
+    const double speed = OfficeParam("boss_move_speed");
+    const double click = OfficeParam("boss_interaction_timeout") + pause;
+    if (visit.vip && office.objects.count("phone")) {
+        // The call is answered first.
+        t += std::max(0.0, routes.Length(at, "phone")) / speed + click;
+        at = "phone";
+    }
+    t += std::max(0.0, routes.Length(at, place)) / speed + click;
+    greeted = t;
+    // The boss sees to each order once the client has named it (after its
+    // thinking, then at each hand-over); while the workers work he is free
+    // for other clients.
+    double named = t + ClientTypeValue(visit.type, "client_decision_timeout");
+    std::vector<double> handOvers;
+    for (const std::string& order : visit.orders) {
+        const OrderTime time = OrderSeconds(routes, place, order, pause);
+        const double start = std::max(t, named);
+        t = start + time.boss;
+        named = start + time.done;
+        handOvers.push_back(named);
+    }
+    at = place;
+    bossFree = t;
+    return handOvers;
+}
+
+} // namespace
+
+std::vector<double> ServedAlone(OfficeRoutes& routes, const std::string& place, const std::string& type,
+                                const std::vector<std::string>& orders, double pause)
+{
+    ClientVisit visit;
+    visit.type = type;
+    visit.orders = orders;
+    std::string at = place;
+    double greeted = 0;
+    double free = 0;
+    return Serve(routes, visit, place, -OfficeParam("boss_interaction_timeout") - pause, at, pause, greeted, free);
+}
+
 bool BossKeepsUp(const DayPlan& plan, OfficeRoutes& routes, std::string& why, double pause)
 {
     std::vector<std::string> places;
@@ -114,46 +195,22 @@ bool BossKeepsUp(const DayPlan& plan, OfficeRoutes& routes, std::string& why, do
             places.push_back(name);
     if (places.empty())
         return false;
-    const double speed = OfficeParam("boss_move_speed");
-    const double click = OfficeParam("boss_interaction_timeout") + pause;
-    const double red = OfficeParam("patience_r_level");
     double free = 0;
     std::string at = "boss_home";
     for (size_t i = 0; i < plan.clients.size(); ++i) {
         const ClientVisit& visit = plan.clients[i];
         const std::string& place = places[i % places.size()];
-        const double patience = ClientTypeValue(visit.type, "client_patience_speed");
-        const double deadline = visit.time + 0.85 * (100 - red) / patience;
-        // The client served from the start time on: when it has every
-        // order, and when the boss is free again.
-        auto serve = [&](double t, double& bossFree) {
-            std::string from = at;
-            if (visit.vip && plan.office.objects.count("phone")) {
-                // The call is answered first.
-                t += std::max(0.0, routes.Length(from, "phone")) / speed + click;
-                from = "phone";
-            }
-            t += std::max(0.0, routes.Length(from, place)) / speed + click;
-            t = std::max(t, visit.time + ClientTypeValue(visit.type, "client_decision_timeout"));
-            double done = t;
-            for (const std::string& order : visit.orders) {
-                const OrderTime time = OrderSeconds(routes, place, order, pause);
-                done = std::max(done, t) + (time.done - time.boss);
-                t += time.boss;
-                done = std::max(done, t);
-            }
-            bossFree = t;
-            return done;
-        };
+        std::string alone = at;
+        double greeted = 0;
         double unused = 0;
-        const double alone = serve(visit.time, unused);
-        const double done = serve(std::max(free, visit.time), free);
-        if (done > deadline && alone <= deadline) {
-            why = "client " + std::to_string(i + 1) + " (" + visit.type + ") served at " + std::to_string(int(done)) +
-                  " s, past " + std::to_string(int(deadline)) + " s";
+        const std::vector<double> first = Serve(routes, visit, place, visit.time, alone, pause, greeted, unused);
+        const bool canAlone = PatienceHolds(PatienceAtHandOvers(visit.type, visit.time, greeted, first), false);
+        const std::vector<double> turn =
+            Serve(routes, visit, place, std::max(free, visit.time), at, pause, greeted, free);
+        if (canAlone && !PatienceHolds(PatienceAtHandOvers(visit.type, visit.time, greeted, turn), true)) {
+            why = "client " + std::to_string(i + 1) + " (" + visit.type + ") loses its patience waiting its turn";
             return false;
         }
-        at = place;
     }
     return true;
 }

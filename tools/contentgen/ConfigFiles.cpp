@@ -34,7 +34,7 @@ namespace {
 // The tuning parameters in the order the office loader declares them.
 const std::pair<const char*, double> kParams[] = {
     {"patience_g_level", 60}, {"patience_y_level", 30}, {"patience_r_level", 15}, {"patience_critical", 5},
-    {"scandal_effect", 8}, {"service_timeout", 25}, {"coffeemachine_reload_timeout", 12},
+    {"scandal_effect", 3}, {"service_timeout", 45}, {"coffeemachine_reload_timeout", 12},
     {"air_conditioner_timeout_min", 35}, {"air_conditioner_timeout_max", 70}, {"air_conditioner_effect", 2.0},
     {"stereo_system_effect", 0.6}, {"ring_timeout", 15}, {"ring_losses_money", 40},
     {"conference_reload_timeout", 40}, {"presentation_reload_timeout", 35}, {"presentation_timeout", 4},
@@ -60,7 +60,7 @@ const char* const kClientAttributes[14] = {
 const ClientType kClients[] = {
     {"student", {1.0, 2.0, 15, 30, 20, 10, 10, 15, 10, 8, 20, 0, 2, 4}},
     {"clerk", {1.4, 2.5, 15, 50, 35, 20, 12, 25, 15, 7, 25, 0, 2, 4}},
-    {"lady", {1.8, 3.0, 25, 75, 50, 25, 15, 35, 20, 6, 30, 0, 1.5, 3}},
+    {"lady", {1.6, 3.0, 25, 75, 50, 25, 15, 35, 20, 6, 30, 0, 1.5, 3}},
     {"banker", {2.3, 3.0, 20, 110, 75, 35, 15, 60, 30, 5, 20, 0, 1, 3}},
     {"vip", {2.8, 2.0, 20, 160, 110, 50, 20, 90, 25, 5, 25, 0, 1, 2}}};
 
@@ -190,23 +190,9 @@ XmlElement BuildOfficeFile(const std::vector<SoundEntry>& sounds)
     return root;
 }
 
-int LevelGoal(int level)
-{
-    if (level == 1)
-        return 90;
-    if (level == 2)
-        return 80;
-    return DesignDay(level).goal;
-}
+int LevelGoal(int level) { return level < 3 ? TutorialGoal(level) : DesignDay(level).goal; }
 
-int LevelExpert(int level)
-{
-    if (level == 1)
-        return 150;
-    if (level == 2)
-        return 130;
-    return DesignDay(level).expert;
-}
+int LevelExpert(int level) { return level < 3 ? TutorialExpert(level) : DesignDay(level).expert; }
 
 XmlElement BuildLevelFile(int level)
 {
@@ -232,11 +218,11 @@ XmlElement BuildSurvivalFile(int level)
     };
     XmlElement& list = root.Add("stages");
     AddSurvivalStage(list, 0, false, false, "window_morning",
-                     {type("student", 2, 5, 3, 0.1f), type("clerk", 3, 6, 1, 0.2f)});
+                     {type("student", 3, 5, 3, 0.1f), type("clerk", 3, 6, 1, 0.2f)});
     AddSurvivalStage(list, 150 * level, true, false, nullptr,
-                     {type("student", 2, 4, 2, 0.2f), type("clerk", 2, 5, 2, 0.3f), type("lady", 4, 7, 1, 0.6f)});
+                     {type("student", 3, 4, 2, 0.2f), type("clerk", 2.5f, 5, 2, 0.3f), type("lady", 4, 7, 1, 0.6f)});
     AddSurvivalStage(list, 400 * level, false, true, "window_day",
-                     {type("clerk", 1.5f, 4, 2, 0.3f), type("lady", 3, 6, 2, 0.6f)});
+                     {type("clerk", 2.5f, 4, 2, 0.3f), type("lady", 3, 6, 2, 0.6f)});
     root.Add("upgrade_add_list").Set("name", "extra_desk").Add("object_list").Set("name", "plant03").Set("anim", "idle");
     XmlElement& walnut = root.Add("upgrade_skin_list").Set("name", "walnut_tables");
     for (const char* table : {"table02a", "table04a"})

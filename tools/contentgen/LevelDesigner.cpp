@@ -99,35 +99,32 @@ double Between(int level, int first, int last, double from, double to)
     return from + (to - from) * double(level - first) / double(last - first);
 }
 
+double TwoOrders(int level);
+double ThreeOrders(int level);
+
+// The clients of a day: the orders a day asks grow as planned for clients
+// of one order each, and the clients who want two or three share them.
 int ClientCount(int level)
 {
     static const int kEarly[] = {5, 6, 6, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 12, 13, 13, 14, 12, 13, 13, 14, 14, 15};
+    double orders = 0;
     if (level <= 26)
-        return kEarly[level - 3];
-    if (level <= 40)
-        return int(std::lround(Between(level, 26, 40, 15, 22)));
-    return int(std::lround(Between(level, 41, 60, 18, 28)));
+        orders = kEarly[level - 3];
+    else if (level <= 40)
+        orders = std::lround(Between(level, 26, 40, 15, 22));
+    else
+        orders = std::lround(Between(level, 41, 60, 18, 28));
+    return int(std::lround(orders / (1 + TwoOrders(level) + 2 * ThreeOrders(level))));
 }
 
-// Seconds between arrivals on days 3 to 60: the gaps at which the balance
-// model finds that one boss keeps up with each day's clients and orders (the
-// busier offices of the later months need wider gaps, their goals ask for
-// more of the money; the two days before the phone are paced for a player
-// who still thinks before every click).
+// The two days before the phone are paced for a player who still thinks
+// this long before every click.
 constexpr double kNewcomerPause = 5;
 
-double PlannedSpacing(int level)
-{
-    static const double kSpacing[] = {33.72, 37.60, 14.33, 15.20, 12.60, 15.31, 15.41, 14.05, 12.13, 12.77,
-                                     13.41, 12.46, 12.77, 13.41, 17.12, 16.54, 15.21, 14.65, 16.26, 16.30,
-                                     14.78, 14.78, 14.78, 17.07, 19.40, 17.23, 17.72, 17.40, 18.79, 20.27,
-                                     18.91, 20.43, 21.99, 21.50, 18.20, 22.63, 20.08, 24.94, 19.64, 22.27,
-                                     24.05, 23.55, 19.89, 18.53, 18.99, 20.48, 25.54, 21.50, 20.01, 24.77,
-                                     20.85, 19.30, 19.72, 21.14, 21.55, 20.85, 24.55, 27.56};
-    return kSpacing[level - 3];
-}
-
-// Chances that a client wants two and three orders.
+// Shares of a day's clients who want two and three orders: two orders from
+// day 11 (a tenth at first, 15 % from day 17, rising to 30 % over the second
+// month and to 40 % over the third), three orders from day 45 (2 % rising to
+// 12 %, at least one such client a day).
 double TwoOrders(int level)
 {
     if (level < 11)
@@ -145,6 +142,7 @@ double ThreeOrders(int level) { return level < 45 ? 0 : Between(level, 45, 60, 0
 
 int MaxStage(int level) { return level < 6 ? 1 : level < 26 ? 2 : level < 41 ? 3 : 4; }
 
+// The client types of a day, the most patient first.
 std::vector<std::string> ClientTypes(int level)
 {
     if (level <= 20)
@@ -163,37 +161,67 @@ bool IsVip(int level, int index)
     return index % 6 == 5;
 }
 
-std::string DrawOrder(int level, const std::set<std::string>& producible, DayRandom& random)
+// A stage drawn by the month's weights.
+int DrawStage(int level, DayRandom& random)
 {
     static const double kWeights[4][4] = {{1, 0, 0, 0}, {0.7, 0.3, 0, 0}, {0.45, 0.35, 0.2, 0}, {0.35, 0.3, 0.2, 0.15}};
     const int top = MaxStage(level);
     const double x = random.Next();
     double sum = 0;
-    int stage = 1;
     for (int s = 1; s <= top; ++s) {
         sum += kWeights[top - 1][s - 1];
-        stage = s;
         if (x < sum)
-            break;
+            return s;
     }
+    return top;
+}
+
+// The order of the variant at the stage, or at the highest stage below it
+// that the office makes; empty when none.
+std::string OrderAt(const std::set<std::string>& producible, const std::string& variant, int stage)
+{
     for (; stage >= 1; --stage) {
-        std::vector<std::string> variants;
-        for (const std::string& order : producible)
-            if (order[1] == char('0' + stage))
-                variants.push_back(order);
-        if (!variants.empty())
-            return variants[random.Pick(variants.size())];
+        const std::string word = "0" + std::to_string(stage) + variant;
+        if (producible.count(word))
+            return word;
     }
     return std::string();
 }
 
+// How many orders each of a day's clients wants: the day's shares of two-
+// and three-order clients among those who are not VIPs (a VIP calls about
+// one order), placed by the day's draws.
+std::vector<int> OrderCounts(int level, const std::vector<bool>& vips, DayRandom& random)
+{
+    std::vector<size_t> open;
+    for (size_t i = 0; i < vips.size(); ++i)
+        if (!vips[i])
+            open.push_back(i);
+    const double all = double(vips.size());
+    int three = int(std::lround(ThreeOrders(level) * all));
+    if (ThreeOrders(level) > 0)
+        three = std::max(three, 1);
+    const int two = int(std::lround(TwoOrders(level) * all));
+    std::vector<int> counts(vips.size(), 1);
+    for (int k = 0; k < three + two && !open.empty(); ++k) {
+        const size_t at = random.Pick(open.size());
+        counts[open[at]] = k < three ? 3 : 2;
+        open.erase(open.begin() + long(at));
+    }
+    return counts;
+}
+
 // The clients of a day at the given spacing; the draws depend on the day
 // alone, so a wider spacing moves the times and nothing else.
-std::vector<ClientVisit> MakeClients(int level, OfficeRoutes& routes, double spacing)
+std::vector<ClientVisit> MakeClients(int level, OfficeRoutes& routes, double spacing, double pause)
 {
     const DayOffice& office = routes.Office();
     DayRandom random{uint64_t(level)};
     const std::set<std::string> producible = ProducibleOrders(office);
+    std::vector<std::string> variants;
+    for (const std::string& order : producible)
+        if (order[1] == '1')
+            variants.push_back(order.substr(2));
     const std::vector<std::string> types = ClientTypes(level);
     const bool phone = office.objects.count("phone") > 0;
     // The client place farthest from the shelves stands for all.
@@ -201,39 +229,57 @@ std::vector<ClientVisit> MakeClients(int level, OfficeRoutes& routes, double spa
     for (const std::string& name : office.objects)
         if (name.rfind("client_place", 0) == 0)
             farthest = name;
-    std::vector<ClientVisit> clients;
     const int count = ClientCount(level);
+    std::vector<bool> vips;
+    for (int i = 0; i < count; ++i)
+        vips.push_back(phone && IsVip(level, i));
+    const std::vector<int> counts = OrderCounts(level, vips, random);
+    std::vector<ClientVisit> clients;
     double arrival = 1;
     for (int i = 0; i < count; ++i) {
         ClientVisit visit;
         // Each gap varies by up to 15 %, so clients never bunch up however
-        // long the day.
+        // long the day; a client with more orders keeps the boss longer, and
+        // the next one comes that much later.
         const double u = (random.Next() * 2 - 1) * 0.15;
         visit.time = std::round(arrival * 10) / 10;
-        arrival += spacing * (1 + u);
-        visit.vip = phone && IsVip(level, i);
+        arrival += spacing * (1 + u) * (1 + 0.5 * (counts[size_t(i)] - 1));
+        visit.vip = vips[size_t(i)];
         visit.type = visit.vip ? "vip" : types[random.Pick(types.size())];
-        const double draw = random.Next();
-        const int orders = draw < ThreeOrders(level) ? 3 : draw < ThreeOrders(level) + TwoOrders(level) ? 2 : 1;
-        // Orders that one boss can serve alone before the client's patience
-        // runs low; a draw that cannot be is drawn again.
-        const double patience = ClientTypeValue(visit.type, "client_patience_speed");
-        double budget = 0.85 * (100 - OfficeParam("patience_r_level")) / patience -
-                        ClientTypeValue(visit.type, "client_decision_timeout") - 2 * OfficeParam("boss_interaction_timeout");
-        for (int k = 0; k < orders * 6 && int(visit.orders.size()) < orders; ++k) {
-            const std::string order = DrawOrder(level, producible, random);
-            if (order.empty() || std::find(visit.orders.begin(), visit.orders.end(), order) != visit.orders.end())
-                continue;
-            const double seconds = OrderSeconds(routes, farthest, order).done;
-            if (seconds > budget && !visit.orders.empty())
-                continue;
-            if (seconds > budget && k + 1 < orders * 6)
-                continue;
-            budget -= seconds;
-            visit.orders.push_back(order);
+        // Different variants, each at a drawn stage.
+        std::vector<std::string> left = variants;
+        std::vector<int> stages;
+        for (int k = 0; k < counts[size_t(i)] && !left.empty(); ++k) {
+            const size_t at = random.Pick(left.size());
+            const int stage = DrawStage(level, random);
+            visit.orders.push_back(OrderAt(producible, left[at], stage));
+            stages.push_back(stage);
+            left.erase(left.begin() + long(at));
         }
-        if (visit.orders.empty())
-            visit.orders.push_back("0101");
+        // Orders one boss cannot serve alone while the client's patience
+        // lasts go to the month's most patient client type; then they come a
+        // stage lower, the last order above stage 1 first; as a last resort
+        // the client wants one order less.
+        auto fits = [&] {
+            return PatienceHolds(
+                PatienceAtHandOvers(visit.type, 0, 0, ServedAlone(routes, farthest, visit.type, visit.orders, pause)),
+                false);
+        };
+        if (!visit.vip && !fits())
+            visit.type = types.front();
+        while (!visit.orders.empty() && !fits()) {
+            size_t last = visit.orders.size();
+            while (last > 0 && visit.orders[last - 1][1] == '1')
+                --last;
+            if (last > 0)
+                visit.orders[last - 1] = OrderAt(producible, visit.orders[last - 1].substr(2), visit.orders[last - 1][1] - '1');
+            else if (visit.orders.size() > 1)
+                visit.orders.pop_back();
+            else
+                break;
+        }
+        if (visit.orders.empty() || visit.orders.front().empty())
+            visit.orders = {"0101"};
         clients.push_back(visit);
     }
     std::stable_sort(clients.begin(), clients.end(),
@@ -331,7 +377,7 @@ DayOffice SurvivalStartOffice(int file)
     AddDesk(office, {"03a", "paper", "0102"});
     AddDesk(office, {"04a", "ink", "0103"});
     if (file == 1) {
-        AddPlaces(office, 2, 5);
+        AddPlaces(office, 2, 3);
         return Modelled(office);
     }
     AddNames(office, {"shelving03", "door03", "engineer", "air_conditioner"});
@@ -356,7 +402,7 @@ DayOffice SurvivalLaterObjects(int file)
     if (file == 1) {
         AddDesk(later, {"01a", "0100", "0200"});
         AddPlaces(later, 1, 1, false);
-        AddPlaces(later, 6, 6, false);
+        AddPlaces(later, 4, 6, false);
     } else if (file == 2) {
         AddNames(later, {"stereo_system"});
         AddDesk(later, {"02b", "clips", "0105"});
@@ -453,26 +499,57 @@ void AddDayObjects(const DayOffice& office, const DayOffice* previous, const Day
     }
 }
 
-DayPlan DesignDay(int level)
+int TutorialGoal(int level) { return level == 1 || level == 2 ? 90 : 0; }
+
+int TutorialExpert(int level) { return level == 1 ? 150 : level == 2 ? 140 : 0; }
+
+namespace {
+
+// A day's office and clients at the narrowest spacing (from 8 s up in steps
+// of 3 %) at which the balance model finds that one boss keeps up, with the
+// goals its money gives.
+DayPlan PlanDay(int level)
 {
     DayPlan plan;
     plan.level = level;
     plan.office = CareerOffice(level);
-    plan.plannedSpacing = PlannedSpacing(level);
-    plan.spacing = plan.plannedSpacing;
+    plan.spacing = 8;
     std::string why;
     OfficeRoutes routes(plan.office);
     // The days before the phone are a newcomer's: one boss who thinks five
     // seconds before every click keeps up with them.
     const double pause = plan.office.objects.count("phone") ? 0 : kNewcomerPause;
-    for (int widen = 0; widen < 40; ++widen) {
-        plan.clients = MakeClients(level, routes, plan.spacing);
+    for (int widen = 0; widen < 80; ++widen) {
+        plan.clients = MakeClients(level, routes, plan.spacing, pause);
         if (BossKeepsUp(plan, routes, why, pause))
             break;
-        plan.spacing = std::round(plan.spacing * 1.05 * 100) / 100;
+        plan.spacing = std::round(plan.spacing * 1.03 * 100) / 100;
     }
     GoalMoney(level, plan.clients, plan.goal, plan.expert);
     return plan;
+}
+
+} // namespace
+
+DayPlan DesignDay(int level)
+{
+    // Every day planned once; a day's goal is never below the day before's
+    // (the expert money keeps its distance above the goal).
+    static const std::vector<DayPlan> plans = [] {
+        std::vector<DayPlan> all;
+        int goal = TutorialGoal(2);
+        for (int day = 3; day <= 60; ++day) {
+            all.push_back(PlanDay(day));
+            DayPlan& plan = all.back();
+            if (plan.goal < goal) {
+                plan.expert += goal - plan.goal;
+                plan.goal = goal;
+            }
+            goal = plan.goal;
+        }
+        return all;
+    }();
+    return plans[size_t(std::clamp(level, 3, 60) - 3)];
 }
 
 XmlElement DesignedLevelFile(int level)
@@ -480,9 +557,6 @@ XmlElement DesignedLevelFile(int level)
     if (level < 3)
         return BuildLevelFile(level);
     const DayPlan plan = DesignDay(level);
-    if (plan.spacing > plan.plannedSpacing)
-        std::printf("contentgen: day %d: clients %.2f s apart, widened from %.2f s so that one boss keeps up\n", level,
-                    plan.spacing, plan.plannedSpacing);
     const std::string n = std::to_string(level);
     XmlElement root("level");
     root.Set("briefing", "lvl" + n + "_brief").Set("debriefing_bad", "lvl" + n + "_bad");

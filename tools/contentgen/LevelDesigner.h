@@ -33,8 +33,7 @@ struct DayPlan {
     int level = 0;
     DayOffice office;
     std::vector<ClientVisit> clients;
-    double spacing = 0;       // seconds between arrivals, after any widening
-    double plannedSpacing = 0; // the progression's spacing
+    double spacing = 0; // seconds between arrivals of one-order clients
     int goal = 0;
     int expert = 0;
 };
@@ -50,9 +49,13 @@ std::set<std::string> ProducibleOrders(const DayOffice& office);
 // The worker look fixed by a worker's name ("worker01a" -> "w3").
 std::string WorkerLook(const std::string& worker);
 
-// Career day 3..60: office, clients, spacing widened until the balance
-// model finds the day feasible, goals from the balance model.
+// Career day 3..60: office, clients, the narrowest spacing the balance
+// model finds feasible, goals from the balance model, never below the day
+// before's.
 DayPlan DesignDay(int level);
+// The goal and expert money of the tutorial days 1 and 2.
+int TutorialGoal(int level);
+int TutorialExpert(int level);
 // cfg\l<level>.xml for 1..60 (days 1 and 2 as the tutorial tables have them).
 XmlElement DesignedLevelFile(int level);
 // The level's "objects": every object of the office in office order, with

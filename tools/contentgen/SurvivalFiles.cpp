@@ -55,75 +55,80 @@ std::vector<std::string> PlaceObjects(std::initializer_list<const char*> numbers
     return names;
 }
 
+// Each file opens at the pace of a player who still thinks before every
+// click (a client every 12 to 28 s, endless1 with two chairs) and quickens
+// stage by stage.
 std::vector<Stage> Stages(int file)
 {
-    const Client student{"student", false, 9, 13, 3, 0, 0.05, "easy"};
-    const Client clerk{"clerk", false, 10, 14, 2, 0, 0.05, "easy"};
+    const Client student{"student", false, 12, 20, 3, 0, 0.05, "easy"};
+    const Client clerk{"clerk", false, 18, 26, 2, 0, 0.05, "easy"};
     const Client lady{"lady", false, 11, 15, 1, 0, 0.1, "two_step"};
     const Client banker{"banker", false, 10, 14, 1, 0, 0.15, "two_step"};
     const Client vip{"vip", true, 20, 30, 0.5, 0, 0, "easy"};
     std::vector<Stage> stages;
     if (file == 1) {
-        std::vector<Client> clients = {student, clerk};
+        // Two chairs and students at first: however slowly they are served,
+        // no more than two wait; the chairs come with the next stage.
+        std::vector<Client> clients = {student};
         stages.push_back({0, false, false, nullptr, clients, {}});
+        clients.push_back(clerk);
         clients.push_back(lady);
-        stages.push_back({200, false, false, "window_morning", clients, DeskObjects("01a")});
-        stages.push_back({500, true, false, nullptr, clients, {}});
-        clients = Tuned(clients, 7, 11, -1);
-        stages.push_back({900, false, true, nullptr, clients, PlaceObjects({"01", "06"})});
+        clients = Tuned(clients, 18, 24, -1);
+        std::vector<std::string> added = DeskObjects("01a");
+        for (const std::string& name : PlaceObjects({"04", "05"}))
+            added.push_back(name);
+        stages.push_back({150, false, false, "window_morning", clients, added});
+        clients = Tuned(clients, 12, 16, -1);
+        stages.push_back({400, true, false, nullptr, clients, {}});
+        clients = Tuned(clients, 8, 12, -1);
+        stages.push_back({750, false, true, nullptr, clients, PlaceObjects({"01", "06"})});
         clients.push_back(banker);
         clients.push_back(vip);
-        stages.push_back({1400, true, false, "window_day", clients, {}});
-        stages.push_back({2000, false, false, nullptr, Tuned(clients, 5, 8, 0.25), {}});
+        stages.push_back({1200, true, false, "window_day", Tuned(clients, 7, 11, -1), {}});
+        stages.push_back({1800, false, false, nullptr, Tuned(clients, 5, 8, 0.25), {}});
         return stages;
     }
     if (file == 2) {
-        Client clerk2 = clerk;
-        clerk2.min = 9;
-        clerk2.max = 13;
-        Client lady2 = lady;
-        lady2.min = 10;
-        lady2.max = 14;
-        std::vector<Client> clients = {clerk2, lady2};
+        std::vector<Client> clients = Tuned({clerk, lady}, 20, 26, -1);
         stages.push_back({0, false, false, nullptr, clients, {}});
-        stages.push_back({300, false, false, "window_morning", clients, DeskObjects("02b")});
-        stages.push_back({700, true, false, nullptr, clients, {}});
+        clients = Tuned(clients, 12, 16, -1);
+        stages.push_back({250, false, false, "window_morning", clients, DeskObjects("02b")});
+        clients = Tuned(clients, 10, 14, -1);
+        stages.push_back({600, true, false, nullptr, clients, {}});
         Client banker2 = banker;
         banker2.orders = "three_step";
         clients.push_back(banker2);
-        stages.push_back({1200, false, false, nullptr, clients, DeskObjects("03b")});
+        stages.push_back({1100, false, false, nullptr, Tuned(clients, 9, 13, -1), DeskObjects("03b")});
         clients = Tuned(clients, 7, 11, -1);
-        stages.push_back({1800, false, true, nullptr, clients, PlaceObjects({"06", "07"})});
+        stages.push_back({1700, false, true, nullptr, clients, PlaceObjects({"06", "07"})});
         clients.push_back(vip);
-        stages.push_back({2500, true, false, "window_day", clients, {}});
-        stages.push_back({3300, false, false, nullptr, Tuned(clients, 5, 8, 0.25), {}});
+        stages.push_back({2400, true, false, "window_day", clients, {}});
+        stages.push_back({3200, false, false, nullptr, Tuned(clients, 5, 8, 0.25), {}});
         return stages;
     }
     Client lady3 = lady;
-    lady3.min = 9;
-    lady3.max = 13;
     lady3.spawn = 2;
     // The month-3 office opens slowly, with ladies on two-step orders (every
     // one of them passes the one second-stage desk); bankers join, their
     // orders growing a step with each stage. The upgrades come a stage
     // earlier than in the other files: the desk chains are long here.
-    std::vector<Client> clients = Tuned({lady3, banker}, 14, 18, -1);
+    std::vector<Client> clients = Tuned({lady3, banker}, 22, 28, -1);
     stages.push_back({0, false, false, nullptr, {clients[0]}, {}});
-    stages.push_back({400, false, false, "window_morning", clients, {}});
+    stages.push_back({350, false, false, "window_morning", Tuned(clients, 14, 18, -1), {}});
     clients[1].orders = "three_step";
     clients = Tuned(clients, 13, 17, -1);
-    stages.push_back({900, true, false, nullptr, clients, DeskObjects("04b")});
+    stages.push_back({800, true, false, nullptr, clients, DeskObjects("04b")});
     clients[1].orders = "hard";
     clients = Tuned(clients, 11, 15, -1);
-    stages.push_back({1500, false, true, nullptr, clients, {}});
+    stages.push_back({1400, false, true, nullptr, clients, {}});
     // Extended orders from here on: every variant's stages 2, 3 and 4 are made.
     clients = Tuned(clients, 7, 11, 0.25, 1);
-    stages.push_back({2200, false, false, nullptr, clients, PlaceObjects({"07", "08"})});
+    stages.push_back({2100, false, false, nullptr, clients, PlaceObjects({"07", "08"})});
     clients.push_back(vip);
-    stages.push_back({3000, true, false, "window_day", clients, {}});
+    stages.push_back({2900, true, false, "window_day", clients, {}});
     clients = Tuned(clients, 5, 8, 0.3);
-    stages.push_back({3900, false, false, nullptr, clients, {}});
-    stages.push_back({4900, false, false, nullptr, Tuned(clients, 4, 6, 0.4), {}});
+    stages.push_back({3800, false, false, nullptr, clients, {}});
+    stages.push_back({4800, false, false, nullptr, Tuned(clients, 4, 6, 0.4), {}});
     return stages;
 }
 

@@ -2,6 +2,7 @@
 
 #include "AnimationRules.h"
 #include "ConfigFiles.h"
+#include "CurveRules.h"
 #include "LayoutRules.h"
 #include "LevelRules.h"
 #include "MediaRules.h"
@@ -857,8 +858,10 @@ private:
                         if (!mOfficeFacts.classes.count(Attr(object, L"name")))
                             Report(path, Attr(object, L"name"), "the level names this object, which office.xml lacks");
                 CheckLevelFile(path, top, mOfficeFacts, mFindings);
+                CheckSurvivalPacing(path, top, mOffice, mFindings);
             }
         }
+        std::map<int, DayMix> days;
         for (int level = 1; level <= 60; ++level) {
             const std::string path = "cfg\\l" + std::to_string(level) + ".xml";
             auto found = mDocuments.find(path);
@@ -870,6 +873,7 @@ private:
             const std::vector<plat::XmlNode> top = Elements(found->second.Node());
             if (top.empty())
                 continue;
+            days[level] = ReadDayMix(top.front());
             for (const wchar_t* key : {L"briefing", L"debriefing_bad", L"debriefing_good", L"debriefing_perfect"})
                 if (HasAttr(top.front(), key))
                     NeedLoc(path, Narrow(key), Attr(top.front(), key));
@@ -877,6 +881,7 @@ private:
             if (params.IsEmpty() || !HasAttr(params, L"expert"))
                 Report(path, "params", "needs \"expert\"");
         }
+        CheckCareerCurve(days, mFindings);
     }
 
     // The parts' animation files and the pictures their records name.

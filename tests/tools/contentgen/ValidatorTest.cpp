@@ -149,6 +149,30 @@ struct SmallSet {
         "</order_list><order_list probability=\"1\"><orders probability=\"1\" order=\"0201\"/>"
         "<orders probability=\"1\" order=\"0202\"/></order_list></order_template>";
     std::string upgrades = "<upgrade_add_list name=\"coffee\"><object_list name=\"worker02a\"/></upgrade_add_list>";
+    // office.xml's tuning values and client types.
+    std::string params = "<params/>";
+    std::string clientTypes;
+    // Career days after the first, by number: what each file holds inside
+    // "level". Day 3's goal is below day 2's, and day 3 brings a new object
+    // (its briefing is about it).
+    std::map<int, std::string> laterDays = {
+        {2, "<params normal=\"30\" expert=\"40\"/>"},
+        {3, "<params normal=\"20\" expert=\"40\"/><objects><object name=\"window\" anim=\"idle\" old_skin=\"none\"/>"
+            "</objects>"}};
+    // A career day's file of the small office whose clients want the orders
+    // given, one client's words to an entry ("0101 0201").
+    std::string Day(const std::vector<std::string>& clients) const
+    {
+        std::string timeline;
+        for (size_t i = 0; i < clients.size(); ++i) {
+            timeline += "<time_point time=\"" + std::to_string(i * 10) + "\" event=\"student\" vip=\"0\"><orders>";
+            for (size_t at = 0; at < clients[i].size(); at += 5)
+                timeline += "<order name=\"" + clients[i].substr(at, 4) + "\"/>";
+            timeline += "</orders></time_point>";
+        }
+        return "<params normal=\"50\" expert=\"60\"/><objects>" + levelObjects + stageWorker +
+               "</objects><events_queue><clients_timeline>" + timeline + "</clients_timeline></events_queue>" + dayGraph;
+    }
 
     DataSet Build() const
     {
@@ -168,14 +192,16 @@ struct SmallSet {
         effectFile.insert(effectFile.rfind("</effects>"), effects);
         data.Add("cfg\\effect.xml", Utf16Xml(effectFile));
         data.Add("cfg\\ui.xml", Utf16Xml(ui));
-        data.Add("cfg\\office.xml", Utf16Xml("<office><music/><sounds/><params/><objects>" + office + "</objects><graphs>" +
-                                             bossGraph + "</graphs></office>"));
+        data.Add("cfg\\office.xml", Utf16Xml("<office><music/><sounds/>" + params + "<objects>" + office + "</objects>" +
+                                             clientTypes + "<graphs>" + bossGraph + "</graphs></office>"));
         data.Add("cfg\\l1.xml", Utf16Xml("<level><params normal=\"1\" expert=\"2\"/><objects>" + levelObjects + stageWorker +
                                          "</objects><events_queue><clients_timeline>" + day +
                                          "</clients_timeline></events_queue>" + dayGraph + "</level>"));
         data.Add("cfg\\endless1.xml", Utf16Xml("<level><params normal=\"0\" expert=\"0\"/><objects>" + levelObjects +
                                                survivalWorker + "</objects><stages>" + firstStage + secondStage +
                                                "</stages>" + templates + upgrades + dayGraph + "</level>"));
+        for (const auto& day : laterDays)
+            data.Add("cfg\\l" + std::to_string(day.first) + ".xml", Utf16Xml("<level>" + day.second + "</level>"));
         data.Add("properties\\resources.xml", Utf16Xml("<ResourceManifest/>"));
         data.Add("images\\ui\\panel.png", panel);
         for (const auto& file : media)
@@ -306,6 +332,26 @@ TEST(ContentValidator, RefusesEachBrokenRuleNamingFileAndId)
          "brings worker01a, whose effect (none) does not blink it in"},
         {"a stage bringing an object the office lacks", [](SmallSet& s) { Replace(s.secondStage, "name=\"worker02a\"", "name=\"worker09a\""); },
          "cfg\\endless1.xml", "stage 2", "brings worker09a, which office.xml lacks"},
+        // The career's curve.
+        {"a goal below the day before's on a day with nothing new",
+         [](SmallSet& s) { Replace(s.laterDays[3], " old_skin=\"none\"", ""); }, "cfg\\l3.xml", "params",
+         "the goal 20 is below day 2's 30, and the day brings no new object to explain it"},
+        {"a third-month day of one-order clients",
+         [](SmallSet& s) { s.laterDays[41] = s.Day({"0101", "0102", "0201", "0101", "0102", "0102 0101"}); }, "cfg\\l41.xml",
+         "clients_timeline", "17 % of the clients want two orders or more, fewer than 20 % this late"},
+        {"a day after the 45th without a three-order client",
+         [](SmallSet& s) { s.laterDays[45] = s.Day({"0101 0102", "0102 0201", "0201 0101", "0101"}); }, "cfg\\l45.xml",
+         "clients_timeline", "no client wants three orders from day 45 on"},
+        {"a third-month day without a stage-4 order",
+         [](SmallSet& s) { s.laterDays[41] = s.Day({"0101 0102 0201", "0102 0201"}); }, "cfg\\l41.xml",
+         "clients_timeline", "no order of stage 4 in the third month"},
+        {"survival clients that one scandal can take below 0 together",
+         [](SmallSet& s) {
+             s.params = "<params scandal_effect=\"8\"/>";
+             s.clientTypes = "<clients><client name=\"student\" client_patience_speed=\"1\"/></clients>";
+             Replace(s.firstStage, "client_time_spawn_min=\"9\"", "client_time_spawn_min=\"5\"");
+         },
+         "cfg\\endless1.xml", "stage 1", "student clients come 5 s apart and lose 5 patience in that time, less than one scandal takes (8)"},
         // Animations the game waits on.
         {"a once-animation of one frame", [](SmallSet& s) { Replace(s.anm, "pidle_long 4 once 8\nframe 0 0 4 4 0 -4\n", "pidle_long 4 once 8\n"); },
          "anm\\p.anm", "pidle_long", "a once-animation of one frame: the game never sees it end"},

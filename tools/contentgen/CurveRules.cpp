@@ -1,0 +1,101 @@
+#include "CurveRules.h"
+
+#include "XmlRead.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace contentgen {
+
+DayMix ReadDayMix(const plat::XmlNode& level)
+{
+    DayMix mix;
+    for (const plat::XmlNode& params : Elements(level, L"params")) {
+        mix.goal = Int(Attr(params, L"normal"), -1);
+        mix.expert = Int(Attr(params, L"expert"), -1);
+    }
+    for (const plat::XmlNode& group : Elements(level, L"objects"))
+        for (const plat::XmlNode& object : Elements(group, L"object"))
+            mix.bringsObject = mix.bringsObject || Attr(object, L"old_skin") == "none";
+    for (const plat::XmlNode& queue : Elements(level, L"events_queue"))
+        for (const plat::XmlNode& timeline : Elements(queue, L"clients_timeline"))
+            for (const plat::XmlNode& point : Elements(timeline, L"time_point")) {
+                int count = 0;
+                for (const plat::XmlNode& orders : Elements(point, L"orders"))
+                    for (const plat::XmlNode& order : Elements(orders, L"order")) {
+                        const std::string word = Attr(order, L"name");
+                        ++count;
+                        if (word.size() == 4 && word[0] == '0' && word[1] >= '4' && word[1] <= '9')
+                            ++mix.stage4;
+                    }
+                ++mix.clients;
+                mix.orders += count;
+                ++mix.byOrders[std::clamp(count, 1, 3)];
+            }
+    return mix;
+}
+
+namespace {
+
+std::string Percent(double share) { return std::to_string(int(share * 100 + 0.5)) + " %"; }
+
+} // namespace
+
+void CheckCareerCurve(const std::map<int, DayMix>& days, std::vector<Finding>& findings)
+{
+    for (const auto& entry : days) {
+        const int level = entry.first;
+        const DayMix& day = entry.second;
+        const std::string path = "cfg\\l" + std::to_string(level) + ".xml";
+        auto report = [&](const std::string& id, const std::string& message) { findings.push_back({path, id, message}); };
+        auto before = days.find(level - 1);
+        if (before != days.end() && day.goal >= 0 && day.goal < before->second.goal && !day.bringsObject)
+            report("params", "the goal " + std::to_string(day.goal) + " is below day " + std::to_string(level - 1) +
+                                 "'s " + std::to_string(before->second.goal) +
+                                 ", and the day brings no new object to explain it");
+        if (day.clients == 0)
+            continue;
+        const double multi = day.Share(2) + day.Share(3);
+        const double least = level >= 41 ? 0.2 : level >= 27 ? 0.1 : 0;
+        if (multi < least)
+            report("clients_timeline", Percent(multi) + " of the clients want two orders or more, fewer than " +
+                                           Percent(least) + " this late in the career");
+        if (level >= 45 && day.byOrders[3] == 0)
+            report("clients_timeline", "no client wants three orders from day 45 on");
+        if (level >= 41 && day.stage4 == 0)
+            report("clients_timeline", "no order of stage 4 in the third month");
+    }
+}
+
+void CheckSurvivalPacing(const std::string& path, const plat::XmlNode& level, const plat::XmlNode& office,
+                         std::vector<Finding>& findings)
+{
+    double scandal = 0;
+    for (const plat::XmlNode& params : Elements(office, L"params"))
+        scandal = Float(Attr(params, L"scandal_effect"), 0);
+    std::map<std::string, double> speeds;
+    for (const plat::XmlNode& list : Elements(office, L"clients"))
+        for (const plat::XmlNode& client : Elements(list, L"client"))
+            speeds[Attr(client, L"name")] = Float(Attr(client, L"client_patience_speed"), 0);
+    if (scandal <= 0)
+        return;
+    for (const plat::XmlNode& group : Elements(level, L"stages")) {
+        const std::vector<plat::XmlNode> stages = Elements(group, L"stage");
+        for (size_t k = 0; k < stages.size(); ++k)
+            for (const plat::XmlNode& clients : Elements(stages[k], L"clients")) {
+                const std::string name = Attr(clients, L"name");
+                auto speed = speeds.find(name);
+                const double gap = Float(Attr(clients, L"client_time_spawn_min"), 0);
+                if (speed == speeds.end() || gap * speed->second >= scandal)
+                    continue;
+                char text[200];
+                std::snprintf(text, sizeof text,
+                              "%s clients come %g s apart and lose %g patience in that time, less than one scandal "
+                              "takes (%g): several run out in the same update",
+                              name.c_str(), gap, gap * speed->second, scandal);
+                findings.push_back({path, "stage " + std::to_string(k + 1), text});
+            }
+    }
+}
+
+} // namespace contentgen
