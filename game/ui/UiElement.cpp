@@ -151,7 +151,7 @@ void UiElement::AddLook(UiLook& look) const
         look.AddUnique();
 }
 
-void UiElement::CheckLookTree(std::vector<Zelk::Rect>* changed, int originX, int originY)
+void UiElement::CheckLookTree(std::vector<Zelk::Rect>* changed, int originX, int originY, bool ownerChanged)
 {
     // One buffer for every check: looks are built without allocating.
     static thread_local UiLook look;
@@ -186,10 +186,18 @@ void UiElement::CheckLookTree(std::vector<Zelk::Rect>* changed, int originX, int
         MarkDirty();
         mSubtreeChanged = true;
     }
+    if (ownerChanged && !lookChanged) {
+        // Moved or drawn otherwise with its owner: the area it drew last
+        // time (inside the owner's) says nothing of where it draws now, and
+        // should that lie outside the bands, the frame is drawn whole.
+        MarkDirty();
+        mLookChanged = true;
+        mSubtreeChanged = true;
+    }
     for (Zelk::Widget* child : mWidgets)
         if (child->mVisible)
             if (auto* element = dynamic_cast<UiElement*>(child)) {
-                element->CheckLookTree(changed, left, top);
+                element->CheckLookTree(changed, left, top, lookChanged || ownerChanged);
                 mSubtreeChanged = mSubtreeChanged || element->mSubtreeChanged;
             }
 }

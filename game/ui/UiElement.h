@@ -113,8 +113,10 @@ public:
     // now with a margin (originX, originY: the screen point of its owner's
     // corner); an element whose last area is not known adds the whole
     // screen. Should it draw outside the bands of the frame after all, it
-    // says so to the widget manager, which draws that frame whole.
-    void CheckLookTree(std::vector<Zelk::Rect>* changed = nullptr, int originX = 0, int originY = 0);
+    // says so to the widget manager, which draws that frame whole. An
+    // element whose owner's look changed (ownerChanged) counts as changed.
+    void CheckLookTree(std::vector<Zelk::Rect>* changed = nullptr, int originX = 0, int originY = 0,
+                       bool ownerChanged = false);
 
     UiElement* GetOwner() const { return mOwner; }
     Effect* GetEffect() const { return mEffect; }
