@@ -91,6 +91,21 @@ function(zelk_contentgen_inputs out)
   set(${out} ${inputs} PARENT_SCOPE)
 endfunction()
 
+# zelk_demo_folder(TEST)
+#   The content tool's demo game folder (loose files), laid out once by the
+#   build into the test program's build folder; the test program finds it as
+#   DEMO_FOLDER.
+function(zelk_demo_folder test)
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/demo)
+  add_custom_command(OUTPUT ${folder}/cfg/ui.xml
+                     COMMAND contentgen --out ${folder} --loose
+                     DEPENDS contentgen
+                     COMMENT "Writing the demo game folder for ${test}")
+  add_custom_target(${test}_demo DEPENDS ${folder}/cfg/ui.xml)
+  add_dependencies(${test} ${test}_demo)
+  target_compile_definitions(${test} PRIVATE DEMO_FOLDER="${folder}")
+endfunction()
+
 # zelk_fixture_office(TEST)
 #   The content tool's fixture office (day 1's objects, their animation files
 #   and plain-colour pictures, the level files, the HUD's and the briefing's

@@ -139,7 +139,8 @@ struct Scene {
 
 Scene& TheScene()
 {
-    static Scene* scene = new Scene;
+    // Destroyed at the end, which takes its platform's folder away.
+    static const std::unique_ptr<Scene> scene = std::make_unique<Scene>();
     return *scene;
 }
 

@@ -6,8 +6,6 @@
 #include "game/flow/OfficeScreen.h"
 #include "game/flow/ScreenCalls.h"
 #include "game/flow/SplashScreen.h"
-#include "game/world/Client.h"
-#include "game/world/OfficeWorld.h"
 #include "platform/NullPlatform.h"
 #include "platform/ddraw/DirectDraw.h"
 
@@ -64,35 +62,9 @@ void GeneratedDay::Begin()
     if (ComicDialog* comic = office->GetComic(); comic && comic->mVisible)
         comic->Hide();
     office->GetBriefing()->Continue();
-    if (mClients > 0) {
-        // Only the clients kept below come, and the day never runs out of
-        // them.
-        std::vector<TimePoint>& schedule = office->GetWorld().levelTimelines.clientsWorking;
-        TimePoint last;
-        last.time = 1e30f;
-        schedule.assign(1, last);
-    }
-}
-
-void GeneratedDay::KeepClients()
-{
-    OfficeScreen* office = mApp->GetOfficeScreen();
-    int present = 0;
-    for (int i = 0; i < OfficeWorld::kClientPlaces; ++i)
-        if (Client* client = GetClient(i); client && (client->IsVisible() || client->IsActive()))
-            ++present;
-    if (present >= mClients)
-        return;
-    // The next client of the day's own schedule, due at once.
-    const std::vector<TimePoint>& day = office->GetWorld().levelTimelines.clients;
-    std::vector<TimePoint>& schedule = office->GetWorld().levelTimelines.clientsWorking;
-    if (day.empty() || schedule.size() > 1)
-        return;
-    static size_t next = 0;
-    TimePoint client = day[next++ % day.size()];
-    client.time = 0;
-    schedule.insert(schedule.begin(), client);
-    office->SetSpawnTimer(0);
+    mCrowd.reset();
+    if (mClients > 0)
+        mCrowd = std::make_unique<ClientCrowd>(office, mClients);
 }
 
 void GeneratedDay::Tick()
@@ -100,8 +72,8 @@ void GeneratedDay::Tick()
     OfficeScreen* office = mApp->GetOfficeScreen();
     if (office->IsDayOver() || office->IsEnding())
         Begin();
-    if (mClients > 0)
-        KeepClients();
+    if (mCrowd)
+        mCrowd->Keep();
     mApp->PumpWindowMessages();
     mApp->DispatchQueuedMessage(false);
     mApp->UpdateOnce();

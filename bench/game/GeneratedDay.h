@@ -7,6 +7,7 @@
 // is replaced by one that keeps that many clients in the office.
 #include "game/core/GameApp.h"
 #include "tools/autoplay/AutoPlayer.h"
+#include "tools/autoplay/ClientCrowd.h"
 
 #include <memory>
 #include <string>
@@ -30,7 +31,6 @@ public:
 
 private:
     void Begin();
-    void KeepClients();
 
     plat::NullPlatform& mPlatform;
     int mLevel;
@@ -38,4 +38,5 @@ private:
     std::string mFolder;
     std::unique_ptr<GameApp> mApp;
     std::unique_ptr<AutoPlayer> mPlayer;
+    std::unique_ptr<ClientCrowd> mCrowd;
 };

@@ -153,7 +153,8 @@ struct Day {
     int ticks = 0;
 };
 
-// The day in use; asking for another takes the last one down first.
+// The day in use; asking for another takes the last one down first, and the
+// one left is destroyed at the end, which takes its folder away.
 std::unique_ptr<Day> gFixtureDay;
 std::unique_ptr<GeneratedDay> gGeneratedDay;
 int gGeneratedKey = -1;

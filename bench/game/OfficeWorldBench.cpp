@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -108,7 +109,8 @@ struct World {
 
 World& TheWorld()
 {
-    static World* world = new World;
+    // Destroyed at the end, which takes its folder away.
+    static const std::unique_ptr<World> world = std::make_unique<World>();
     return *world;
 }
 

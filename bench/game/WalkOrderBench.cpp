@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -118,7 +119,8 @@ struct World {
 
 World& TheWorld()
 {
-    static World* world = new World;
+    // Destroyed at the end, which takes its platform's folder away.
+    static const std::unique_ptr<World> world = std::make_unique<World>();
     return *world;
 }
 

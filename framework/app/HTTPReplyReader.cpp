@@ -154,6 +154,19 @@ bool HTTPReplyReader::Step()
         return TakeLine(line) && HeaderLine(line);
 
     if (mChunked) {
+        // The CRLF that ends a chunk's data, byte by byte as it arrives:
+        // anything else means the chunk was longer than its size said.
+        if (mChunkEndLeft > 0) {
+            if (Available() == 0)
+                return false;
+            if (mBuffer[mPos] != "\r\n"[2 - mChunkEndLeft]) {
+                End(HTTPTransfer::RESULT_BAD_RESPONSE);
+                return false;
+            }
+            ++mPos;
+            --mChunkEndLeft;
+            return true;
+        }
         bool moved = false;
         if (mChunkLeft == 0) {
             if (!TakeLine(line))
@@ -180,7 +193,7 @@ bool HTTPReplyReader::Step()
         mChunkLeft -= taken;
         moved = moved || taken > 0;
         if (mChunkLeft == 0 && moved)
-            mPos += 2; // the CRLF after the chunk's data, arrived or not
+            mChunkEndLeft = 2;
         return moved;
     }
     if (mHasLength) {

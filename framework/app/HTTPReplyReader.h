@@ -40,9 +40,7 @@ private:
     size_t mSizeLimit;
     int32_t mResult;
     int32_t mContentLength = 0;
-    // Positions are absolute within mBuffer and may run past its end (the
-    // CRLF after chunk data is skipped before it has arrived): everything
-    // treats a position past the end as "nothing available".
+    // Received bytes not yet dropped; mPos is the first one not read.
     std::string mBuffer;
     size_t mPos = 0;
     bool mStatusSeen = false;
@@ -51,6 +49,8 @@ private:
     bool mHasLength = false;
     int32_t mContentLeft = 0;
     uint64_t mChunkLeft = 0;
+    // Bytes of the CRLF after a chunk's data still to be checked (0-2).
+    int mChunkEndLeft = 0;
 };
 
 } // namespace Zelk

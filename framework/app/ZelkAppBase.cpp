@@ -39,6 +39,7 @@
 #include "platform/settings/SettingsStore.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <unistd.h>
@@ -116,8 +117,11 @@ ZelkAppBase::~ZelkAppBase()
     Shutdown();
 
     // Hardware acceleration: ask only when the 3D choice changed this run and
-    // nothing is stored yet, or when the renderer had trouble.
+    // nothing is stored yet, or when the renderer had trouble. A close from
+    // the session (a signal, the display gone) asks nothing: the choice in
+    // use is kept, as the answer "yes" keeps it.
     DDInterface* dd = mDDInterface;
+    const bool attended = !mClosedUnattended;
     bool asked = false;
     bool secondQuestion = true;
     if (m3DChangedThisRun && dd) {
@@ -128,7 +132,7 @@ ZelkAppBase::~ZelkAppBase()
                 // a clean test result: store the choice without asking
             } else if (!dd->mIs3D) {
                 write = false;
-            } else {
+            } else if (attended) {
                 asked = true;
                 const int answer = AskAboutHardwareAcceleration(
                     "HARDWARE_ACCEL_SWITCHED_ON",
@@ -149,7 +153,7 @@ ZelkAppBase::~ZelkAppBase()
                 secondQuestion = false;
         }
     }
-    if (secondQuestion && dd && gDeviceLost && !mScreenSaverMode) {
+    if (secondQuestion && attended && dd && gDeviceLost && !mScreenSaverMode) {
         const int answer = AskAboutHardwareAcceleration(
             "HARDWARE_ACCEL_NOT_WORKING",
             L"Hardware Acceleration may not have been working correctly during this session.\r\n"
@@ -367,8 +371,8 @@ bool ZelkAppBase::OnAlreadyRunning()
 {
     if (!mSingleInstanceWanted)
         return false;
-    if (mNotifyMessage && plat::Get().instance)
-        plat::Get().instance->NotifyFirst(mProdName + "Mutex");
+    if (mNotifyMessage && plat::Get().instance && !plat::Get().instance->NotifyFirst(mProdName + "Mutex"))
+        fprintf(stderr, "Another copy of this program is running, but it could not be reached to show itself.\n");
     ExitNow(0);
 }
 

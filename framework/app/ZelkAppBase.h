@@ -471,6 +471,9 @@ public:
     bool mWaitForVSync = false;
     bool mVBlankWaitSuppressed = true;
     bool m3DChangedThisRun = false;
+    // The close came from the session (a signal, the display gone): the end
+    // asks nothing, as nobody may be there to answer.
+    bool mClosedUnattended = false;
     bool mAuto3D = false;
     bool mRefreshRateAdjusted = false; // the display moved the monitor's rate into 60..100
     uint32_t mLastRestoreAttempt = 0;

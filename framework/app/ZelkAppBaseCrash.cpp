@@ -3,20 +3,27 @@
 #include "framework/app/StringUtil.h"
 #include "framework/app/ZelkAppBase.h"
 #include "platform/Platform.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/clock/Clock.h"
 
 namespace Zelk {
 
-// Runs on the faulting thread, after the essential report is out. The music
-// interface is asked to go quiet even though the fault may have happened while
-// it held its lock. Nothing here calls the window system: the faulting thread
-// may be the event thread, stopped inside a call of the desktop's library that
-// holds the display's lock. The crash window, a process of its own, hides the
-// program's windows (and so gives the desktop's cursor back) before it shows.
+// Runs on the faulting thread, after the essential report is out, and takes
+// no lock: the fault may have happened while this thread held one. The music
+// volume becomes 0 without a call into the music interface, and the audio
+// device goes silent through a flag its mixing thread reads, so neither the
+// music nor a looping sound plays on under the crash window even when the
+// fault struck inside the mixer. Nothing here calls the window system either:
+// the faulting thread may be the event thread, stopped inside a call of the
+// desktop's library that holds the display's lock. The crash window, a
+// process of its own, hides the program's windows (and so gives the
+// desktop's cursor back) before it shows.
 void ZelkAppBase::OnCrash()
 {
     mCrashed = true;
-    SetMusicVolume(0.0);
+    mMusicVolume = 0.0;
+    if (plat::AudioOutput* audio = plat::Get().audio)
+        audio->GetMixer().Silence();
 }
 
 void ZelkAppBase::OnCrashReported() { WriteDemoFile(); }

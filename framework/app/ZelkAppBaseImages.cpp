@@ -46,7 +46,7 @@ DDImage* ZelkAppBase::GetImage(const std::string& fileName, bool commitBits)
         return nullptr;
     DDImage* image = new DDImage(mDDInterface);
     image->mFilePath = fileName;
-    image->SetBits(decoded->mBits, decoded->mWidth, decoded->mHeight, commitBits);
+    image->TakeBits(decoded->TakeBits(), decoded->mWidth, decoded->mHeight, commitBits);
     return image;
 }
 

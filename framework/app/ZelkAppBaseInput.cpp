@@ -150,6 +150,8 @@ intptr_t ZelkAppBase::WindowProc(plat::WindowHandle window, const plat::WindowMe
             return 0;
         }
         if (m == plat::WM_CLOSE) {
+            if (msg.wParam == plat::kCloseUnattended)
+                mClosedUnattended = true;
             OnCloseRequest();
             return 0;
         }

@@ -173,6 +173,9 @@ void D3DInterface::Cleanup()
     {
         CritSectGuard g(Lock());
         for (MemoryImage* image : mImageSet) {
+            // Pixels the textures alone held come back into memory first.
+            if (image->PixelsOnlyInTextures())
+                image->GetBits();
             delete static_cast<TextureData*>(image->mTextureData);
             image->mTextureData = nullptr;
         }
@@ -283,6 +286,8 @@ bool D3DInterface::PrepareTextures(MemoryImage* image)
     data->CreateTextures(image, mD3DDevice, mDD);
     if (isNew && discard)
         image->DiscardBits();
+    else if (isNew && data->mPixelFormat == PixelFormat_A8R8G8B8)
+        image->LeavePixelsToTextures(); // they read back word for word
     return data->mPixelFormat != 0;
 }
 

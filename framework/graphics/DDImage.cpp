@@ -370,6 +370,13 @@ void DDImage::FreeExtraBuffers()
     ReleaseSurface();
 }
 
+void DDImage::LeavePixelsToTextures()
+{
+    if (mExternalSurface || mSurface)
+        return;
+    MemoryImage::LeavePixelsToTextures();
+}
+
 void DDImage::FreeNativeData()
 {
     if (mExternalSurface)

@@ -57,6 +57,8 @@ public:
     void MarkBitsChanged() override;
     void AnalyzeBits() override;
     void FreeNativeData() override;
+    // An image with a surface of the display keeps its pixels.
+    void LeavePixelsToTextures() override;
     // Keeps the transparency flags as they were: a new surface image stays opaque.
     void Create(int width, int height) override;
     // The memory copy, read back from the surface when it is the only copy.

@@ -16,6 +16,28 @@
 
 namespace Zelk {
 
+namespace {
+
+// A drawing written down: a picture (none for a fill) by its serial and its
+// change count; the rest of a stretch by the caller.
+DrawingList::Op Recorded(DrawingList::Op::Kind kind, Image* image, const Rect& dest, const Rect& src,
+                         const Color& color, int drawMode)
+{
+    DrawingList::Op op;
+    op.kind = kind;
+    op.image = image;
+    op.serial = image ? image->GetSerial() : 0;
+    const auto* memory = dynamic_cast<const MemoryImage*>(image);
+    op.changes = memory ? memory->mChangeCount : 0;
+    op.dest = op.bounds = dest;
+    op.src = src;
+    op.color = color;
+    op.drawMode = drawMode;
+    return op;
+}
+
+} // namespace
+
 bool (*gIsDisplay3DTarget)(const Image*) = nullptr;
 
 Image* Graphics::EmptyImage()
@@ -175,12 +197,7 @@ void Graphics::FillAt(const Rect& rect, const Color& color, int drawMode)
     if (mRecorder) {
         if (empty)
             return;
-        DrawingList::Op op;
-        op.kind = DrawingList::Op::kFill;
-        op.dest = op.bounds = rect;
-        op.color = color;
-        op.drawMode = drawMode;
-        mRecorder->Add(op);
+        mRecorder->Add(Recorded(DrawingList::Op::kFill, nullptr, rect, Rect(), color, drawMode));
         return;
     }
     if (mDrawnArea)
@@ -201,17 +218,7 @@ void Graphics::BlitAt(Image* image, int x, int y, const Rect& src, const Color& 
     if (!image || to.mWidth <= 0 || to.mHeight <= 0)
         return;
     if (mRecorder) {
-        DrawingList::Op op;
-        op.kind = DrawingList::Op::kBlit;
-        op.image = image;
-        op.serial = image->GetSerial();
-        const auto* memory = dynamic_cast<const MemoryImage*>(image);
-        op.changes = memory ? memory->mChangeCount : 0;
-        op.dest = op.bounds = to;
-        op.src = src;
-        op.color = color;
-        op.drawMode = drawMode;
-        mRecorder->Add(op);
+        mRecorder->Add(Recorded(DrawingList::Op::kBlit, image, to, src, color, drawMode));
         return;
     }
     if (mDrawnArea)
@@ -236,18 +243,9 @@ void Graphics::StretchAt(Image* image, const Rect& dest, const Rect& src, const 
     if (bounds.mWidth <= 0 || bounds.mHeight <= 0)
         return;
     if (mRecorder) {
-        DrawingList::Op op;
-        op.kind = DrawingList::Op::kStretch;
-        op.image = image;
-        op.serial = image->GetSerial();
-        const auto* memory = dynamic_cast<const MemoryImage*>(image);
-        op.changes = memory ? memory->mChangeCount : 0;
-        op.dest = dest;
-        op.src = src;
+        DrawingList::Op op = Recorded(DrawingList::Op::kStretch, image, dest, src, color, drawMode);
         op.clip = clip;
         op.bounds = bounds;
-        op.color = color;
-        op.drawMode = drawMode;
         op.nearest = nearest;
         op.mirror = mirror;
         mRecorder->Add(op);

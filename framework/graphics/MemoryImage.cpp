@@ -211,6 +211,25 @@ uint32_t* MemoryImage::GetBits()
     return mBits;
 }
 
+void MemoryImage::TakeBits(uint32_t* bits, int width, int height, bool analyzeNow)
+{
+    size_t count;
+    if (!bits || bits == mBits || !CheckedPixelCount(width, height, count)) {
+        if (bits != mBits)
+            delete[] bits;
+        return;
+    }
+    FreePalette();
+    FreeBits();
+    mBits = bits;
+    mWidth = width;
+    mHeight = height;
+    mBits[count] = kPixelGuard;
+    MarkBitsChanged();
+    if (analyzeNow)
+        AnalyzeBits();
+}
+
 void MemoryImage::SetBits(const uint32_t* bits, int width, int height, bool analyzeNow)
 {
     if (bits == mBits && bits)
@@ -453,8 +472,17 @@ void MemoryImage::FreeNativeData()
     mAdditiveRunLengths = nullptr;
 }
 
+void MemoryImage::LeavePixelsToTextures()
+{
+    if (mBits && !mColorTable && !mVolatile && mTextureData)
+        FreeBits();
+}
+
 void MemoryImage::FreeTextureData()
 {
+    // The textures may be the only holder of the pixels.
+    if (PixelsOnlyInTextures())
+        GetBits();
     if (mApp)
         mApp->RemoveImageTextures(this);
 }

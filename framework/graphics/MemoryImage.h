@@ -79,6 +79,13 @@ public:
     virtual void DiscardBits();
     virtual void FreeDerivedBuffers();
     virtual void FreeTextureData();
+    // The renderer's textures now hold the pixels exactly: the pixel array
+    // goes, so the picture is held once (GetBits reads the textures back
+    // when the pixels are wanted again). An image that changes often, or is
+    // held as a palette, keeps its pixels.
+    virtual void LeavePixelsToTextures();
+    // Whether only the renderer's textures hold the pixels.
+    bool PixelsOnlyInTextures() const { return !mBits && !mColorIndices && mTextureData; }
     virtual void FreeExtraBuffers();
     virtual void ReapplyReductions();
     virtual void MarkBitsChanged();
@@ -88,6 +95,9 @@ public:
     // Copies width x height pixels (nothing when they are the image's own);
     // a size that cannot be held is refused.
     virtual void SetBits(const uint32_t* bits, int width, int height, bool analyzeNow = true);
+    // As SetBits, but takes the array over instead of copying it: width x
+    // height pixels and one word more, made with new[] (ImageLib::NewPixels).
+    void TakeBits(uint32_t* bits, int width, int height, bool analyzeNow = true);
     virtual void Create(int width, int height);
     // The pixel array, made first when needed; null only for a size that
     // cannot be held.

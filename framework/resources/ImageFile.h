@@ -21,9 +21,13 @@ struct DecodedPixels {
 // A new image that takes over decoded pixels.
 Image* AdoptPixels(const DecodedPixels& decoded);
 
+// Image files this thread has opened: GetImage tells a file that is there
+// and could not be read from one that is missing by it.
+inline thread_local uint64_t tImageFilesOpened = 0;
+
 class ImageFile {
 public:
-    explicit ImageFile(const std::string& path) : mFile(PakFOpen(path, "rb")) {}
+    explicit ImageFile(const std::string& path) : mFile(PakFOpen(path, "rb")) { tImageFilesOpened += mFile != nullptr; }
     ~ImageFile()
     {
         if (mFile)

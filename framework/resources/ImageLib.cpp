@@ -2,6 +2,7 @@
 
 #include "framework/app/PathUtil.h"
 #include "framework/app/StringUtil.h"
+#include "framework/resources/ImageFile.h"
 
 #include <new>
 
@@ -23,6 +24,11 @@ bool SizeIsSane(int64_t width, int64_t height, int64_t maxPixels)
     return pixels <= kMaxPixels && (maxPixels < 0 || pixels <= maxPixels);
 }
 
+uint32_t* NewPixels(size_t pixels)
+{
+    return new (std::nothrow) uint32_t[pixels + 1]();
+}
+
 bool Image::Create(int width, int height)
 {
     delete[] mBits;
@@ -30,7 +36,7 @@ bool Image::Create(int width, int height)
     mWidth = mHeight = 0;
     if (!SizeIsSane(width, height))
         return false;
-    mBits = new (std::nothrow) uint32_t[size_t(width) * size_t(height)]();
+    mBits = NewPixels(size_t(width) * size_t(height));
     if (!mBits)
         return false;
     mWidth = width;
@@ -52,7 +58,13 @@ const Kind kKinds[] = {
     {".gif", ReadGifImage}, {".j2k", ReadJpeg2000Image}, {".jp2", ReadJpeg2000Image},
 };
 
+// Why the last GetImage of this thread gave no image for a file that is
+// there.
+thread_local std::string tLastReadProblem;
+
 } // namespace
+
+const std::string& LastReadProblem() { return tLastReadProblem; }
 
 Image* GetImage(const std::string& fileName, bool lookForAlphaImage)
 {
@@ -70,19 +82,26 @@ Image* GetImage(const std::string& fileName, bool lookForAlphaImage)
     }
 
     Image* image = nullptr;
+    std::string problem;
     for (const Kind& kind : kKinds) {
         if (!extension.empty() && Zelk::StringToLower(extension) != kind.extension)
             continue;
+        const uint64_t opened = tImageFilesOpened;
         image = kind.read(base + kind.extension);
         if (image)
             break;
+        if (problem.empty() && tImageFilesOpened != opened)
+            problem = Zelk::StringToUpper(kind.extension + 1) +
+                      " picture that cannot be read (damaged, or more than 4096 x 4096 pixels)";
     }
+    tLastReadProblem = image ? std::string() : problem;
     if (!lookForAlphaImage)
         return image;
 
     Image* alpha = GetImage(folder + "_" + name, false);
     if (!alpha)
         alpha = GetImage(fileName + "_", false);
+    tLastReadProblem = image ? std::string() : problem;
     if (!alpha)
         return image;
 
@@ -95,6 +114,8 @@ Image* GetImage(const std::string& fileName, bool lookForAlphaImage)
         delete alpha;
         return image;
     }
+    // The alpha image stands in for the colour image.
+    tLastReadProblem.clear();
     uint32_t colour = gAlphaImageColor & 0x00FFFFFF;
     size_t n = size_t(alpha->mWidth) * size_t(alpha->mHeight);
     for (size_t i = 0; i < n; ++i)

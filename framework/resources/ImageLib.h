@@ -19,6 +19,14 @@ public:
     // Makes a zeroed pixel array; false (and no pixels) when the size is not
     // positive or larger than any reader accepts.
     bool Create(int width, int height);
+    // Hands the pixel array over (made by NewPixels); the image keeps its
+    // size and no pixels.
+    uint32_t* TakeBits()
+    {
+        uint32_t* bits = mBits;
+        mBits = nullptr;
+        return bits;
+    }
     int GetWidth() const { return mWidth; }
     int GetHeight() const { return mHeight; }
     uint32_t* GetBits() { return mBits; }
@@ -28,6 +36,11 @@ public:
     int mHeight = 0;
     uint32_t* mBits = nullptr; // new[]
 };
+
+// A zeroed pixel array of that many pixels and one word more, so a memory
+// image can take it over and keep its guard word there (MemoryImage::TakeBits);
+// null when it cannot be had. Every image of this library holds such an array.
+uint32_t* NewPixels(size_t pixels);
 
 // The most pixels any reader accepts (4096 x 4096): a picture of a few
 // hundred kilobytes may be that large, and four times it would hold 256 MB.
@@ -50,6 +63,10 @@ extern bool gJ2kForceOpaque;
 // channel from its blue channel, or stands in for a missing image. Null when
 // nothing loads. The caller owns the result.
 Image* GetImage(const std::string& fileName, bool lookForAlphaImage = true);
+// After a GetImage of this thread that gave null: why, when a file of the
+// name is there but could not be read ("PNG picture that cannot be read
+// (...)"); empty when none was there. Empty after one that gave an image.
+const std::string& LastReadProblem();
 
 Image* ReadTgaImage(const std::string& path);
 Image* ReadJpegImage(const std::string& path);

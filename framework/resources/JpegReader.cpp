@@ -139,7 +139,7 @@ bool DecodeJpeg(PakFile* file, int64_t fileBytes, DecodedPixels* out)
     bool inverted = cinfo.saw_Adobe_marker;
     JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
                                                 JDIMENSION(width * components), 1);
-    bits = new (std::nothrow) uint32_t[size_t(width) * size_t(height)]();
+    bits = NewPixels(size_t(width) * size_t(height));
     if (!bits) {
         jpeg_destroy_decompress(&cinfo);
         return false;

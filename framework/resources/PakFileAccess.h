@@ -15,6 +15,15 @@
 PakFile* PakFOpen(const char* name, const char* mode);
 inline PakFile* PakFOpen(const std::string& name, const char* mode) { return PakFOpen(name.c_str(), mode); }
 int PakFClose(PakFile* file);
+// Whether a file of that name can be opened for reading (archives first).
+inline bool PakFileExists(const std::string& name)
+{
+    PakFile* file = PakFOpen(name, "rb");
+    if (!file)
+        return false;
+    PakFClose(file);
+    return true;
+}
 size_t PakFRead(void* buffer, size_t size, size_t count, PakFile* file);
 int PakFSeek(PakFile* file, long offset, int origin);
 long PakFTell(PakFile* file);

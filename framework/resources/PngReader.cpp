@@ -65,7 +65,7 @@ bool DecodePng(PakFile* file, int64_t fileBytes, DecodedPixels* out)
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
-    bits = new (std::nothrow) uint32_t[size_t(width) * size_t(height)]();
+    bits = NewPixels(size_t(width) * size_t(height));
     if (!bits) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;

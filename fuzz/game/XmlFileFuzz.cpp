@@ -45,7 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzsupport::Serve("cfg\\fuzz.xml", data, size);
     XmlDocument doc;
     XmlCreateDocument(doc);
-    XmlLoadFile("cfg\\fuzz.xml", doc);
+    std::string why;
+    bool missing = false;
+    if (!XmlLoadFile("cfg\\fuzz.xml", doc, &why, &missing) && (why.empty() || missing))
+        __builtin_trap(); // a file that is there and not used always says why
     for (const wchar_t* query : {L"root", L"root/loc", L"//params", L"office", L"sounds/sound", L"//element",
                                  L"//*", L"//@*", L"//text()", L"//comment()", L"//["}) {
         XmlForEachNode(doc, query, ReadEverything, nullptr, nullptr);

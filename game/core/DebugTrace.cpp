@@ -1,8 +1,13 @@
 #include "game/core/DebugTrace.h"
 
+#include "framework/app/StringUtil.h"
+#include "platform/debug/DebugSink.h"
+
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
+#include <set>
 #include <vector>
 
 namespace {
@@ -13,8 +18,7 @@ void SetDebugTraceHook(DebugTraceHook hook) { gHook.store(hook); }
 
 void DebugTrace(const char* format, ...)
 {
-    DebugTraceHook hook = gHook.load();
-    if (!hook || !format)
+    if (!format)
         return;
     va_list args;
     va_start(args, format);
@@ -29,5 +33,37 @@ void DebugTrace(const char* format, ...)
         line.assign(buffer.data(), size_t(length));
     }
     va_end(args);
-    hook(line);
+    if (DebugTraceHook hook = gHook.load())
+        hook(line);
+    // Every trace is a line of the log.
+    if (line.empty() || line.back() != '\n')
+        line += '\n';
+    plat::OutputDebugString(line);
+}
+
+namespace {
+
+std::mutex gReportedLock;
+std::set<std::string>& Reported()
+{
+    static std::set<std::string> files;
+    return files;
+}
+
+} // namespace
+
+void ReportFileProblem(const std::string& file, const std::string& reason)
+{
+    {
+        std::lock_guard<std::mutex> hold(gReportedLock);
+        if (!Reported().insert(Zelk::StringToUpper(file)).second)
+            return;
+    }
+    DebugTrace("%s: %s\n", file.c_str(), reason.c_str());
+}
+
+void ForgetFileProblems()
+{
+    std::lock_guard<std::mutex> hold(gReportedLock);
+    Reported().clear();
 }

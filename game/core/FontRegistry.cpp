@@ -1,6 +1,9 @@
 #include "game/core/FontRegistry.h"
 
+#include "framework/app/StringUtil.h"
+#include "framework/fonts/FontData.h"
 #include "framework/fonts/ImageFont.h"
+#include "framework/resources/PakFileAccess.h"
 #include "framework/fonts/SysFont.h"
 
 #include <vector>
@@ -14,8 +17,9 @@ FontRegistry::~FontRegistry()
     mFonts.clear();
 }
 
-void FontRegistry::Load(const XmlNode& root)
+bool FontRegistry::Load(const XmlNode& root, Failure* failure)
 {
+    bool loaded = true;
     std::vector<XmlNode> nodes;
     root.Select(L"font", nodes);
     for (const XmlNode& node : nodes) {
@@ -40,6 +44,19 @@ void FontRegistry::Load(const XmlNode& root)
             XmlGetAttrFloat(node, L"scale", scale);
             imageFont->SetScale(scale);
             imageFont->Prepare();
+            const Zelk::FontData* data = imageFont->mFontData;
+            const bool told = !data->mError.empty();
+            if (!data->mInitialized || told || data->mFontLayerList.empty()) {
+                if (failure && loaded) {
+                    failure->file = face;
+                    failure->told = told && mApp;
+                    failure->why = told                    ? Zelk::WStringToString(data->mError)
+                                   : !PakFileExists(face)  ? "not found"
+                                   : data->mInitialized    ? "no layer to draw with"
+                                                           : "cannot be read";
+                }
+                loaded = false;
+            }
             font = imageFont;
         } else {
             continue;
@@ -48,6 +65,7 @@ void FontRegistry::Load(const XmlNode& root)
         delete slot;
         slot = font;
     }
+    return loaded;
 }
 
 Zelk::Font* FontRegistry::Get(const std::string& name) { return mFonts[name]; }

@@ -7,11 +7,14 @@
 #include "framework/resources/ResourceManagerException.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/core/CursorManager.h"
+#include "game/core/DebugTrace.h"
 #include "game/core/FontRegistry.h"
 #include "game/core/LocTable.h"
 #include "game/core/MusicManager.h"
 #include "game/core/PakInterface.h"
+#include "game/core/PrefStore.h"
 #include "game/core/ResourceIds.h"
+#include "game/core/ScreenLayouts.h"
 #include "game/core/SfxManager.h"
 #include "game/core/SoundSystem.h"
 #include "game/core/StringTable.h"
@@ -32,6 +35,7 @@
 #include "game/flow/SurvivalScreen.h"
 #include "game/ui/UiDialog.h"
 #include "platform/Platform.h"
+#include "platform/app/ExitCodes.h"
 #include "platform/debug/DebugSink.h"
 #include "platform/folders/Folders.h"
 
@@ -40,6 +44,7 @@
 
 GameApp* gGameApp = nullptr;
 GameApp* gApp = nullptr;
+bool gLastSaveFailed = false;
 
 GameApp* GetGameApp() { return gGameApp; }
 
@@ -57,6 +62,19 @@ void EnterProgramFolder()
     if (!folder.empty() && chdir(Zelk::NativePath(folder).c_str()) != 0) {
         // the folder of a running program is there; nothing to do otherwise
     }
+}
+
+// The game's log: the debugger output (standard error) is copied to
+// quillmore.log beside pref.dat, made anew at every start; each data file it
+// could not use is told once again.
+void OpenLog()
+{
+    constexpr size_t kLogLimit = 256 * 1024;
+    ForgetFileProblems();
+    std::string prefs;
+    plat::DebugSink* debug = plat::Get().debug;
+    if (debug && GetPrefsPath(prefs))
+        debug->CopyToFile(Zelk::GetFileDir(prefs, true) + "quillmore.log", kLogLimit);
 }
 
 // Deletes a widget the application made, after taking it out of the widget
@@ -77,6 +95,7 @@ GameApp::GameApp(uintptr_t instance)
 {
     // Nothing here needs the component library initialised first.
     EnterProgramFolder();
+    OpenLog();
 
     // The archives, each entry replacing the same name of an earlier one; a
     // missing archive is skipped.
@@ -126,7 +145,9 @@ GameApp::GameApp(uintptr_t instance)
 GameApp::~GameApp()
 {
     // The profiles are saved before anything is taken down.
+    mClosing = true;
     SavePrefs();
+    gLastSaveFailed = mLastSaveFailed;
 
     if (mHelpDialog)
         mHelpDialog->Hide();
@@ -175,6 +196,9 @@ GameApp::~GameApp()
     delete mPakInterface;
     mPakInterface = nullptr;
 
+    if (plat::DebugSink* debug = plat::Get().debug)
+        debug->CopyToFile(std::string(), 0);
+
     if (gGameApp == this)
         gGameApp = nullptr;
     if (gApp == this)
@@ -209,46 +233,77 @@ void GameApp::Init()
 
 void GameApp::LoadContent() {}
 
+void GameApp::EndForData(const std::string& file, const std::string& why)
+{
+    ReportFileProblem(file, why);
+    mShutdownRequested = true;
+    FatalErrorW(GetString("DATA_FILE_UNUSABLE", L"The game cannot use its data file ") + Zelk::StringToWString(file) +
+                L": " + Zelk::StringToWString(why));
+    ExitNow(plat::kExitMissingData);
+}
+
 void GameApp::OnLoadingComplete()
 {
     XmlDocument document;
     XmlCreateDocument(document);
+    std::string why;
 
-    if (XmlLoadFile("cfg\\office.xml", document)) {
-        XmlNode office = document.Node().SelectSingle(L"office");
-        if (!office.IsEmpty()) {
-            mMusicManager->Load(office);
-            mSfxManager->Load(office);
-        }
-    }
+    // The office, its texts and its screens: without them there is no game.
+    if (!XmlLoadFile("cfg\\office.xml", document, &why))
+        EndForData("cfg\\office.xml", why);
+    XmlNode office = document.Node().SelectSingle(L"office");
+    if (office.IsEmpty())
+        EndForData("cfg\\office.xml", "no \"office\" element");
+    mMusicManager->Load(office);
+    mSfxManager->Load(office);
+    office = XmlNode();
 
-    mLocTable->Load();
+    if (!mLocTable->Load("cfg\\loc.xml", &why))
+        EndForData("cfg\\loc.xml", why);
     mHiscoreTables.LoadDefaults(this);
     mTitle = mLocTable->Get("app_title");
     // The window is made again, now with its title.
     SwitchScreenMode(true, true, true);
     LoadPrefs();
 
-    // A level file that cannot be read gives no target: the document still
-    // holds the file read before it.
+    // A level file that cannot be read gives no target (the level itself is
+    // refused when it is played).
     for (int level = 1; level <= kLevelCount; ++level) {
-        if (!XmlLoadFile(Zelk::StrFormat("cfg\\l%d.xml", level), document))
+        const std::string file = Zelk::StrFormat("cfg\\l%d.xml", level);
+        bool missing = false;
+        if (!XmlLoadFile(file, document, &why, &missing)) {
+            if (!missing)
+                ReportFileProblem(file, why);
             continue;
+        }
         XmlNode params = document.Node().SelectSingle(L"//params");
         if (!params.IsEmpty())
             XmlGetAttrInt(params, L"expert", mExpertTargets[level - 1]);
     }
 
-    if (!XmlLoadFile("cfg\\ui.xml", document))
-        return;
+    if (!XmlLoadFile("cfg\\ui.xml", document, &why))
+        EndForData("cfg\\ui.xml", why);
     XmlNode root = document.Node().SelectSingle(L"root");
     if (root.IsEmpty())
-        return;
+        EndForData("cfg\\ui.xml", "no \"root\" element");
+    for (const char* layout : kScreenLayouts)
+        if (!UiDialog::HasLayout(root, layout))
+            EndForData("cfg\\ui.xml", Zelk::StrFormat("no layout \"%s\"", layout));
 
     mTextureRegistry->Load(root);
-    mFontRegistry->Load(root);
+    FontRegistry::Failure font;
+    if (!mFontRegistry->Load(root, &font)) {
+        if (!font.told)
+            EndForData(font.file, font.why);
+        // Its description has shown the fatal-error box already.
+        ReportFileProblem(font.file, font.why);
+        mShutdownRequested = true;
+        ExitNow(plat::kExitMissingData);
+    }
 
     mOfficeScreen = new OfficeScreen(this, root);
+    if (!mOfficeScreen->GetOfficeProblem().empty())
+        EndForData("cfg\\office.xml", mOfficeScreen->GetOfficeProblem());
     mOfficeScreen->SetVisible(false);
     mGlobalBackground = new GlobalBackground(this, root);
     mGlobalBackground->SetVisible(false);

@@ -63,6 +63,11 @@ public:
     // by themselves, so an unchanged screen is not drawn again.
     void PrepareFrame() override;
 
+    // Ends the program for a data file the game cannot go on without: the
+    // fatal-error box names the file and why (the log has it too), then the
+    // end with the code for data that cannot be loaded.
+    [[noreturn]] void EndForData(const std::string& file, const std::string& why);
+
     // Raises the input blocker above every top-level widget and shows it, so
     // no widget below takes input; UnlockWidgets hides it again.
     void LockWidgets();
@@ -131,6 +136,8 @@ public:
     bool mProfileValid = false;
     bool mPrefsLoaded = false;       // LoadPrefs read the file (or found none): saves may write
     bool mPrefsPathReported = false; // a missing pref.dat folder was reported
+    bool mClosing = false;           // the destructor runs: no box for a failed save
+    bool mLastSaveFailed = false;    // the last save of pref.dat failed (or a profile's deletion)
     LocTable* mLocTable = nullptr;
     StringTable* mStringTable = nullptr;
     HiscoreTables mHiscoreTables;
@@ -142,6 +149,10 @@ public:
 private:
     // pref.dat at its path, on the application's state.
     PrefStore Prefs();
+    // Keeps whether a write of pref.dat went through; a failed one is told in
+    // the log and, before the close, in a message box (the file keeps what
+    // was saved before).
+    void NoteSave(const PrefStore& prefs, bool saved);
 
     UiLook mFrameLook;  // the flags at the last frame check
     UiLook mCursorLook; // the cursor at the last frame check
@@ -153,6 +164,12 @@ extern GameApp* gGameApp;
 extern GameApp* gApp;
 GameApp* GetGameApp();
 
+// Set by the destructor of the application: its last save of pref.dat (the
+// one of the close) failed, so the player's progress since the save before
+// is lost.
+extern bool gLastSaveFailed;
+
 // The program's entry: makes, runs and deletes the application, then opens
-// "play.url" and starts the second launcher; 0.
+// "play.url" and starts the second launcher; 0, or the code for progress
+// that was not saved (gLastSaveFailed).
 int WinMain(uintptr_t instance, uintptr_t previousInstance, const std::string& commandLine, int showCommand);

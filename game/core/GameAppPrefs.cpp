@@ -2,11 +2,14 @@
 // application's header, current profile and hiscore tables through PrefStore.
 #include "game/core/GameApp.h"
 
+#include "framework/app/StringUtil.h"
+#include "game/core/DebugTrace.h"
 #include "game/core/MusicManager.h"
 #include "game/core/PrefStore.h"
 #include "game/core/ProfileTexts.h"
 #include "game/core/SfxManager.h"
 #include "platform/debug/DebugSink.h"
+#include "platform/msgbox/MessageBoxes.h"
 
 PrefStore GameApp::Prefs()
 {
@@ -34,7 +37,28 @@ bool GameApp::SavePrefs()
     if (!mPrefsLoaded)
         return false;
     mPrefHeader.mWindowed = mWindowedWanted ? 1 : 0;
-    return Prefs().Save();
+    PrefStore prefs = Prefs();
+    const bool saved = prefs.Save();
+    NoteSave(prefs, saved);
+    return saved;
+}
+
+void GameApp::NoteSave(const PrefStore& prefs, bool saved)
+{
+    // Without a folder nothing is ever saved, as the start has said.
+    if (prefs.Path().empty())
+        return;
+    mLastSaveFailed = !saved;
+    if (saved)
+        return;
+    DebugTrace("%s was not saved: %s\n", prefs.Path().c_str(), prefs.Error().c_str());
+    // At the close the window is gone: the program's exit code tells it.
+    if (mClosing)
+        return;
+    MsgBoxW(GetString("PREFS_NOT_SAVED", L"Your progress could not be saved in ") +
+                Zelk::StringToWString(prefs.Path()) + L" (" + Zelk::StringToWString(prefs.Error()) + L").\n" +
+                GetString("PREFS_KEPT", L"The file keeps what was saved before it."),
+            mTitle, plat::MB_OK | plat::MB_ICONWARNING);
 }
 
 void GameApp::ApplySettings()
@@ -67,7 +91,16 @@ bool GameApp::WriteCurrentProfile() { return Prefs().WriteCurrentProfile(); }
 
 void GameApp::ListProfiles(std::vector<ProfileRecord>& profiles) { Prefs().ListProfiles(profiles); }
 
-bool GameApp::DeleteProfile(int slot) { return Prefs().DeleteProfile(slot); }
+bool GameApp::DeleteProfile(int slot)
+{
+    PrefStore prefs = Prefs();
+    const bool deleted = prefs.DeleteProfile(slot);
+    // A refusal (the current profile's slot, one that is not there) writes
+    // nothing; a failed write is told like a failed save.
+    if (!deleted && !prefs.Error().empty())
+        NoteSave(prefs, false);
+    return deleted;
+}
 
 void GameApp::PublishProfileTexts()
 {

@@ -16,14 +16,25 @@ bool AddEntry(const XmlNode& node, void* context, void*)
 
 } // namespace
 
-bool LocTable::Load(const std::string& path)
+bool LocTable::Load(const std::string& path, std::string* why)
 {
     XmlDocument document;
     XmlCreateDocument(document);
-    XmlLoadFile(path, document);
+    if (!XmlLoadFile(path, document, why))
+        return false;
     XmlNode root = XmlNode(document).SelectSingle(L"root");
-    if (root)
-        XmlForEachNode(root, L"loc", AddEntry, &mTexts, nullptr);
+    if (!root) {
+        if (why)
+            *why = "no \"root\" element";
+        return false;
+    }
+    const size_t before = mTexts.size();
+    XmlForEachNode(root, L"loc", AddEntry, &mTexts, nullptr);
+    if (mTexts.size() == before) {
+        if (why)
+            *why = "no text";
+        return false;
+    }
     return true;
 }
 

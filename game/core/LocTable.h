@@ -7,8 +7,10 @@
 class LocTable {
 public:
     // Reads the "loc" entries of the file's "root": an entry needs an "id"
-    // and a non-empty "text"; the first entry of an id wins. True.
-    bool Load(const std::string& path = "cfg\\loc.xml");
+    // and a non-empty "text"; the first entry of an id wins. False, with why
+    // when it is given, when the file cannot be read or has no "root" or no
+    // text at all: the game cannot show its texts.
+    bool Load(const std::string& path = "cfg\\loc.xml", std::string* why = nullptr);
     // The text of the id, or one empty text shared by every unknown id.
     const std::wstring& Get(const std::string& id) const;
 

@@ -28,7 +28,7 @@ void MusicStream::Play()
         return;
     }
     if (mSample == 0)
-        mSample = lib.LoadSample(mPath.c_str(), 0, nullptr);
+        mSample = LoadGameSound(mPath, nullptr);
     mSteps = 0;
     mChannel = lib.PlaySample(mSample, true, kMusicGroup, 1, 0, 0, 44100, 50);
     lib.SetChannelWorker(mChannel, &FadeInWorker, this, 50);

@@ -19,8 +19,10 @@ bool PrefStore::ReadFile(std::string& bytes, bool& existed) const
 {
     existed = false;
     bytes.clear();
-    if (mPath.empty())
+    if (mPath.empty()) {
+        mError = "it has no folder";
         return false;
+    }
     switch (plat::ReadWholeFile(mPath, bytes)) {
     case plat::WholeFileRead::Ok:
         existed = true;
@@ -30,14 +32,17 @@ bool PrefStore::ReadFile(std::string& bytes, bool& existed) const
     case plat::WholeFileRead::Failed:
         break;
     }
+    mError = "cannot read it";
     return false;
 }
 
 bool PrefStore::Replace(const std::string& oldBytes, bool keepAside, const std::string& newBytes) const
 {
-    if (keepAside && plat::KeepFileAside(mPath, oldBytes.data(), oldBytes.size()).empty())
+    if (keepAside && plat::KeepFileAside(mPath, oldBytes.data(), oldBytes.size()).empty()) {
+        mError = "cannot keep the damaged file aside";
         return false;
-    return plat::WriteFileAtomically(mPath, newBytes.data(), newBytes.size());
+    }
+    return plat::WriteFileAtomically(mPath, newBytes.data(), newBytes.size(), &mError);
 }
 
 bool PrefStore::Load()

@@ -40,6 +40,9 @@ public:
     bool DeleteProfile(int slot);
 
     const std::string& Path() const { return mPath; }
+    // Why the last operation that failed on the file did ("cannot write it:
+    // No space left on device").
+    const std::string& Error() const { return mError; }
 
 private:
     // The file's bytes; existed is false for a missing file. False on a read
@@ -54,6 +57,7 @@ private:
     ProfileRecord& mCurrent;
     bool& mProfileValid;
     HiscoreTables& mTables;
+    mutable std::string mError;
 };
 
 // The path of pref.dat: "<documents>/Tarnwick Games/Quillmore/pref.dat",

@@ -39,7 +39,7 @@ SfxSample::SfxSample(const XmlNode& node)
     defaults.pan = 50;
     defaults.nearDistance = 1.0f;
     defaults.farDistance = 1.0e9f;
-    mSample = lib.LoadSample(mPath.c_str(), 0, &defaults);
+    mSample = LoadGameSound(mPath, &defaults);
 }
 
 SfxSample::~SfxSample()

@@ -1,5 +1,6 @@
 #include "game/core/SoundSystem.h"
 #include "framework/resources/PakFileAccess.h"
+#include "game/core/DebugTrace.h"
 #include "platform/Platform.h"
 
 #include <cstdlib>
@@ -44,6 +45,21 @@ plat::SoundLibrary& GameSoundLibrary()
         return *lib;
     static plat::SoundLibrary unstarted(false);
     return unstarted;
+}
+
+int LoadGameSound(const std::string& path, const plat::SoundLibrary::SampleDefaults* defaults)
+{
+    plat::SoundLibrary& lib = GameSoundLibrary();
+    const int sample = lib.LoadSample(path.c_str(), 0, defaults);
+    // Without a started library no sound loads; a missing file is a sound the
+    // game does without.
+    if (sample == 0 && lib.IsStarted() && PakFileExists(path)) {
+        const std::string& said = plat::SoundLibrary::LastLoadProblem();
+        ReportFileProblem(path, "a sound that cannot be played (" +
+                                    (said.empty() ? std::string("damaged, or not a WAV or Ogg Vorbis sound") : said) +
+                                    ")");
+    }
+    return sample;
 }
 
 SoundSystem::SoundSystem() = default;

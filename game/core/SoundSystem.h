@@ -24,3 +24,8 @@ private:
 // The installed platform's sound library; an unstarted one when the platform
 // has none, so that every call is answered.
 plat::SoundLibrary& GameSoundLibrary();
+
+// Loads a sound file into the library (LoadSample); a file that is there and
+// cannot be loaded by a started library is told in the log. The sample, 0
+// when none.
+int LoadGameSound(const std::string& path, const plat::SoundLibrary::SampleDefaults* defaults);

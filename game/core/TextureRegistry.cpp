@@ -2,6 +2,8 @@
 
 #include "framework/app/ZelkAppBase.h"
 #include "framework/graphics/DDImage.h"
+#include "framework/resources/ImageLib.h"
+#include "game/core/DebugTrace.h"
 
 #include <vector>
 
@@ -47,6 +49,10 @@ Zelk::Image* TextureRegistry::Get(const std::string& id)
         file = it->second.file;
     }
     Zelk::Image* loaded = mApp ? mApp->GetImage(file, true) : nullptr;
+    // A picture that is missing is left out without a word; one that is
+    // there and cannot be read is told.
+    if (mApp && !loaded && !ImageLib::LastReadProblem().empty())
+        ReportFileProblem(file, ImageLib::LastReadProblem());
     Zelk::Image* surplus = nullptr;
     Zelk::Image* result = nullptr;
     {

@@ -1,10 +1,12 @@
 #include "game/core/GameApp.h"
 
 #include "platform/Platform.h"
+#include "platform/app/ExitCodes.h"
 #include "platform/shell/Shell.h"
 
 int WinMain(uintptr_t instance, uintptr_t previousInstance, const std::string& commandLine, int showCommand)
 {
+    gLastSaveFailed = false;
     gApp = new GameApp(instance);
     gApp->Init();
     gApp->Start();
@@ -17,5 +19,5 @@ int WinMain(uintptr_t instance, uintptr_t previousInstance, const std::string& c
         shell->Execute("OPEN", "play.url", "", "", plat::SW_SHOWNA);
         shell->Execute("OPEN", ".\\fscommand\\Dunmarl.exe", "", "", plat::SW_SHOWNA);
     }
-    return 0;
+    return gLastSaveFailed ? plat::kExitNotSaved : 0;
 }

@@ -13,24 +13,38 @@ bool XmlCreateDocument(XmlDocument& document)
     return true;
 }
 
-bool XmlLoadFile(const std::string& path, XmlDocument& document)
+bool XmlLoadFile(const std::string& path, XmlDocument& document, std::string* why, bool* missing)
 {
+    if (missing)
+        *missing = false;
     PakFile* file = PakFOpen(path, "rb");
-    if (!file)
+    if (!file) {
+        if (why)
+            *why = "not found";
+        if (missing)
+            *missing = true;
         return false;
+    }
     PakFSeek(file, 0, SEEK_END);
     long size = PakFTell(file);
     PakFSeek(file, 0, SEEK_SET);
     std::vector<uint8_t> bytes(size > 0 ? size_t(size) : 0);
     size_t got = bytes.empty() ? 0 : PakFRead(bytes.data(), 1, bytes.size(), file);
     PakFClose(file);
-    // The first two bytes are the byte-order mark; a file too short to hold
-    // it holds no text.
-    if (got < 2)
+    // The first two bytes are the byte-order mark; a file without more holds
+    // no text.
+    if (got <= 2) {
         document.Clear();
-    else
-        document.LoadUtf16LE(bytes.data() + 2, got - 2);
-    return true;
+        if (why)
+            *why = "the file is empty";
+        return false;
+    }
+    if (document.LoadUtf16LE(bytes.data() + 2, got - 2))
+        return true;
+    if (why)
+        *why = Zelk::StrFormat("not well-formed XML (line %d, column %d: %s)", document.ErrorLine(),
+                               document.ErrorColumn(), document.ErrorReason().c_str());
+    return false;
 }
 
 namespace {

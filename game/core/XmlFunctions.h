@@ -31,10 +31,13 @@ enum XmlNodeTextMode { XML_TEXT_NAME = 0, XML_TEXT_TEXT = 1, XML_TEXT_VALUE = 2 
 // A new, empty document; true.
 bool XmlCreateDocument(XmlDocument& document);
 // Reads the whole file ("rb", archives first) as UTF-16 little-endian text
-// after its 2-byte byte-order mark and gives it to the document. True when a
-// file was read (malformed text then leaves an empty document); a file that
-// cannot be opened leaves the document as it was.
-bool XmlLoadFile(const std::string& path, XmlDocument& document);
+// after its 2-byte byte-order mark and gives it to the document. True when
+// the text is well-formed XML. Otherwise false with why it could not be
+// used, when why is given: a file that cannot be opened ("not found", and
+// missing set) leaves the document as it was; an empty or malformed one
+// leaves an empty document.
+bool XmlLoadFile(const std::string& path, XmlDocument& document, std::string* why = nullptr,
+                 bool* missing = nullptr);
 
 // Calls back for each node the expression selects, in document order. False
 // for an empty node or a rejected expression, else true (also when nothing

@@ -171,7 +171,8 @@ int32_t DlgUpgradeBtnBlink(void* argument)
         return 1;
     float t = call.t;
     float value = 1;
-    if (!call.element->mIsOver) {
+    // Steady under the mouse, and while disabled: nothing to call for.
+    if (!call.element->mIsOver && !call.element->mDisabled) {
         if (t > 0 && t <= 0.2f)
             value = 1 - t / 0.2f;
         else if (t > 0.3f && t <= 0.5f)

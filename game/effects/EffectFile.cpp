@@ -1,6 +1,7 @@
 #include "game/effects/EffectFile.h"
 
 #include "framework/app/StringUtil.h"
+#include "game/core/DebugTrace.h"
 #include "game/effects/Effect.h"
 
 XmlDocument* gEffectDocument = nullptr;
@@ -11,7 +12,10 @@ void LoadEffectFile()
     ReleaseEffectFile();
     gEffectDocument = new XmlDocument();
     XmlCreateDocument(*gEffectDocument);
-    XmlLoadFile("cfg\\effect.xml", *gEffectDocument);
+    std::string why;
+    bool missing = false;
+    if (!XmlLoadFile("cfg\\effect.xml", *gEffectDocument, &why, &missing) && !missing)
+        ReportFileProblem("cfg\\effect.xml", why + ": the game runs without its effects");
     gEffectsNode = gEffectDocument->Node().SelectSingle(L"effects");
 }
 

@@ -108,7 +108,9 @@ void CareerScreen::OnShow()
     const int level = std::clamp(profile->mLevel, 1, ProfileRecord::kCareerWon);
     SelectDay(level);
     for (int i = 1; i <= std::min(level - 1, kDays); ++i) {
-        const bool expert = profile->mBestMoney[i - 1] > app->mExpertTargets[i - 1];
+        // The day's scoring calls money at the expert target "expert": so
+        // does the calendar.
+        const bool expert = profile->mBestMoney[i - 1] >= app->mExpertTargets[i - 1];
         SetDay(i, false, expert ? mExpert : mNormal);
     }
     if (level <= kDays) {

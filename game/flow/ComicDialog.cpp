@@ -2,7 +2,6 @@
 
 #include "framework/widgets/WidgetManager.h"
 #include "game/core/GameApp.h"
-#include "game/flow/GlobalBackground.h"
 #include "game/flow/OfficeScreen.h"
 #include "game/flow/ScreenCalls.h"
 #include "game/ui/UiButton.h"
@@ -76,13 +75,12 @@ void ComicDialog::OnAcquireResources()
         if (!page)
             continue;
         std::snprintf(id, sizeof id, "comix%d_%s", k, skin.c_str());
-        page->SetBackground(id, Zelk::Rect(0, 0, page->mWidth, page->mHeight));
+        page->SetBackground(id, Zelk::Rect(0, 0, page->GetLayoutWidth(), page->GetLayoutHeight()));
     }
 }
 
 void ComicDialog::OnButton(intptr_t id)
 {
-    GameApp* app = App();
     if (IsButton(id, mButtons[0])) {
         SelectPage(2);
     } else if (IsButton(id, mButtons[1]) || IsButton(id, mButtons[2]) || IsButton(id, mButtons[3])) {
@@ -93,12 +91,7 @@ void ComicDialog::OnButton(intptr_t id)
                 briefing->Show();
     } else if (IsButton(id, mButtons[4])) {
         Hide();
-        if (app->mGlobalBackground)
-            app->mGlobalBackground->Show();
-        if (OfficeScreen* office = app->GetOfficeScreen()) {
-            office->Hide();
-            app->mWidgetManager->RemoveWidget(office);
-        }
+        LeaveOffice();
     } else if (IsButton(id, mBackButton)) {
         SelectPage(1);
     }

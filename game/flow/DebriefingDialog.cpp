@@ -201,6 +201,10 @@ void DebriefingDialog::OnReleaseResources()
 void DebriefingDialog::OnButton(intptr_t id)
 {
     if (IsButton(id, mContinue)) {
+        // The next day is a career's: a survival level has none (its next
+        // file is another level, locked apart).
+        if (gOfficeScreen && gOfficeScreen->IsSurvival())
+            return;
         Hide();
         if (gOfficeScreen)
             gOfficeScreen->NextLevel();

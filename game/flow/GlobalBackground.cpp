@@ -19,6 +19,15 @@ void GlobalBackground::OnShow()
 {
     auto* app = static_cast<GameApp*>(mContext);
     app->GetMusicManager()->PlayMusic("main_menu");
-    if (app->mMainMenu)
-        app->mMainMenu->Show();
+    UiElement* screen = mReturnTo ? mReturnTo : app->mMainMenu;
+    mReturnTo = nullptr;
+    if (screen)
+        screen->Show();
+}
+
+void GlobalBackground::ShowWith(UiElement* screen)
+{
+    mReturnTo = screen;
+    Show();
+    mReturnTo = nullptr;
 }

@@ -6,7 +6,8 @@ class GameApp;
 
 // The front-end background (layout "global_bkg"): holds the main menu, the
 // career and survival screens and the hiscores as named children, which show
-// and hide with it. Showing it plays the menu music and shows the main menu.
+// and hide with it. Showing it plays the menu music and shows the main menu
+// (or the screen given to ShowWith).
 class GlobalBackground : public UiDialog {
 public:
     GlobalBackground(GameApp* app, const XmlNode& root);
@@ -17,4 +18,10 @@ public:
     void OnHide() override {}
     void OnAcquireResources() override {}
     void OnReleaseResources() override {}
+    // Shows it with that screen (one of its children) in place of the main
+    // menu: the way back to where a level was started from.
+    void ShowWith(UiElement* screen);
+
+private:
+    UiElement* mReturnTo = nullptr;
 };

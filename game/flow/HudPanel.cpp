@@ -6,6 +6,7 @@
 #include "game/core/StringTable.h"
 #include "game/core/TextureRegistry.h"
 #include "game/flow/OfficeScreen.h"
+#include "game/flow/ScreenCalls.h"
 #include "game/ui/UiBar.h"
 #include "game/ui/UiText.h"
 
@@ -144,12 +145,6 @@ void HudPanel::AddChild(const std::string& name, UiElement* child)
     UiElement::AddChild(name, child);
 }
 
-void HudPanel::ShowImage(UiText* text, Zelk::Image* image)
-{
-    if (text)
-        text->SetFrame(0, image, Zelk::Rect(0, 0, text->mWidth, text->mHeight));
-}
-
 void HudPanel::ShowPopup(UiElement* popup)
 {
     if (!popup)
@@ -200,7 +195,7 @@ void HudPanel::ResetDay()
     for (UiElement* hidden : {mExpert, mExpertValue})
         if (hidden)
             hidden->Hide();
-    ShowImage(mBgHud, GetImage("hud_goal"));
+    SetWholeFrame(mBgHud, GetImage("hud_goal"));
     for (const auto& hint : mHints)
         hint.second->Hide();
     const bool survival = mScreen && mScreen->IsSurvival();
@@ -218,9 +213,11 @@ void HudPanel::ResetDay()
         ShowStageBar();
         if (mBar)
             mBar->SetImages(GetImage("bar"));
-        for (UiElement* shown : {mUpgradeBtn, mUpgradeBack, mSurvivalLives})
+        for (UiElement* shown : {mUpgradeBtn, mSurvivalLives})
             if (shown)
                 shown->Show();
+        // The glow behind the button calls for a pending upgrade only.
+        ShowUpgradeGlow();
         if (mHudClock)
             mHudClock->SetVisible(false);
     }
@@ -253,7 +250,7 @@ void HudPanel::Update()
                 for (UiElement* shown : {mExpert, mExpertValue})
                     if (shown)
                         shown->Show();
-                ShowImage(mBgHud, GetImage("hud_expert"));
+                SetWholeFrame(mBgHud, GetImage("hud_expert"));
                 if (mBar) {
                     mBar->SetMax(int(int64_t(params.expert) - params.normal));
                     mBar->SetImages(GetImage("bar_ex"));
@@ -273,7 +270,7 @@ void HudPanel::Update()
     const int32_t frame = ClockFrameOf(int32_t(mClockFrames.size()), mScreen->DayProgress());
     if (frame >= 0 && mHudClock) {
         mClockFrame = frame;
-        ShowImage(mHudClock, mClockFrames[size_t(frame)].second);
+        SetWholeFrame(mHudClock, mClockFrames[size_t(frame)].second);
     }
 }
 
@@ -297,6 +294,18 @@ void HudPanel::SetUpgradeDisabled(bool disabled)
 {
     if (mUpgradeBtn)
         mUpgradeBtn->SetDisabled(disabled);
+    if (mScreen && mScreen->IsSurvival())
+        ShowUpgradeGlow();
+}
+
+void HudPanel::ShowUpgradeGlow()
+{
+    if (!mUpgradeBack)
+        return;
+    if (mUpgradeBtn && !mUpgradeBtn->mDisabled)
+        mUpgradeBack->Show();
+    else
+        mUpgradeBack->Hide();
 }
 
 void HudPanel::OnShow()
@@ -308,6 +317,10 @@ void HudPanel::OnShow()
 void HudPanel::OnButton(intptr_t id)
 {
     if (mMenu && id == reinterpret_cast<intptr_t>(mMenu)) {
+        // The button keeps to the Escape key's rule: nothing while the
+        // briefing, the debriefing, the upgrade offer or a question is up.
+        if (!mScreen || !mScreen->IsEscapeAllowed())
+            return;
         if (UiElement* menu = FindChild("escape_menu"))
             menu->Show();
     } else if (mUpgradeBtn && id == reinterpret_cast<intptr_t>(mUpgradeBtn)) {

@@ -54,6 +54,8 @@ public:
 
     // n lives shown (n below 4): lost ones disabled, regained ones enabled.
     void SetLives(int32_t n);
+    // The upgrade button enabled or not; in survival its glow shows only
+    // while it is enabled (an upgrade is pending).
     void SetUpgradeDisabled(bool disabled);
 
     // The hint id of a child name: the number after its first "tutorial"
@@ -74,11 +76,10 @@ public:
 
 private:
     void ShowPopup(UiElement* popup);
-    // The image on a picture-text child as its frame 0.
-    static void ShowImage(UiText* text, Zelk::Image* image);
     void OnUpgradeClicked();
     // The bar of a survival stage and the published next threshold.
     void ShowStageBar();
+    void ShowUpgradeGlow();
 
     OfficeScreen* mScreen;
     GameApp* mApp;

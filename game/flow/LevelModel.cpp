@@ -116,11 +116,11 @@ void ReadSurvivalModel(const XmlNode& level, SurvivalModel& model)
         model.orderTemplates.push_back(ReadOrderTemplate(orderTemplate));
 }
 
-std::unique_ptr<XmlDocument> LoadXmlDocument(const std::string& fileName)
+std::unique_ptr<XmlDocument> LoadXmlDocument(const std::string& fileName, std::string* why)
 {
     auto document = std::make_unique<XmlDocument>();
     if (!XmlCreateDocument(*document))
         return nullptr;
-    XmlLoadFile(fileName, *document);
+    XmlLoadFile(fileName, *document, why);
     return document;
 }

@@ -76,5 +76,6 @@ int32_t WindowEventCode(const std::string& text);
 // "upgrade_skin_list" and "order_template" child of the level root.
 void ReadSurvivalModel(const XmlNode& level, SurvivalModel& model);
 // A new document with the file loaded; a file that cannot be read leaves it
-// empty. Null only when no document can be made.
-std::unique_ptr<XmlDocument> LoadXmlDocument(const std::string& fileName);
+// empty, and why then tells the reason when it is given (XmlLoadFile). Null
+// only when no document can be made.
+std::unique_ptr<XmlDocument> LoadXmlDocument(const std::string& fileName, std::string* why = nullptr);

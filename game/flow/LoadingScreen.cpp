@@ -87,7 +87,8 @@ void LoadingScreen::OnHide()
         // The step in flight ends before the office screen comes.
         Zelk::CritSectGuard guard(gStepLock);
     }
-    if (OfficeScreen* office = app->GetOfficeScreen())
+    // A level that cannot be played is not shown.
+    if (OfficeScreen* office = app->GetOfficeScreen(); office && office->GetLevelProblem().empty())
         office->Show();
     if (CursorManager* cursor = app->GetCursorManager())
         cursor->Enable();

@@ -45,6 +45,14 @@ void MessageBoxDialog::OnButton(intptr_t id)
     Hide();
 }
 
+void MessageBoxDialog::Dismiss()
+{
+    if (mResult != kUnanswered)
+        return; // answered already
+    mDismissed = true;
+    Hide();
+}
+
 void MessageBoxDialog::OnShow() { AllowOfficeEscape(false); }
 
 void MessageBoxDialog::OnHide() { AllowOfficeEscape(true); }
@@ -85,6 +93,7 @@ int32_t MessageBoxDialog::Show(const std::string& kind)
         box->mNoButton->SetLabel(texts->Get(KindId("db01_btnno_", kind)));
 
     box->mResult = kUnanswered;
+    box->mDismissed = false;
     Zelk::WidgetManager* manager = app->mWidgetManager;
     if (gModalBlocker) {
         manager->MoveToTop(gModalBlocker);
@@ -93,7 +102,7 @@ int32_t MessageBoxDialog::Show(const std::string& kind)
     manager->MoveToTop(box);
     box->UiDialog::Show();
 
-    while (app->AppStep(nullptr) && box->mWidgetManager && box->mResult == kUnanswered) {
+    while (app->AppStep(nullptr) && box->mWidgetManager && box->mResult == kUnanswered && !box->mDismissed) {
     }
 
     if (gModalBlocker)

@@ -37,12 +37,16 @@ public:
     void ReleaseIcon();
 
     int32_t GetResult() const { return mResult; }
+    // The open question, when not answered yet, goes unanswered: its loop
+    // ends with kUnanswered.
+    void Dismiss();
     const std::string& GetIconId() const { return mIconId; }
 
 private:
     UiButton* mYesButton = nullptr;
     UiButton* mNoButton = nullptr;
     int32_t mResult = kUnanswered;
+    bool mDismissed = false;
     std::string mIconId;
 };
 

@@ -18,6 +18,7 @@
 #include "game/flow/DebriefingDialog.h"
 #include "game/flow/EscapeMenu.h"
 #include "game/flow/HudPanel.h"
+#include "game/flow/MessageBoxDialog.h"
 #include "game/flow/TutorialScript.h"
 #include "game/flow/UpgradeDialog.h"
 #include "game/world/Door.h"
@@ -368,7 +369,6 @@ void OfficeScreen::StartDay()
 
     if (mSurvival) {
         mPendingUpgrades.clear();
-        mAppliedChanges.clear();
         mBlinkChanges.clear();
     }
 
@@ -405,6 +405,7 @@ void OfficeScreen::StartDay()
 
 void OfficeScreen::NextLevel()
 {
+    CloseDayDialogs();
     StopDay();
     ++mLevel;
     if (mLevel > kCareerLevels) {
@@ -413,16 +414,15 @@ void OfficeScreen::NextLevel()
         return;
     }
     ClearOffice();
-    LoadLevel(mLevel);
-    StartDay();
+    PlayLevel(mLevel);
 }
 
 void OfficeScreen::RestartLevel()
 {
+    CloseDayDialogs();
     StopDay();
     ClearOffice();
-    LoadLevel(mLevel);
-    StartDay();
+    PlayLevel(mLevel);
 }
 
 int32_t OfficeScreen::AddMoney(int32_t amount)
@@ -586,8 +586,26 @@ void OfficeScreen::OnShow()
     mEscapeAllowed = true;
 }
 
+void OfficeScreen::CloseDayDialogs()
+{
+    if (gMessageBox && gMessageBox->mVisible)
+        gMessageBox->Dismiss();
+    for (UiElement* dialog : {static_cast<UiElement*>(mEscapeMenu), static_cast<UiElement*>(mUpgradeDialog),
+                              static_cast<UiElement*>(mComic), static_cast<UiElement*>(mDebriefing),
+                              static_cast<UiElement*>(mBriefing)}) {
+        if (!dialog->mVisible && !dialog->IsShowInProgress())
+            continue;
+        if (!dialog->IsHideInProgress())
+            dialog->Hide();
+        dialog->SetVisible(false);
+    }
+}
+
 void OfficeScreen::OnHide()
 {
+    // The HUD hides without its children: the day's dialogs are closed
+    // first, or they would come back with it over the next day.
+    CloseDayDialogs();
     mHud->Hide();
     mDayRunning = false;
     mEscapeAllowed = false;

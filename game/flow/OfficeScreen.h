@@ -68,8 +68,26 @@ public:
 
     // The office file, once (the constructor calls it).
     void LoadOffice();
-    // The level's file over the office (the survival flag set before).
-    void LoadLevel(int32_t level);
+    // Why the office file cannot give a day that can be played (it cannot be
+    // read, has no "office" or "params" element, or lacks an object the day
+    // needs); empty when it can.
+    const std::string& GetOfficeProblem() const { return mOfficeProblem; }
+    // The level's file over the office (the survival flag set before). False
+    // when the level cannot be played, GetLevelProblem telling why: the file
+    // cannot be read or has no "level" element; a career level's goal is not
+    // above 0 or its expert money below the goal; a survival level has no
+    // first stage with clients. The office screen is not shown after such a
+    // load.
+    bool LoadLevel(int32_t level);
+    const std::string& GetLevelProblem() const { return mLevelProblem; }
+    // The file of a level in the current mode ("cfg\l3.xml").
+    std::string LevelFileName(int32_t level) const;
+    // The way into a level from the screens: LoadLevel, then StartDay. A
+    // level that cannot be played is refused instead: the office screen
+    // leaves the widget manager, the career or survival screen shows again,
+    // and a message box names the file and why; nothing is scored or saved.
+    // False when refused.
+    bool PlayLevel(int32_t level);
     void StartDay();
     void NextLevel();
     void RestartLevel();
@@ -102,6 +120,11 @@ public:
     bool IsEscapeAllowed() const { return mEscapeAllowed; }
     void SetEscapeAllowed(bool allowed) { mEscapeAllowed = allowed; }
     void ClearOffice();
+    // Every dialog of the day closed at once (escape menu, upgrade offer,
+    // comic, debriefing, briefing, and a question they asked): each runs its
+    // own hiding, then goes without waiting for its effect, so none outlives
+    // the day it belongs to.
+    void CloseDayDialogs();
     // The first visible, active clickable object under the point is picked
     // and queued (once when it is already the last in the queue).
     void Click(int x, int y);
@@ -128,17 +151,15 @@ public:
     void PickOrders(const ClientTemplate& client, std::vector<std::string>& out);
     std::string PickOrder(const OrderList& list, const std::vector<std::string>& chosen, float ext);
 
-    // Office object changes and upgrades: stage objects applied at once
-    // (each change also kept in the applied list), changes with a blink
+    // Office object changes and upgrades: stage objects applied at once,
+    // changes with a blink
     // (one record per visible object), advanced by the level update.
     void ApplyStageObjects(const StageObject& change);
     void ChangeObjects(const StageObject& change) override;
     void UpdateObjectBlinks(float dt);
     void ApplyUpgrade();
-    const std::vector<StageObject>& GetAppliedChanges() const { return mAppliedChanges; }
     const std::vector<ObjectBlink>& GetBlinkChanges() const { return mBlinkChanges; }
     const std::vector<int32_t>& GetPendingUpgrades() const { return mPendingUpgrades; }
-    int GetUpgradeRequests() const { return mUpgradeRequests; }
 
     SceneObject* GetHoveredObject() const override { return mHovered; }
     void SendTutorialEvent(int event) override;
@@ -146,6 +167,8 @@ public:
     void AddDayMoney(int32_t amount) override { AddMoney(amount); }
     void LoseDayLife() override { LoseLife(); }
     void AdvanceRushBonus(int32_t kind, SceneObject* target) override { mBonusStages.Advance(kind, target); }
+    // Out of the click queue, the hover, the window and the blinks.
+    void ForgetObject(const SceneObject* gone) override;
 
     // The level model and texts.
     SurvivalModel& GetSurvivalModel() { return mSurvivalModel; }
@@ -189,7 +212,6 @@ private:
     std::wstring mFailureText;
     std::wstring mGoalText;
     std::wstring mExpertText;
-    std::vector<StageObject> mAppliedChanges;
     std::vector<ObjectBlink> mBlinkChanges;
     OfficeWorld mWorld;
     std::vector<int32_t> mPendingUpgrades;
@@ -223,8 +245,9 @@ private:
     bool mEscapeAllowed = false;
     std::unique_ptr<XmlDocument> mOfficeDocument;
     std::unique_ptr<XmlDocument> mLevelDocument;
+    std::string mOfficeProblem;
+    std::string mLevelProblem;
     double mPlayTime = 0; // seconds of play not yet added to the profile
-    int mUpgradeRequests = 0;
     // The scene as the last frame drew it, the next recording, the frame it
     // was written for and the drawing state it was written with.
     Zelk::DrawingList mSceneDrawn, mSceneNext;

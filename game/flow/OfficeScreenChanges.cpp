@@ -5,6 +5,7 @@
 #include "game/flow/HudPanel.h"
 #include "game/flow/OfficeScreen.h"
 #include "game/flow/UpgradeDialog.h"
+#include "game/world/Pickable.h"
 #include "game/world/SceneObject.h"
 
 #include <algorithm>
@@ -40,7 +41,6 @@ void ShowLook(const ObjectBlink& blink, bool newLook)
 
 void OfficeScreen::ApplyStageObjects(const StageObject& change)
 {
-    mAppliedChanges.push_back(change);
     for (SceneObject* object : ObjectsNamed(mWorld.sceneObjects, change.name)) {
         if (!change.skin.empty())
             object->SetSkin(change.skin, false);
@@ -95,9 +95,20 @@ void OfficeScreen::UpdateObjectBlinks(float dt)
     }
 }
 
+void OfficeScreen::ForgetObject(const SceneObject* gone)
+{
+    mClickQueue.erase(std::remove(mClickQueue.begin(), mClickQueue.end(), gone), mClickQueue.end());
+    mBlinkChanges.erase(std::remove_if(mBlinkChanges.begin(), mBlinkChanges.end(),
+                                       [gone](const ObjectBlink& blink) { return blink.object == gone; }),
+                        mBlinkChanges.end());
+    if (mHovered == gone)
+        mHovered = nullptr;
+    if (mWindow == gone)
+        mWindow = nullptr;
+}
+
 void OfficeScreen::ApplyUpgrade()
 {
-    ++mUpgradeRequests;
     if (mPendingUpgrades.empty())
         return;
     const int32_t kind = mPendingUpgrades.front();
@@ -106,9 +117,9 @@ void OfficeScreen::ApplyUpgrade()
         std::string names[UpgradeDialog::kOptions];
         for (size_t k = 0; k < options.size() && k < UpgradeDialog::kOptions; ++k)
             names[k] = options[k].name;
-        mDayRunning = false;
+        // The offer stops the day while it is open and starts it again when
+        // it closes; an offer closed with its day leaves the day stopped.
         const std::string chosen = mUpgradeDialog->Choose(names[0], names[1], names[2]);
-        mDayRunning = true;
         // Unanswered: nothing applied, the upgrade stays pending.
         if (chosen.empty())
             return;

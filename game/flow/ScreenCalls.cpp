@@ -30,8 +30,7 @@ void StartOfficeLevel(int level)
         return;
     office->SetVisible(false);
     app->mWidgetManager->AddWidget(office);
-    office->LoadLevel(level);
-    office->StartDay();
+    office->PlayLevel(level);
 }
 
 void LeaveOffice()
@@ -42,6 +41,10 @@ void LeaveOffice()
     if (OfficeScreen* office = gOfficeScreen) {
         office->Hide();
         app->mWidgetManager->RemoveWidget(office);
+        // What the level loaded goes with it (its objects' pictures, its
+        // file, its drawing order): the next level loads its own.
+        office->StopDay();
+        office->ClearOffice();
     }
     if (app->mGlobalBackground)
         app->mGlobalBackground->Show();
@@ -100,7 +103,7 @@ void SetSkinFrame(UiText* text, const std::string& skin, Zelk::Image* man, Zelk:
 void SetWholeFrame(UiText* text, Zelk::Image* image)
 {
     if (text)
-        text->SetFrame(0, image, Zelk::Rect(0, 0, text->mWidth, text->mHeight));
+        text->SetFrame(0, image, Zelk::Rect(0, 0, text->GetLayoutWidth(), text->GetLayoutHeight()));
 }
 
 void ShowIfHidden(UiElement* element)

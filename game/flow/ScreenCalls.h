@@ -16,11 +16,13 @@ void AllowOfficeEscape(bool allowed);
 
 // The hand-over from a front-end screen to the office: the front end hides,
 // the office screen is put hidden into the widget manager, loads the level
-// and starts its day.
+// and starts its day (a level that cannot be played sends the player back;
+// OfficeScreen::PlayLevel).
 void StartOfficeLevel(int level);
 
 // The way out of a level: the office screen hides and leaves the widget
-// manager, then the front end shows again (music "main_menu", main menu).
+// manager, the level's objects and pictures are let go, then the front end
+// shows again (music "main_menu", main menu).
 void LeaveOffice();
 
 // The cell of a career level's day on its month's calendar page (seven
@@ -53,8 +55,9 @@ inline bool IsButton(intptr_t id, const UiElement* button)
     return button && id == reinterpret_cast<intptr_t>(button);
 }
 
-// Frame 0 of a picture widget over its whole size (source 0, 0, width,
-// height of the widget); nothing without a widget.
+// Frame 0 of a picture widget over its whole size (source 0, 0 and the
+// widget's layout width and height: an effect scaling it meanwhile changes
+// what is drawn, not what is shown); nothing without a widget.
 void SetWholeFrame(UiText* text, Zelk::Image* image);
 
 // Shows or hides an element that exists, only when it is not already so.

@@ -42,8 +42,10 @@ const TutorialStep kDayTwo[] = {
     {7, 0, 14, 6, {}, {}, {}, {"table04a", "worker04a_spec"}},
     {8, 0, 0, 0, {}, {}, {"table04a", "worker04a_spec"}, {"table01a", "worker01a_spec"}},
     {8, 0, 0, 14, {}, {}, {}, {}},
-    {6, 0, 6, 0, {}, {}, {"table01a", "worker01a_spec"}, {}},
-    {7, 0, 15, 6, {}, {}, {}, {"table01a", "worker01a_spec"}},
+    // The second desk at work has a "busy" hint of its own (17), beside it:
+    // hint 6 stands beside the first desk.
+    {6, 0, 17, 0, {}, {}, {"table01a", "worker01a_spec"}, {}},
+    {7, 0, 15, 17, {}, {}, {}, {"table01a", "worker01a_spec"}},
     {8, 0, 0, 0, {}, {}, {"table01a", "worker01a_spec"}, {"client_place03"}},
     {2, 0, 0, 15, {}, {2, 1}, {},
      {"table01a", "table02a", "table04a", "client_place03", "client_place04", "trash_bin", "shelving01", "door03",

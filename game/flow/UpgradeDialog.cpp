@@ -68,7 +68,8 @@ std::string UpgradeDialog::Choose(const std::string& name1, const std::string& n
             mTexts[k]->SetText(app->GetLocTable()->Get(id));
     }
     Show();
-    while (mResult == -1 && mWidgetManager && app->AppStep(nullptr)) {
+    // An offer closed with its day (mOpen cleared) ends the loop unanswered.
+    while (mResult == -1 && mOpen && mWidgetManager && app->AppStep(nullptr)) {
     }
     if (mResult < 0 || mResult >= kOptions) {
         // Unanswered: the offer and its blocker go.

@@ -108,7 +108,10 @@ UiDialog::~UiDialog()
 
 void UiDialog::Update() { UiElement::Update(); }
 
-void UiDialog::LoadByName(const XmlNode& node, const std::string& name)
+namespace {
+
+// The dialog layout of that name among the node's "element" children.
+XmlNode FindLayout(const XmlNode& node, const std::string& name)
 {
     // The name is compared here rather than put into an XPath: a quote in it
     // must not change what is selected.
@@ -118,10 +121,20 @@ void UiDialog::LoadByName(const XmlNode& node, const std::string& name)
             continue;
         if (!XmlGetAttrString(child, L"type", type) || type != "quordialog")
             continue;
-        Load(child, mContext);
-        return;
+        return child;
     }
+    return XmlNode();
 }
+
+} // namespace
+
+void UiDialog::LoadByName(const XmlNode& node, const std::string& name)
+{
+    if (XmlNode layout = FindLayout(node, name))
+        Load(layout, mContext);
+}
+
+bool UiDialog::HasLayout(const XmlNode& node, const std::string& name) { return !FindLayout(node, name).IsEmpty(); }
 
 void UiDialog::Load(const XmlNode& node, void* /*context*/)
 {

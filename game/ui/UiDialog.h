@@ -40,6 +40,8 @@ public:
     // The first "element" child of node with that "name" and the type
     // "quordialog" is loaded; nothing when there is none.
     void LoadByName(const XmlNode& node, const std::string& name);
+    // Whether the node holds a dialog layout of that name for LoadByName.
+    static bool HasLayout(const XmlNode& node, const std::string& name);
     // Gives the current picture back and stores the id and source; the new
     // picture is taken at the next AcquireResources. An empty id: none.
     void SetBackground(const std::string& textureId, const Zelk::Rect& source);

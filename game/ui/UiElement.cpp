@@ -293,6 +293,14 @@ void UiElement::Show()
 {
     if (mShowInProgress)
         return;
+    if (!mVisible) {
+        // Shown from hidden, it starts from its layout look: what an earlier
+        // hide effect left (faded out, shifted, scaled) is not carried into a
+        // show effect that does not set it.
+        mOpacity = 1;
+        mOffset = {};
+        mScale = 1;
+    }
     if (!mEffect) {
         SetVisible(true);
     } else {

@@ -45,11 +45,14 @@ std::unique_ptr<AnmFile> Refuse(std::string* why, const std::string& reason)
 
 } // namespace
 
-std::unique_ptr<AnmFile> AnmFile::Load(const std::string& path)
+std::unique_ptr<AnmFile> AnmFile::Load(const std::string& path, std::string* why)
 {
     PakFile* file = PakFOpen(path, "rb");
-    if (!file)
+    if (!file) {
+        if (why)
+            why->clear();
         return nullptr;
+    }
     std::vector<uint8_t> bytes;
     uint8_t block[65536];
     for (;;) {
@@ -59,7 +62,7 @@ std::unique_ptr<AnmFile> AnmFile::Load(const std::string& path)
             break;
     }
     PakFClose(file);
-    return Parse(bytes.data(), bytes.size());
+    return Parse(bytes.data(), bytes.size(), why);
 }
 
 std::unique_ptr<AnmFile> AnmFile::Parse(const uint8_t* data, size_t size, std::string* why)

@@ -53,8 +53,9 @@ public:
     static constexpr uint64_t kMaxFrames = uint64_t(1) << 20;
 
     // The whole file read through the archive layer (archives first, then
-    // disk) and checked; null when it cannot be opened or is refused.
-    static std::unique_ptr<AnmFile> Load(const std::string& path);
+    // disk) and checked; null when it cannot be opened (why then empty) or is
+    // refused (why then tells the reason, as Parse does).
+    static std::unique_ptr<AnmFile> Load(const std::string& path, std::string* why = nullptr);
     // A file's bytes checked against what is really there: the magic, size
     // bytes of image, the record array, every sequence and every frame array
     // inside the image (an empty array's link too), no negative count, frame

@@ -1,6 +1,7 @@
 #include "game/world/AnmPlayer.h"
 
 #include "framework/app/PathUtil.h"
+#include "game/core/DebugTrace.h"
 #include "game/effects/AnimCallbacks.h"
 #include "game/effects/AnimTrack.h"
 #include "game/effects/Effect.h"
@@ -74,9 +75,15 @@ bool AnmPlayer::Load(const std::string& name)
     const std::string path = "anm\\" + name + ".anm";
     if (!Zelk::IsPathInsideFolder(path))
         return false;
-    std::unique_ptr<AnmFile> file = AnmFile::Load(path);
-    if (!file)
+    std::string why;
+    std::unique_ptr<AnmFile> file = AnmFile::Load(path, &why);
+    if (!file) {
+        // A missing file is an animation the office does without; a damaged
+        // one is told.
+        if (!why.empty())
+            ReportFileProblem(path, why);
         return false;
+    }
     mFile = std::move(file);
     mFound.clear();
     mFrame = 0;

@@ -70,6 +70,9 @@ void Boss::ApplyLevelState(const XmlNode& node)
     SceneObject::ApplyLevelState(node);
     GameApp* app = GetGameApp();
     const std::string skin = app ? app->GetCurrentProfile()->mFigure : std::string();
+    // The pictures loaded for the level's skin go: the player's figure,
+    // played below, loads its own (those of both are kept, not read again).
+    ReleasePartImages();
     SetSkin(skin, false);
     BindPersParams("boss:" + skin);
     mSpeedBoost = -1.0f;

@@ -4,6 +4,8 @@
 #include "game/world/Person.h"
 #include "game/world/SceneObjectList.h"
 
+#include <algorithm>
+
 void Door::Load(const XmlNode& node)
 {
     SceneObject::Load(node);
@@ -31,6 +33,12 @@ void Door::SetActive(bool on)
     for (const std::string& name : mTargetNames)
         if (SceneObject* target = FindObject(name))
             mTargets.push_back(target);
+}
+
+void Door::ForgetObject(const SceneObject* gone)
+{
+    Pickable::ForgetObject(gone);
+    mTargets.erase(std::remove(mTargets.begin(), mTargets.end(), gone), mTargets.end());
 }
 
 void Door::SetOpen(bool open) { SwitchAnimation(open ? "open" : "close", false); }

@@ -23,6 +23,8 @@ public:
     // After "open" it is announced to its walker targets; after "close"
     // it idles.
     void OnAnimationEnd(ObjectPart* part, const std::string& name) override;
+    // Out of the targets too.
+    void ForgetObject(const SceneObject* gone) override;
 
     // "open" or "close".
     void SetOpen(bool open);

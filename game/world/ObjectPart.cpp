@@ -4,6 +4,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/Rect.h"
+#include "framework/resources/ImageLib.h"
 #include "game/core/DebugTrace.h"
 #include "game/core/GameApp.h"
 #include "game/effects/Effect.h"
@@ -180,8 +181,12 @@ bool ObjectPart::LoadImages()
                        record.imageName.c_str());
             continue;
         }
-        if (Zelk::gAppBase)
-            record.image = Zelk::gAppBase->GetSharedImage(record.imageName, "", nullptr);
+        if (!Zelk::gAppBase)
+            continue;
+        bool loadedNow = false;
+        record.image = Zelk::gAppBase->GetSharedImage(record.imageName, "", &loadedNow);
+        if (loadedNow && !record.image.GetImage() && !ImageLib::LastReadProblem().empty())
+            ReportFileProblem(record.imageName, ImageLib::LastReadProblem());
     }
     return true;
 }

@@ -29,6 +29,8 @@ public:
     // The rush bonus: kind 1 a successful staff action at the target, kind 0
     // a failed one (nothing without a screen).
     virtual void AdvanceRushBonus(int32_t kind, SceneObject* target) {}
+    // An object is being deleted: the screen keeps no pointer to it.
+    virtual void ForgetObject(const SceneObject* gone) {}
 };
 
 // Installs the screen (null: none); it outlives its installation.

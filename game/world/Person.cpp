@@ -7,6 +7,7 @@
 #include "game/world/PathGraphSet.h"
 #include "game/world/Pickable.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -131,6 +132,14 @@ void Person::UpdateSmooth(float fraction)
     UpdatePartBaseLines();
     if (!mWalking)
         OnScheduledEvent(kWalkEnded);
+}
+
+void Person::ForgetObject(const SceneObject* gone)
+{
+    SceneObject::ForgetObject(gone);
+    mTargets.erase(std::remove(mTargets.begin(), mTargets.end(), gone), mTargets.end());
+    if (mPendingTarget == gone)
+        mPendingTarget = nullptr;
 }
 
 void Person::EnqueueTarget(Pickable* target)
@@ -267,7 +276,9 @@ void Person::UpdateHeldItems()
             }
         }
     }
-    if (mHeld1->IsVisible() && mHeld2)
+    // The second part shows only beside a shown first one: with nothing
+    // carried it goes too, or half of the last product stays in the hand.
+    if (mHeld2)
         mHeld2->SetShownFlag(showSecond);
 }
 

@@ -43,6 +43,8 @@ public:
     void Update() override;
     // The event countdown and the walk.
     void UpdateSmooth(float fraction) override;
+    // Out of the queue and the pending target too.
+    void ForgetObject(const SceneObject* gone) override;
 
     // Queued (null is ignored); the object shows a checkmark.
     virtual void EnqueueTarget(Pickable* target);

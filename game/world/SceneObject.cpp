@@ -13,6 +13,8 @@
 #include "game/world/RegionText.h"
 #include "game/world/SceneObjectList.h"
 
+#include <algorithm>
+
 SceneObject::SceneObject() : mWorld(&GetOfficeWorld())
 {
     mItemList.ownerActive = &mActive;
@@ -21,6 +23,14 @@ SceneObject::SceneObject() : mWorld(&GetOfficeWorld())
 
 SceneObject::~SceneObject()
 {
+    // Nothing may point at a deleted object: every other object of the
+    // world, the drawing order (its parts) and the office screen let go of
+    // it first, whenever it is deleted.
+    mWorld->sceneObjects.erase(mListPosition);
+    for (SceneObject* other : mWorld->sceneObjects)
+        other->ForgetObject(this);
+    mWorld->zOrder.ForgetParts(mParts);
+    GetOfficeScreenInterface().ForgetObject(this);
     for (ObjectPart* part : mParts)
         delete part;
     mParts.clear();
@@ -29,9 +39,14 @@ SceneObject::~SceneObject()
     mPicks.clear();
     delete mEffect;
     mEffect = nullptr;
-    mWorld->sceneObjects.erase(mListPosition);
     // A named pointer must not outlive its object.
     ForgetNamedObject(this);
+}
+
+void SceneObject::ForgetObject(const SceneObject* gone)
+{
+    for (std::vector<SceneObject*>* list : {&mPairItems, &mPicks})
+        list->erase(std::remove(list->begin(), list->end(), gone), list->end());
 }
 
 void SceneObject::SetPosition(int32_t x, int32_t y)

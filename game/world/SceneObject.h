@@ -73,6 +73,10 @@ public:
     // A part's animation ended or reached its stop frame: a chain of that
     // animation is armed.
     virtual void OnAnimationEnd(ObjectPart* part, const std::string& name);
+    // Another object is being deleted: every pointer kept to it goes (here
+    // the pair items and picks). Kinds that keep more drop theirs and call
+    // this. Nothing may be asked of the object: it is half gone.
+    virtual void ForgetObject(const SceneObject* gone);
 
     const std::string& GetName() const { return mName; }
     const std::string& GetItem() const { return mItem; }

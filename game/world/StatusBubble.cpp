@@ -155,6 +155,15 @@ void StatusBubble::ShowContent(bool last, const std::string& word)
             part->LoadImages();
 }
 
+void StatusBubble::ForgetObject(const SceneObject* gone)
+{
+    SceneObject::ForgetObject(gone);
+    if (mSourceObject == gone) {
+        mSourceObject = nullptr;
+        mSource = nullptr;
+    }
+}
+
 void StatusBubble::Update()
 {
     SceneObject::Update();

@@ -24,6 +24,8 @@ public:
     // The base, the source by name, the four parts.
     void Load(const XmlNode& node) override;
     void Update() override;
+    // A source that goes leaves the bubble without one.
+    void ForgetObject(const SceneObject* gone) override;
 
     // The pictures of the word (flag: the client's last or only order).
     void ShowContent(bool last, const std::string& word);

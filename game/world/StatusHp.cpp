@@ -67,6 +67,15 @@ uint32_t StatusHp::TintFor(float value) const
     return kGreenTint;
 }
 
+void StatusHp::ForgetObject(const SceneObject* gone)
+{
+    SceneObject::ForgetObject(gone);
+    if (mSourceObject == gone) {
+        mSourceObject = nullptr;
+        mSource = nullptr;
+    }
+}
+
 void StatusHp::Update()
 {
     SceneObject::Update();

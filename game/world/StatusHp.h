@@ -24,6 +24,8 @@ public:
     void Update() override;
     // The base, the source by name and its thresholds, the bar's repeats.
     void Load(const XmlNode& node) override;
+    // A source that goes leaves the meter without one.
+    void ForgetObject(const SceneObject* gone) override;
 
     // Segments of a value: ceil(v / 10); the phone's v / 20, rounded up
     // only above .5.

@@ -24,6 +24,15 @@ void Specialization::Load(const XmlNode& node)
     Resolve();
 }
 
+void Specialization::ForgetObject(const SceneObject* gone)
+{
+    Pickable::ForgetObject(gone);
+    if (mWorker == gone)
+        mWorker = nullptr;
+    if (mTable == gone)
+        mTable = nullptr;
+}
+
 void Specialization::Resolve()
 {
     if (!mWorker && !mWorkerName.empty())
@@ -34,7 +43,9 @@ void Specialization::Resolve()
 
 void Specialization::ApplyLevelState(const XmlNode& node)
 {
-    Pickable::ApplyLevelState(node);
+    // The scene object's state, not the pickable's: a plate the level stops
+    // stays out of the day (a pickable would be made active again).
+    SceneObject::ApplyLevelState(node);
     mHovered = false;
     // Objects listed after the plate are found now.
     Resolve();

@@ -17,6 +17,8 @@ public:
     // Forwarded to the table.
     bool Interact(SceneObject* other, bool test, int* word) override;
     void OnAnimationEnd(ObjectPart*, const std::string&) override {}
+    // A worker or table that goes is looked up by name again when needed.
+    void ForgetObject(const SceneObject* gone) override;
     void ClearHover() { mHovered = false; }
 
     // "spec_l%st%s" of a four-character word; empty for another length.

@@ -199,7 +199,9 @@ void Worker::WakeUp()
     if (mState != kAsleep)
         return;
     ChangeStamina(Level().boss_reproof_effect);
-    SetState(IsWorkDone() ? kIdle : kWorking);
+    // Back to work only on an unfinished item in hand: a worker sent to
+    // sleep by a neighbour's snore while idle has nothing to work on.
+    SetState(!GetItem().empty() && !IsWorkDone() ? kWorking : kIdle);
 }
 
 void Worker::Disrupt(int32_t state)
@@ -289,6 +291,13 @@ void Worker::SetActive(bool on)
         SetState(kInactive);
         SetVisibleFlag(false);
     }
+}
+
+void Worker::ForgetObject(const SceneObject* gone)
+{
+    SceneObject::ForgetObject(gone);
+    if (mTable == gone)
+        mTable = nullptr;
 }
 
 void Worker::ApplyLevelState(const XmlNode& node)

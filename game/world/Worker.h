@@ -37,6 +37,8 @@ public:
     void Update() override;
     bool Interact(SceneObject* other, bool test, int* word) override;
     void OnAnimationEnd(ObjectPart* part, const std::string& name) override;
+    // A table that goes is looked up again when the worker is switched on.
+    void ForgetObject(const SceneObject* gone) override;
 
     bool IsStatusShown() const override;
     bool IsHovered() const override { return mState != kOnBreak && mHovered; }

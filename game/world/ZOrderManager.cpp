@@ -36,9 +36,38 @@ void ZOrderManager::Reset()
     mDrawnWalkers.clear();
     mFloating.clear();
     mWalkers.clear();
-    std::fill(mGrid.begin(), mGrid.end(), Cell());
+    // An empty grid answers as one without base lines; the next level's
+    // first base line makes it again.
+    std::vector<Cell>().swap(mGrid);
     mGround.clear();
     mNodes.clear();
+    mGridStale = false;
+}
+
+void ZOrderManager::ForgetParts(const std::vector<ObjectPart*>& parts)
+{
+    if (parts.empty())
+        return;
+    auto gone = [&parts](const ObjectPart* part) { return std::find(parts.begin(), parts.end(), part) != parts.end(); };
+    auto drop = [&gone](std::vector<ObjectPart*>& list) {
+        list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
+    };
+    const size_t ground = mGround.size();
+    for (std::vector<ObjectPart*>* list :
+         {&mOrder, &mDrawList, &mDrawnWalkers, &mFloating, &mWalkers, &mGround, &mPending, &mGroup})
+        drop(*list);
+    mAttachments.erase(std::remove_if(mAttachments.begin(), mAttachments.end(),
+                                      [&gone](const Attachment& entry) { return gone(entry.walker) || gone(entry.part); }),
+                       mAttachments.end());
+    for (ObjectPart* part : parts)
+        mNodes.erase(part);
+    // A part whose parent_z part went is no longer drawn.
+    for (auto& entry : mNodes) {
+        drop(entry.second.after);
+        drop(entry.second.children);
+    }
+    if (mGround.size() != ground)
+        mGridStale = true;
 }
 
 void ZOrderManager::RegisterPart(ObjectPart* part, bool walker)
@@ -148,6 +177,12 @@ void ZOrderManager::Place(ObjectPart* part)
 
 void ZOrderManager::BuildOrder()
 {
+    if (mGridStale) {
+        std::fill(mGrid.begin(), mGrid.end(), Cell());
+        for (ObjectPart* part : mGround)
+            Rasterise(part);
+        mGridStale = false;
+    }
     mOrder.clear();
     for (auto& entry : mNodes) {
         entry.second.after.clear();
@@ -249,6 +284,8 @@ ObjectPart* ZOrderManager::FindOwnerAbove(const ObjectPart* walker) const
 
 const std::vector<ObjectPart*>& ZOrderManager::GetDrawList()
 {
+    if (mGridStale)
+        BuildOrder();
     mDrawList.assign(mOrder.begin(), mOrder.end());
     mPending.assign(mWalkers.begin(), mWalkers.end());
     while (!mPending.empty()) {

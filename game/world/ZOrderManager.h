@@ -52,6 +52,10 @@ public:
     void AddDrawnBefore(ObjectPart* walker, ObjectPart* part);
     // The static order from the registered ground parts.
     void BuildOrder();
+    // The parts of a deleted object leave every list; when a ground part
+    // was among them the grid is drawn again from the rest (and the order
+    // built again) before the next draw list.
+    void ForgetParts(const std::vector<ObjectPart*>& parts);
     // The order with the walkers and their items slotted in and the floating
     // parts last. The list lives until the next call.
     const std::vector<ObjectPart*>& GetDrawList();
@@ -63,8 +67,8 @@ public:
     const std::vector<ObjectPart*>& GetOrder() const { return mOrder; }
     // Every pair (behind, in front) the last BuildOrder found.
     std::vector<std::pair<ObjectPart*, ObjectPart*>> GetPairs() const;
-    // The grid's cell (an empty cell outside the grid or before any part
-    // was rasterised).
+    // The grid's cell as the last build left it (an empty cell outside the
+    // grid or before any part was rasterised).
     const Cell& GetCell(int x, int y) const;
     int32_t GetZOrderId() const { return mZOrderId; }
 
@@ -99,6 +103,8 @@ private:
     std::vector<ObjectPart*> mWalkers;
     std::vector<Cell> mGrid;
     std::vector<ObjectPart*> mGround;
+    // A ground part was forgotten since the grid was drawn.
+    bool mGridStale = false;
     std::unordered_map<ObjectPart*, Node> mNodes;
     std::string mCacheFileName = "z_order.dat";
     int32_t mZOrderId = 0;

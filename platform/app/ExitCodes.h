@@ -10,8 +10,9 @@ namespace plat {
 constexpr int kExitNoDisplay = 1;      // no desktop, or the display could not be set up
 constexpr int kExitBadSwitch = 2;      // an unknown command-line switch
 constexpr int kExitBadDemo = 3;        // a demo file that cannot be played
-constexpr int kExitMissingData = 4;    // the resource manifest or a resource group could not be loaded
+constexpr int kExitMissingData = 4;    // the resource manifest, a resource group or the game's data could not be loaded
 constexpr int kExitMissingLibrary = 5; // a library the program needs (DirectX, fmod)
 constexpr int kExitDisplayLost = 6;    // the connection to the display broke while running
+constexpr int kExitNotSaved = 7;       // the game's last save of the player's progress failed
 
 } // namespace plat

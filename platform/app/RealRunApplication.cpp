@@ -25,7 +25,9 @@
 #include <SDL.h>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <malloc.h>
 #include <thread>
 #include <unistd.h>
 
@@ -42,6 +44,8 @@ std::atomic<bool> gDisplayLost{false};
 TerminationSignals* gSignals = nullptr; // the platform's own listener
 // How long the application may take to close once the display is gone.
 constexpr auto kCloseWithoutDisplay = std::chrono::seconds(20);
+// Blocks from this size on are mapped for themselves.
+constexpr int kOwnMappingBytes = 128 * 1024;
 
 // On the first thread, with the event loop left: close the windows, leave
 // SDL and end the process. Static objects are not destroyed: the
@@ -83,7 +87,7 @@ void HandToFirstThread(int code)
         // post the close, is the one here), a launcher ends.
         TerminationSignals::Request();
         if (gSignals && gSignals->Requested())
-            gWindows->Queue().Post({WM_CLOSE, 0, 0});
+            gWindows->Queue().Post({WM_CLOSE, kCloseUnattended, 0});
     }
     if (gWindows->IsEventThread()) {
         const auto limit = std::chrono::steady_clock::now() + kCloseWithoutDisplay;
@@ -106,6 +110,15 @@ int RunRealApplication(const std::function<int()>& appMain)
 {
     // A copy of this program started to show one message box ends here.
     RunMessageBoxProcessIfAsked();
+    // Large blocks (pictures, textures, sounds) are mapped for themselves and
+    // given back to the system when freed, so what a level let go leaves the
+    // process. By default the allocator raises this threshold after the first
+    // such block is freed and keeps the later ones in a heap it seldom
+    // shrinks.
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+    // A write past the file-size limit fails with its error, which the
+    // writer reports, instead of ending the program.
+    signal(SIGXFSZ, SIG_IGN);
     static RealClock clock;
     static XdgFolders folders;
     static Modules modules;
@@ -153,7 +166,7 @@ int RunRealApplication(const std::function<int()>& appMain)
     windows.SetEachPass([&] {
         if (signals.Requested() && !closeAsked) {
             closeAsked = true;
-            windows.Queue().Post({WM_CLOSE, 0, 0});
+            windows.Queue().Post({WM_CLOSE, kCloseUnattended, 0});
         }
     });
 

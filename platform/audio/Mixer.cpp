@@ -1,6 +1,7 @@
 #include "platform/audio/Mixer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -52,7 +53,7 @@ Mixer::Voice* Mixer::Find(VoiceId voice)
 
 Mixer::VoiceId Mixer::CreateVoice(std::shared_ptr<SampleData> data, uint32_t rate)
 {
-    std::lock_guard<std::mutex> g(mLock);
+    std::lock_guard<std::timed_mutex> g(mLock);
     VoiceId id = mNextId++;
     if (mNextId == 0)
         mNextId = 1;
@@ -64,20 +65,20 @@ Mixer::VoiceId Mixer::CreateVoice(std::shared_ptr<SampleData> data, uint32_t rat
 
 void Mixer::DestroyVoice(VoiceId voice)
 {
-    std::lock_guard<std::mutex> g(mLock);
+    std::lock_guard<std::timed_mutex> g(mLock);
     mVoices.erase(voice);
 }
 
 void Mixer::SetRate(VoiceId voice, uint32_t rate)
 {
-    std::lock_guard<std::mutex> g(mLock);
+    std::lock_guard<std::timed_mutex> g(mLock);
     if (Voice* v = Find(voice))
         v->step = StepFor(rate);
 }
 
 void Mixer::SetGains(VoiceId voice, float left, float right)
 {
-    std::lock_guard<std::mutex> g(mLock);
+    std::lock_guard<std::timed_mutex> g(mLock);
     if (Voice* v = Find(voice)) {
         const int32_t l = GainQ16(left), r = GainQ16(right);
         if (v->playing) {
@@ -96,7 +97,7 @@ void Mixer::SetGains(VoiceId voice, float left, float right)
 
 void Mixer::Start(VoiceId voice, bool loop)
 {
-    std::lock_guard<std::mutex> g(mLock);
+    std::lock_guard<std::timed_mutex> g(mLock);
     if (Voice* v = Find(voice)) {
         v->loop = loop;
         v->playing = v->data && v->data->Frames() > 0;
@@ -105,7 +106,7 @@ void Mixer::Start(VoiceId voice, bool loop)
 
 bool Mixer::Stop(VoiceId voice)
 {
-    std::lock_guard<std::mutex> g(mLock);
+    std::lock_guard<std::timed_mutex> g(mLock);
     Voice* v = Find(voice);
     if (!v)
         return false;
@@ -116,21 +117,21 @@ bool Mixer::Stop(VoiceId voice)
 
 bool Mixer::IsPlaying(VoiceId voice)
 {
-    std::lock_guard<std::mutex> g(mLock);
+    std::lock_guard<std::timed_mutex> g(mLock);
     Voice* v = Find(voice);
     return v && v->playing;
 }
 
 bool Mixer::IsLooping(VoiceId voice)
 {
-    std::lock_guard<std::mutex> g(mLock);
+    std::lock_guard<std::timed_mutex> g(mLock);
     Voice* v = Find(voice);
     return v && v->playing && v->loop;
 }
 
 void Mixer::SetPosition(VoiceId voice, uint32_t frame)
 {
-    std::lock_guard<std::mutex> g(mLock);
+    std::lock_guard<std::timed_mutex> g(mLock);
     if (Voice* v = Find(voice)) {
         uint32_t frames = v->data ? v->data->Frames() : 0;
         v->position = uint64_t(std::min(frame, frames)) << 32;
@@ -139,20 +140,20 @@ void Mixer::SetPosition(VoiceId voice, uint32_t frame)
 
 uint32_t Mixer::GetPosition(VoiceId voice)
 {
-    std::lock_guard<std::mutex> g(mLock);
+    std::lock_guard<std::timed_mutex> g(mLock);
     Voice* v = Find(voice);
     return v ? uint32_t(v->position >> 32) : 0;
 }
 
 uint64_t Mixer::FramesMixed()
 {
-    std::lock_guard<std::mutex> g(mLock);
+    std::lock_guard<std::timed_mutex> g(mLock);
     return mFramesMixed;
 }
 
 bool Mixer::SkipIfSilent(size_t frames)
 {
-    std::lock_guard<std::mutex> g(mLock);
+    std::lock_guard<std::timed_mutex> g(mLock);
     for (auto& entry : mVoices)
         if (entry.second.playing)
             return false;
@@ -162,7 +163,7 @@ bool Mixer::SkipIfSilent(size_t frames)
 
 size_t Mixer::VoiceCount()
 {
-    std::lock_guard<std::mutex> g(mLock);
+    std::lock_guard<std::timed_mutex> g(mLock);
     return mVoices.size();
 }
 
@@ -217,9 +218,23 @@ void Mixer::MixVoice(Voice& v, int32_t* acc, size_t frames)
     }
 }
 
+void Mixer::Silence() { mSilenced.store(true, std::memory_order_release); }
+
 void Mixer::Mix(int16_t* out, size_t frames)
 {
-    std::lock_guard<std::mutex> g(mLock);
+    // Once silenced, and while waiting for a lock that a crashed thread may
+    // never give back, the device gets silence.
+    std::unique_lock<std::timed_mutex> g(mLock, std::defer_lock);
+    while (!mSilenced.load(std::memory_order_acquire)) {
+        // A deadline on the system clock: that timed wait
+        // (pthread_mutex_timedlock) is the one thread checkers understand.
+        if (g.try_lock_until(std::chrono::system_clock::now() + std::chrono::milliseconds(2)))
+            break;
+    }
+    if (!g.owns_lock()) {
+        std::fill(out, out + frames * 2, int16_t(0));
+        return;
+    }
     mAccum.assign(frames * 2, 0);
     for (auto& entry : mVoices) {
         Voice& v = entry.second;

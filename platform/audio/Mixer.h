@@ -120,6 +120,10 @@ public:
 
     // Mixes the next frames (interleaved left, right) and advances the voices.
     void Mix(int16_t* out, size_t frames);
+    // From now on every mix is silence, and a mix no longer waits for a
+    // thread that holds the voices: the crash handler calls it (taking no
+    // lock), and the crashing thread may hold them for ever.
+    void Silence();
     // Advances the clock without output; only when nothing plays.
     bool SkipIfSilent(size_t frames);
     // The mixer's clock: every frame mixed (or skipped) so far.
@@ -142,7 +146,8 @@ private:
     Voice* Find(VoiceId voice);
     static void MixVoice(Voice& v, int32_t* acc, size_t frames);
 
-    std::mutex mLock;
+    std::timed_mutex mLock;
+    std::atomic<bool> mSilenced{false};
     std::unordered_map<VoiceId, Voice> mVoices;
     std::vector<int32_t> mAccum;
     VoiceId mNextId = 1;

@@ -1272,12 +1272,13 @@ void SoftRasterizer::Line(const D3DTLVertex& a, const D3DTLVertex& b)
     }
 }
 
-// A span that reads one texture row texel by texel, with nothing to combine,
-// is blended straight from the texture. Bilinear sampling exactly on texel
-// centres is point sampling.
-int64_t SoftRasterizer::DirectColumn(const Attributes& attrs, int64_t u, int n) const
+// A span that reads one texture row texel by texel (step 1) or backwards
+// (step -1), with nothing to combine, is blended straight from the texture.
+// Bilinear sampling exactly on texel centres is point sampling. The texel
+// column of u, or -1.
+int64_t SoftRasterizer::TexelColumn(const Attributes& attrs, int64_t u, double step) const
 {
-    if (!mTexelOnly || !attrs.flatColor || attrs.color != 0xFFFFFFFFu || attrs.u.dx * 65536.0 != 65536.0 ||
+    if (!mTexelOnly || !attrs.flatColor || attrs.color != 0xFFFFFFFFu || attrs.u.dx * 65536.0 != step * 65536.0 ||
         attrs.v.dx != 0.0)
         return -1;
     if (mLinear) {
@@ -1285,22 +1286,19 @@ int64_t SoftRasterizer::DirectColumn(const Attributes& attrs, int64_t u, int n) 
             return -1;
         u += 0x80;
     }
-    const int64_t iu = u >> 16;
+    return u >> 16;
+}
+
+int64_t SoftRasterizer::DirectColumn(const Attributes& attrs, int64_t u, int n) const
+{
+    const int64_t iu = TexelColumn(attrs, u, 1.0);
     return iu < 0 || iu + n > mTexture->width ? -1 : iu;
 }
 
 int64_t SoftRasterizer::MirroredColumn(const Attributes& attrs, int64_t u, int n) const
 {
-    if (mScalarRows || !mTexelOnly || !attrs.flatColor || attrs.color != 0xFFFFFFFFu ||
-        attrs.u.dx * 65536.0 != -65536.0 || attrs.v.dx != 0.0)
-        return -1;
-    if (mLinear) {
-        if (((u - 0x8000 + 0x80) & 0xFF00) != 0)
-            return -1;
-        u += 0x80;
-    }
-    const int64_t iu = u >> 16;
-    return iu - (n - 1) < 0 || iu >= mTexture->width ? -1 : iu;
+    const int64_t iu = mScalarRows ? -1 : TexelColumn(attrs, u, -1.0);
+    return iu < 0 || iu - (n - 1) < 0 || iu >= mTexture->width ? -1 : iu;
 }
 
 const uint32_t* SoftRasterizer::DirectTexels(int64_t column, int64_t v) const

@@ -86,6 +86,9 @@ private:
     // The same for a mirrored span (one texel to the left a pixel): the
     // column of its first pixel, the rightmost texel it reads (-1: none).
     int64_t MirroredColumn(const Attributes& attrs, int64_t u, int n) const;
+    // What both share: the texel column of u when the span reads its row a
+    // texel a pixel in the direction of step (1 or -1), else -1.
+    int64_t TexelColumn(const Attributes& attrs, int64_t u, double step) const;
     const uint32_t* DirectTexels(int64_t column, int64_t v) const;
     // Blends a row of combined pixels into the target; opaque: every one of
     // them has alpha 255. BlendRows blends the rows of n pixels at

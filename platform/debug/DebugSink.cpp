@@ -5,9 +5,50 @@
 
 namespace plat {
 
+namespace {
+const char kLogFull[] = "(the log is full: further lines are left out)\n";
+}
+
+DebugSink::~DebugSink()
+{
+    if (mFile)
+        fclose(mFile);
+}
+
+void DebugSink::CopyToFile(const std::string& path, size_t limit)
+{
+    std::lock_guard<std::mutex> g(mLock);
+    if (mFile)
+        fclose(mFile);
+    mFile = nullptr;
+    mFileBytes = 0;
+    mFileLimit = limit;
+    if (path.empty())
+        return;
+    rename(path.c_str(), (path + ".old").c_str());
+    mFile = fopen(path.c_str(), "we");
+}
+
+void DebugSink::AppendToFile(const std::string& text)
+{
+    if (!mFile || mFileBytes > mFileLimit)
+        return;
+    // Written at once, so a crash or a kill loses nothing written before;
+    // the text that would go past the limit is replaced by the note.
+    if (mFileBytes + text.size() <= mFileLimit) {
+        mFileBytes += text.size();
+        fwrite(text.data(), 1, text.size(), mFile);
+    } else {
+        mFileBytes = mFileLimit + 1;
+        fputs(kLogFull, mFile);
+    }
+    fflush(mFile);
+}
+
 void DebugSink::Write(const std::string& text)
 {
     std::lock_guard<std::mutex> g(mLock);
+    AppendToFile(text);
     if (mCapturing) {
         mCaptured += text;
         return;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <csignal>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
@@ -125,35 +126,49 @@ void RemoveLeftoverTemporaries(const std::string& path)
         unlink(leftover.c_str());
 }
 
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string* why)
 {
+    // The step that failed and the system's reason, taken before anything
+    // else can change errno; a test's fault is told as an I/O error.
+    auto fail = [&](const char* step, bool faked) {
+        const int error = faked ? EIO : errno;
+        if (why)
+            *why = std::string(step) + ": " + strerror(error);
+        return false;
+    };
     const AtomicWriteFault fault = TakeFault(path);
     const std::string target = WriteTarget(path);
-    if (target.empty())
-        return false;
+    if (target.empty()) {
+        errno = ELOOP;
+        return fail("cannot follow its links", false);
+    }
     MakeParents(target);
     std::string tmp = target + kTempMark + std::to_string(getpid());
     int fd = fault == AtomicWriteFault::Open ? -1 : open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
-        return false;
+        return fail("cannot make its temporary file", fault == AtomicWriteFault::Open);
     const char* p = static_cast<const char*>(data);
     if (fault == AtomicWriteFault::Write || !WriteAll(fd, p, size)) {
+        fail("cannot write it", fault == AtomicWriteFault::Write);
         close(fd);
         unlink(tmp.c_str());
         return false;
     }
     if (fault == AtomicWriteFault::Fsync || fsync(fd) != 0) {
+        fail("cannot write it to the disk", fault == AtomicWriteFault::Fsync);
         close(fd);
         unlink(tmp.c_str());
         return false;
     }
     if (close(fd) != 0) {
+        fail("cannot write it to the disk", false);
         unlink(tmp.c_str());
         return false;
     }
     if (fault == AtomicWriteFault::StopAfterTemp)
-        return false;
+        return fail("stopped after its temporary file", true);
     if (fault == AtomicWriteFault::Rename || rename(tmp.c_str(), target.c_str()) != 0) {
+        fail("cannot put it in place", fault == AtomicWriteFault::Rename);
         unlink(tmp.c_str());
         return false;
     }

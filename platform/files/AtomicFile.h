@@ -9,8 +9,10 @@ namespace plat {
 // then fsync of the folder so the rename itself is kept. Missing folders along
 // the path are created. A path that is a symbolic link is written through to
 // the file its links name, beside that file, and stays a link. Returns false
-// (and leaves the old file) on any failure.
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size);
+// (and leaves the old file) on any failure, with the step that failed and
+// the system's reason in why when it is given ("cannot write it: File too
+// large").
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string* why = nullptr);
 
 // Removes what writes of the file left behind in processes that no longer
 // run: "<name>.tmp<pid>" beside it, a regular file whose process was killed

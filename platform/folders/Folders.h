@@ -11,13 +11,17 @@ public:
     virtual std::string ProgramPath() = 0;     // the running program file
     virtual std::string DocumentsFolder() = 0; // the user's saved data (pref.dat)
     virtual std::string CommonAppData() = 0;   // application data shared by all users
-    virtual std::string RuntimeFolder() = 0;   // lock files and sockets
+    // Lock files and sockets, private to the user; empty when there is no
+    // such folder.
+    virtual std::string RuntimeFolder() = 0;
 };
 
 // XDG folders, each overridable by an environment variable:
 //   ZELK_PROGRAM_PATH, ZELK_DOCUMENTS_DIR, ZELK_APPDATA_DIR, ZELK_RUNTIME_DIR.
 // The documents folder is ZELK_DOCUMENTS_DIR, else $XDG_DATA_HOME, else
-// ~/.local/share.
+// ~/.local/share. The runtime folder is ZELK_RUNTIME_DIR, else
+// $XDG_RUNTIME_DIR, else the private folder "zelk-<uid>" in $TMPDIR (or
+// /tmp).
 class XdgFolders : public Folders {
 public:
     std::string ProgramPath() override;
@@ -38,6 +42,10 @@ public:
     std::string CommonAppData() override { return appData; }
     std::string RuntimeFolder() override { return runtime; }
 };
+
+// The folder at path, made with mode 0700 when missing, when it is a folder
+// (not a link) of this user's that no other user may enter; else empty.
+std::string PrivateFolder(const std::string& path);
 
 // Makes the folder and any missing folder above it. True when a folder stands
 // at the path afterwards (false for an empty path or a file in the way).

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace plat {
@@ -63,8 +64,20 @@ std::string XdgFolders::RuntimeFolder()
     o = Env("XDG_RUNTIME_DIR");
     if (!o.empty())
         return o;
+    // A folder shared by every user would let one user's lock stand for
+    // another's: the fallback is a folder of this user's own under it.
     o = Env("TMPDIR");
-    return o.empty() ? std::string("/tmp") : o;
+    return PrivateFolder((o.empty() ? std::string("/tmp") : o) + "/zelk-" + std::to_string(getuid()));
+}
+
+std::string PrivateFolder(const std::string& path)
+{
+    mkdir(path.c_str(), 0700);
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() ||
+        (st.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        return std::string();
+    return path;
 }
 
 } // namespace plat

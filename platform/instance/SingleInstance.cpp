@@ -1,6 +1,7 @@
 #include "platform/instance/SingleInstance.h"
 #include "platform/crash/ThreadStart.h"
 
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -48,6 +49,11 @@ bool SingleInstance::Acquire(const std::string& name)
 {
     if (mLockFd >= 0)
         return true;
+    if (mFolder.empty()) {
+        // No folder private to the user: no lock another user could hold.
+        fprintf(stderr, "No private runtime folder: the check for a running copy is skipped.\n");
+        return true;
+    }
     mkdir(mFolder.c_str(), 0700);
     int fd = open(LockPath(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)

@@ -15,6 +15,7 @@ public:
     explicit SingleInstance(std::string runtimeFolder) : mFolder(std::move(runtimeFolder)) {}
     ~SingleInstance();
     // True when this process is the first; false when another holds the name.
+    // Without a folder (none private to the user) every process is the first.
     bool Acquire(const std::string& name);
     // Tells the first copy that another one was started.
     bool NotifyFirst(const std::string& name);

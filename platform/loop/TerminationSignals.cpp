@@ -49,6 +49,12 @@ void TerminationSignals::Request()
     }
 }
 
+bool TerminationSignals::AnyRequested()
+{
+    const TerminationSignals* self = gCurrent.load();
+    return self && self->Requested();
+}
+
 void TerminationSignals::WakeOwner()
 {
     if (mLoop)

@@ -33,6 +33,9 @@ public:
     // went away), to the newest object: counted and woken alike, but it never
     // ends the process. Any thread.
     static void Request();
+    // Whether the newest object has seen a request: the session is ending
+    // the program, and nobody may be there to answer a question. Any thread.
+    static bool AnyRequested();
 
 private:
     TerminationSignals(EventLoop* loop, void (*wake)(void*), void* context);

@@ -1,5 +1,6 @@
 #include "platform/msgbox/RealMessageBoxProcess.h"
 #include "platform/msgbox/MessageBoxes.h"
+#include "platform/loop/TerminationSignals.h"
 #include "platform/msgbox/RealProcessWindows.h"
 #include "platform/window/RealDisplayLoss.h"
 
@@ -117,15 +118,33 @@ int ShowMessageBoxProcess(const std::string& text, const std::string& caption, u
     sigset_t none;
     sigemptyset(&none);
     posix_spawnattr_setsigmask(&attr, &none);
+    // Once the session ends the program (a logout, a service manager, the
+    // display gone) nobody may be there to answer: no box is shown, and one
+    // that shows goes with its process group, unanswered.
+    if (TerminationSignals::AnyRequested()) {
+        posix_spawnattr_destroy(&attr);
+        return kMessageBoxNotShown;
+    }
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, self, nullptr, &attr, argv, env.data());
     posix_spawnattr_destroy(&attr);
     if (spawned != 0)
         return kMessageBoxNotShown;
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR)
+    for (;;) {
+        const pid_t ended = waitpid(pid, &status, WNOHANG);
+        if (ended == pid)
+            break;
+        if (ended < 0 && errno != EINTR)
             return kMessageBoxNotShown;
+        if (TerminationSignals::AnyRequested()) {
+            kill(-pid, SIGKILL);
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            return kMessageBoxClosed;
+        }
+        usleep(20000);
+    }
     if (!WIFEXITED(status) || WEXITSTATUS(status) == 0)
         return kMessageBoxNotShown;
     const size_t chosen = size_t(WEXITSTATUS(status));

@@ -2,6 +2,7 @@
 #include "platform/crash/ThreadStart.h"
 #include "platform/files/DiskFiles.h"
 
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <spawn.h>
@@ -76,7 +77,12 @@ bool SpawnDetached(const std::string& path, const std::string& parameters, const
         posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF);
+    // What this program ignores, the started one gets as the system gives it.
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGXFSZ);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
     pid_t pid = 0;
     int rc = posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), environ);
     posix_spawnattr_destroy(&attr);

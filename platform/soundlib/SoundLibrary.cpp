@@ -6,7 +6,6 @@
 #include "platform/audio/WaveReader.h"
 #include "platform/clock/Clock.h"
 #include "platform/crash/ThreadStart.h"
-#include "platform/debug/DebugSink.h"
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +16,9 @@
 namespace plat {
 
 namespace {
+
+// Why the last LoadSample of this thread gave no sample, when a decoder said.
+thread_local std::string tLoadProblem;
 
 constexpr uint32_t kPlayRate = 44100;
 // The most one decoded sample may hold (about 50 minutes of stereo).
@@ -309,7 +311,7 @@ std::shared_ptr<SampleData> SoundLibrary::Decode(const char* path, uint32_t& rat
             if (!src.ReadExact(job->file.data(), size_t(size)))
                 return nullptr;
             if (!job->ogg.Open(job->source)) {
-                OutputDebugString(std::string(path) + ": " + job->ogg.Error() + "\n");
+                tLoadProblem = "Ogg Vorbis: " + job->ogg.Error();
                 return nullptr;
             }
             if (job->ogg.Bytes() > kMaxSampleBytes)
@@ -328,8 +330,17 @@ std::shared_ptr<SampleData> SoundLibrary::Decode(const char* path, uint32_t& rat
     return nullptr;
 }
 
+const std::string& SoundLibrary::LastLoadProblem() { return tLoadProblem; }
+
+bool SoundLibrary::IsStarted()
+{
+    std::lock_guard<std::recursive_mutex> g(mLock);
+    return mStarted;
+}
+
 int SoundLibrary::LoadSample(const char* path, int flags, const SampleDefaults* defaults)
 {
+    tLoadProblem.clear();
     FileAccess files;
     uint64_t run;
     {

@@ -76,6 +76,12 @@ public:
     int Stop();
     int Free();
 
+    // Whether Init has started the library (and Free has not ended it).
+    bool IsStarted();
+    // After a LoadSample of this thread that gave 0: what its decoder said
+    // (an Ogg Vorbis stream that would not open), when it said something.
+    static const std::string& LastLoadProblem();
+
     int LoadSample(const char* path, int flags, const SampleDefaults* defaults);
     // A new channel of the sample; start 0 makes it paused. Rate 44100 plays
     // at the sample's own speed; pan 0 left, 50 centre, 100 right.

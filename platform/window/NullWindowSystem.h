@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/window/KeptFrame.h"
 #include "platform/window/WindowSystem.h"
 
 #include <map>
@@ -97,9 +98,7 @@ public:
     int caretMoves = 0;
 
 private:
-    std::vector<uint32_t> mFrame;
-    int mFrameWidth = 0, mFrameHeight = 0;
-    WindowHandle mFrameWindow = 0; // the window presented to last
+    KeptFrame mFrame;
     std::mutex mLock;
     std::map<WindowHandle, Record> mWindows;
     WindowHandle mNext = 1;

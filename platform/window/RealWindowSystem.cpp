@@ -568,24 +568,11 @@ void RealWindowSystem::HandOver(WindowHandle w, int width, int height, int first
 {
     {
         std::lock_guard<std::mutex> g(mFrameLock);
-        width = std::max(width, 0);
-        height = std::max(height, 0);
-        if (w != mFrameWindow || width != mFrameWidth || height != mFrameHeight ||
-            mFrame.size() != size_t(width) * size_t(height)) {
-            mFrame.assign(size_t(width) * size_t(height), 0);
-            first = 0;
-            last = height;
+        if (mFrame.Write(w, width, height, first, last, fill))
             mPendingWhole = true;
-        }
-        first = std::clamp(first, 0, height);
-        last = std::clamp(last, first, height);
-        fill(mFrame.data(), first, last);
         mPendingCompare = mPendingCompare || compare;
-        mPendingRows.resize(size_t(height), 0);
+        mPendingRows.resize(size_t(mFrame.height), 0);
         std::fill(mPendingRows.begin() + first, mPendingRows.begin() + last, uint8_t(1));
-        mFrameWidth = width;
-        mFrameHeight = height;
-        mFrameWindow = w;
         mFramePending = true;
     }
     mWait.Wake();
@@ -603,12 +590,12 @@ void RealWindowSystem::ShowPendingFrame()
         std::lock_guard<std::mutex> g(mFrameLock);
         // A window exposed or resized is shown its frame again, whole, even
         // when no new one came.
-        if (!mFramePending && !(mRepaint && !mFrame.empty()))
+        if (!mFramePending && !(mRepaint && !mFrame.pixels.empty()))
             return;
         mFramePending = false;
-        window = mFrameWindow;
-        width = mFrameWidth;
-        height = mFrameHeight;
+        window = mFrame.window;
+        width = mFrame.width;
+        height = mFrame.height;
         const bool compare = mPendingCompare;
         const bool newFrame = mPendingWhole;
         mPendingCompare = mPendingWhole = false;
@@ -623,7 +610,7 @@ void RealWindowSystem::ShowPendingFrame()
             for (int y = 0; y < height;) {
                 auto differs = [&](int r) {
                     return mPendingRows[size_t(r)] &&
-                           (!compare || std::memcmp(mFrame.data() + size_t(r) * size_t(width),
+                           (!compare || std::memcmp(mFrame.pixels.data() + size_t(r) * size_t(width),
                                                     mShownFrame.data() + size_t(r) * size_t(width), rowBytes) != 0);
                 };
                 if (!differs(y)) {
@@ -633,8 +620,8 @@ void RealWindowSystem::ShowPendingFrame()
                 RowRun run{y, y};
                 while (run.last < height && differs(run.last))
                     ++run.last;
-                std::copy(mFrame.begin() + ptrdiff_t(size_t(run.first) * size_t(width)),
-                          mFrame.begin() + ptrdiff_t(size_t(run.last) * size_t(width)),
+                std::copy(mFrame.pixels.begin() + ptrdiff_t(size_t(run.first) * size_t(width)),
+                          mFrame.pixels.begin() + ptrdiff_t(size_t(run.last) * size_t(width)),
                           mShownFrame.begin() + ptrdiff_t(size_t(run.first) * size_t(width)));
                 runs.push_back(run);
                 y = run.last;
@@ -644,7 +631,7 @@ void RealWindowSystem::ShowPendingFrame()
                 return;
             whole = false;
         } else {
-            mShownFrame = mFrame;
+            mShownFrame = mFrame.pixels;
             std::fill(mPendingRows.begin(), mPendingRows.end(), uint8_t(0));
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/window/InputTranslator.h"
+#include "platform/window/KeptFrame.h"
 #include "platform/window/Letterbox.h"
 #include "platform/window/RealDesktopWait.h"
 #include "platform/window/WindowSystem.h"
@@ -121,9 +122,7 @@ private:
     // what is shown, or to be compared with it (a whole frame from Present),
     // or all of it (a frame of another window or size).
     std::mutex mFrameLock;
-    std::vector<uint32_t> mFrame;
-    int mFrameWidth = 0, mFrameHeight = 0;
-    WindowHandle mFrameWindow = 0;
+    KeptFrame mFrame;
     bool mFramePending = false;
     std::vector<uint8_t> mPendingRows; // 1 for a row not shown yet, one per row of the frame
     bool mPendingCompare = false, mPendingWhole = false;

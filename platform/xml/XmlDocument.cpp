@@ -36,6 +36,28 @@ size_t Utf8Length(wchar_t c)
     return u < 0x80 ? 1 : u < 0x800 ? 2 : u < 0x10000 ? 3 : 4;
 }
 
+// The reason and the place of a failed parse; next gives the text's
+// characters one by one (false at its end).
+template <class NextChar>
+void NoteFailure(const pugi::xml_parse_result& result, bool empty, NextChar next, std::string& reason, int& line,
+                 int& column)
+{
+    reason = empty || result ? "no element" : result.description();
+    line = column = 1;
+    // The parser counts its offset in the UTF-8 bytes of the characters.
+    const size_t offset = size_t(std::max<ptrdiff_t>(result.offset, 0));
+    wchar_t c = 0;
+    for (size_t bytes = 0; bytes < offset && next(c);) {
+        bytes += Utf8Length(c);
+        if (c == L'\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+}
+
 } // namespace
 
 XmlDocument::XmlDocument() : mTree(std::make_shared<XmlTree>()) {}
@@ -48,26 +70,45 @@ bool XmlDocument::LoadText(const std::wstring& text)
     mErrorLine = mErrorColumn = 0;
     mErrorReason.clear();
     if (!loaded) {
-        mErrorReason = text.empty() ? "no element" : result ? "no element" : result.description();
-        mErrorLine = mErrorColumn = 1;
-        size_t bytes = 0;
-        for (size_t i = 0; i < text.size() && bytes < size_t(std::max<ptrdiff_t>(result.offset, 0)); ++i) {
-            bytes += Utf8Length(text[i]);
-            if (text[i] == L'\n') {
-                ++mErrorLine;
-                mErrorColumn = 1;
-            } else {
-                ++mErrorColumn;
-            }
-        }
+        size_t i = 0;
+        NoteFailure(result, text.empty(), [&](wchar_t& c) {
+            if (i >= text.size())
+                return false;
+            c = text[i++];
+            return true;
+        }, mErrorReason, mErrorLine, mErrorColumn);
     }
     return loaded;
 }
 
 bool XmlDocument::LoadUtf16LE(const uint8_t* data, size_t size)
 {
-    mTree = Parse(data, size & ~size_t(1), pugi::encoding_utf16_le);
-    return mTree->doc.first_child() != nullptr;
+    size &= ~size_t(1);
+    pugi::xml_parse_result result;
+    mTree = Parse(data, size, pugi::encoding_utf16_le, &result);
+    const bool loaded = mTree->doc.first_child() != nullptr;
+    mErrorLine = mErrorColumn = 0;
+    mErrorReason.clear();
+    if (!loaded) {
+        size_t i = 0;
+        NoteFailure(result, size == 0, [&](wchar_t& c) {
+            if (i + 1 >= size)
+                return false;
+            uint32_t unit = uint32_t(data[i]) | uint32_t(data[i + 1]) << 8;
+            i += 2;
+            // A pair of surrogates is one character.
+            if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < size) {
+                const uint32_t low = uint32_t(data[i]) | uint32_t(data[i + 1]) << 8;
+                if (low >= 0xDC00 && low < 0xE000) {
+                    unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+                    i += 2;
+                }
+            }
+            c = wchar_t(unit);
+            return true;
+        }, mErrorReason, mErrorLine, mErrorColumn);
+    }
+    return loaded;
 }
 
 void XmlDocument::Clear() { mTree = std::make_shared<XmlTree>(); }

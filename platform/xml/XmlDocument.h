@@ -20,7 +20,7 @@ public:
     // ErrorReason() tell where and why it stopped.
     bool LoadText(const std::wstring& text);
     // Parses UTF-16 little-endian text without a byte-order mark; an odd
-    // last byte is ignored.
+    // last byte is ignored. Malformed text is told as by LoadText.
     bool LoadUtf16LE(const uint8_t* data, size_t size);
     void Clear();
 

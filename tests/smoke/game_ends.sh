@@ -6,14 +6,20 @@
 #
 # CASE is one of:
 #   signals     SIGTERM, SIGHUP and SIGINT each close the game as the close
-#               button does: pref.dat saved whole, "InProgress" cleared, 0
+#               button does, but ask nothing at the end of a first run:
+#               pref.dat saved whole, "InProgress" cleared, the 3D choice kept, 0
 #   xserverloss the X server goes away under the running game: it ends with
 #               6, pref.dat saved whole, "InProgress" cleared, no crash text
 #   killsave    kill -9 at times spread over the save of a close: pref.dat is
 #               whole after every kill, and no start sets it aside as damaged
-#   boxes       kill -9, and a second SIGTERM, while the question at the end
-#               of a first run shows: the game ends at once by that signal and
-#               the box process goes with it
+#   boxes       the question at the end of a first run closed by the window's
+#               close button: a kill -9 while it shows ends the game at once
+#               and the box process goes with it; a SIGTERM takes the box
+#               away unanswered and the game ends with 0, the 3D choice kept
+#   secondcopy  without XDG_RUNTIME_DIR the lock lives in a folder of the
+#               user's own (mode 0700) under $TMPDIR; a second start hands
+#               over to the running game and ends with 0; one that cannot
+#               reach it (its socket gone) ends with 0 and says so
 #   nodata      the program without its data: "Resource file not found:
 #               properties\resources.xml" in a box, then exit code 4
 set -euo pipefail
@@ -65,11 +71,19 @@ closed_and_saved() {
   [ "$(mtime "$prefs")" != "$2" ] || fail "$what: pref.dat not saved at the close"
 }
 
-# A person answers the question at the end of a first run, when it shows.
-answer_question() {
-  local limit=$hang_ms
-  asked() { "$xdesk" close "$question" >/dev/null 2>&1 || ! kill -0 "$pid" 2>/dev/null; }
-  await asked || true
+# Nothing is asked while the game closes: no box process comes up until it
+# has ended (a close from the session has nobody to answer it). $begin is
+# when the close was asked.
+nothing_asked() {
+  local box
+  while alive "$pid"; do
+    if box=$(box_process "$pid"); then
+      kill -9 "$pid" 2>/dev/null || true
+      fail "$what: the close asks '$(box_caption "$box")'"
+    fi
+    [ $(( $(now_ms) - begin )) -gt "$hang_ms" ] && break
+    sleep 0.02
+  done
 }
 
 case $case_name in
@@ -78,34 +92,40 @@ signals)
     what=SIG$signal
     start_game
     before=$(mtime "$prefs")
+    begin=$(now_ms)
     kill -"$signal" "$pid"
-    answer_question
+    nothing_asked
     wait_ended "$hang_ms"
     closed_and_saved 0 "$before"
-    echo "$what: closed with 0, pref.dat and settings saved"
+    grep -q '"Is3D"=dword:00000001' "$ZELK_SETTINGS_FILE" || fail "$what: the 3D choice was not kept"
+    echo "$what: closed with 0 and no question, the 3D choice kept, pref.dat and settings saved"
+    # The next start is a first run again.
+    rm -f "$ZELK_SETTINGS_FILE"
   done
   ;;
 xserverloss)
   what="X server gone"
   start_game
   before=$(mtime "$prefs")
+  begin=$(now_ms)
   kill -TERM "$ZELK_XSERVER_PID"
+  nothing_asked
   wait_ended "$hang_ms"
   closed_and_saved 6 "$before"
   grep -q "^The connection to the display was lost.$" "$out" || { cat "$out"; fail "no message"; }
   ;;
 killsave)
-  # The first close tells how long a close takes until its question shows
-  # (or until it ends); the kills are spread over that time, the save lies
-  # inside it.
+  # The first close tells how long a close takes; the kills are spread over
+  # that time, the save lies inside it.
   start_game
   begin=$(now_ms)
   kill -TERM "$pid"
-  limit=$hang_ms
-  close_done() { "$xdesk" size "$question" >/dev/null 2>&1 || ! kill -0 "$pid" 2>/dev/null; }
+  # Only a measure: the signals case checks that a close ends in time.
+  limit=$scene_ms
+  close_done() { ! alive "$pid"; }
   await close_done || { cat "$out"; fail "the close did not end"; }
   span=$(( $(now_ms) - begin ))
-  kill -9 "$pid"
+  kill -9 "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   prefs_whole "the first close"
   rounds=6
@@ -115,7 +135,8 @@ killsave)
     delay=$(( span * round / rounds ))
     kill -TERM "$pid"
     sleep "$(( delay / 1000 )).$(printf %03d $(( delay % 1000 )))"
-    kill -9 "$pid"
+    # The last kill may come after the close has ended the game.
+    kill -9 "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     prefs_whole "kill $delay ms after the close request"
     saved=no
@@ -130,11 +151,13 @@ killsave)
   [ -z "$bad" ] || fail "a start set pref.dat aside as damaged: $bad"
   ;;
 boxes)
-  # The close of a first run waits for the person's answer: a kill -9, and a
-  # second SIGTERM, end the game at once while the question shows.
+  # A person's close of a first run waits for the person's answer.
   for signal in KILL TERM; do
+    what="SIG$signal under the question"
+    rm -f "$ZELK_SETTINGS_FILE"
     start_game
-    kill -TERM "$pid"
+    before=$(mtime "$prefs")
+    "$xdesk" close Quillmore >/dev/null
     limit=$hang_ms
     find_box() { box=$(box_process "$pid"); }
     await find_box || { cat "$out"; fail "no box process at the end of a first run"; }
@@ -143,8 +166,47 @@ boxes)
     limit=$scene_ms
     shows() { "$xdesk" size "$caption" >/dev/null 2>&1; }
     await shows || { cat "$out"; fail "the question did not show"; }
-    kill_under_box "$signal"
+    if [ "$signal" = KILL ]; then
+      kill_under_box KILL
+      continue
+    fi
+    # The session ends the program while the question waits: the box goes
+    # unanswered and the close goes on.
+    kill -TERM "$pid"
+    wait_ended "$hang_ms"
+    closed_and_saved 0 "$before"
+    alive "$box" && fail "$what: the box process outlived the close"
+    grep -q '"Is3D"=dword:00000001' "$ZELK_SETTINGS_FILE" || fail "$what: the 3D choice was not kept"
+    echo "$what: the box went unanswered, closed with 0, the 3D choice kept"
   done
+  ;;
+secondcopy)
+  unset ZELK_RUNTIME_DIR XDG_RUNTIME_DIR
+  export TMPDIR=$work/tmp
+  mkdir -p "$TMPDIR"
+  start_game
+  private=$TMPDIR/zelk-$(id -u)
+  [ -d "$private" ] && [ ! -L "$private" ] || fail "no folder $private"
+  [ "$(stat -c %a:%u "$private")" = "700:$(id -u)" ] || fail "$private is $(stat -c %a:%u "$private")"
+  ls "$private"/*.lock >/dev/null 2>&1 || fail "no lock file in $private"
+  [ -z "$(find "$TMPDIR" -maxdepth 1 -name '*.lock')" ] || fail "a lock file in the shared folder"
+  second() {
+    local second_out=$work/second.txt code=0
+    (cd "$work/elsewhere" && exec timeout 60 "$work/game/quillmore") >"$second_out" 2>&1 || code=$?
+    [ "$code" -eq 0 ] || { cat "$second_out"; fail "$1: ended with $code, not 0"; }
+    grep -Eq "$crash_words" "$second_out" && { cat "$second_out"; fail "$1: crash text"; }
+    said=$(cat "$second_out")
+  }
+  second "a second start"
+  [ -z "$said" ] || fail "a second start that handed over said: $said"
+  echo "a second start handed over and ended with 0"
+  rm -f "$private"/*.sock
+  second "a start that cannot reach the running game"
+  echo "$said" | grep -q "could not be reached" || fail "a start that cannot hand over said nothing: $said"
+  echo "a start that cannot reach the running game ended with 0 and said: $said"
+  alive "$pid" || fail "the running game ended"
+  kill -9 "$pid"
+  wait "$pid" 2>/dev/null || true
   ;;
 nodata)
   mkdir "$work/nodata"

@@ -18,6 +18,7 @@
 #include "platform/Platform.h"
 #include "platform/window/InputTranslator.h"
 #include "platform/window/WindowSystem.h"
+#include "tools/autoplay/ElementPath.h"
 
 #include <cstdio>
 #include <ctime>
@@ -53,20 +54,6 @@ double ResidentMegabytes()
         if (line.rfind("VmRSS:", 0) == 0)
             return std::stod(line.substr(6)) / 1024.0;
     return 0.0;
-}
-
-// The element at the path of names below from ("a/b" is b inside a).
-UiElement* Find(UiElement* from, const std::string& path)
-{
-    size_t start = 0;
-    while (from && start <= path.size()) {
-        const size_t slash = path.find('/', start);
-        from = from->FindChild(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-        if (slash == std::string::npos)
-            break;
-        start = slash + 1;
-    }
-    return from;
 }
 
 void Post(uint32_t message, uintptr_t wParam, intptr_t lParam)
@@ -130,7 +117,7 @@ void PlayCostRun::Add(std::function<bool()> ready, std::function<void()> act, do
 
 void PlayCostRun::Plan()
 {
-    auto menu = [this](const std::string& path) { return Find(mMainMenu, path); };
+    auto menu = [this](const std::string& path) { return FindElement(mMainMenu, path); };
     auto shown = [this](std::function<UiElement*()> element) { return [this, element] { return Shown(element()); }; };
     auto click = [this](std::function<UiElement*()> element) { return [this, element] { ClickOn(element()); }; };
     auto always = [] { return true; };
@@ -156,16 +143,16 @@ void PlayCostRun::Plan()
     Add(always, [this] { Type(L"Pilot"); });
     Add(always, click([=] { return menu("create_profile/create"); }));
     measure("main menu", shown([=] { return menu("main_menu_dlg/career"); }));
-    screen("career screen", "main_menu_dlg/career", [this] { return Find(mCareerScreen, "start"); },
-           [this] { return Find(mCareerScreen, "back"); });
-    screen("survival screen", "main_menu_dlg/survival", [this] { return Find(mSurvivalScreen, "back"); },
-           [this] { return Find(mSurvivalScreen, "back"); });
-    screen("hiscores", "main_menu_dlg/hiscores", [this] { return Find(mHiscoresDialog, "close"); },
-           [this] { return Find(mHiscoresDialog, "close"); });
-    screen("options", "main_menu_dlg/options", [this] { return Find(mOptionsDialog, "cancel"); },
-           [this] { return Find(mOptionsDialog, "cancel"); });
-    screen("help", "main_menu_dlg/help", [this] { return Find(mHelpDialog, "close"); },
-           [this] { return Find(mHelpDialog, "close"); });
+    screen("career screen", "main_menu_dlg/career", [this] { return FindElement(mCareerScreen, "start"); },
+           [this] { return FindElement(mCareerScreen, "back"); });
+    screen("survival screen", "main_menu_dlg/survival", [this] { return FindElement(mSurvivalScreen, "back"); },
+           [this] { return FindElement(mSurvivalScreen, "back"); });
+    screen("hiscores", "main_menu_dlg/hiscores", [this] { return FindElement(mHiscoresDialog, "close"); },
+           [this] { return FindElement(mHiscoresDialog, "close"); });
+    screen("options", "main_menu_dlg/options", [this] { return FindElement(mOptionsDialog, "cancel"); },
+           [this] { return FindElement(mOptionsDialog, "cancel"); });
+    screen("help", "main_menu_dlg/help", [this] { return FindElement(mHelpDialog, "close"); },
+           [this] { return FindElement(mHelpDialog, "close"); });
 
     // The career's day: the profile has come that far.
     Add(shown([=] { return menu("main_menu_dlg/career"); }), [this, click, menu] {
@@ -173,10 +160,10 @@ void PlayCostRun::Plan()
                               profile->mLevel = mDay;
                           click([=] { return menu("main_menu_dlg/career"); })();
                       });
-    Add(shown([this] { return Find(mCareerScreen, "start"); }),
-                      click([this] { return Find(mCareerScreen, "start"); }));
+    Add(shown([this] { return FindElement(mCareerScreen, "start"); }),
+                      click([this] { return FindElement(mCareerScreen, "start"); }));
     auto briefing = [this]() -> UiElement* {
-        return GetOfficeScreen() ? Find(GetOfficeScreen()->GetBriefing(), "continue") : nullptr;
+        return GetOfficeScreen() ? FindElement(GetOfficeScreen()->GetBriefing(), "continue") : nullptr;
     };
     Add(shown(briefing), click(briefing));
     measure("career day " + std::to_string(mDay), [this] {
@@ -190,12 +177,12 @@ void PlayCostRun::Plan()
         return true;
     }, 3.0);
     auto escape = [this](const std::string& name) -> UiElement* {
-        return GetOfficeScreen() ? Find(GetOfficeScreen()->GetEscapeMenu(), name) : nullptr;
+        return GetOfficeScreen() ? FindElement(GetOfficeScreen()->GetEscapeMenu(), name) : nullptr;
     };
     Add(always, [this] { Key(kEscapeKey); });
     measure("paused day: escape menu", shown([=] { return escape("resume"); }));
     Add(always, click([=] { return escape("quit"); }));
-    measure("paused day: its question", shown([] { return gMessageBox ? Find(gMessageBox, "btn_no") : nullptr; }));
+    measure("paused day: its question", shown([] { return gMessageBox ? FindElement(gMessageBox, "btn_no") : nullptr; }));
 }
 
 void PlayCostRun::Advance()

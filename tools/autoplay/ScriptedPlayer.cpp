@@ -153,16 +153,10 @@ std::string ScriptedPlayer::NextClick() const
 bool ScriptedPlayer::ClickPoint(const std::string& name, int& x, int& y) const
 {
     SceneObject* object = FindObject(name);
-    if (!object || object->GetRegion().Points().empty())
+    if (!object || object->GetRegion().IsEmpty())
         return false;
-    const auto& points = object->GetRegion().Points();
-    int left = points[0].x, top = points[0].y, right = left, bottom = top;
-    for (const auto& point : points) {
-        left = std::min(left, int(point.x));
-        right = std::max(right, int(point.x));
-        top = std::min(top, int(point.y));
-        bottom = std::max(bottom, int(point.y));
-    }
+    int32_t left, top, right, bottom;
+    object->GetRegion().Bounds(left, top, right, bottom);
     // From the middle outwards, rows and columns 4 pixels apart.
     for (int middle = (top + bottom) / 2, step = 0; step < 2 * (bottom - top); ++step) {
         const int py = step % 2 ? middle + step / 2 * 4 : middle - step / 2 * 4;

@@ -136,8 +136,8 @@ std::vector<EffectSpec> MakeObjectCatalogue()
                        {"bonus usual 1.6: P0 EffectSetChainColor, R0-0.4 EffectScaleDownToOne, R0.4-1.6 EffectSlideUpAccel, "
                         "R1.2-1.6 EffectFadeOut, P1.6 EffectItemHide"},
                        {"on_bonus: start bonus"}});
-    effects.push_back({"table_fx", {"tint usual 0.01: P0 EffectTableSpecColor", add},
-                       {"onsetskin: start tint", "add_object: start add"}});
+    // On the desk's front panel alone: the trade's colour, not the whole desk.
+    effects.push_back({"table_tint_fx", {"tint usual 0.01: P0 EffectTableSpecColor"}, {"onsetskin: start tint"}});
     effects.push_back({"add_fx", {add}, {"add_object: start add"}});
     effects.push_back({"smoke_fx", {},
                        {"work_start: call FuncOnWorkerWorkingPSEffect", "work_stop: call StopPSFunc",

@@ -9,6 +9,7 @@
 #include "PartAnimations.h"
 #include "assets/Assets.h"
 #include "assets/ImageFiles.h"
+#include "game/core/ScreenLayouts.h"
 #include "UiFile.h"
 
 #include <chrono>
@@ -109,8 +110,9 @@ bool GenerateDataSet(const TextTable& texts, const GenerateOptions& options, Dat
         {"config", [&texts](DataSet& out, std::string& e) { return BuildConfig(texts, out, e); }},
         {"ui", [&texts](DataSet& out, std::string& e) { return BuildUi(texts, out, e); }},
         {"pictures",
-         [](DataSet& out, std::string&) {
+         [&texts](DataSet& out, std::string&) {
              out.AddAll(DrawFixedPictures());
+             out.AddAll(DrawCalendarPages(texts));
              out.AddAll(DrawOfficePictures());
              return true;
          }},
@@ -247,6 +249,10 @@ bool GenerateFixtureOffice(const TextTable& texts, DataSet& data, std::string& e
             fixtureUi.Add("font").Set("name", child.Get("name")).Set("type", "System").Set("face", "Arial").Set("size", 12);
     for (const XmlElement* layout : layouts)
         fixtureUi.Add(*layout);
+    // The game's other screens are there, empty.
+    for (const char* name : kScreenLayouts)
+        if (std::string(name) != "hud" && std::string(name) != "briefing")
+            fixtureUi.Add("element").Set("type", "quordialog").Set("name", name);
     AddXml(data, "cfg\\ui.xml", fixtureUi);
     return true;
 }

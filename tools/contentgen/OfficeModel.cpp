@@ -264,6 +264,7 @@ std::vector<ObjectRecord> MakeModel()
             const std::string s = Str("%02d", k) + rows[r];
             ObjectRecord table{"table" + s, "pickable", x0, y, k <= 2 ? "br" : "mbr"};
             table.parts.push_back(Ground("table", x0, x0 + 100, y));
+            table.parts.push_back(Child("table_front", "table" + s + ":table"));
             Part smoke = Child("table_smoke", "table" + s + ":table", -350, -350);
             table.parts.push_back(smoke);
             AddCheckmarks(table);
@@ -347,7 +348,7 @@ void BindEffects(std::vector<ObjectRecord>& model)
 {
     static const std::map<std::string, std::string> kPartEffects = {
         {"window_day", "window_part_fx"}, {"window_morning", "window_part_fx"}, {"checkmark", "checkmark_fx"},
-        {"cash", "popup_cash"}, {"bonus", "popup_bonus"}, {"table_smoke", "smoke_fx"},
+        {"cash", "popup_cash"}, {"bonus", "popup_bonus"}, {"table_smoke", "smoke_fx"}, {"table_front", "table_tint_fx"},
         {"air_conditioner_signal", "signal_fx"}, {"stereo_system_signal", "signal_fx"}};
     static const std::map<std::string, std::string> kClassEffects = {
         {"worker", "add_fx"}, {"specialization", "add_fx"}, {"client", "client_fx"}, {"mini_bar", "add_fx"},
@@ -365,10 +366,9 @@ void BindEffects(std::vector<ObjectRecord>& model)
         const auto byClass = kClassEffects.find(record.cls);
         if (byClass != kClassEffects.end())
             record.effect = byClass->second;
-        else if (kAdded.count(record.name) || record.name.rfind("client_place", 0) == 0)
+        else if (kAdded.count(record.name) || record.name.rfind("client_place", 0) == 0 ||
+                 record.name.rfind("table", 0) == 0)
             record.effect = "add_fx";
-        else if (record.name.rfind("table", 0) == 0)
-            record.effect = "table_fx";
         else if (record.name == "window")
             record.effect = "window_fx";
         else if (record.name == "engineer")
@@ -639,6 +639,7 @@ const std::vector<PartAnimationTable>& AnimationTables()
               {"disruption_reaction", O, 8, 6}, {"conference_reaction", O, 8, 8}, {"attention", O, 8, 6},
               {"disruptive_action", O, 8, 8}}},
             {"table", {"plain", "walnut"}, {"br"}, 100, 90, 0, -90, stills({"idle"})},
+            {"table_front", {"plain", "walnut"}, {"br"}, 100, 90, 0, -90, stills({"idle"})},
             {"spec", {"spec_l1t1", "spec_l1t2", "spec_l1t3", "spec_l1t4", "spec_l1t5", "spec_l2t0", "spec_l3t0", "spec_l4t0"},
              none, 24, 24, -12, -24, stills({"idle"})},
             {"client", {"student", "clerk", "lady", "banker", "vip"}, {"b"}, 64, 104, 0, 0,
@@ -675,7 +676,8 @@ const std::vector<std::string>& ModelObjects()
 std::vector<std::string> DayOneObjects()
 {
     return {"anchor", "window", "carpet01", "plant01", "plant02", "plant03", "picture01", "picture02", "boss",
-            "shelving01", "trash_bin", "worker02a", "worker04a", "table02a", "table04a", "client03", "client04",
+            "shelving01", "trash_bin", "worker02a", "worker04a", "table02a", "table04a", "worker02a_spec",
+            "worker04a_spec", "client03", "client04",
             "client_place03", "client_place04", "worker02a_hp", "worker02a_bubble", "worker04a_hp",
             "worker04a_bubble", "client03_hp", "client03_bubble", "client04_hp", "client04_bubble", "bonus"};
 }

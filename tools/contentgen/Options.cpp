@@ -7,7 +7,7 @@ namespace contentgen {
 const char* const kUsage =
     "usage: contentgen --out DIR [--loose] [--only GROUP] [--threads N]\n"
     "       contentgen --check DIR\n"
-    "       contentgen --sheets DIR\n"
+    "       contentgen --sheets DIR [--threads N]\n"
     "       contentgen --fixture DIR\n";
 
 bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error)

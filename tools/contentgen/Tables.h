@@ -22,6 +22,16 @@ inline int CalendarCell(int level) { return CalendarDay(level) + MonthOffset(Cal
 constexpr int kCalendarColumn = 32;
 constexpr int kCareerMonthWidth = 7 * kCalendarColumn;
 
+// The briefing's picture: a calendar page of 7 x 5 cells of 25 x 38 with a
+// band under them for the month's name, or a day's own picture of that size.
+constexpr int kBriefingPictureWidth = 7 * 25;
+constexpr int kBriefingPictureHeight = 5 * 38 + 22;
+// The debriefing's month: 7 x 5 cells of 18 x 29 and the name band.
+constexpr int kDebriefingCalendarWidth = 7 * 18;
+constexpr int kDebriefingCalendarHeight = 5 * 29 + 16;
+// The help's pages: the office's work, then survival.
+constexpr int kHelpPages = 5;
+
 // The upgrade options' names: pictures images\upgrades\<name>.png under the
 // texture id db08_<name>, captions db08_<name> in the texts.
 const std::vector<std::string>& UpgradeOptions();

@@ -1,5 +1,6 @@
 #include "UiFile.h"
 
+#include "HintPlaces.h"
 #include "LayoutBuilder.h"
 #include "Tables.h"
 #include "assets/Assets.h"
@@ -37,8 +38,8 @@ std::vector<std::pair<std::string, std::string>> MakeFixedTextures()
             add("db07_boss" + s + "_" + kind, "images\\portraits\\db07_boss" + s + "_" + kind);
     }
     for (int k = 1; k <= 3; ++k) {
-        add(Num("brief_calendar%d", k), Num("images\\calendar\\brief_calendar%d.png", k));
-        add(Num("db07_calendar%d", k), Num("images\\calendar\\db07_calendar%d.png", k));
+        add(Num("brief_calendar%d", k), Num("images\\loc\\brief_calendar%d.png", k));
+        add(Num("db07_calendar%d", k), Num("images\\loc\\db07_calendar%d.png", k));
         add(Num("mn04_month%d", k), Num("images\\career\\month%d.png", k));
         add(Num("sv_month%d", k), Num("images\\survival\\month%d.png", k));
     }
@@ -71,6 +72,7 @@ std::vector<std::pair<std::string, std::string>> MakeFixedTextures()
     add("help2", "images\\help\\help2");
     add("help3", "images\\help\\help3");
     add("help4", "images\\help\\help4");
+    add("help5", "images\\help\\help5");
     for (int k = 0; k < 8; ++k)
         add(Num("+%dspin", k), Num("images\\frontend\\spin%d.png", k));
     for (int k = 0; k < 6; ++k)
@@ -97,6 +99,10 @@ XmlElement Centred(XmlElement text)
     return text;
 }
 
+// The profile name field: 13 characters of the system font, each at most
+// about as wide as the font is high (16 pixels), and the field's margins.
+const int kNameFieldWidth = 13 * 16 - 4;
+
 // The panel behind the career and survival screens, which lie over the
 // front-end backdrop.
 struct PanelRect {
@@ -122,14 +128,46 @@ XmlElement Title(LayoutBuilder& b, const PanelRect& panel, int x, int w, const s
     return b.Text("title", x, y, w, h, label, "title");
 }
 
-// Where each HUD hint points: the spot in the office it stands beside.
-struct HintSpot {
-    int x;
-    int y;
-};
-const HintSpot kHintSpots[16] = {
-    {250, 575}, {250, 500}, {250, 470}, {150, 152}, {510, 265}, {510, 265}, {510, 265}, {250, 575},
-    {400, 300}, {345, 575}, {400, 60},  {300, 575}, {250, 470}, {150, 265}, {150, 265}, {250, 575}};
+// A teaching hint: a light box that fills its place (its click area is what
+// it draws), its text, the note that a click closes it, and the pointer at
+// the edge towards the object it names. The texts and the pointer leave the
+// mouse to the hint, so a click anywhere on it closes it.
+XmlElement Hint(LayoutBuilder& b, const HintPlace& place)
+{
+    XmlElement hint("element");
+    hint.Set("type", "quortutorial").Set("name", Num("tutorial%d", place.id)).Set("x", place.x).Set("y", place.y);
+    hint.Set("width", kHintWidth).Set("height", kHintHeight).Set("clickhide", "true").Set("effect", "hint_fx");
+    b.WidgetTexture(hint, "normal", "hint", "", kHintWidth, kHintHeight);
+    // The texts move away from the edge the pointer takes.
+    const std::string& way = place.pointer;
+    const int dx = way == "left" ? 4 : 0;
+    const int dy = way.rfind("up", 0) == 0 ? 4 : way == "down" ? -4 : 0;
+    XmlElement text =
+        b.Text("text", 14 + dx, 10 + dy, 232, 64, Num("hint_%02d", place.id), "text_small", LayoutBuilder::Surface::Light);
+    hint.Add(text.SetBool("mousevisible", false));
+    XmlElement close = b.Text("close_note", 14 + dx, 72 + dy, 232, 20, "hint_close", "text_small", LayoutBuilder::Surface::Light);
+    hint.Add(close.Set("justify", 1).SetBool("mousevisible", false));
+    if (!way.empty()) {
+        // Up and down 20 x 12, left 12 x 20, the corners 16 x 16; the tip on
+        // the box's edge.
+        const bool corner = way == "up_left" || way == "up_right";
+        const int w = corner ? 16 : way == "left" ? 12 : 20;
+        const int h = corner ? 16 : way == "left" ? 20 : 12;
+        int x = place.tipX - w / 2, y = place.tipY - h / 2;
+        if (way == "up" || corner)
+            y = 0;
+        if (way == "down")
+            y = kHintHeight - h;
+        if (way == "left" || way == "up_left")
+            x = 0;
+        if (way == "up_right")
+            x = kHintWidth - w;
+        XmlElement pointer = b.Text("pointer", x, y, w, h);
+        b.WidgetTexture(pointer, "normal", "hint_pointer", way, w, h);
+        hint.Add(pointer.SetBool("mousevisible", false));
+    }
+    return hint;
+}
 
 XmlElement GlobalBackground(LayoutBuilder& b)
 {
@@ -201,11 +239,12 @@ XmlElement MainMenu(LayoutBuilder& b)
     create.Add(Title(b, {0, 0, 460, 360}, 24, 410, "mm_create_title"));
     create.Add(b.Text("prompt", 30, 70, 400, 26, "mm_enter_name", "text"));
     XmlElement edit("element");
-    edit.Set("type", "quoredit").Set("name", "entername_text").Set("x", 30).Set("y", 100).Set("width", 400).Set("height", 40);
+    // The field takes 13 characters: it is as wide as 13 broad letters.
+    edit.Set("type", "quoredit").Set("name", "entername_text").Set("x", 30).Set("y", 100).Set("width", kNameFieldWidth).Set("height", 40);
     edit.Set("hilite_color", "A04A90E2");
     LayoutBuilder::SystemLayers(edit, true);
-    b.WidgetTexture(edit, "normal", "edit_back", "normal", 400, 40);
-    b.WidgetTexture(edit, "disabled", "edit_back", "disabled", 400, 40);
+    b.WidgetTexture(edit, "normal", "edit_back", "normal", kNameFieldWidth, 40);
+    b.WidgetTexture(edit, "disabled", "edit_back", "disabled", kNameFieldWidth, 40);
     create.Add(edit);
     for (const char* skin : {"man", "woman"}) {
         const std::string s = skin;
@@ -249,8 +288,11 @@ XmlElement Career(LayoutBuilder& b)
     const int gap = (inner.w - 3 * monthW) / 2;
     for (int m = 1; m <= 3; ++m) {
         const int x = inner.x + (monthW + gap) * (m - 1);
+        // A locked month shows its picture veiled with a padlock (the lower
+        // half of its texture) and its name and days dimmed.
         XmlElement pic = b.Text(Num("month%d_pic", m), x, 150, monthW, 90);
         LayoutBuilder::Texture(pic, "normal", Num("mn04_month%d", m));
+        LayoutBuilder::Texture(pic, "disabled", Num("mn04_month%d", m), 0, 90);
         layout.Add(pic);
         layout.Add(b.Text(Num("month%d_text", m), x, 244, monthW, 26, Num("month_name_%d", m), "hud"));
         for (int k = 1; k <= 7; ++k)
@@ -269,7 +311,7 @@ XmlElement Career(LayoutBuilder& b)
                 button.Set("x", cx).Set("y", cy).Set("width", column).Set("height", 28).Set("label", Num("cal_day_%d", levelOfDay[d]));
                 for (const char* state : {"normal", "over", "down", "disabled"})
                     LayoutBuilder::Texture(button, state, "mn04_calendar_day_work");
-                LayoutBuilder::TextLayer(button, "normal", "hud", "FFFFFFFF", "FFFFE9A6", "FF9AA3AE");
+                LayoutBuilder::TextLayer(button, "normal", "hud", "FFFFFFFF", "FFFFE9A6", "90C8CED6");
                 layout.Add(button);
                 b.UseLabel(Num("cal_day_%d", levelOfDay[d]));
             } else {
@@ -352,10 +394,11 @@ XmlElement Options(LayoutBuilder& b)
     XmlElement layout = b.PanelDialog("options", 200, 110, 400, 380);
     Effect(layout, "dlg_popup");
     layout.Add(Title(b, {0, 0, 400, 380}, 22, 356, "op_title"));
-    layout.Add(b.Text("sfx_label", 24, 78, 150, 36, "op_sfx", "text"));
-    layout.Add(b.Text("music_label", 24, 138, 150, 36, "op_music", "text"));
-    layout.Add(b.Text("mute_label", 24, 196, 280, 40, "op_mute", "text"));
-    layout.Add(b.Text("fullscreen_label", 24, 246, 280, 40, "op_fullscreen", "text"));
+    // Each label stands level with its control: the same row, centred down.
+    layout.Add(b.Text("sfx_label", 24, 78, 150, 36, "op_sfx", "text").Set("valign", 0));
+    layout.Add(b.Text("music_label", 24, 138, 150, 36, "op_music", "text").Set("valign", 0));
+    layout.Add(b.Text("mute_label", 24, 196, 280, 40, "op_mute", "text").Set("valign", 0));
+    layout.Add(b.Text("fullscreen_label", 24, 246, 280, 40, "op_fullscreen", "text").Set("valign", 0));
     layout.Add(Slider(b, "sndvol_slider", 180, 78));
     layout.Add(Slider(b, "musvol_slider", 180, 138));
     layout.Add(CheckBox(b, "mute_checkbox", 320, 196));
@@ -375,7 +418,7 @@ XmlElement Help(LayoutBuilder& b)
     // The pages start below the rule under the title.
     const int pageY = panel.y + PanelTitleRuleBottom(panel.h) + 6;
     const int buttonY = inner.y + inner.h - 44;
-    for (int k = 1; k <= 4; ++k) {
+    for (int k = 1; k <= kHelpPages; ++k) {
         XmlElement page = b.Dialog(Num("page%d", k), inner.x + 8, pageY, inner.w - 16, buttonY - 8 - pageY);
         XmlElement pic = b.Text("pic", 0, 0, 300, 220);
         LayoutBuilder::Texture(pic, "normal", Num("help%d", k));
@@ -411,9 +454,14 @@ XmlElement Hiscores(LayoutBuilder& b)
             XmlElement rank = b.Text("rank", 0, 0, 46, 29, Num("hs_rank_%d", i + 1), "text");
             rank.Set("valign", 0);
             line.Add(rank);
-            XmlElement text1 = b.Text("text1", 50, 0, width - 210, 29, std::string(), "text");
+            XmlElement text1 = b.Text("text1", 50, 0, width - 230, 29, std::string(), "text");
             text1.Set("justify", -1).Set("valign", 0);
             line.Add(text1);
+            // The score is money: its sign heads the column of right-aligned
+            // amounts, as in a ledger.
+            XmlElement sign = b.Text("currency", width - 170, 0, 20, 29, "hs_currency", "text");
+            sign.Set("justify", -1).Set("valign", 0);
+            line.Add(sign);
             XmlElement text2 = b.Text("text2", width - 150, 0, 140, 29, std::string(), "text");
             text2.Set("justify", 1).Set("valign", 0);
             line.Add(text2);
@@ -527,52 +575,38 @@ XmlElement Hud(LayoutBuilder& b)
         popup.Add(Effect(banner, "banner_zoom"));
         layout.Add(popup);
     }
-    for (int n = 1; n <= 16; ++n) {
-        const HintSpot spot = kHintSpots[n - 1];
-        const int x = std::max(0, std::min(800 - 260, spot.x - 130));
-        int y = spot.y - 110 - 10;
-        if (y < 50)
-            y = spot.y + 20;
-        y = std::max(50, std::min(600 - 110, y));
-        XmlElement hint("element");
-        hint.Set("type", "quortutorial").Set("name", Num("tutorial%d", n)).Set("x", x).Set("y", y).Set("width", 260).Set("height", 110);
-        hint.Set("clickhide", "true").Set("effect", "hint_fx");
-        b.WidgetTexture(hint, "normal", "hint", "", 260, 110);
-        // The texts leave the mouse to the hint, so a click anywhere on it
-        // closes it.
-        XmlElement text = b.Text("text", 14, 10, 232, 64, Num("hint_%02d", n), "text_small", LayoutBuilder::Surface::Light);
-        hint.Add(text.SetBool("mousevisible", false));
-        XmlElement close = b.Text("close_note", 14, 72, 232, 20, "hint_close", "text_small", LayoutBuilder::Surface::Light);
-        hint.Add(close.Set("justify", 1).SetBool("mousevisible", false));
-        layout.Add(hint);
-    }
+    for (const HintPlace& place : HintPlaces())
+        layout.Add(Hint(b, place));
     return layout;
 }
 
 XmlElement Briefing(LayoutBuilder& b)
 {
-    XmlElement layout = b.PanelDialog("briefing", 70, 60, 660, 480);
+    XmlElement layout = b.PanelDialog("briefing", 70, 44, 660, 500);
     Effect(layout, "dlg_slide_up");
-    layout.Add(Title(b, {0, 0, 660, 480}, 24, 610, "br_title"));
+    layout.Add(Title(b, {0, 0, 660, 500}, 24, 610, "br_title"));
     layout.Add(b.Text("boss", 24, 64, 150, 190));
     XmlElement text = b.Text("briefing_text", 196, 64, 438, 200, std::string(), "text");
     text.Set("line_spacing", "14");
     layout.Add(text);
-    layout.Add(b.Text("goals", 210, 270, 424, 40, "br_goals", "text"));
-    layout.Add(b.Text("context_help", 24, 268, 175, 180));
+    // The day's picture or the month's calendar page, whole, under the boss.
+    const int pictureX = 24, pictureY = 258;
+    layout.Add(b.Text("goals", 210, pictureY + 2, 424, 40, "br_goals", "text"));
+    layout.Add(b.Text("context_help", pictureX, pictureY, kBriefingPictureWidth, kBriefingPictureHeight));
     // The screen moves the mark to the day's cell; it starts on day 1.
     const int firstCell = CalendarCell(1);
-    layout.Add(b.WidgetPicture("callendar_mark", 24 + 25 * (firstCell % 7) - 8, 268 + 38 * (firstCell / 7) - 2, 40, 42, "ring"));
-    XmlElement flash = b.Text("newflash", 100, 262, 90, 44);
+    layout.Add(b.WidgetPicture("callendar_mark", pictureX + 25 * (firstCell % 7) - 8, pictureY + 38 * (firstCell / 7) - 2, 40,
+                               42, "ring"));
+    XmlElement flash = b.Text("newflash", 100, pictureY - 6, 90, 44);
     LayoutBuilder::Texture(flash, "normal", "newflash");
     layout.Add(flash);
-    layout.Add(b.Button("continue", 428, 400, 200, 48, "br_continue"));
+    layout.Add(b.Button("continue", 428, 416, 200, 48, "br_continue"));
     return layout;
 }
 
 XmlElement Debriefing(LayoutBuilder& b)
 {
-    XmlElement layout = b.PanelDialog("debriefing", 60, 40, 680, 520);
+    XmlElement layout = b.PanelDialog("debriefing", 60, 20, 680, 560);
     Effect(layout, "dlg_popup_locked");
     layout.Add(b.Text("bosspanel", 26, 60, 226, 300));
     layout.Add(b.Text("boss", 38, 74, 200, 260));
@@ -587,13 +621,13 @@ XmlElement Debriefing(LayoutBuilder& b)
     layout.Add(b.Text("debriefing_text", 260, 196, 388, 120, std::string(), "text"));
     layout.Add(b.Text("goal_value", 260, 320, 194, 28, "de_goal", "text"));
     layout.Add(b.Text("expert_value", 454, 320, 194, 28, "de_expert", "text"));
-    layout.Add(b.Text("calendar", 270, 346, 126, 145));
+    layout.Add(b.Text("calendar", 270, 346, kDebriefingCalendarWidth, kDebriefingCalendarHeight));
     const int firstCell = CalendarCell(1);
     layout.Add(b.WidgetPicture("calendar_mark", 270 + 18 * (firstCell % 7) - 2, 346 + 29 * (firstCell / 7) - 2, 22, 33, "ring"));
-    layout.Add(b.Button("continue", 424, 386, 220, 46, "de_continue"));
-    layout.Add(b.Button("replay", 424, 440, 220, 46, "de_replay"));
-    layout.Add(b.Button("survival_replay", 424, 386, 220, 46, "de_survival_replay"));
-    layout.Add(b.Button("survival_leave", 424, 440, 220, 46, "de_survival_leave"));
+    layout.Add(b.Button("continue", 424, 410, 220, 46, "de_continue"));
+    layout.Add(b.Button("replay", 424, 464, 220, 46, "de_replay"));
+    layout.Add(b.Button("survival_replay", 424, 410, 220, 46, "de_survival_replay"));
+    layout.Add(b.Button("survival_leave", 424, 464, 220, 46, "de_survival_leave"));
     return layout;
 }
 
@@ -619,7 +653,7 @@ XmlElement Upgrade(LayoutBuilder& b)
         XmlElement pic = b.Dialog(Num("pic%d", k), 30 + 205 * (k - 1), 110, 190, 230);
         XmlElement button("element");
         button.Set("type", "quorbutton").Set("name", "pic").Set("x", 15).Set("y", 0).Set("width", 160).Set("height", 120);
-        b.WidgetTexture(button, "over", "highlight", "over", 160, 120);
+        b.WidgetTexture(button, "over", "hover_tint", "", 160, 120);
         button.children.back().Set("mode", "additive");
         pic.Add(button);
         pic.Add(b.Text("text", 0, 126, 190, 80, std::string(), "text"));

@@ -3,9 +3,12 @@
 #include "AnimationRules.h"
 #include "ConfigFiles.h"
 #include "CurveRules.h"
+#include "FontDescReader.h"
+#include "HintRule.h"
 #include "LayoutRules.h"
 #include "LevelRules.h"
 #include "MediaRules.h"
+#include "PresentationRules.h"
 #include "ReadabilityRule.h"
 #include "UiFile.h"
 #include "XmlRead.h"
@@ -87,33 +90,15 @@ bool PictureSize(const std::vector<uint8_t>& b, int& width, int& height)
 
 // The characters a font description maps to glyph pictures: every list
 // named by a LayerSetImageMap, read with the game's own description reader.
-class GlyphSetReader : public Zelk::DescParser {
+class GlyphSetReader : public FontDescReader {
 public:
-    bool Read(const std::wstring& text) { return ReadCommands(text); }
     std::set<wchar_t> glyphs;
 
 private:
-    bool HandleCommand(const Zelk::ListDataElement& params) override
+    bool HandleOther(const std::wstring& word, const Zelk::ListDataElement& params) override
     {
         const auto& values = params.mElementVector;
-        if (values.size() < 3 || values[0]->mIsList)
-            return true;
-        std::wstring word = static_cast<const Zelk::SingleDataElement*>(values[0])->mString;
-        for (wchar_t& c : word)
-            c = static_cast<wchar_t>(std::towupper(c));
-        if (word == L"DEFINE" && !values[1]->mIsList) {
-            Zelk::ListDataElement in;
-            in.mElementVector.push_back(values[2]->Duplicate());
-            auto* out = new Zelk::ListDataElement();
-            if (!Dereference(in, *out) || out->mElementVector.size() != 1) {
-                delete out;
-                return false;
-            }
-            Zelk::DataElement* value = out->mElementVector.front();
-            out->mElementVector.clear();
-            delete out;
-            SetDefine(static_cast<const Zelk::SingleDataElement*>(values[1])->mString, value);
-        } else if (word == L"LAYERSETIMAGEMAP" && values.size() >= 4) {
+        if (word == L"LAYERSETIMAGEMAP" && values.size() >= 4) {
             Zelk::ListDataElement in;
             in.mElementVector.push_back(values[2]->Duplicate());
             Zelk::ListDataElement out;
@@ -178,6 +163,7 @@ public:
         CheckUi();
         CheckOffice();
         CheckLevels();
+        CheckHints();
         CheckAnimations();
         CheckMediaDecode(mData, mFindings);
         return mFindings;
@@ -485,6 +471,7 @@ private:
         }
         CheckPanelLayouts(mUi, [this](const std::string& id) { return TexturePixels(id); }, mFindings);
         CheckTextsReadable();
+        CheckPresentation(mData, mUi, mLocTexts, [this](const std::string& id) { return TexturePixels(id); }, mFindings);
         if (mFull)
             for (const std::string& name : LayoutNames())
                 if (!layouts.count(name))
@@ -882,6 +869,21 @@ private:
                 Report(path, "params", "needs \"expert\"");
         }
         CheckCareerCurve(days, mFindings);
+    }
+
+    // The HUD's hints against the objects of the two teaching days.
+    void CheckHints()
+    {
+        std::map<int, plat::XmlNode> days;
+        for (int level = 1; level <= 2; ++level) {
+            auto found = mDocuments.find("cfg\\l" + std::to_string(level) + ".xml");
+            if (found == mDocuments.end())
+                continue;
+            const std::vector<plat::XmlNode> top = Elements(found->second.Node());
+            if (!top.empty())
+                days[level] = top.front();
+        }
+        CheckHintPlaces(mUi, mOffice, days, mFull, mFindings);
     }
 
     // The parts' animation files and the pictures their records name.

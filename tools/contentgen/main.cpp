@@ -90,7 +90,7 @@ int main(int argc, char** argv)
     }
     if (!options.sheets.empty()) {
         contentgen::GenerateOptions generate;
-        generate.threads = static_cast<int>(std::thread::hardware_concurrency());
+        generate.threads = options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
         contentgen::DataSet data;
         if (!contentgen::GenerateDataSet(texts, generate, data, error))
             return Fail(error);

@@ -12,34 +12,13 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include "WindowTitle.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 namespace {
-
-// The window's title: the UTF-8 one a modern client sets (_NET_WM_NAME),
-// else the classic WM_NAME. Some clients set only the first.
-bool HasTitle(Display* d, Window w, const std::string& title)
-{
-    bool match = false;
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False), 0, 1024, False,
-                           XInternAtom(d, "UTF8_STRING", False), &type, &format, &count, &after,
-                           &data) == Success && data) {
-        match = format == 8 && std::string(reinterpret_cast<char*>(data), count) == title;
-        XFree(data);
-    }
-    char* name = nullptr;
-    if (!match && XFetchName(d, w, &name) && name) {
-        match = title == name;
-        XFree(name);
-    }
-    return match;
-}
 
 Window FindByName(Display* d, Window w, const std::string& title)
 {

@@ -6,7 +6,9 @@
 #include "framework/graphics/D3DTester.h"
 #include "framework/sound/MusicInterface.h"
 
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -139,10 +141,12 @@ TEST_F(Lifecycle, MissingDirectXShowsTheBoxAndExitsBeforeAnyWindow)
     }
 }
 
-// The destructor's question about hardware acceleration, and what it stores.
+// The destructor's question about hardware acceleration, and what it stores;
+// a close the session sends (a signal, the display gone) asks nothing.
 TEST_F(Lifecycle, HardwareAccelerationQuestionTable)
 {
     enum Is3D { Untouched, Wrote0, Wrote1 };
+    enum Close { Called, ByPerson, BySession };
     struct Case {
         const char* what;
         bool changed;
@@ -153,6 +157,7 @@ TEST_F(Lifecycle, HardwareAccelerationQuestionTable)
         std::vector<int> answers;
         int questions;
         Is3D result;
+        Close close = Called;
     } cases[] = {
         {"unchanged, no trouble", false, -1, false, true, false, {}, 0, Untouched},
         {"changed, value stored", true, 0, false, true, false, {}, 0, Wrote1},
@@ -164,6 +169,10 @@ TEST_F(Lifecycle, HardwareAccelerationQuestionTable)
         {"render target failed, keep", false, -1, false, true, true, {plat::IDYES}, 1, Untouched},
         {"render target failed, no", false, -1, false, true, true, {plat::IDNO}, 1, Wrote0},
         {"stored value, then trouble", true, 1, false, true, true, {plat::IDNO}, 1, Wrote0},
+        {"a person's close asks", true, -1, false, true, false, {plat::IDNO}, 1, Untouched, ByPerson},
+        {"the session's close keeps 3D on", true, -1, false, true, false, {}, 0, Wrote1, BySession},
+        {"the session's close after trouble", false, -1, false, true, true, {}, 0, Untouched, BySession},
+        {"the session's close with 3D off", true, -1, false, false, false, {}, 0, Untouched, BySession},
     };
     for (const Case& c : cases) {
         platform.settings.Clear();
@@ -184,7 +193,13 @@ TEST_F(Lifecycle, HardwareAccelerationQuestionTable)
             dd->mD3DTester->mWarning = c.testerClean ? "" : "Unsupported video card: test";
             dd->mIs3D = c.is3D;
             gDeviceLost = c.renderTargetFailed; // the renderer could not set its render target
-            app.Shutdown();
+            if (c.close == Called) {
+                app.Shutdown();
+            } else {
+                const uintptr_t from = c.close == BySession ? plat::kCloseUnattended : 0;
+                platform.windows.Queue().Post({plat::WM_CLOSE, from, 0});
+                app.Start();
+            }
             platform.messageBoxes.Clear();
             for (int a : c.answers)
                 platform.messageBoxes.QueueAnswer(a);
@@ -250,6 +265,23 @@ TEST_F(Lifecycle, SecondCopyNotifiesTheFirstAndEndsWithZero)
     ASSERT_EQ(first.notifies.size(), 1u);
     EXPECT_EQ(first.notifies[0], (std::pair<uintptr_t, intptr_t>(0, 0)));
     EXPECT_GE(platform.windows.Find(first.mMainWindow)->raiseCount, 1);
+}
+
+// A first copy that holds the lock but cannot be told (it has no socket):
+// the second copy still ends with 0, and says why nothing came up.
+TEST_F(Lifecycle, ASecondCopyThatCannotReachTheFirstSaysSo)
+{
+    const int first = open((platform.folders.runtime + "/TestProductMutex.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(first, 0);
+    ASSERT_EQ(flock(first, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EXIT(
+        {
+            TestApp second;
+            second.Init();
+            _exit(3);
+        },
+        ::testing::ExitedWithCode(0), "Another copy of this program is running, but it could not be reached");
+    close(first);
 }
 
 TEST_F(Lifecycle, SecondCopyProcess)

@@ -5,7 +5,9 @@
 #include "framework/graphics/PixelFormat.h"
 #include "platform/settings/SettingsStore.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace Zelk;
 using namespace Zelk::test;
@@ -280,6 +282,74 @@ TEST_F(TextureCache, ReadBackPerFormat)
     }
     EXPECT_EQ(TextureData::FromA4R4G4B4(TextureData::ToA4R4G4B4(0xFFFFFFFF)), 0xF0F0F0F0u);
     EXPECT_EQ(TextureData::FromR5G6B5(TextureData::ToR5G6B5(0x00FFFFFF)), 0xFFF8FCF8u);
+}
+
+TEST_F(TextureCache, APictureIsHeldOnce)
+{
+    ASSERT_TRUE(Start());
+    // Textures that give the pixels back word for word hold them alone; the
+    // others, a palette and an image that changes often keep their own.
+    struct Case {
+        const char* name;
+        uint32_t flags;
+        uint32_t alpha;
+        bool palettize;
+        bool changesOften;
+        bool heldOnce;
+    } cases[] = {
+        {"A8R8G8B8", TEXTUREFLAG_A8R8G8B8, 0x80, false, false, true},
+        {"A8R8G8B8, changes often", TEXTUREFLAG_A8R8G8B8, 0x80, false, true, false},
+        {"A4R4G4B4", TEXTUREFLAG_A4R4G4B4, 0x80, false, false, false},
+        {"R5G6B5", 0, 0xFF, false, false, false},
+        {"palette", 0, 0xFF, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Wider than a piece; a palette's at most 256 colours.
+        auto image = c.palettize ? Pattern(16, 16) : Pattern(300, 70, c.alpha);
+        const std::vector<uint32_t> pixels(image->GetBits(), image->GetBits() + image->PixelCount());
+        image->mTextureFlags = c.flags;
+        image->SetChangesOften(c.changesOften);
+        if (c.palettize) {
+            ASSERT_TRUE(image->Palettize());
+        }
+        const Rect source(0, 0, std::min(image->mWidth, 64), std::min(image->mHeight, 48));
+        ClearTarget(0);
+        renderer->Blt(image.get(), 0, 0, source, Color::White, 0, false);
+        renderer->EndScene();
+        const uint32_t drawn = Pixel(10, 12);
+        EXPECT_EQ(image->HasPixelArray(), !c.heldOnce && !c.palettize);
+        EXPECT_EQ(image->IsPalettized(), c.palettize);
+        // Drawn again from the textures alone, the same.
+        ClearTarget(0);
+        renderer->Blt(image.get(), 0, 0, source, Color::White, 0, false);
+        renderer->EndScene();
+        EXPECT_EQ(Pixel(10, 12), drawn);
+        if (c.palettize)
+            continue;
+        // Wanted again, the pixels come back as they were.
+        const uint32_t* bits = image->GetBits();
+        ASSERT_NE(bits, nullptr);
+        EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), bits));
+    }
+
+    // The textures go (the renderer starts again, or the image lets its
+    // textures go): pixels they alone held come back into memory first.
+    auto a = Pattern(100, 50, 0x80), b = Pattern(60, 20, 0x80);
+    const std::vector<uint32_t> pixelsA(a->GetBits(), a->GetBits() + a->PixelCount());
+    const std::vector<uint32_t> pixelsB(b->GetBits(), b->GetBits() + b->PixelCount());
+    ASSERT_TRUE(renderer->PrepareTextures(a.get()));
+    ASSERT_TRUE(renderer->PrepareTextures(b.get()));
+    ASSERT_FALSE(a->HasPixelArray());
+    ASSERT_FALSE(b->HasPixelArray());
+    b->FreeTextureData();
+    renderer->Cleanup();
+    for (MemoryImage* image : {a.get(), b.get()}) {
+        EXPECT_EQ(image->mTextureData, nullptr);
+        EXPECT_TRUE(image->HasPixelArray());
+    }
+    EXPECT_TRUE(std::equal(pixelsA.begin(), pixelsA.end(), a->GetBits()));
+    EXPECT_TRUE(std::equal(pixelsB.begin(), pixelsB.end(), b->GetBits()));
 }
 
 TEST_F(TextureCache, DeviceWithoutTextureLimitsUses64Pieces)

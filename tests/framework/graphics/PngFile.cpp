@@ -1,5 +1,6 @@
 #include "PngFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <png.h>
 
@@ -40,6 +41,28 @@ bool ReadPng(const std::string& path, int& width, int& height, std::vector<uint3
         pixels.push_back(uint32_t(rgba[i + 3]) << 24 | uint32_t(rgba[i]) << 16 | uint32_t(rgba[i + 1]) << 8 |
                          rgba[i + 2]);
     return true;
+}
+
+std::string FrameDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int width)
+{
+    if (a.size() != b.size() || width <= 0)
+        return "frames of " + std::to_string(a.size()) + " and " + std::to_string(b.size()) + " pixels";
+    size_t differing = 0;
+    int left = width, top = int(a.size() / size_t(width)), right = -1, bottom = -1;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i])
+            continue;
+        ++differing;
+        const int x = int(i % size_t(width)), y = int(i / size_t(width));
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    if (!differing)
+        return std::string();
+    return std::to_string(differing) + " pixels differ, from " + std::to_string(left) + "," + std::to_string(top) +
+           " to " + std::to_string(right) + "," + std::to_string(bottom);
 }
 
 } // namespace test

@@ -100,6 +100,34 @@ TEST_F(ImageLibTest, AlphaImagesGiveTheAlphaChannelOrStandIn)
     EXPECT_EQ(ImageLib::GetImage(dir / "only"), nullptr);
 }
 
+// After a name gave no image: why, when a file was there; nothing when none
+// was, or when an image (the alpha image alone among them) came.
+TEST_F(ImageLibTest, ANameThatGaveNoImageTellsWhyWhenAFileWasThere)
+{
+    const std::string png = ImageFixture("rgba.png");
+    dir.Write("cut.png", png.substr(0, png.size() / 2));
+    dir.Write("good.png", png);
+    dir.Write("_alpha.gif", ImageFixture("mask.gif"));
+    dir.Write("empty.tga", "");
+    struct Case {
+        const char* name;
+        bool image;
+        const char* why;
+    } cases[] = {
+        {"missing", false, ""},
+        {"cut", false, "PNG picture that cannot be read (damaged, or more than 4096 x 4096 pixels)"},
+        {"cut.png", false, "PNG picture that cannot be read (damaged, or more than 4096 x 4096 pixels)"},
+        {"empty", false, "TGA picture that cannot be read (damaged, or more than 4096 x 4096 pixels)"},
+        {"good", true, ""},
+        {"alpha", true, ""},
+    };
+    for (const Case& c : cases) {
+        ImagePtr image(ImageLib::GetImage(dir / c.name));
+        EXPECT_EQ(image != nullptr, c.image) << c.name;
+        EXPECT_EQ(ImageLib::LastReadProblem(), c.why) << c.name;
+    }
+}
+
 TEST_F(ImageLibTest, TargaReadsOnlyUncompressedTopDownTrueColour)
 {
     const std::vector<uint32_t> px = {0x80102030, 0xFF405060, 0x00708090, 0x12345678, 0xFFFFFFFF, 0x00000001};

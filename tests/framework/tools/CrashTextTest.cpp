@@ -8,6 +8,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 using namespace Zelk;
 
@@ -290,7 +291,19 @@ TEST_F(CrashTextApp, OnCrashQuietsTheApplication)
     plat::WindowDesc desc;
     app.mMainWindow = platform.windows.Create(desc);
     platform.windows.Show(app.mMainWindow);
+    // A sound plays on the device until the crash silences it.
+    ASSERT_TRUE(platform.audio.Open());
+    plat::Mixer& mixer = platform.audio.GetMixer();
+    const std::vector<uint8_t> tone = {0x40, 0x1F, 0xC0, 0xE0}; // 8000, -8000
+    auto samples = std::make_shared<plat::SampleData>(uint32_t(tone.size()), 1, 16);
+    samples->bytes.assign(tone.begin(), tone.end());
+    mixer.Start(mixer.CreateVoice(samples, plat::Mixer::kOutputRate), true);
+    platform.audio.StartCapture();
+    platform.clock.Advance(10);
+    EXPECT_NE(platform.audio.TakeCaptured(), std::vector<int16_t>(882, 0));
     app.OnCrash();
+    platform.clock.Advance(10);
+    EXPECT_EQ(platform.audio.TakeCaptured(), std::vector<int16_t>(882, 0));
     EXPECT_TRUE(app.mCrashed.load());
     EXPECT_EQ(app.GetMusicVolume(), 0.0);
     // The window system is left alone: the faulting thread may be the event

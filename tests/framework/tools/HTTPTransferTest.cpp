@@ -1,10 +1,12 @@
 #include "framework/app/Buffer.h"
 #include "framework/app/DemoRecordStream.h"
+#include "framework/app/HTTPReplyReader.h"
 #include "framework/app/HTTPTransfer.h"
 #include "platform/net/HostLookup.h"
 #include "tests/framework/tools/LoopbackServer.h"
 #include "tests/support/SilentResolver.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstring>
@@ -141,6 +143,43 @@ TEST(HTTPTransfer, Responses)
             EXPECT_EQ(t.GetContent(), c.content) << c.name;
         }
         EXPECT_EQ(server.Request(), kRequest) << c.name;
+    }
+}
+
+// Chunked replies read straight from their bytes, given whole and one byte
+// at a time (TCP may split a reply anywhere): each chunk's data must be
+// followed by CRLF, or the chunk was longer than its size said.
+TEST(HTTPTransfer, ChunkedReplies)
+{
+    const std::string head = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    struct Case {
+        const char* name;
+        std::string body;
+        int result;
+        std::string content;
+    } cases[] = {
+        {"two chunks", "3\r\nabc\r\n2\r\nde\r\n0\r\n\r\n", HTTPTransfer::RESULT_DONE, "abcde"},
+        {"chunk data holding CRLF", "4\r\na\r\nb\r\n0\r\n\r\n", HTTPTransfer::RESULT_DONE, "a\r\nb"},
+        {"a chunk longer than its size", "3\r\nabcdef\r\n0\r\n\r\n", HTTPTransfer::RESULT_BAD_RESPONSE, "abc"},
+        {"two bytes too long, then the last chunk", "3\r\nabcde0\r\n\r\n", HTTPTransfer::RESULT_BAD_RESPONSE, "abc"},
+        {"one byte too long", "3\r\nabcd\r\n0\r\n\r\n", HTTPTransfer::RESULT_BAD_RESPONSE, "abc"},
+        {"the next size right after the data", "3\r\nabc0\r\n\r\n", HTTPTransfer::RESULT_BAD_RESPONSE, "abc"},
+        {"a bare LF after the data", "3\r\nabc\n0\r\n\r\n", HTTPTransfer::RESULT_BAD_RESPONSE, "abc"},
+        {"a bare CR after the data", "3\r\nabc\r0\r\n\r\n", HTTPTransfer::RESULT_BAD_RESPONSE, "abc"},
+        {"a later chunk too long", "1\r\na\r\n2\r\nbcd\r\n0\r\n\r\n", HTTPTransfer::RESULT_BAD_RESPONSE, "abc"},
+        {"the CRLF still to come", "3\r\nabc\r", HTTPTransfer::RESULT_RUNNING, "abc"},
+    };
+    for (const auto& c : cases) {
+        const std::string reply = head + c.body;
+        for (const size_t piece : {reply.size(), size_t(1)}) {
+            SCOPED_TRACE(std::string(c.name) + (piece == 1 ? ", byte by byte" : ", whole"));
+            std::string content;
+            Zelk::HTTPReplyReader reader(content, HTTPTransfer::kDefaultSizeLimit);
+            for (size_t at = 0; at < reply.size(); at += piece)
+                reader.Feed(reply.data() + at, std::min(piece, reply.size() - at));
+            EXPECT_EQ(reader.Result(), c.result);
+            EXPECT_EQ(content, c.content);
+        }
     }
 }
 

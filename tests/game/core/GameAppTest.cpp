@@ -23,6 +23,7 @@
 #include "game/ui/UiDialog.h"
 #include "platform/NullPlatform.h"
 #include "platform/app/ExitCodes.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/window/InputTranslator.h"
 #include "tests/framework/sound/SoundTestUtil.h"
 #include "tools/makepak/PakWriter.h"
@@ -68,6 +69,35 @@ protected:
         app.WaitForLoadingThread();
         app.UpdateOnce();
         ASSERT_TRUE(app.mLoadingCompleteHandled);
+    }
+
+    // The whole program started (in a death test): each message box it
+    // shows is written to standard error as "box: <text>" and answered OK,
+    // and a shell request leaves the file marker.
+    static void StartReportingBoxes(const std::string& marker)
+    {
+        struct Box : plat::MessageBoxes {
+            int Show(const std::wstring& text, const std::wstring&, uint32_t) override
+            {
+                fprintf(stderr, "box: %s\n", Zelk::WStringToString(text).c_str());
+                return plat::IDOK;
+            }
+        } box;
+        struct MarkingShell : plat::NullShell {
+            std::string file;
+            bool Execute(const std::string&, const std::string&, const std::string&, const std::string&,
+                         int) override
+            {
+                std::ofstream(file) << "asked";
+                return true;
+            }
+        } shell;
+        shell.file = marker;
+        plat::Services s = plat::Get();
+        s.messageBoxes = &box;
+        s.shell = &shell;
+        plat::Install(s);
+        WinMain(0, 0, "", 1);
     }
 
     void Send(GameApp& app, const plat::WindowMessage& msg)
@@ -211,40 +241,46 @@ TEST_F(GameAppTest, ScreensArePlacedHiddenAndAnEmptySplashStartsTheFrontEnd)
               Zelk::Rect(0, 0, 800, 600));
 }
 
-TEST_F(GameAppTest, WithoutTheUiDescriptionNoScreenExistsAndTheEndIsClean)
+// The office, its texts and the layouts of its screens are what the game
+// cannot go on without: a start that cannot use one ends with the box naming
+// the file and why, and the missing-data code; the destructor does not run.
+TEST_F(GameAppTest, AConfigurationTheGameCannotGoOnWithoutEndsTheStartWithItsMessage)
 {
-    // Missing, the document would still hold the last level file read.
-    game.WriteXml("cfg/l2.xml", "<root><params expert=\"200\"/></root>");
+    std::string noCareer = GameFolder::UiWith("");
+    noCareer.replace(noCareer.find("name=\"career\""), 13, "name=\"carer\"");
+    std::string noBoss = GameFolder::OfficeWith("");
+    noBoss.replace(noBoss.find("name=\"boss\""), 11, "name=\"bo5s\"");
     struct Case {
-        const char* what;
-        bool present;
-        std::string bytes;
+        const char* file;
+        const char* text; // null: the file is missing
+        const char* why;
     } cases[] = {
-        {"missing", false, ""},
-        {"empty", true, ""},
-        {"malformed", true, std::string("\xFF\xFE<\0r\0", 6)},
-        {"without root", true, std::string("\xFF\xFE<\0x\0/\0>\0", 10)},
+        {"cfg/ui.xml", nullptr, "not found"},
+        {"cfg/ui.xml", "<top/>", "no \"root\" element"},
+        {"cfg/ui.xml", noCareer.c_str(), "no layout \"career\""},
+        {"cfg/loc.xml", nullptr, "not found"},
+        {"cfg/loc.xml", "<root><loc id=\"app_title\"/></root>", "no text"},
+        {"cfg/office.xml", nullptr, "not found"},
+        {"cfg/office.xml", "<offices/>", "no \"office\" element"},
+        {"cfg/office.xml", "<office><objects/></office>", "no \"params\" element"},
+        {"cfg/office.xml", noBoss.c_str(), "no object \"boss\""},
     };
+    const std::string marker = elsewhere / "shell-asked";
     for (const Case& c : cases) {
-        std::remove((game.dir / "cfg/ui.xml").c_str());
-        if (c.present)
-            game.dir.Write("cfg/ui.xml", c.bytes);
-        {
-            GameApp app(0);
-            InitAndLoad(app);
-            EXPECT_EQ(app.mTitle, L"Test Title") << c.what;
-            EXPECT_EQ(app.mSplashScreen, nullptr) << c.what;
-            EXPECT_EQ(app.mGlobalBackground, nullptr) << c.what;
-            EXPECT_EQ(app.mOfficeScreen, nullptr) << c.what;
-            EXPECT_EQ(app.GetCursorManager(), nullptr) << c.what;
-            EXPECT_EQ(gMessageBox, nullptr) << c.what;
-            ASSERT_EQ(app.mWidgetManager->mWidgets.size(), 1u) << c.what; // the input blocker alone
-            EXPECT_EQ(*app.mWidgetManager->mWidgets.begin(), app.mInputBlocker);
-            // Focus changes without an office screen touch nothing else.
-            Send(app, {plat::WM_ACTIVATEAPP, 0, 0});
-            Send(app, {plat::WM_ACTIVATEAPP, 1, 0});
-        }
-        EXPECT_EQ(gGameApp, nullptr) << c.what;
+        GameFolder folder;
+        platform.folders.programPath = folder.ProgramPath();
+        if (c.text)
+            folder.WriteXml(c.file, c.text);
+        else
+            std::filesystem::remove(folder.dir / c.file);
+        std::string file = c.file;
+        file.replace(3, 1, "\\\\");
+        EXPECT_EXIT(
+            StartReportingBoxes(marker),
+            ::testing::ExitedWithCode(plat::kExitMissingData),
+            "box: The game cannot use its data file " + file + ": " + c.why)
+            << c.file << ": " << c.why;
+        EXPECT_FALSE(std::ifstream(marker).good()) << c.file;
     }
 }
 
@@ -275,8 +311,9 @@ TEST_F(GameAppTest, TheSoundFollowsTheApplicationFromInitToItsEnd)
     std::string tone = soundtest::WaveFile(1, 44100, 16, soundtest::Pcm16(std::vector<int16_t>(4410, 1000)));
     game.dir.Write("sfx/tick.wav", tone);
     game.dir.Write("music/theme.wav", tone);
-    game.WriteXml("cfg/office.xml", "<office><music><stream name=\"theme\" path=\"music\\theme.wav\"/></music>"
-                                    "<sounds><sound name=\"tick\" group=\"ui\" path=\"sfx\\tick.wav\"/></sounds></office>");
+    game.WriteXml("cfg/office.xml",
+                  GameFolder::OfficeWith("<music><stream name=\"theme\" path=\"music\\theme.wav\"/></music>"
+                                         "<sounds><sound name=\"tick\" group=\"ui\" path=\"sfx\\tick.wav\"/></sounds>"));
     plat::NullSoundLibrary& lib = platform.sound;
     auto has = [](const std::vector<std::string>& calls, const std::string& call) {
         return std::find(calls.begin(), calls.end(), call) != calls.end();
@@ -342,8 +379,8 @@ TEST_F(GameAppTest, LockWidgetsRaisesAndShowsTheBlocker)
 TEST_F(GameAppTest, TheArrowLeavesNoTrailWhereNoScreenDraws)
 {
     game.WriteImage("images/arrow.tga", 4, 4, 0xFFFFFFFF);
-    game.WriteXml("cfg/ui.xml", "<root><texture id=\"arrow\" file=\"images\\arrow.tga\"/>"
-                                "<cursors mode=\"normal\" image=\"arrow\"/></root>");
+    game.WriteXml("cfg/ui.xml", GameFolder::UiWith("<texture id=\"arrow\" file=\"images\\arrow.tga\"/>"
+                                                   "<cursors mode=\"normal\" image=\"arrow\"/>"));
     GameApp app(0);
     InitAndLoad(app);
     const Zelk::Point mouse[] = {{100, 100}, {300, 200}, {500, 400}};
@@ -404,6 +441,39 @@ TEST_F(GameAppTest, ClosingEndsWithZeroAndTheShellIsAskedAfterTheApplicationIsGo
     }
 }
 
+// The close's save of pref.dat failing (a full disk): the window is gone, so
+// no box asks for an answer; the log tells why and the program ends with the
+// code for progress that was not saved. A close that saved ends with 0 again.
+TEST_F(GameAppTest, ACloseWhoseSaveFailsEndsWithItsOwnCode)
+{
+    for (bool fail : {true, false}) {
+        std::thread::id mainThread = std::this_thread::get_id();
+        bool closed = false;
+        platform.clock.onSleep = [&](uint32_t) {
+            if (std::this_thread::get_id() != mainThread || !gApp)
+                return;
+            while (gApp->mLoadingStarted && !gApp->mLoadingFinished)
+                std::this_thread::yield();
+            if (gApp->mLoadingCompleteHandled && !closed) {
+                closed = true;
+                platform.messageBoxes.Clear();
+                platform.debug.StartCapture();
+                if (fail)
+                    plat::FailNextAtomicWrite(plat::AtomicWriteFault::Write, "pref.dat");
+                platform.windows.Queue().Post({plat::WM_CLOSE, 0, 0});
+            }
+        };
+        EXPECT_EQ(WinMain(0, 0, "", 1), fail ? plat::kExitNotSaved : 0) << fail;
+        platform.clock.onSleep = nullptr;
+        const std::string output = platform.debug.StopCapture();
+        EXPECT_TRUE(closed);
+        for (const auto& box : platform.messageBoxes.Log())
+            EXPECT_EQ(Zelk::WStringToString(box.text).find("pref.dat"), std::string::npos) << Zelk::WStringToString(box.text);
+        EXPECT_EQ(output.find("pref.dat was not saved: cannot write it: Input/output error\n") != std::string::npos, fail)
+            << output;
+    }
+}
+
 // A start that cannot read its manifest or load its "Init" group shows the
 // manager's text and ends there with the missing-data code: neither the
 // destructor nor the shell requests run.
@@ -429,30 +499,7 @@ TEST_F(GameAppTest, FailedInitGroupShowsItsTextAndEndsWithoutShellRequests)
         else
             game.WriteXml("properties/resources.xml", GameFolder::ManifestWith(c.initGroup));
         EXPECT_EXIT(
-            {
-                struct Box : plat::MessageBoxes {
-                    int Show(const std::wstring& text, const std::wstring&, uint32_t) override
-                    {
-                        fprintf(stderr, "box: %s\n", Zelk::WStringToString(text).c_str());
-                        return plat::IDOK;
-                    }
-                } box;
-                struct MarkingShell : plat::NullShell {
-                    std::string file;
-                    bool Execute(const std::string&, const std::string&, const std::string&, const std::string&,
-                                 int) override
-                    {
-                        std::ofstream(file) << "asked";
-                        return true;
-                    }
-                } shell;
-                shell.file = marker;
-                plat::Services s = plat::Get();
-                s.messageBoxes = &box;
-                s.shell = &shell;
-                plat::Install(s);
-                WinMain(0, 0, "", 1);
-            },
+            StartReportingBoxes(marker),
             ::testing::ExitedWithCode(plat::kExitMissingData), c.text)
             << c.what;
         EXPECT_FALSE(std::ifstream(marker).good()) << c.what;

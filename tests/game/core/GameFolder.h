@@ -4,6 +4,7 @@
 // picture, written by the test.
 #include "framework/app/StringUtil.h"
 #include "framework/app/Utf16.h"
+#include "game/core/ScreenLayouts.h"
 #include "tests/support/TempDir.h"
 
 #include <cstdint>
@@ -15,9 +16,9 @@ public:
     {
         WriteXml("properties/resources.xml", ManifestWith(kAllInitResources));
         WriteXml("cfg/loc.xml", "<root><loc id=\"app_title\" text=\"Test Title\"/></root>");
-        WriteXml("cfg/office.xml", "<office/>");
+        WriteXml("cfg/office.xml", OfficeWith(""));
         WriteXml("cfg/effect.xml", "<effects/>");
-        WriteXml("cfg/ui.xml", "<root/>");
+        WriteXml("cfg/ui.xml", UiWith(""));
         WriteXml("cfg/l1.xml", "<level><params expert=\"100\"/></level>");
         WriteXml("cfg/l2.xml", "<level><x><params expert=\"200\"/></x></level>");
         WriteGroundImage("images/ground.tga");
@@ -29,6 +30,27 @@ public:
         "<Font id=\"FONT_ARIAL8\" path=\"!sys:Arial\" size=\"8\"/>"
         "<Font id=\"FONT_ARIAL6\" path=\"!sys:Arial\" size=\"6\"/>"
         "<Image id=\"GFX_GAME_GROUND\" path=\"images\\ground\"/>";
+
+    // The least office a day can be played in (its tuning and the objects the
+    // day's clicks and spawning go to, plain items here), with more inside.
+    static std::string OfficeWith(const std::string& inner)
+    {
+        std::string office = "<office><params/><objects>";
+        for (const char* name : {"boss", "secretary", "engineer", "phone", "coffeemachine", "presentation_place",
+                                 "air_conditioner", "stereo_system"})
+            office += "<object class=\"item\" name=\"" + std::string(name) + "\"/>";
+        return office + "</objects>" + inner + "</office>";
+    }
+
+    // A UI description with an empty layout for every screen, and more
+    // inside.
+    static std::string UiWith(const std::string& inner)
+    {
+        std::string ui = "<root>";
+        for (const char* name : kScreenLayouts)
+            ui += "<element type=\"quordialog\" name=\"" + std::string(name) + "\"/>";
+        return ui + inner + "</root>";
+    }
 
     static std::string ManifestWith(const std::string& initGroup)
     {

@@ -41,14 +41,25 @@ TEST(LocTable, FirstTextOfAnIdWinsAndEmptyTextsDefineNothing)
     EXPECT_EQ(&table.Get("unknown"), &LocTable().Get("x"));
 }
 
-TEST(LocTable, AMissingFileOrRootLoadsNothing)
+TEST(LocTable, AFileWithoutTextsLoadsNothingAndTellsWhy)
 {
     testsupport::TempDir dir;
     dir.Write("noroot.xml", Utf16File(L"<top><loc id='a' text='b'/></top>"));
-    for (const char* name : {"missing.xml", "noroot.xml"}) {
+    dir.Write("notext.xml", Utf16File(L"<root><loc id='a' text=''/><loc text='b'/></root>"));
+    dir.Write("cut.xml", Utf16File(L"<root><loc id='a' text='b'/>").substr(0, 30));
+    struct {
+        const char* name;
+        const char* why;
+    } cases[] = {{"missing.xml", "not found"},
+                 {"noroot.xml", "no \"root\" element"},
+                 {"notext.xml", "no text"},
+                 {"cut.xml", "not well-formed XML (line 1, column "}};
+    for (const auto& c : cases) {
         LocTable table;
-        EXPECT_TRUE(table.Load(dir / name));
-        EXPECT_EQ(table.Get("a"), L"") << name;
+        std::string why;
+        EXPECT_FALSE(table.Load(dir / c.name, &why)) << c.name;
+        EXPECT_EQ(why.rfind(c.why, 0), 0u) << c.name << ": " << why;
+        EXPECT_EQ(table.Get("a"), L"") << c.name;
     }
 }
 

@@ -258,7 +258,7 @@ protected:
 
 } // namespace
 
-TEST_F(XmlFiles, Utf16FilesLoadAndOthersGiveEmptyDocuments)
+TEST_F(XmlFiles, Utf16FilesLoadAndOthersGiveEmptyDocumentsAndTellWhy)
 {
     ASSERT_TRUE(Load(Utf16File(L"<a t='\u00e9\U0001F600'><b/></a>")));
     EXPECT_EQ(Elements(), 2);
@@ -270,26 +270,40 @@ TEST_F(XmlFiles, Utf16FilesLoadAndOthersGiveEmptyDocuments)
         const char* what;
         std::string bytes;
         int elements;
+        const char* why; // empty: loaded
     } cases[] = {
-        {"empty", "", 0},
-        {"one byte", "\xFF", 0},
-        {"only the mark", "\xFF\xFE", 0},
-        {"UTF-8", "\xEF\xBB\xBF<a><b/></a>", 0},
-        {"UTF-8 without mark", "<a><b/></a>", 0},
-        {"malformed", Utf16File(L"<a><b></a>"), 0},
-        {"odd last byte", Utf16File(L"<a><b/></a>") + "<", 2},
-        {"no mark", Utf16File(L"<a/>").substr(2), 0},
+        {"empty", "", 0, "the file is empty"},
+        {"one byte", "\xFF", 0, "the file is empty"},
+        {"only the mark", "\xFF\xFE", 0, "the file is empty"},
+        {"UTF-8", "\xEF\xBB\xBF<a><b/></a>", 0, "not well-formed XML (line 1, column 7: No document element found)"},
+        {"UTF-8 without mark", "<a><b/></a>", 0, "not well-formed XML (line 1, column 5: No document element found)"},
+        {"malformed", Utf16File(L"<a>\n<b></a>"), 0, "not well-formed XML (line 2, column 6: "},
+        {"cut", Utf16File(L"<a>\n <b/>\n <c t='1'/>\n</a>").substr(0, 30), 0, "not well-formed XML (line 3, "},
+        {"odd last byte", Utf16File(L"<a><b/></a>") + "<", 2, ""},
+        {"no mark", Utf16File(L"<a/>").substr(2), 0, "not well-formed XML (line 1, column 4: No document element found)"},
     };
     for (auto& c : cases) {
         SetUp();
-        EXPECT_TRUE(Load(c.bytes)) << c.what;
+        std::string why = "unchanged";
+        bool missing = true;
+        mDir.Write("f.xml", c.bytes);
+        EXPECT_EQ(XmlLoadFile(mDir / "f.xml", mDoc, &why, &missing), *c.why == 0) << c.what;
         EXPECT_EQ(Elements(), c.elements) << c.what;
+        EXPECT_FALSE(missing) << c.what;
+        if (*c.why)
+            EXPECT_EQ(why.rfind(c.why, 0), 0u) << c.what << ": " << why;
+        else
+            EXPECT_EQ(why, "unchanged") << c.what;
     }
 }
 
 TEST_F(XmlFiles, AMissingFileKeepsTheDocument)
 {
-    EXPECT_FALSE(XmlLoadFile(mDir / "missing.xml", mDoc));
+    std::string why;
+    bool missing = false;
+    EXPECT_FALSE(XmlLoadFile(mDir / "missing.xml", mDoc, &why, &missing));
+    EXPECT_TRUE(missing);
+    EXPECT_EQ(why, "not found");
     EXPECT_EQ(XmlCountNodes(mDoc, L"old"), 1);
     // Names are spelt with "\" and any case, as the game spells them.
     mDir.Write("cfg/L1.xml", Utf16File(L"<params expert='100'/>"));

@@ -5,8 +5,10 @@
 
 #include "framework/graphics/MemoryImage.h"
 #include "game/flow/BriefingDialog.h"
+#include "game/flow/ComicDialog.h"
 #include "game/flow/DebriefingDialog.h"
 #include "game/flow/EscapeMenu.h"
+#include "game/flow/HudPanel.h"
 #include "game/flow/UpgradeDialog.h"
 #include "tests/framework/graphics/PngFile.h"
 
@@ -124,6 +126,78 @@ TEST_F(DialogsDrawn, EveryDialogIsShownSteppedDrawnAndHiddenAndGivesItsPicturesB
             app->onStep = nullptr;
         },
         upgrade);
+}
+
+// A dialog shown a second and a third time in a session draws as it did the
+// first time: its pictures are taken over the sizes of its layout, not over
+// the sizes a hiding effect left its widgets at.
+TEST_F(DialogsDrawn, ADialogShownAgainDrawsAsItDidTheFirstTime)
+{
+    auto frame = [&] {
+        app->mWidgetManager->MarkAllDirty();
+        app->mWidgetManager->DrawScreen();
+        std::vector<uint32_t> pixels(size_t(800) * 600);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = image->ReadPixel(i);
+        return pixels;
+    };
+    auto debriefing = [&](bool survival, const char* kind) {
+        return [this, survival, kind] {
+            screen->SetSurvival(survival);
+            DebriefingDialog* dialog = screen->GetDebriefing();
+            dialog->SetText(L"The day is over.");
+            if (!survival)
+                dialog->SetContinueDisabled(false);
+            dialog->SetResultKind(kind);
+            dialog->Show();
+        };
+    };
+    const struct {
+        const char* name;
+        UiElement* dialog;
+        std::function<void()> show;
+        // What the player does in it before it goes (nothing by default).
+        std::function<void()> use = [] {};
+    } dialogs[] = {
+        {"career debriefing", screen->GetDebriefing(), debriefing(false, "goal")},
+        {"survival debriefing", screen->GetDebriefing(), debriefing(true, "expert")},
+        {"briefing", screen->GetBriefing(), [this] { screen->GetBriefing()->Show(); }},
+        {"escape menu", screen->GetEscapeMenu(), [this] { screen->GetEscapeMenu()->Show(); }},
+        {"comic", screen->GetComic(),
+         [this] {
+             screen->GetComic()->SelectPage(1);
+             screen->GetComic()->Show();
+         },
+         // Its first page turned (and faded out) before the comic goes.
+         [this] {
+             screen->GetComic()->SelectPage(2);
+             Updates(100);
+         }},
+    };
+    screen->LoadLevel(5);
+    // The HUD's upgrade button blinks on its own time beside the dialogs.
+    for (const char* blinking : {"upgrade_btn", "upgrade_back"})
+        screen->GetHud()->FindChild(blinking)->SetVisible(false);
+    for (const auto& d : dialogs) {
+        std::vector<uint32_t> first;
+        for (int showing = 1; showing <= 3; ++showing) {
+            d.show();
+            Updates(300);
+            const std::vector<uint32_t> pixels = frame();
+            if (showing == 1) {
+                first = pixels;
+            } else {
+                const std::string difference = Zelk::test::FrameDifference(first, pixels, 800);
+                EXPECT_EQ(difference, "") << d.name << ", showing " << showing;
+                if (!difference.empty())
+                    Draw(std::string("shown_again_") + d.name);
+            }
+            d.use();
+            d.dialog->Hide();
+            Updates(100);
+            ASSERT_FALSE(d.dialog->mVisible) << d.name;
+        }
+    }
 }
 
 TEST_F(DialogsDrawn, WithoutTheirLayoutsOrChildrenTheDialogsStillShowUpdateAndHide)

@@ -3,6 +3,8 @@
 #include "game/flow/HudPanel.h"
 #include "game/flow/UpgradeDialog.h"
 #include "game/ui/UiText.h"
+#include "game/world/SceneObject.h"
+#include "game/world/SceneObjectList.h"
 
 #include <vector>
 
@@ -18,12 +20,22 @@ protected:
         return option ? option->FindChild(child) : nullptr;
     }
     bool Checked(int k) { return Option(k, "check")->mVisible; }
+    // An option bringing the office object in the skin "chosen".
     static UpgradeOption Named(const std::string& name, const std::string& object)
     {
         UpgradeOption option;
         option.name = name;
-        option.objects.push_back(StageObject{object, "plain", ""});
+        option.objects.push_back(StageObject{object, "chosen", ""});
         return option;
+    }
+    // The objects the options have brought so far, of those named.
+    static std::vector<std::string> Brought(std::initializer_list<const char*> names)
+    {
+        std::vector<std::string> brought;
+        for (const char* name : names)
+            if (SceneObject* object = FindObject(name); object && object->GetSkin() == "chosen")
+                brought.push_back(name);
+        return brought;
     }
     // A survival day whose first stage queues the upgrade kinds given.
     void Stage(bool add, bool skin)
@@ -78,20 +90,21 @@ TEST_F(UpgradeTest, AddComesFirstThenSkinAndTheButtonGoesOffAfterTheLast)
     screen->ApplyUpgrade();
     EXPECT_EQ(model.upgradeAdd.size(), 1u);
     EXPECT_EQ(model.upgradeSkin.size(), 1u);
-    ASSERT_FALSE(screen->GetAppliedChanges().empty());
-    EXPECT_EQ(screen->GetAppliedChanges().back().name, "plant03");
+    EXPECT_EQ(Brought({"plant01", "plant03", "table02a"}), std::vector<std::string>{"plant03"});
+    EXPECT_TRUE(FindObject("plant03")->IsVisible());
     EXPECT_FALSE(UpgradeButtonDisabled());
     EXPECT_TRUE(screen->IsDayRunning());
     EXPECT_TRUE(screen->IsEscapeAllowed());
     EXPECT_EQ(Dialog()->GetBlocker()->mParent, nullptr);
 
-    // The skin upgrade blinks its objects in (this office has none of
-    // them): nothing is applied at once.
-    const size_t applied = screen->GetAppliedChanges().size();
+    // The skin upgrade blinks its objects to the new look: nothing is
+    // changed at once.
     Press({});
     screen->ApplyUpgrade();
     EXPECT_TRUE(model.upgradeSkin.empty());
-    EXPECT_EQ(screen->GetAppliedChanges().size(), applied);
+    EXPECT_EQ(Brought({"plant01", "plant03"}), std::vector<std::string>{"plant03"});
+    // The desk takes the look at once when it is not shown, else it blinks.
+    EXPECT_TRUE(FindObject("table02a")->GetSkin() == "chosen" || !screen->GetBlinkChanges().empty());
     EXPECT_TRUE(screen->GetPendingUpgrades().empty());
     EXPECT_TRUE(UpgradeButtonDisabled());
     EXPECT_TRUE(screen->IsDayRunning());
@@ -111,13 +124,13 @@ TEST_F(UpgradeTest, AnEmptyListUsesUpItsUpgradeWithoutAsking)
 TEST_F(UpgradeTest, TheChosenOptionLeavesTheList)
 {
     SurvivalModel& model = screen->GetSurvivalModel();
-    model.upgradeAdd = {Named("coffee", "a"), Named("sofa_seats", "b"), Named("conference", "c"),
-                        Named("stereo", "d")};
+    model.upgradeAdd = {Named("coffee", "plant01"), Named("sofa_seats", "plant02"), Named("conference", "plant03"),
+                        Named("stereo", "table02a")};
     Stage(true, false);
     Stage(true, false);
     Press({2});
     screen->ApplyUpgrade();
-    EXPECT_EQ(screen->GetAppliedChanges().back().name, "b");
+    EXPECT_EQ(Brought({"plant01", "plant02", "plant03", "table02a"}), std::vector<std::string>{"plant02"});
     // The next offer: the former options 1, 3 and 4.
     app->onStep = [this] {
         if (Dialog()->mVisible && !Dialog()->IsHideInProgress()) {
@@ -129,7 +142,7 @@ TEST_F(UpgradeTest, TheChosenOptionLeavesTheList)
         return true;
     };
     screen->ApplyUpgrade();
-    EXPECT_EQ(screen->GetAppliedChanges().back().name, "a");
+    EXPECT_EQ(Brought({"plant01", "plant02", "plant03", "table02a"}), (std::vector<std::string>{"plant01", "plant02"}));
     EXPECT_EQ(model.upgradeAdd.size(), 2u);
 }
 
@@ -165,7 +178,6 @@ TEST_F(UpgradeTest, AQuestionLeftUnansweredAppliesNothing)
     SurvivalModel& model = screen->GetSurvivalModel();
     model.upgradeAdd = {Named("coffee", "plant03")};
     Stage(true, false);
-    const size_t applied = screen->GetAppliedChanges().size();
     struct Row {
         const char* what;
         std::function<bool()> step;
@@ -183,7 +195,7 @@ TEST_F(UpgradeTest, AQuestionLeftUnansweredAppliesNothing)
     for (const Row& row : rows) {
         app->onStep = row.step;
         screen->ApplyUpgrade();
-        EXPECT_EQ(screen->GetAppliedChanges().size(), applied) << row.what;
+        EXPECT_EQ(Brought({"plant03"}), std::vector<std::string>{}) << row.what;
         EXPECT_EQ(model.upgradeAdd.size(), 1u) << row.what;
         EXPECT_EQ(screen->GetPendingUpgrades(), std::vector<int32_t>{0}) << row.what;
         EXPECT_FALSE(UpgradeButtonDisabled()) << row.what;

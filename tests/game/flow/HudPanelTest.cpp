@@ -107,10 +107,10 @@ TEST_F(HudTest, HintIdsAreTheNumbersAfterTutorial)
     EXPECT_EQ(HudPanel::HintIdOf("tutorial"), 0);
     EXPECT_EQ(HudPanel::HintIdOf("my_tutorial3x"), 3);
     EXPECT_EQ(HudPanel::HintIdOf("menu"), -1);
-    EXPECT_FALSE(hud->IsHintShown(17));
-    hud->ShowHint(17, true);
-    EXPECT_FALSE(hud->IsHintShown(17));
-    for (int id = 1; id <= 16; ++id)
+    EXPECT_FALSE(hud->IsHintShown(99));
+    hud->ShowHint(99, true);
+    EXPECT_FALSE(hud->IsHintShown(99));
+    for (int id = 1; id <= 17; ++id)
         EXPECT_FALSE(hud->IsHintShown(id)) << id;
 }
 
@@ -137,28 +137,68 @@ TEST_F(HudTest, ANewSurvivalStageShowsThePopUpOnceAndPublishesTheNextThreshold)
     EXPECT_TRUE(hud->FindChild("goal_dialog")->IsShowInProgress() || hud->FindChild("goal_dialog")->mVisible);
 }
 
+// In survival the glow behind the upgrade button shows only while an
+// upgrade is pending (the button enabled); a new day starts without one.
+TEST_F(HudTest, TheUpgradeGlowShowsOnlyWhileAnUpgradeIsPending)
+{
+    UiElement* glow = hud->FindChild("upgrade_back");
+    UiElement* button = hud->FindChild("upgrade_btn");
+    ASSERT_TRUE(glow && button);
+    screen->SetSurvival(true);
+    auto shown = [&] {
+        Ticks(10);
+        return glow->mVisible;
+    };
+    hud->SetUpgradeDisabled(true);
+    hud->ResetDay();
+    EXPECT_TRUE(button->mVisible);
+    EXPECT_FALSE(shown()) << "glows with nothing pending at the day's start";
+    hud->SetUpgradeDisabled(false);
+    EXPECT_TRUE(shown());
+    hud->SetUpgradeDisabled(true);
+    EXPECT_FALSE(shown());
+    hud->SetUpgradeDisabled(false);
+    hud->ResetDay();
+    EXPECT_TRUE(shown()) << "a pending upgrade keeps its glow over a new day";
+    screen->SetSurvival(false);
+    hud->ResetDay();
+    hud->SetUpgradeDisabled(false);
+    EXPECT_FALSE(shown()) << "the career has no upgrades";
+}
+
 } // namespace
 
 namespace {
 
 // The HUD's buttons: "menu" opens the escape menu (the day stands still),
-// "upgrade_btn" asks the office screen for the upgrade; shown, the HUD
-// comes to the top of the widget manager.
+// "upgrade_btn" has the office screen take up its pending upgrade (one whose
+// list is empty is used up without an offer); shown, the HUD comes to the
+// top of the widget manager.
 TEST_F(HudTest, ItsButtonsOpenTheMenuAndAskForTheUpgradeAndItComesToTheTop)
 {
     UiElement* menu = hud->FindChild("menu");
     UiElement* upgrade = hud->FindChild("upgrade_btn");
     ASSERT_TRUE(menu && upgrade);
     screen->SetDayRunning(true);
+    screen->SetEscapeAllowed(true);
     hud->OnButton(reinterpret_cast<intptr_t>(menu));
     Ticks(1);
     EXPECT_TRUE(screen->GetEscapeMenu()->mVisible);
     EXPECT_FALSE(screen->IsDayRunning());
-    EXPECT_EQ(screen->GetUpgradeRequests(), 0);
-    hud->OnButton(reinterpret_cast<intptr_t>(upgrade));
-    EXPECT_EQ(screen->GetUpgradeRequests(), 1);
+
+    screen->SetSurvival(true);
+    SurvivalModel& model = screen->GetSurvivalModel();
+    model.stages.assign(1, SurvivalStage());
+    model.stages[0].upgrade_add = 1;
+    model.stageIndex = -1;
+    screen->AdvanceStage();
+    ASSERT_EQ(screen->GetPendingUpgrades(), std::vector<int32_t>{0});
+    ASSERT_FALSE(upgrade->mDisabled);
     hud->OnButton(0);
-    EXPECT_EQ(screen->GetUpgradeRequests(), 1);
+    EXPECT_EQ(screen->GetPendingUpgrades(), std::vector<int32_t>{0});
+    hud->OnButton(reinterpret_cast<intptr_t>(upgrade));
+    EXPECT_TRUE(screen->GetPendingUpgrades().empty());
+    EXPECT_TRUE(upgrade->mDisabled);
 
     UiDialog other(nullptr, app.get());
     app->mWidgetManager->AddWidget(&other);

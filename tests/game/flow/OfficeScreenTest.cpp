@@ -272,7 +272,8 @@ void Trace(const std::string& line)
 }
 
 // Before pref.dat has been read nothing may be written: the day is scored
-// all the same, and the debug output says the file was not written.
+// all the same, and the debug output says the file was not written (the
+// folder beside it holds the game's log, no pref.dat).
 TEST_F(DayTest, ADayEndsAlsoWhenPrefDatCannotBeWritten)
 {
     std::vector<std::string> traced;
@@ -290,7 +291,11 @@ TEST_F(DayTest, ADayEndsAlsoWhenPrefDatCannotBeWritten)
     EXPECT_TRUE(screen->IsDayOver());
     EXPECT_EQ(screen->GetDebriefing()->GetResultKind(), "goal");
     EXPECT_EQ(std::count(traced.begin(), traced.end(), "pref.dat was not written after the day\n"), 1);
-    EXPECT_FALSE(std::filesystem::exists(game.dir / "documents"));
+    std::error_code missing;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(game.dir / "documents", missing))
+        if (entry.is_regular_file())
+            EXPECT_EQ(entry.path().filename(), "quillmore.log") << entry.path();
 }
 
 } // namespace

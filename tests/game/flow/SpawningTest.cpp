@@ -1,6 +1,7 @@
 // Client spawning and orders: the career gating, the day's end, the survival
 // stages and weighted draws, the order choice and the client place table.
 #include "game/flow/BriefingDialog.h"
+#include "game/world/SceneObjectList.h"
 #include "tests/game/flow/DayFixture.h"
 
 #include <cmath>
@@ -135,8 +136,13 @@ TEST_F(SpawnTest, StagesFollowTheirThresholdsAndThenTheLastStep)
     screen->SpawnSurvivalClient();
     EXPECT_EQ(screen->GetStageIndex(), 2);
     EXPECT_EQ(screen->GetPendingUpgrades(), (std::vector<int32_t>{0, 1}));
-    ASSERT_EQ(screen->GetAppliedChanges().size(), 2u);
-    EXPECT_EQ(screen->GetAppliedChanges()[1].name, "plant02");
+    // Both stages' objects came in at once, in their skins.
+    for (const auto& [name, skin] : {std::pair<std::string, std::string>{"plant01", "a"}, {"plant02", "b"}}) {
+        SceneObject* object = FindObject(name);
+        ASSERT_NE(object, nullptr) << name;
+        EXPECT_EQ(object->GetSkin(), skin) << name;
+        EXPECT_TRUE(object->IsVisible()) << name;
+    }
     EXPECT_EQ(screen->GetNextStageMoney(), 500);
 }
 

@@ -1,4 +1,4 @@
-// The teaching rules over the fixture's HUD (hints tutorial1..tutorial16):
+// The teaching rules over the fixture's HUD (hints tutorial1..tutorial17):
 // day 1's table walked through by events, waits and a closed hint; day 2's
 // repeated triggers; every other day allows everything.
 #include "tests/game/flow/DayFixture.h"
@@ -28,7 +28,7 @@ protected:
     {
         Ticks(40); // a hint's effect takes 0.3 s to show or hide it
         std::set<int> shown;
-        for (int id = 0; id <= 16; ++id)
+        for (int id = 0; id <= 17; ++id)
             if (hud->IsHintShown(id))
                 shown.insert(id);
         return shown;
@@ -167,6 +167,11 @@ TEST_F(TutorialTest, DayTwoNeedsOneTableClickForEachOfItsStepsNineAndTen)
     script->OnEvent(8);
     EXPECT_EQ(script->GetCurrentStep(), 11);
     EXPECT_EQ(Hints(), std::set<int>{});
+    // The second desk at work: its own "busy" hint, not the first desk's.
+    script->OnEvent(6);
+    EXPECT_EQ(Hints(), std::set<int>{17});
+    script->OnEvent(7);
+    EXPECT_EQ(Hints(), std::set<int>{15});
 }
 
 TEST_F(TutorialTest, OtherDaysAndSurvivalAllowEverything)

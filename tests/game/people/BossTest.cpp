@@ -133,6 +133,7 @@ TEST_F(BossTest, AConferenceKeepsHimBusyThenReachesEveryVisibleWorker)
     Worker* asleep = Fixture<Worker>("worker04a");
     ASSERT_TRUE(awake && asleep);
     awake->ChangeStamina(50 - awake->GetStamina());
+    asleep->SetItem("paper"); // it fell asleep at work
     asleep->ChangeStamina(-asleep->GetStamina() - 1);
     ASSERT_EQ(asleep->GetState(), Worker::kAsleep);
     // A worker out of sight (made in the day) hears nothing.
@@ -149,8 +150,9 @@ TEST_F(BossTest, AConferenceKeepsHimBusyThenReachesEveryVisibleWorker)
     EXPECT_NEAR(awake->GetStamina(), 68, 0.05f);
     EXPECT_FLOAT_EQ(awake->GetProtection(), 10);
     EXPECT_FLOAT_EQ(hidden->GetStamina(), 50);
-    // The sleeper is woken (+20 and the reproof's +30) and, its product not
-    // made, set working; the boss shows his idle look facing "b".
+    // The sleeper is woken (+20 and the reproof's +30) and, its paper not
+    // made into the product yet, set working; the boss shows his idle look
+    // facing "b".
     EXPECT_FLOAT_EQ(asleep->GetStamina(), 50);
     EXPECT_EQ(asleep->GetState(), Worker::kWorking);
     EXPECT_EQ(boss->GetOrientWord(), "b");

@@ -132,6 +132,18 @@ TEST_F(DeviceTest, PlatesShowTheirWorkersTradeAndFindAWorkerListedAfterThem)
     Specialization* stray = Add<Specialization>("specialization", "spec09", "worker='table02a'");
     stray->ApplyLevelState(Parse("<object name='spec09'/>"));
     EXPECT_EQ(stray->GetSkin(), "");
+    // A plate the level stops is out of the day, hidden and not clickable,
+    // as every stopped object; one the level names without "stop" is in it.
+    const struct {
+        const char* element;
+        bool in;
+    } states[] = {{"<object name='spec05a' stop='true'/>", false}, {"<object name='spec05a'/>", true}};
+    for (const auto& state : states) {
+        plate->ApplyLevelState(Parse(state.element));
+        EXPECT_EQ(plate->IsActive(), state.in) << state.element;
+        EXPECT_EQ(plate->IsVisible(), state.in) << state.element;
+        EXPECT_EQ(plate->IsHoverable(true), state.in) << state.element;
+    }
 }
 
 TEST_F(DeviceTest, ThePhoneShowsItsCallersCountdownAndType)

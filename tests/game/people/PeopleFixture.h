@@ -87,7 +87,10 @@ protected:
         std::wstring text =
             Zelk::Utf16LEToWide(reinterpret_cast<const uint8_t*>(bytes.data()) + 2, bytes.size() - 2);
         text = text.substr(text.find(L"<level"));
-        return Zelk::WStringToString(std::regex_replace(text, std::wregex(pattern), replacement));
+        const std::wregex expression(pattern);
+        // A pattern that no longer matches the generated file changes nothing.
+        EXPECT_TRUE(std::regex_search(text, expression)) << file << ": " << Zelk::WStringToString(pattern);
+        return Zelk::WStringToString(std::regex_replace(text, expression, replacement));
     }
 
     // The day of level 3 (or the survival day of level 1), running, with the

@@ -227,14 +227,17 @@ TEST_F(WorkerTest, ASnoreSendsAWeakNeighbourToSleepAndTheBossWakesTheSleeper)
     EXPECT_EQ(word, "snore");
     EXPECT_EQ(neighbour->GetState(), Worker::kAsleep);
     EXPECT_FLOAT_EQ(strong->GetStamina(), 45);
-    // The boss wakes a sleeper: +30; working again (taking up its paper),
-    // or idle when its product is made; he reproaches with "wake_up".
+    // The boss wakes a sleeper: +30; working again when it holds an
+    // unfinished item (taking up its paper), idle when its product is made
+    // or its hands are empty; he reproaches with "wake_up".
     WalkBossTo("shelving01");
     const struct {
         const char* item;
         int32_t after;
         std::vector<std::string> sounds;
-    } rows[] = {{"", Worker::kWorking, {"take_paper", "wake_up"}}, {"0102", Worker::kIdle, {"wake_up"}}};
+    } rows[] = {{"paper", Worker::kWorking, {"take_paper", "wake_up"}},
+                {"0102", Worker::kIdle, {"wake_up"}},
+                {"", Worker::kIdle, {"wake_up"}}};
     for (const auto& row : rows) {
         PutToSleep(worker);
         worker->SetItem(row.item);
@@ -249,6 +252,13 @@ TEST_F(WorkerTest, ASnoreSendsAWeakNeighbourToSleepAndTheBossWakesTheSleeper)
         EXPECT_EQ(TakeSounds(), row.sounds) << row.item;
         TicksWhile([this] { return boss->IsBusy(); }, 2000);
         EXPECT_EQ(boss->GetAnimationName(), "boss_idle_empty");
+        // Woken with empty hands, it makes nothing out of nothing (longer
+        // than the slowest work takes).
+        if (!*row.item) {
+            Ticks(1000);
+            EXPECT_EQ(worker->GetItem(), "");
+            EXPECT_EQ(worker->GetState(), Worker::kIdle);
+        }
     }
 }
 

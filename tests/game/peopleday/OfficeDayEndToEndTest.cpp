@@ -52,6 +52,15 @@ std::string ReadFile(const std::string& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// The text with the pattern replaced; the pattern must match the generated
+// file, or the day would be played as it was not meant.
+std::wstring Replaced(const std::wstring& text, const std::wstring& pattern, const std::wstring& replacement)
+{
+    const std::wregex expression(pattern);
+    EXPECT_TRUE(std::regex_search(text, expression)) << Zelk::WStringToString(pattern);
+    return std::regex_replace(text, expression, replacement);
+}
+
 // Level 3 of the fixture office as the day plays it: worker04a makes "0101"
 // from paper, worker02a turns an "01" product into "0201"; three clients, one
 // wanting "0201" (made at both desks), one "0101", one "0101" twice.
@@ -59,10 +68,10 @@ std::string DayLevel()
 {
     const std::string bytes = ReadFile(std::string(FIXTURE_OFFICE) + "/cfg/l3.xml");
     std::wstring text = Zelk::Utf16LEToWide(reinterpret_cast<const uint8_t*>(bytes.data()) + 2, bytes.size() - 2);
-    text = std::regex_replace(text, std::wregex(L"normal=\"\\d+\" expert=\"\\d+\""), L"normal=\"100\" expert=\"1000\"");
-    text = std::regex_replace(text, std::wregex(L"name=\"worker02a\" skin=\"w1\" transform_from=\"paper\" transform_to=\"0102\""),
+    text = Replaced(text, L"normal=\"\\d+\" expert=\"\\d+\"", L"normal=\"100\" expert=\"1000\"");
+    text = Replaced(text, L"name=\"worker02a\" skin=\"w1\" transform_from=\"paper\" transform_to=\"0102\"",
                               L"name=\"worker02a\" skin=\"w1\" transform_from=\"0100\" transform_to=\"0200\"");
-    text = std::regex_replace(text, std::wregex(L"<clients_timeline>[\\s\\S]*</clients_timeline>"),
+    text = Replaced(text, L"<clients_timeline>[\\s\\S]*</clients_timeline>",
                               L"<clients_timeline>"
                               L"<time_point time=\"0\" event=\"lady\" vip=\"0\"><orders><order name=\"0201\"/></orders></time_point>"
                               L"<time_point time=\"1\" event=\"clerk\" vip=\"0\"><orders><order name=\"0101\"/></orders></time_point>"
@@ -82,6 +91,7 @@ struct DayRun {
     std::vector<int32_t> steps;                            // the teaching day's steps as applied
     int32_t lastStep = -1;
     bool patienceFell = false;
+    bool patienceFellWhileTaught = false; // while the lesson forbade it
     int32_t money = 0;
     std::wstring moneyText; // the HUD's "money" at the end
     std::string result;
@@ -172,6 +182,8 @@ protected:
                 const bool present = client->GetState() >= Client::kWaitingForBoss && client->GetState() <= Client::kPaying;
                 if (present && found != mPatience.end() && client->GetPatience() < found->second) {
                     mRun.patienceFell = true;
+                    if (gTutorialScript && !gTutorialScript->IsActionAllowed(1))
+                        mRun.patienceFellWhileTaught = true;
                     mRun.timeline += Line(client->GetName(), "patience " + std::to_string(found->second) + " to " +
                                                                  std::to_string(client->GetPatience()));
                 }
@@ -367,6 +379,40 @@ TEST_F(OfficeDayEndToEnd, TheFirstTeachingDayWalksItsTableByRealEvents)
         EXPECT_TRUE(std::find(day.steps.begin(), day.steps.end(), step) != day.steps.end()) << "step " << step;
     for (size_t i = 1; i < day.steps.size(); ++i)
         EXPECT_GT(day.steps[i], day.steps[i - 1]);
+}
+
+} // namespace
+
+namespace {
+
+// The demo game's office, whose second teaching day hands the paper on
+// through two desks.
+class DemoOfficeDay : public OfficeDayEndToEnd {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mFolder.Remember());
+        std::filesystem::copy(DEMO_FOLDER, game.Path(), std::filesystem::copy_options::recursive);
+    }
+};
+
+// The second teaching day played by clicks to its end: each step of its
+// table comes from the game's own events (a stall would be a day that never
+// ends, as its table stops the clients from coming until the lesson is
+// over), no client loses patience while the lesson forbids it, and the day
+// is scored.
+TEST_F(DemoOfficeDay, TheSecondTeachingDayWalksItsTableByRealEvents)
+{
+    const DayRun day = PlayDay("teaching2", 2, 4);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_FALSE(day.patienceFellWhileTaught);
+    for (int32_t step = 1; step <= 15; ++step)
+        EXPECT_TRUE(std::find(day.steps.begin(), day.steps.end(), step) != day.steps.end()) << "step " << step;
+    for (size_t i = 1; i < day.steps.size(); ++i)
+        EXPECT_GT(day.steps[i], day.steps[i - 1]);
+    EXPECT_FALSE(day.result.empty());
+    EXPECT_GT(day.money, 0);
+    EXPECT_EQ(day.levelBefore, 2);
 }
 
 } // namespace

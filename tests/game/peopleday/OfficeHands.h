@@ -6,6 +6,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/core/GameApp.h"
 #include "game/flow/OfficeScreen.h"
+#include "game/flow/TutorialScript.h"
 #include "game/world/Boss.h"
 #include "game/world/Client.h"
 #include "game/world/NamedObjects.h"
@@ -54,39 +55,26 @@ public:
 
     // A left click on the object where the player sees it: the middle of
     // its region, or else the first point of the region that no widget above
-    // the office covers (a teaching hint may lie over the middle).
+    // the office covers (a teaching hint may lie over the middle). On a
+    // teaching day the player waits until the lesson lets the object be
+    // clicked.
     void ClickOn(const std::string& name)
     {
         SceneObject* object = FindObject(name);
         ASSERT_NE(object, nullptr) << name;
         ASSERT_NE(gGameApp, nullptr);
-        const auto& points = object->GetRegion().Points();
-        ASSERT_FALSE(points.empty()) << name;
-        int x = 0, y = 0, left = points[0].x, top = points[0].y, right = left, bottom = top;
-        for (const auto& point : points) {
-            x += point.x;
-            y += point.y;
-            left = std::min(left, int(point.x));
-            right = std::max(right, int(point.x));
-            top = std::min(top, int(point.y));
-            bottom = std::max(bottom, int(point.y));
-        }
-        const Zelk::Point middle{x / int(points.size()), y / int(points.size())};
-        auto open = [&](const Zelk::Point& point) {
-            return object->HitTest(point) &&
-                   gGameApp->mWidgetManager->GetWidgetAtPoint(point.mX, point.mY) == gGameApp->GetOfficeScreen();
-        };
+        ASSERT_TRUE(TickUntil([&] { return !gTutorialScript || gTutorialScript->IsNameAllowed(name); }, 3000))
+            << name << " stays forbidden";
+        ASSERT_FALSE(object->GetRegion().Points().empty()) << name;
+        const Zelk::Point middle = Middle(object);
         Zelk::Point at = middle;
-        for (int py = top; py <= bottom && !open(at); py += 4)
-            for (int px = left; px <= right && !open(at); px += 4)
-                if (open({px, py}))
-                    at = {px, py};
-        if (!open(at)) {
+        const bool seen = OpenPoint(object, at);
+        if (!seen) {
             // Wholly covered: the hint over it goes away when clicked.
             Press(middle);
             if (mClicked)
                 mClicked("the hint over " + name);
-            ASSERT_TRUE(TickUntil([&] { return open(middle); }, 100)) << name << " stays covered";
+            ASSERT_TRUE(TickUntil([&] { return SeenAt(object, middle); }, 100)) << name << " stays covered";
             at = middle;
         }
         Press(at);
@@ -94,23 +82,87 @@ public:
             mClicked(name);
     }
 
+    // The desks (worker name suffix, what it makes) that make the product
+    // ("0", its stage, its type) in the day's office: the worker turning
+    // paper into the first stage of the type, then for each later stage the
+    // worker taking the stage before.
+    static std::vector<std::pair<std::string, std::string>> Chain(const std::string& product)
+    {
+        std::vector<std::pair<std::string, std::string>> desks;
+        if (product.size() != 4 || product[0] != '0')
+            return desks;
+        std::string item = "paper";
+        for (int stage = 1; stage <= product[1] - '0'; ++stage) {
+            const std::string made = "0" + std::to_string(stage) + product.substr(2);
+            const Worker* maker = nullptr;
+            for (SceneObject* object : GetOfficeWorld().sceneObjects) {
+                const Worker* worker = ObjectAs<Worker>(object);
+                if (!maker && worker && worker->IsVisible() && worker->CanTransform(item) &&
+                    (stage == 1 ? worker->GetTransformTo() == made
+                                : worker->GetTransformTo().compare(0, 2, made, 0, 2) == 0))
+                    maker = worker;
+            }
+            if (!maker || maker->GetName().rfind("worker", 0) != 0)
+                return {};
+            desks.push_back({maker->GetName().substr(6), made});
+            item = made;
+        }
+        return desks;
+    }
+
+    // The middle of the object's click region (the mean of its corners).
+    static Zelk::Point Middle(const SceneObject* object)
+    {
+        const auto& points = object->GetRegion().Points();
+        int x = 0, y = 0;
+        for (const auto& point : points) {
+            x += point.x;
+            y += point.y;
+        }
+        const int n = std::max<int>(1, int(points.size()));
+        return {x / n, y / n};
+    }
+    // Whether the player sees the object at the point: it is in the click
+    // region and no widget above the office covers it.
+    static bool SeenAt(const SceneObject* object, const Zelk::Point& point)
+    {
+        return gGameApp && object->HitTest(point) &&
+               gGameApp->mWidgetManager->GetWidgetAtPoint(point.mX, point.mY) == gGameApp->GetOfficeScreen();
+    }
+    // A point where the player sees the object: the middle of its click
+    // region, or else the first point of the region, every 4 pixels row by
+    // row, that no widget above the office covers. False (at unchanged)
+    // when none is.
+    static bool OpenPoint(const SceneObject* object, Zelk::Point& at)
+    {
+        const auto& points = object->GetRegion().Points();
+        if (points.empty())
+            return false;
+        if (SeenAt(object, Middle(object))) {
+            at = Middle(object);
+            return true;
+        }
+        int32_t left, top, right, bottom;
+        object->GetRegion().Bounds(left, top, right, bottom);
+        for (int y = top; y <= bottom; y += 4)
+            for (int x = left; x <= right; x += 4)
+                if (SeenAt(object, Zelk::Point{x, y})) {
+                    at = {x, y};
+                    return true;
+                }
+        return false;
+    }
+
     // The boss fetches paper and has it made into the product at the desks
-    // the product's chain names, then holds it: worker04a makes "0101" from
-    // paper; worker02a "0102" from paper on day 1, and "0201" from an "01"
-    // product where a day has it so.
+    // of its chain, then holds it.
     void Make(const std::string& product)
     {
         Boss* boss = ObjectAs<Boss>(gBoss);
         ASSERT_NE(boss, nullptr);
+        const std::vector<std::pair<std::string, std::string>> desks = Chain(product);
+        ASSERT_FALSE(desks.empty()) << "no desks make " << product;
         ClickOn("shelving01");
         ASSERT_TRUE(TickUntil([&] { return boss->GetItem() == "paper"; }, 1500));
-        std::vector<std::pair<std::string, std::string>> desks;
-        if (product == "0102")
-            desks = {{"02a", "0102"}};
-        else
-            desks = {{"04a", "0101"}};
-        if (product == "0201")
-            desks.push_back({"02a", "0201"});
         for (const auto& desk : desks) {
             Worker* worker = ObjectAs<Worker>(FindObject("worker" + desk.first));
             ASSERT_NE(worker, nullptr);

@@ -236,9 +236,12 @@ TEST_F(FrontEnd, TheCareerCalendarFollowsTheProfile)
     CareerScreen* career = app->mCareerScreen;
     for (const Case& c : cases) {
         MakeProfile(L"Ada", "man", c.level);
-        // Level 3 was won with exactly the expert money, level 2 with more.
+        // Level 3 was won with exactly the expert money, level 2 with more
+        // (both expert days, as their scoring said), level 4 with a dollar
+        // less (a normal day).
         app->GetCurrentProfile()->mBestMoney[1] = app->mExpertTargets[1] + 1;
         app->GetCurrentProfile()->mBestMoney[2] = app->mExpertTargets[2];
+        app->GetCurrentProfile()->mBestMoney[3] = app->mExpertTargets[3] - 1;
         career->Show();
         Updates(2);
         TextureRegistry* textures = app->GetTextureRegistry();
@@ -252,7 +255,7 @@ TEST_F(FrontEnd, TheCareerCalendarFollowsTheProfile)
             const bool sameMonth = (day - 1) / 20 == (c.level - 1) / 20 && day > c.level;
             EXPECT_EQ(button->mDisabled, !(played || next)) << c.level << " day " << day;
             Zelk::Image* picture = button->GetPicture(UiButton::NORMAL).image;
-            Zelk::Image* wanted = next || sameMonth ? work : played && day == 2 ? expert : normal;
+            Zelk::Image* wanted = next || sameMonth ? work : played && (day == 2 || day == 3) ? expert : normal;
             EXPECT_EQ(picture, wanted) << c.level << " day " << day;
         }
         textures->Release("mn04_calendar_day_work");

@@ -63,11 +63,20 @@ protected:
 
     // The main thread's "load": it waits until the stepping thread has moved
     // simulated time on by ms.
+    // Waits until the stepping thread has moved the simulated time on by ms;
+    // a thread that stopped stepping fails the test within a minute instead
+    // of holding it.
     void LoadFor(uint32_t ms)
     {
         const uint32_t start = platform.clock.NowMs();
-        while (platform.clock.NowMs() - start < ms)
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (platform.clock.NowMs() - start < ms) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "the loading screen's thread did not step for " << ms << " ms of simulated time";
+                return;
+            }
             std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
     }
 
     // Whose sleeps move simulated time: the stepping thread's during loads.

@@ -2,6 +2,7 @@
 // back to the end, and a second start.
 #include "ProgramPlayer.h"
 
+#include "framework/graphics/DDInterface.h"
 #include "game/core/MusicManager.h"
 #include "game/core/SfxSample.h"
 #include "game/core/StringTable.h"
@@ -10,7 +11,9 @@
 #include "game/flow/ComicDialog.h"
 #include "game/flow/DebriefingDialog.h"
 #include "game/flow/EscapeMenu.h"
+#include "game/flow/GlobalBackground.h"
 #include "game/flow/HiscoresDialog.h"
+#include "game/flow/HudPanel.h"
 #include "game/flow/OfficeScreen.h"
 #include "game/flow/OptionsDialog.h"
 #include "game/ui/UiButton.h"
@@ -55,8 +58,11 @@ TEST_F(PlayThrough, TheWindowAlwaysShowsTheScreensAsDrawnWhole)
     program = std::make_unique<playtest::Program>(platform);
     program->Watch([&](uint32_t) {
         GameApp* game = gGameApp;
+        // Only at the loop's own rests: a sleep inside a present (the flip
+        // waiting for the display's refresh) holds the display lock, and the
+        // program never draws or updates there.
         if (checking || !game || !game->mInMainLoop || !game->mDDInterface.load() ||
-            (game->mLoadingScreen && game->mLoadingScreen->IsStepping()))
+            game->mDDInterface.load()->mInRedraw || (game->mLoadingScreen && game->mLoadingScreen->IsStepping()))
             return;
         Zelk::WidgetManager* widgets = game->mWidgetManager;
         bool anyShown = false;
@@ -340,6 +346,61 @@ TEST_F(PlayThrough, FromTheSplashThroughADayAndBackToTheEnd)
     const std::string n = std::to_string(menu->GetPairIndex() + 1);
     EXPECT_EQ(app->GetStringTable()->Get("profilename" + n), L"Ada");
     SavePicture("second_start");
+}
+
+} // namespace
+
+namespace {
+
+// A survival day lost to its end (the clients left alone until the office has
+// to close): over its result the HUD's menu and Escape do nothing; "Leave",
+// then the career's day 1: its comic and briefing alone come, and the
+// briefing's "Start the day" starts the day.
+TEST_F(PlayThrough, ALostSurvivalDayLeavesNothingOverTheCareersFirstDay)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_NO_FATAL_FAILURE(PassTheSplash());
+    ASSERT_NO_FATAL_FAILURE(CreateProfile(L"Ada"));
+    MainMenu* menu = app->mMainMenu;
+    Click(menu, "main_menu_dlg/survival");
+    UiElement* survival = Find(app->mGlobalBackground, "survival");
+    ASSERT_TRUE(Until([&] { return Shown(Find(survival, "start")); }, 2000));
+    Click(survival, "start");
+    OfficeScreen* office = app->GetOfficeScreen();
+    ASSERT_TRUE(Until([&] { return office->mVisible && office->IsDayRunning(); }, 3000));
+    DebriefingDialog* debriefing = office->GetDebriefing();
+    ASSERT_TRUE(Until([&] { return Shown(Find(debriefing, "survival_leave")); }, 30000)) << "the office never closed";
+    EXPECT_EQ(debriefing->GetResultKind(), "failure");
+
+    // The menu button lies beside the result, not under it.
+    EscapeMenu* escape = office->GetEscapeMenu();
+    UiElement* hudMenu = Find(office->GetHud(), "menu");
+    ASSERT_TRUE(Shown(hudMenu));
+    Click(office->GetHud(), "menu");
+    Ticks(50);
+    EXPECT_FALSE(escape->IsOpen()) << "the menu button opened the escape menu over the result";
+    Key(EscapeMenu::kEscapeKey);
+    Ticks(50);
+    EXPECT_FALSE(escape->IsOpen()) << "Escape opened the escape menu over the result";
+
+    Click(debriefing, "survival_leave");
+    ASSERT_TRUE(Until([&] { return Shown(Find(menu, "main_menu_dlg/career")); }, 2000));
+    Click(menu, "main_menu_dlg/career");
+    CareerScreen* career = app->mCareerScreen;
+    ASSERT_TRUE(Until([&] { return Shown(Find(career, "start")); }, 2000));
+    Click(career, "start");
+    ComicDialog* comic = office->GetComic();
+    ASSERT_TRUE(Until([&] { return Shown(comic->GetPageButton(1)); }, 3000));
+    EXPECT_FALSE(debriefing->mVisible || debriefing->IsShowInProgress());
+    ClickAt(comic->GetPageButton(1));
+    ClickAt(comic->GetPageButton(2));
+    BriefingDialog* briefing = office->GetBriefing();
+    ASSERT_TRUE(Until([&] { return Shown(Find(briefing, "continue")) && !comic->mVisible; }, 2000));
+    EXPECT_FALSE(debriefing->mVisible || debriefing->IsShowInProgress());
+    Click(briefing, "continue");
+    EXPECT_TRUE(Until([&] { return office->IsDayRunning(); }, 500)) << "the briefing did not start the day";
+    EXPECT_FALSE(office->IsSurvival());
+    EXPECT_EQ(office->GetLevel(), 1);
 }
 
 } // namespace

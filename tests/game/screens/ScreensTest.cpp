@@ -230,6 +230,51 @@ TEST_F(Screens, EveryScreenIsShownSteppedDrawnAndHiddenAndGivesItsPicturesBack)
     EXPECT_EQ(Counts(), before) << "loading";
 }
 
+// A screen shown a second and a third time in a session draws as it did the
+// first time.
+TEST_F(Screens, AScreenShownAgainDrawsAsItDidTheFirstTime)
+{
+    app->mSplashScreen->Hide();
+    Updates(100);
+    auto* name = dynamic_cast<UiEdit*>(Find(app->mMainMenu, "create_profile/entername_text"));
+    ASSERT_NE(name, nullptr);
+    name->SetText(L"Ada", true);
+    Click(app->mMainMenu, "create_profile/create");
+    ASSERT_TRUE(app->mProfileValid);
+    Updates(100);
+    app->mMainMenu->Hide();
+    Updates(100);
+    // The background's logo glows on its own time behind the screens.
+    ASSERT_NE(Find(app->mGlobalBackground, "logo"), nullptr);
+    Find(app->mGlobalBackground, "logo")->SetVisible(false);
+    const struct {
+        const char* name;
+        UiElement* screen;
+    } screens[] = {{"main_menu", app->mMainMenu}, {"career", app->mCareerScreen}, {"survival", app->mSurvivalScreen}};
+    for (const auto& shown : screens) {
+        std::vector<uint32_t> first;
+        for (int showing = 1; showing <= 3; ++showing) {
+            shown.screen->Show();
+            Updates(300);
+            app->mWidgetManager->MarkAllDirty();
+            app->Draw();
+            int width = 0, height = 0;
+            const std::vector<uint32_t> frame = platform.windows.LastFrame(width, height);
+            ASSERT_GT(width, 0);
+            if (showing == 1) {
+                first = frame;
+            } else {
+                const std::string difference = Zelk::test::FrameDifference(first, frame, width);
+                EXPECT_EQ(difference, "") << shown.name << ", showing " << showing;
+                if (!difference.empty())
+                    SavePicture(std::string("shown_again_") + shown.name);
+            }
+            shown.screen->Hide();
+            Updates(100);
+        }
+    }
+}
+
 // What the screens ask for by name is in the demo data.
 TEST_F(Screens, EveryLayoutChildPictureTextAndTuneTheScreensNameIsThere)
 {

@@ -453,7 +453,7 @@ TEST_F(EffectCallbacksTest, DialogFormulas)
     EXPECT_EQ(edge.scalePoint.y, INT_MIN + INT_MAX / 2);
 }
 
-TEST_F(EffectCallbacksTest, UpgradeButtonBlinkIsPiecewiseAndSteadyUnderTheMouse)
+TEST_F(EffectCallbacksTest, UpgradeButtonBlinkIsPiecewiseAndSteadyUnderTheMouseOrDisabled)
 {
     struct Case {
         float t, expected;
@@ -464,6 +464,11 @@ TEST_F(EffectCallbacksTest, UpgradeButtonBlinkIsPiecewiseAndSteadyUnderTheMouse)
         dialog.Call(DlgUpgradeBtnBlink, c.t);
         EXPECT_NEAR(dialog.opacity, c.expected, 1e-5) << c.t;
         dialog.element.mIsOver = true;
+        dialog.Call(DlgUpgradeBtnBlink, c.t);
+        EXPECT_FLOAT_EQ(dialog.opacity, 1) << c.t;
+        // A disabled button (no upgrade pending) does not blink either.
+        dialog.element.mIsOver = false;
+        dialog.element.mDisabled = true;
         dialog.Call(DlgUpgradeBtnBlink, c.t);
         EXPECT_FLOAT_EQ(dialog.opacity, 1) << c.t;
     }

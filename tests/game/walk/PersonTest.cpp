@@ -406,8 +406,7 @@ TEST_F(HeldItemsTest, ItemsShowInOneOrTwoHeldParts)
             EXPECT_EQ(held1->GetOffsetX(), c.offsX);
             EXPECT_EQ(held1->GetOrientation(), "b");
         }
-        if (c.shown1 || c.event)
-            EXPECT_EQ(held2->IsShown(), c.shown2);
+        EXPECT_EQ(held2->IsShown(), c.shown2);
         if (c.shown2)
             EXPECT_EQ(held2->GetAnimationName(), c.anim2);
     }

@@ -41,7 +41,7 @@ protected:
 
 TEST_F(FixtureOfficeTest, DayOneBuildsTheOfficeAndItsLinks)
 {
-    EXPECT_EQ(world.sceneObjects.size(), 28u);
+    EXPECT_EQ(world.sceneObjects.size(), 30u);
     ASSERT_NE(gBoss, nullptr);
     EXPECT_EQ(gBoss->GetName(), "boss");
     ASSERT_NE(gBonus, nullptr);

@@ -54,9 +54,10 @@ protected:
     }
     void TearDown() override
     {
+        // A screen a test installed is gone with the test's body.
+        SetOfficeScreenInterface(nullptr);
         DeleteAllObjects();
         InstallOfficeWorld(nullptr);
-        SetOfficeScreenInterface(nullptr);
         ReleaseEffectFile();
         gFrameDelta = 0;
         folder.Restore();

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <future>
+#include <thread>
 #include <vector>
 
 using namespace plat;
@@ -152,4 +155,51 @@ TEST(Mixer, GainChangesOfAPlayingVoiceRampLinearly)
     m.SetGains(v, 0.25f, 0.25f);
     m.Start(v, false);
     EXPECT_EQ(Mix(m, 1), (std::vector<int16_t>{4096, 4096}));
+}
+
+namespace {
+
+// Sample memory whose release blocks until the test lets it go: a voice
+// destroyed with it keeps the mixer's voices held meanwhile.
+std::promise<void>* gReleaseEntered = nullptr;
+std::shared_future<void> gReleaseMayEnd;
+
+void* AllocateSamples(size_t bytes) { return ::operator new(bytes); }
+
+void ReleaseSamplesSlowly(void* memory)
+{
+    gReleaseEntered->set_value();
+    gReleaseMayEnd.wait();
+    ::operator delete(memory);
+}
+
+} // namespace
+
+// A crash silences the mixer: from then on every mix is silence, even while
+// another thread holds the voices and never gives them back.
+TEST(Mixer, SilencedMixesAreSilentAndWaitForNoOne)
+{
+    Mixer m;
+    auto loud = m.CreateVoice(Mono16({8000, -8000}), Mixer::kOutputRate);
+    m.Start(loud, true);
+    EXPECT_EQ(Left(Mix(m, 2)), (std::vector<int16_t>{8000, -8000}));
+
+    std::promise<void> entered, mayEnd;
+    gReleaseEntered = &entered;
+    gReleaseMayEnd = mayEnd.get_future().share();
+    auto held = m.CreateVoice(std::make_shared<SampleData>(4, 1, 16, SampleMemory{AllocateSamples, ReleaseSamplesSlowly}),
+                              Mixer::kOutputRate);
+    std::thread holder([&] { m.DestroyVoice(held); });
+    entered.get_future().wait(); // the holder is inside the mixer now
+
+    m.Silence();
+    auto mixed = std::async(std::launch::async, [&] { return Mix(m, 64); });
+    const bool finished = mixed.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    mayEnd.set_value();
+    holder.join();
+    ASSERT_TRUE(finished) << "a silenced mix waited for the thread holding the voices";
+    EXPECT_EQ(mixed.get(), std::vector<int16_t>(128, 0));
+    // Silent for good, the voices free again.
+    EXPECT_EQ(Mix(m, 4), std::vector<int16_t>(8, 0));
+    EXPECT_TRUE(m.IsPlaying(loud));
 }

@@ -18,6 +18,14 @@ D3DTLVertex V(float x, float y, uint32_t color = 0xFFFFFFFF, float u = 0, float 
     return D3DTLVertex(x, y, color, u, v);
 }
 
+// A strip of two triangles over the rectangle, the whole texture on it (left
+// to right; a right edge left of the left one: mirrored).
+std::vector<D3DTLVertex> Strip(float left, float top, float right, float bottom, uint32_t color)
+{
+    return {V(left, top, color, 0, 0), V(left, bottom, color, 0, 1), V(right, top, color, 1, 0),
+            V(right, bottom, color, 1, 1)};
+}
+
 class Device3D : public ::testing::Test {
 protected:
     Device3D()
@@ -62,6 +70,44 @@ protected:
         ASSERT_EQ(d3d->CreateDevice(target, &device), D3D_OK);
         device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
         ASSERT_EQ(device->BeginScene(), D3D_OK);
+    }
+
+    // A w x h target of the current bit depth, its rows filled from the noise,
+    // and a device on it that blends the source by its alpha onto dest
+    // (inverse source alpha: source over; one: added), point or bilinear
+    // sampled. Null when no device was made.
+    D3DDevice* NoisyTarget(int w, int h, const std::vector<uint8_t>& noise, bool linear, uint32_t address,
+                           uint32_t dest, DDSurface*& surface)
+    {
+        surface = Surface(w, h, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE);
+        const size_t rowBytes = size_t(w) * size_t(DirectDrawDevice::Get().config.bitDepth / 8);
+        for (int y = 0; y < h; ++y)
+            std::copy(noise.begin() + ptrdiff_t(y * rowBytes), noise.begin() + ptrdiff_t((y + 1) * rowBytes),
+                      surface->Memory() + size_t(y) * size_t(surface->Pitch()));
+        if (!d3d) {
+            EXPECT_EQ(QueryDirect3D(dd, &d3d), D3D_OK);
+        }
+        D3DDevice* dev = nullptr;
+        if (!d3d || d3d->CreateDevice(surface, &dev) != D3D_OK)
+            return nullptr;
+        dev->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+        dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+        dev->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+        dev->SetRenderState(D3DRENDERSTATE_DESTBLEND, dest);
+        dev->SetTextureStageState(0, D3DTSS_MAGFILTER, linear ? D3DTFG_LINEAR : D3DTFG_POINT);
+        dev->SetTextureStageState(0, D3DTSS_MINFILTER, linear ? D3DTFG_LINEAR : D3DTFG_POINT);
+        dev->SetTextureStageState(0, D3DTSS_ADDRESS, address);
+        return dev;
+    }
+    // The first rowBytes of each of the surface's rows, one after another.
+    static std::vector<uint8_t> Rows(DDSurface* surface, int h, size_t rowBytes)
+    {
+        std::vector<uint8_t> rows;
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* row = surface->Memory() + size_t(y) * size_t(surface->Pitch());
+            rows.insert(rows.end(), row, row + rowBytes);
+        }
+        return rows;
     }
 
     // A 32-bit texture with alpha holding the pixels.
@@ -690,25 +736,10 @@ TEST_F(Device3D, QuadRowBlocksMatchTheScalarRows)
                             DirectDrawDevice::Get().config.bitDepth = layout.bitDepth;
                             DirectDrawDevice::Get().config.rgb555 = layout.rgb555;
                             D3DSettings::Get().scalarRows = scalar == 1;
-                            DDSurface* surface = Surface(W, H, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE);
-                            const size_t rowBytes = size_t(W) * size_t(layout.bitDepth / 8);
-                            for (int y = 0; y < H; ++y)
-                                std::copy(noise.begin() + ptrdiff_t(y * rowBytes), noise.begin() + ptrdiff_t((y + 1) * rowBytes),
-                                          surface->Memory() + size_t(y) * size_t(surface->Pitch()));
-                            if (!d3d) {
-                                ASSERT_EQ(QueryDirect3D(dd, &d3d), D3D_OK);
-                            }
-                            D3DDevice* dev = nullptr;
-                            ASSERT_EQ(d3d->CreateDevice(surface, &dev), D3D_OK);
-                            DDSurface* texture = Texture(quad.tw, quad.th, texels);
-                            dev->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
-                            dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
-                            dev->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
-                            dev->SetRenderState(D3DRENDERSTATE_DESTBLEND, dest);
-                            dev->SetTextureStageState(0, D3DTSS_MAGFILTER, linear ? D3DTFG_LINEAR : D3DTFG_POINT);
-                            dev->SetTextureStageState(0, D3DTSS_MINFILTER, linear ? D3DTFG_LINEAR : D3DTFG_POINT);
-                            dev->SetTextureStageState(0, D3DTSS_ADDRESS, address);
-                            dev->SetTexture(0, texture);
+                            DDSurface* surface = nullptr;
+                            D3DDevice* dev = NoisyTarget(W, H, noise, linear, address, dest, surface);
+                            ASSERT_NE(dev, nullptr);
+                            dev->SetTexture(0, Texture(quad.tw, quad.th, texels));
                             ASSERT_EQ(dev->BeginScene(), D3D_OK);
                             const D3DTLVertex v[4] = {V(quad.left, quad.top, 0xFFFFFFFF, 0, quad.v0),
                                                       V(quad.left, quad.bottom, 0xFFFFFFFF, 0, quad.v1),
@@ -717,10 +748,7 @@ TEST_F(Device3D, QuadRowBlocksMatchTheScalarRows)
                             ASSERT_EQ(dev->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, v, 4, 0), D3D_OK);
                             ASSERT_EQ(dev->EndScene(), D3D_OK);
                             dev->Release();
-                            for (int y = 0; y < H; ++y) {
-                                const uint8_t* row = surface->Memory() + size_t(y) * size_t(surface->Pitch());
-                                results[scalar].insert(results[scalar].end(), row, row + rowBytes);
-                            }
+                            results[scalar] = Rows(surface, H, size_t(W) * size_t(layout.bitDepth / 8));
                         }
                         ASSERT_EQ(results[0], results[1]) << "vector rows against scalar rows";
                         ASSERT_NE(results[0], std::vector<uint8_t>(noise.begin(), noise.begin() + ptrdiff_t(results[0].size())))
@@ -756,37 +784,20 @@ TEST_F(Device3D, AScissorKeepsTheDrawingOfTheWholeViewportInsideIt)
         bool textured, linear;
         std::vector<D3DTLVertex> v;
     } cases[] = {
-        {"texel for pixel", D3DPT_TRIANGLESTRIP, true, false,
-         {V(10.5f, 20.5f, 0xFFFFFFFF, 0, 0), V(10.5f, 68.5f, 0xFFFFFFFF, 0, 1), V(74.5f, 20.5f, 0xFFFFFFFF, 1, 0),
-          V(74.5f, 68.5f, 0xFFFFFFFF, 1, 1)}},
+        {"texel for pixel", D3DPT_TRIANGLESTRIP, true, false, Strip(10.5f, 20.5f, 74.5f, 68.5f, 0xFFFFFFFF)},
         {"texel for pixel, bilinear on the centres", D3DPT_TRIANGLESTRIP, true, true,
-         {V(30.5f, 60.5f, 0xFFFFFFFF, 0, 0), V(30.5f, 108.5f, 0xFFFFFFFF, 0, 1), V(94.5f, 60.5f, 0xFFFFFFFF, 1, 0),
-          V(94.5f, 108.5f, 0xFFFFFFFF, 1, 1)}},
-        {"mirrored", D3DPT_TRIANGLESTRIP, true, true,
-         {V(94.5f, 30.5f, 0xFFFFFFFF, 0, 0), V(94.5f, 78.5f, 0xFFFFFFFF, 0, 1), V(30.5f, 30.5f, 0xFFFFFFFF, 1, 0),
-          V(30.5f, 78.5f, 0xFFFFFFFF, 1, 1)}},
-        {"mirrored, point", D3DPT_TRIANGLESTRIP, true, false,
-         {V(120.5f, 5.5f, 0xFFFFFFFF, 0, 0), V(120.5f, 53.5f, 0xFFFFFFFF, 0, 1), V(56.5f, 5.5f, 0xFFFFFFFF, 1, 0),
-          V(56.5f, 53.5f, 0xFFFFFFFF, 1, 1)}},
-        {"bilinear stretch", D3DPT_TRIANGLESTRIP, true, true,
-         {V(5.25f, 7.5f, 0xFFFFFFFF, 0, 0), V(5.25f, 140.0f, 0xFFFFFFFF, 0, 1), V(151.0f, 7.5f, 0xFFFFFFFF, 1, 0),
-          V(151.0f, 140.0f, 0xFFFFFFFF, 1, 1)}},
-        {"point shrink", D3DPT_TRIANGLESTRIP, true, false,
-         {V(40.5f, 40.5f, 0xFFFFFFFF, 0, 0), V(40.5f, 69.5f, 0xFFFFFFFF, 0, 1), V(79.0f, 40.5f, 0xFFFFFFFF, 1, 0),
-          V(79.0f, 69.5f, 0xFFFFFFFF, 1, 1)}},
-        {"modulated", D3DPT_TRIANGLESTRIP, true, true,
-         {V(12.5f, 12.5f, 0x80FF8040, 0, 0), V(12.5f, 112.5f, 0x80FF8040, 0, 1), V(140.5f, 12.5f, 0x80FF8040, 1, 0),
-          V(140.5f, 112.5f, 0x80FF8040, 1, 1)}},
+         Strip(30.5f, 60.5f, 94.5f, 108.5f, 0xFFFFFFFF)},
+        {"mirrored", D3DPT_TRIANGLESTRIP, true, true, Strip(94.5f, 30.5f, 30.5f, 78.5f, 0xFFFFFFFF)},
         {"shaded", D3DPT_TRIANGLELIST, false, false,
          {V(3.3f, 2.1f, 0xFFFF0000), V(150.7f, 40.2f, 0x8000FF00), V(60.1f, 146.9f, 0x200000FF)}},
+        {"mirrored, point", D3DPT_TRIANGLESTRIP, true, false, Strip(120.5f, 5.5f, 56.5f, 53.5f, 0xFFFFFFFF)},
+        {"bilinear stretch", D3DPT_TRIANGLESTRIP, true, true, Strip(5.25f, 7.5f, 151.0f, 140.0f, 0xFFFFFFFF)},
+        {"point shrink", D3DPT_TRIANGLESTRIP, true, false, Strip(40.5f, 40.5f, 79.0f, 69.5f, 0xFFFFFFFF)},
         {"textured and turned", D3DPT_TRIANGLELIST, true, true,
          {V(80.2f, 3.7f, 0xFFFFFFFF, 0, 0), V(155.9f, 80.4f, 0xC0FFFFFF, 1, 0.3f), V(20.6f, 120.1f, 0xFF80FFFF, 0.2f, 1)}},
-        {"flat colour", D3DPT_TRIANGLESTRIP, false, false,
-         {V(20.5f, 90.5f, 0x90406080), V(20.5f, 149.5f, 0x90406080), V(150.5f, 90.5f, 0x90406080),
-          V(150.5f, 149.5f, 0x90406080)}},
-        {"cut by the target", D3DPT_TRIANGLESTRIP, true, true,
-         {V(-20.5f, 110.5f, 0xFFFFFFFF, 0, 0), V(-20.5f, 170.5f, 0xFFFFFFFF, 0, 1), V(140.5f, 110.5f, 0xFFFFFFFF, 1, 0),
-          V(140.5f, 170.5f, 0xFFFFFFFF, 1, 1)}},
+        {"modulated", D3DPT_TRIANGLESTRIP, true, true, Strip(12.5f, 12.5f, 140.5f, 112.5f, 0x80FF8040)},
+        {"flat colour", D3DPT_TRIANGLESTRIP, false, false, Strip(20.5f, 90.5f, 150.5f, 149.5f, 0x90406080)},
+        {"cut by the target", D3DPT_TRIANGLESTRIP, true, true, Strip(-20.5f, 110.5f, 140.5f, 170.5f, 0xFFFFFFFF)},
         {"lines", D3DPT_LINESTRIP, false, false,
          {V(2.5f, 3.5f, 0xFFFF00FF), V(157.5f, 140.5f, 0xFF00FFFF), V(9.5f, 130.5f, 0x8000FF00),
           V(120.5f, 1.5f, 0xFFFFFF00)}},
@@ -806,34 +817,19 @@ TEST_F(Device3D, AScissorKeepsTheDrawingOfTheWholeViewportInsideIt)
                 size_t rowBytes = 0;
                 for (int cut = 0; cut < 2; ++cut) {
                     DirectDrawDevice::Get().config.bitDepth = bits;
-                    DDSurface* surface = Surface(W, H, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE);
                     rowBytes = size_t(W) * size_t(bits / 8);
-                    for (int y = 0; y < H; ++y)
-                        std::copy(noise.begin() + ptrdiff_t(y * rowBytes), noise.begin() + ptrdiff_t((y + 1) * rowBytes),
-                                  surface->Memory() + size_t(y) * size_t(surface->Pitch()));
-                    if (!d3d) {
-                        ASSERT_EQ(QueryDirect3D(dd, &d3d), D3D_OK);
-                    }
-                    D3DDevice* dev = nullptr;
-                    ASSERT_EQ(d3d->CreateDevice(surface, &dev), D3D_OK);
-                    dev->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
-                    dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
-                    dev->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
-                    dev->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
-                    dev->SetTextureStageState(0, D3DTSS_MAGFILTER, c.linear ? D3DTFG_LINEAR : D3DTFG_POINT);
-                    dev->SetTextureStageState(0, D3DTSS_MINFILTER, c.linear ? D3DTFG_LINEAR : D3DTFG_POINT);
-                    dev->SetTextureStageState(0, D3DTSS_ADDRESS, D3DTADDRESS_CLAMP);
+                    DDSurface* surface = nullptr;
+                    D3DDevice* dev = NoisyTarget(W, H, noise, c.linear, D3DTADDRESS_CLAMP, D3DBLEND_INVSRCALPHA, surface);
+                    ASSERT_NE(dev, nullptr);
                     dev->SetTexture(0, c.textured ? Texture(64, 48, texels) : nullptr);
-                    if (cut)
+                    if (cut) {
                         ASSERT_EQ(dev->SetScissor(&scissor), D3D_OK);
+                    }
                     ASSERT_EQ(dev->BeginScene(), D3D_OK);
                     ASSERT_EQ(dev->DrawPrimitive(c.type, D3DFVF_TLVERTEX, c.v.data(), uint32_t(c.v.size()), 0), D3D_OK);
                     ASSERT_EQ(dev->EndScene(), D3D_OK);
                     dev->Release();
-                    for (int y = 0; y < H; ++y) {
-                        const uint8_t* row = surface->Memory() + size_t(y) * size_t(surface->Pitch());
-                        results[cut].insert(results[cut].end(), row, row + rowBytes);
-                    }
+                    results[cut] = Rows(surface, H, rowBytes);
                 }
                 const size_t pixelBytes = size_t(bits / 8);
                 size_t inside = 0, wrong = 0;
@@ -850,8 +846,9 @@ TEST_F(Device3D, AScissorKeepsTheDrawingOfTheWholeViewportInsideIt)
                             ADD_FAILURE() << "first wrong pixel at " << x << "," << y << (in ? " (inside)" : " (outside)");
                     }
                 EXPECT_EQ(wrong, 0u);
-                if (scissor.right - scissor.left == W)
+                if (scissor.right - scissor.left == W) {
                     EXPECT_GT(inside, 0u) << "the primitive draws";
+                }
                 for (DDSurface* s : surfaces)
                     s->Release();
                 surfaces.clear();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,4 +90,39 @@ TEST(AtomicFile, AWriteAfterTheCleaningReplacesTheFile)
     ASSERT_TRUE(plat::WriteFileAtomically(dir / "settings.reg", "new", 3));
     EXPECT_EQ(Entries(dir), std::set<std::string>{"settings.reg"});
     EXPECT_EQ(dir.Read("settings.reg"), "new");
+}
+
+// A write past the process's file-size limit (a full disk behaves alike)
+// fails with the system's reason, and the old file stays whole. The signal
+// the limit raises is ignored, as the programs ignore it: otherwise it would
+// end the process before the write could fail.
+TEST(AtomicFile, AWritePastTheFileSizeLimitFailsWithItsReasonAndKeepsTheOldFile)
+{
+    testsupport::TempDir dir;
+    const std::string path = dir / "pref.dat";
+    const std::string old(3000, 'o');
+    ASSERT_TRUE(plat::WriteFileAtomically(path, old.data(), old.size()));
+    const std::string large(20000, 'n');
+    std::string why;
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit {};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 8192;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const bool written = plat::WriteFileAtomically(path, large.data(), large.size(), &why);
+        _exit(!written && why == "cannot write it: File too large" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Entries(dir), std::set<std::string>{"pref.dat"});
+    std::string kept(old.size() + 1, '\0');
+    FILE* f = fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    kept.resize(fread(kept.data(), 1, kept.size(), f));
+    fclose(f);
+    EXPECT_EQ(kept, old);
 }

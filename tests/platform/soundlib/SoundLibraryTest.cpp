@@ -120,6 +120,15 @@ TEST_F(SoundLibraryTest, SampleIdsCountFromOneAndBadFilesGiveZero)
     EXPECT_EQ(ch, 1);
     lib.StopChannel(ch);
     EXPECT_EQ(Play(next), 2);
+
+    // What the decoder said about a stream that would not open is kept for
+    // the caller, until the next load.
+    files().Put("cut2.ogg", Fixture("tone.ogg").substr(0, 60));
+    EXPECT_EQ(lib.LoadSample("cut2.ogg", 0, nullptr), 0);
+    EXPECT_EQ(plat::SoundLibrary::LastLoadProblem().rfind("Ogg Vorbis: ", 0), 0u)
+        << plat::SoundLibrary::LastLoadProblem();
+    EXPECT_EQ(lib.LoadSample("none.wav", 0, nullptr), 0);
+    EXPECT_EQ(plat::SoundLibrary::LastLoadProblem(), "");
 }
 
 TEST_F(SoundLibraryTest, ChannelLife)

@@ -107,7 +107,7 @@ TEST(Atlas, WidgetsOnOnePage)
                               {"scroll_up", "normal"},   {"scroll_down", "down"},  {"list_back", "normal"},
                               {"edit_back", "disabled"}, {"tick", ""},             {"ring", ""},
                               {"mark", ""},              {"life_full", ""},        {"life_lost", ""},
-                              {"hint", ""},              {"caption", ""},          {"calendar_mark", ""},
+                              {"hint", ""},              {"hint_pointer", "up"},   {"caption", ""},          {"calendar_mark", ""},
                               {"highlight", "over"}};
     std::vector<AtlasItem> items;
     for (const auto& k : kinds)

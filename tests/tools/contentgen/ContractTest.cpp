@@ -112,7 +112,7 @@ TEST_F(ContentContract, EveryLayoutHasTheChildrenItsScreenLooksUp)
         {"dialogbox_2button", {"icon", "text1", "text2", "btn_yes", "btn_no"}},
     };
     auto& hud = layouts[9].second;
-    for (int n = 1; n <= 16; ++n)
+    for (int n = 1; n <= 17; ++n)
         hud.push_back(Format("tutorial%d", n));
     auto& career = layouts[2].second;
     for (int level = 1; level <= 60; ++level)
@@ -247,7 +247,7 @@ TEST_F(ContentContract, EveryTextIdTheCodeFormsHasAText)
     }
     for (const std::string& option : contentgen::UpgradeOptions())
         ids.push_back("db08_" + option);
-    for (int k = 1; k <= 16; ++k)
+    for (int k = 1; k <= 17; ++k)
         ids.push_back(Format("hint_%02d", k));
     for (int k = 1; k <= 31; ++k)
         ids.push_back(Format("cal_num_%d", k));

@@ -73,7 +73,7 @@ TEST(FixtureAnimations, EveryPartThatPlaysAnimationsHasItsFile)
     std::set<std::string> parts;
     for (const plat::XmlNode& part : All(Root("cfg\\office.xml"), L"objects/object/part"))
         parts.insert(Attr(part, L"name"));
-    EXPECT_EQ(parts.size(), 24u);
+    EXPECT_EQ(parts.size(), 26u);
     for (const std::string& part : parts) {
         const bool has = Fixture().files.count("anm\\" + part + ".anm") != 0;
         EXPECT_EQ(has, !silent.count(part)) << part;

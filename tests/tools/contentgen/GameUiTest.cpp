@@ -141,11 +141,11 @@ TEST_F(GameUi, EveryHintTakesTheClicksOnItsTexts)
 {
     auto hud = Build("hud");
     app->mWidgetManager->AddWidget(hud.get());
-    for (int n = 1; n <= 16; ++n)
+    for (int n = 1; n <= 17; ++n)
         if (UiElement* hint = hud->FindChild(Zelk::StrFormat("tutorial%d", n)))
             hint->SetVisible(false);
     int hints = 0;
-    for (int n = 1; n <= 16; ++n) {
+    for (int n = 1; n <= 17; ++n) {
         UiElement* hint = hud->FindChild(Zelk::StrFormat("tutorial%d", n));
         ASSERT_NE(hint, nullptr) << n;
         hint->Show();
@@ -161,7 +161,7 @@ TEST_F(GameUi, EveryHintTakesTheClicksOnItsTexts)
         hint->SetVisible(false);
         ++hints;
     }
-    EXPECT_EQ(hints, 16);
+    EXPECT_EQ(hints, 17);
     app->mWidgetManager->RemoveWidget(hud.get());
 }
 
@@ -176,7 +176,7 @@ TEST_F(GameUi, AHintShownAgainStandsWhereItsLayoutPutsIt)
         for (int i = 0; i < n; ++i)
             app->mWidgetManager->UpdateFrame();
     };
-    for (int n = 1; n <= 16; ++n) {
+    for (int n = 1; n <= 17; ++n) {
         UiElement* hint = hud->FindChild(Zelk::StrFormat("tutorial%d", n));
         ASSERT_NE(hint, nullptr) << n;
         for (const char* step : {"show", "hide", "show"}) {

@@ -1,7 +1,10 @@
 // The drawn pictures, read back through the framework's image loaders at
 // the sizes the data set fixes.
+#include "Generator.h"
 #include "OfficePictures.h"
+#include "assets/ArtKit.h"
 #include "assets/Assets.h"
+#include "assets/PartArt.h"
 #include "Tables.h"
 
 #include "framework/resources/ImageLib.h"
@@ -12,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -31,8 +35,12 @@ protected:
     {
         sDir = new testsupport::TempDir;
         sPaths = new std::vector<std::string>;
-        // The pictures of fixed name and size, and those that show the office.
-        for (const auto& pictures : {DrawFixedPictures(), contentgen::DrawOfficePictures()})
+        // The pictures of fixed name and size, the calendar pages and those
+        // that show the office.
+        TextTable texts;
+        std::string error;
+        EXPECT_TRUE(LoadTexts(texts, error)) << error;
+        for (const auto& pictures : {DrawFixedPictures(), DrawCalendarPages(texts), contentgen::DrawOfficePictures()})
             for (const OutFile& f : pictures) {
                 sDir->Write(DiskPath(f.path), std::string(f.bytes.begin(), f.bytes.end()));
                 sPaths->push_back(f.path);
@@ -122,9 +130,9 @@ TEST_F(FixedPictures, EveryPictureLoadsAtItsSize)
         {{"images\\portraits\\mn04_bossman.png", "images\\portraits\\mn04_bosswoman.png"}, 90, 120, 1},
         {boss07, 200, 260, 2},
         {days, 34, 28, 1},
-        {Numbered("images\\calendar\\brief_calendar", 1, 3, ".png"), 175, 190, 1},
-        {Numbered("images\\calendar\\db07_calendar", 1, 3, ".png"), 126, 145, 1},
-        {briefs, 175, 190, 1},
+        {Numbered("images\\loc\\brief_calendar", 1, 3, ".png"), kBriefingPictureWidth, kBriefingPictureHeight, 1},
+        {Numbered("images\\loc\\db07_calendar", 1, 3, ".png"), kDebriefingCalendarWidth, kDebriefingCalendarHeight, 1},
+        {briefs, kBriefingPictureWidth, kBriefingPictureHeight, 1},
         {panels, 226, 300, 1}, // the debriefing widgets that show them whole
         {money, 388, 120, 1},
         {Numbered("images\\debriefing\\spark", 0, 5, ".png"), 380, 80, 1},
@@ -135,9 +143,9 @@ TEST_F(FixedPictures, EveryPictureLoadsAtItsSize)
         {{"images\\fx\\star_big"}, 32, 32, 1},
         {{"images\\fx\\smoke.png"}, 32, 32, 1},
         {{"images\\cursors\\normal.tga", "images\\cursors\\active.tga", "images\\cursors\\text.tga"}, 32, 32, 1},
-        {Numbered("images\\career\\month", 1, 3, ".png"), 224, 90, 1},
+        {Numbered("images\\career\\month", 1, 3, ".png"), 224, 180, 1},
         {Numbered("images\\survival\\month", 1, 3, ".png"), 230, 510, 1},
-        {Numbered("images\\help\\help", 1, 4, ""), 300, 220, 1},
+        {Numbered("images\\help\\help", 1, kHelpPages, ""), 300, 220, 1},
     };
     size_t expectedFiles = 0;
     for (const Group& g : kGroups)
@@ -207,12 +215,69 @@ TEST_F(FixedPictures, StackedStatesDiffer)
     auto at = [&](int y) { return month->GetBits()[size_t(y) * 230 + 115]; };
     EXPECT_NE(at(85), at(85 + 170));
     EXPECT_NE(at(85), at(85 + 340));
+    // The career's month picture: its locked look below the normal one.
+    std::unique_ptr<ImageLib::Image> career = Load("images\\career\\month2.png");
+    ASSERT_NE(career, nullptr);
+    EXPECT_NE(career->GetBits()[45 * 224 + 112], career->GetBits()[135 * 224 + 112]);
 }
 
-TEST(VersionPage, CaptionsGiveDifferentPictures)
+// The version page's caption changes the picture only inside the panel's
+// rim, however long it is: a long caption is set smaller, never over the
+// gold line.
+TEST(VersionPage, CaptionsChangeOnlyTheInsideOfThePanel)
 {
-    OutFile base = DrawVersionPage("base data"), mod = DrawVersionPage("demo data, content version 1");
+    plat::NullPlatform platform;
+    testsupport::TempDir dir;
+    auto decode = [&](const OutFile& file, const std::string& name) {
+        dir.Write(name, std::string(file.bytes.begin(), file.bytes.end()));
+        return std::unique_ptr<ImageLib::Image>(ImageLib::GetImage(dir / name));
+    };
+    const OutFile base = DrawVersionPage("Base version");
     EXPECT_EQ(base.path, "images\\splash\\version.png");
-    EXPECT_EQ(mod.path, base.path);
-    EXPECT_NE(base.bytes, mod.bytes);
+    std::unique_ptr<ImageLib::Image> plain = decode(base, "base.png");
+    ASSERT_NE(plain, nullptr);
+    const int frame = PanelFrame(400, 120);
+    for (const char* caption : {"Content version 1", "A caption far too long for the panel it is written on, version 1"}) {
+        const OutFile mod = DrawVersionPage(caption);
+        EXPECT_EQ(mod.path, base.path);
+        EXPECT_NE(mod.bytes, base.bytes) << caption;
+        std::unique_ptr<ImageLib::Image> page = decode(mod, "mod.png");
+        ASSERT_NE(page, nullptr);
+        int outside = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x) {
+                const size_t at = size_t(y) * 800 + size_t(x);
+                const bool inside = x >= 200 + frame && x < 600 - 3 - frame && y >= 240 + frame && y < 360 - 4 - frame;
+                if (!inside && page->GetBits()[at] != plain->GetBits()[at] && ++outside == 1)
+                    ADD_FAILURE() << caption << ": the first pixel changed outside at " << x << "," << y;
+            }
+        EXPECT_EQ(outside, 0) << caption << ": pixels changed on or outside the panel's rim";
+    }
+}
+
+// The in-between products of an order (folder, sealed folder, parcel) at the
+// size of a client's bubble: each two differ in a good part of their pixels,
+// so that a player tells them apart at a glance.
+TEST(StageProducts, DifferAtBubbleSize)
+{
+    const std::vector<std::string> words = {"0200", "0300", "0400"};
+    std::vector<Picture> icons;
+    for (const std::string& word : words) {
+        Canvas canvas(24, 24);
+        DrawItemIcon(canvas.cr(), word, 12, 12, 22);
+        icons.push_back(canvas.Take());
+    }
+    for (size_t i = 0; i < icons.size(); ++i)
+        for (size_t j = i + 1; j < icons.size(); ++j) {
+            int differing = 0;
+            for (int y = 0; y < 24; ++y)
+                for (int x = 0; x < 24; ++x) {
+                    const uint32_t a = icons[i].At(x, y), b = icons[j].At(x, y);
+                    int diff = 0;
+                    for (int shift = 0; shift <= 24; shift += 8)
+                        diff = std::max(diff, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+                    differing += diff > 48 ? 1 : 0;
+                }
+            EXPECT_GE(differing, 24 * 24 / 5) << words[i] << " and " << words[j] << " look alike";
+        }
 }

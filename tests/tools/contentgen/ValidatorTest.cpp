@@ -4,6 +4,7 @@
 #include "Generator.h"
 #include "Validator.h"
 #include "XmlWriter.h"
+#include "assets/ArtKit.h"
 #include "assets/Assets.h"
 #include "synth/SoundFiles.h"
 #include "tools/makeanm/AnmText.h"
@@ -68,6 +69,8 @@ struct SmallSet {
         "<textattr id=\"normal\" color=\"FFF4F1E8\" font=\"sys\"/><textattr id=\"stroke\" color=\"00000000\" font=\"sys\"/>"
         "<textattr id=\"shadow\" color=\"00000000\" font=\"sys\"/>";
     std::string effectName = "fade";
+    // Wide enough for the 13 characters the field takes in its font.
+    std::string editWidth = "180";
     std::vector<uint8_t> panel = contentgen::EncodePng(contentgen::Picture(100, 100, 0xFF2B3A55));
     // Files beside the layouts: pictures of every kind the game reads, a
     // sound, a font with its picture; a case may replace any of them.
@@ -183,7 +186,7 @@ struct SmallSet {
             "<texture id=\"normal\" texture=\"panel\" u=\"0\" v=\"0\"/>"
             "<element type=\"quorbutton\" name=\"" + buttonName + "\" x=\"0\" y=\"0\" width=\"10\" height=\"10\" label=\"ok\">"
             "<textattr id=\"normal\" color=\"" + colour + "\" font=\"sys\"/></element>"
-            "<element type=\"quoredit\" name=\"name\" x=\"0\" y=\"0\" width=\"10\" height=\"10\" hilite_color=\"A04A90E2\">" +
+            "<element type=\"quoredit\" name=\"name\" x=\"0\" y=\"0\" width=\"" + editWidth + "\" height=\"10\" hilite_color=\"A04A90E2\">" +
             editLayers + "</element>"
             "</element>" + extraLayouts + "</root>";
         DataSet data;
@@ -225,6 +228,35 @@ std::string Describe(const std::vector<Finding>& findings)
     for (const Finding& finding : findings)
         text += finding.Text() + "\n";
     return text;
+}
+
+// A small set with one more layout (and registry lines) for a presentation
+// rule's case.
+void WithLayout(SmallSet& s, const std::string& registry, const std::string& layout)
+{
+    s.extraRegistry += registry;
+    s.extraLayouts += layout;
+}
+
+// A panel picture of 300 x 200 as the art kit draws it, with or without a
+// band drawn across its gold rim.
+std::vector<uint8_t> RimmedPanel(bool covered)
+{
+    contentgen::Canvas canvas(300, 200);
+    contentgen::Panel(canvas.cr(), 0, 0, 300, 200);
+    if (covered)
+        contentgen::FillRoundedRect(canvas.cr(), 4, 4, 292, 40, 8, 0xA0000000);
+    return contentgen::EncodePng(canvas.Take());
+}
+
+// A picture with transparent corners, as drawn before it is written.
+contentgen::Picture RoundedCard()
+{
+    contentgen::Picture card(32, 32, 0xFF3C7DD9);
+    for (int y : {0, 31})
+        for (int x : {0, 31})
+            card.At(x, y) = 0;
+    return card;
 }
 
 TEST(ContentValidator, TheSmallSetPasses)
@@ -306,6 +338,16 @@ TEST(ContentValidator, RefusesEachBrokenRuleNamingFileAndId)
          "cfg\\l1.xml", "time_point 9.5", "a window event where there is no window"},
         {"an approach point the day's graph cannot reach", [](SmallSet& s) { Replace(s.dayGraph, "p2=\"table01a\"", "p2=\"shelving01\""); },
          "cfg\\l1.xml", "boss", "cannot reach table01a from boss_home in the day's walk graph"},
+        // The teaching days' hints: none over an object its day has (hint 5
+        // shows on day 1, which has table01a).
+        {"a hint over a desk of its day",
+         [](SmallSet& s) {
+             Replace(s.office, "name=\"table01a\">", "name=\"table01a\" rgn=\"250 175 350 175 350 265 250 265\">");
+             s.extraLayouts = "<element type=\"quordialog\" name=\"hud\" x=\"0\" y=\"0\" width=\"800\" height=\"600\">"
+                              "<element type=\"quortutorial\" name=\"tutorial5\" x=\"100\" y=\"150\" width=\"260\""
+                              " height=\"110\"/></element>";
+         },
+         "cfg\\ui.xml", "hud/tutorial5", "on day 1 it covers the click region of table01a"},
         // Survival files.
         {"a second order list of one word", [](SmallSet& s) { Replace(s.templates, "order=\"0102\"/></order_list>", "order=\"0101\"/></order_list>"); },
          "cfg\\endless1.xml", "easy", "the second order list can run out"},
@@ -391,6 +433,79 @@ TEST(ContentValidator, RefusesEachBrokenRuleNamingFileAndId)
          "anm\\p.anm", "pidle_long", "is never found by its name: record 1 (pidle_long_a) contains it"},
         {"records outside the file", [](SmallSet& s) { s.oddAnm = [](makeanm::AnmFile& f) { f.count = int(f.animations.size()) + 1; }; }, "anm\\p.anm",
          "(file)", "does not read as an animation file"},
+        // What a player sees of the layouts and their pictures.
+        {"a title band over a panel's rim",
+         [](SmallSet& s) {
+             WithLayout(s, "<texture id=\"panel_note\" file=\"images\\ui\\note.png\"/>",
+                        "<element type=\"quordialog\" name=\"note\" x=\"0\" y=\"0\" width=\"300\" height=\"200\">"
+                        "<texture id=\"normal\" texture=\"panel_note\" u=\"0\" v=\"0\"/></element>");
+             s.media["images\\ui\\note.png"] = RimmedPanel(true);
+         },
+         "cfg\\ui.xml", "note", "the gold rim of its panel panel_note is covered along its top"},
+        {"a label above its control",
+         [](SmallSet& s) {
+             WithLayout(s, "", "<element type=\"quordialog\" name=\"form\" x=\"0\" y=\"0\" width=\"300\" height=\"100\">"
+                               "<element type=\"quortext\" name=\"label\" x=\"0\" y=\"0\" width=\"100\" height=\"40\" label=\"title\">"
+                               "<textattr id=\"normal\" color=\"FFFFFFFF\" font=\"sys\"/></element>"
+                               "<element type=\"quorbutton\" name=\"go\" x=\"104\" y=\"0\" width=\"80\" height=\"40\"/></element>");
+         },
+         "cfg\\ui.xml", "form/label", "the middle of its line stands 12 pixels above the middle of its control go"},
+        {"a label wider than its button",
+         [](SmallSet& s) {
+             WithLayout(s, "<font name=\"wide\" type=\"Image\" face=\"fonts\\wide.txt\" scale=\"1.0\"/>",
+                        "<element type=\"quordialog\" name=\"form\" x=\"0\" y=\"0\" width=\"300\" height=\"100\">"
+                        "<element type=\"quorbutton\" name=\"go\" x=\"0\" y=\"0\" width=\"100\" height=\"40\" label=\"title\">"
+                        "<textattr id=\"normal\" color=\"FFFFFFFF\" font=\"wide\"/></element></element>");
+             s.media["fonts\\wide.txt"] = contentgen::Utf8ToUtf16LE(
+                 "Define Chars (\"T\" \"i\" \"t\" \"l\" \"e\");\nDefine Rects ((0 0 1 1) (0 0 1 1) (0 0 1 1) (0 0 1 1) (0 0 1 1));\n"
+                 "Define Widths (30 30 30 30 30);\nCreateLayer MAIN;\nLayerSetImage MAIN 'tiny.png';\n"
+                 "LayerSetImageMap MAIN Chars Rects;\nLayerSetCharWidths MAIN Chars Widths;\nLayerSetHeight MAIN 20;\n");
+         },
+         "cfg\\ui.xml", "form/go", "its label title is 150 pixels wide in its font wide, wider than the button's 100"},
+        {"a name field far wider than its 13 characters", [](SmallSet& s) { s.editWidth = "400"; }, "cfg\\ui.xml", "box/name",
+         "the field is 400 pixels wide for the 13 characters it takes (104 to 232 in its font sys)"},
+        {"a picture that lost its transparency",
+         [](SmallSet& s) {
+             WithLayout(s, "<texture id=\"card\" file=\"images\\ui\\card.jp2\"/>", "");
+             s.media["images\\ui\\card.jp2"] = contentgen::EncodeJp2(RoundedCard());
+         },
+         "cfg\\ui.xml", "card", "its four corners are opaque black"},
+        {"a picture the screen cuts at its widget",
+         [](SmallSet& s) {
+             WithLayout(s, "<texture id=\"brief_calendar1\" file=\"images\\ui\\photo.jpg\"/>",
+                        "<element type=\"quordialog\" name=\"briefing\" x=\"0\" y=\"0\" width=\"100\" height=\"100\">"
+                        "<element type=\"quortext\" name=\"context_help\" x=\"0\" y=\"0\" width=\"8\" height=\"6\"/></element>");
+         },
+         "cfg\\ui.xml", "brief_calendar1", "the screen shows it in briefing/context_help, which is 8 x 6, but it is 8 x 8: its edge is cut"},
+        {"an icon lost on its panel",
+         [](SmallSet& s) {
+             WithLayout(s, "<texture id=\"db01_icon_quit\" file=\"images\\ui\\dim.png\"/>",
+                        "<element type=\"quordialog\" name=\"dialogbox_2button\" x=\"0\" y=\"0\" width=\"100\" height=\"100\">"
+                        "<texture id=\"normal\" texture=\"panel\" u=\"0\" v=\"0\"/>"
+                        "<element type=\"quortext\" name=\"icon\" x=\"10\" y=\"10\" width=\"16\" height=\"16\"/></element>");
+             s.media["images\\ui\\dim.png"] = contentgen::EncodePng(contentgen::Picture(16, 16, 0xFF33415F));
+         },
+         "cfg\\ui.xml", "db01_icon_quit", "its outline reads at 1.1:1 against the panel of dialogbox_2button"},
+        {"a hover that washes its picture out",
+         [](SmallSet& s) {
+             WithLayout(s, "<texture id=\"glare\" file=\"images\\ui\\glare.png\"/>",
+                        "<element type=\"quordialog\" name=\"cards\" x=\"0\" y=\"0\" width=\"100\" height=\"100\">"
+                        "<element type=\"quorbutton\" name=\"pic\" x=\"0\" y=\"0\" width=\"10\" height=\"10\">"
+                        "<texture id=\"over\" texture=\"glare\" u=\"0\" v=\"0\" mode=\"additive\"/></element></element>");
+             s.media["images\\ui\\glare.png"] = contentgen::EncodePng(contentgen::Picture(10, 10, 0xC0FFE9A6));
+         },
+         "cfg\\ui.xml", "cards/pic", "hovering adds 68% of white over the picture below it"},
+        {"two months a player cannot tell apart",
+         [](SmallSet& s) {
+             WithLayout(s, "<texture id=\"sv_month1\" file=\"images\\ui\\m1.png\"/><texture id=\"sv_month2\" file=\"images\\ui\\m2.png\"/>", "");
+             // The same office in two frame colours.
+             contentgen::Picture first(40, 40, 0xFF8A7A60), second(40, 40, 0xFF8A7A60);
+             for (int k = 0; k < 40; ++k)
+                 first.At(k, 0) = first.At(0, k) = 0xFF6FA8DC, second.At(k, 0) = second.At(0, k) = 0xFFE69138;
+             s.media["images\\ui\\m1.png"] = contentgen::EncodePng(first);
+             s.media["images\\ui\\m2.png"] = contentgen::EncodePng(second);
+         },
+         "cfg\\ui.xml", "sv_month2", "inside its frame it differs from sv_month1 in only 0% of its pixels"},
     };
     for (const Case& c : cases) {
         SmallSet set;

@@ -260,4 +260,53 @@ void Text(cairo_t* cr, const std::string& utf8, double x, double y, double size,
     cairo_restore(cr);
 }
 
+double TextWidth(const std::string& utf8, double size, bool bold)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_font_face(cr, FontFace(bold));
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, utf8.c_str(), &e);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return e.x_advance;
+}
+
+double FittedTextSize(const std::string& utf8, double size, bool bold, double width)
+{
+    // Hinting keeps the width from scaling with the size exactly: step down
+    // until it fits.
+    while (size > 4 && TextWidth(utf8, size, bold) > width)
+        size -= 0.25;
+    return size;
+}
+
+void Padlock(cairo_t* cr, double cx, double cy, double size)
+{
+    // The shackle, then the body with its keyhole.
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy - size * 0.1, size * 0.26, M_PI, 2 * M_PI);
+    cairo_line_to(cr, cx + size * 0.26, cy + size * 0.05);
+    cairo_move_to(cr, cx - size * 0.26, cy + size * 0.05);
+    cairo_line_to(cr, cx - size * 0.26, cy - size * 0.1);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, size * 0.16);
+    SetColor(cr, palette::kNavy);
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, size * 0.09);
+    SetColor(cr, 0xFFC8CCD0);
+    cairo_stroke(cr);
+    RoundedRect(cr, cx - size * 0.4, cy - size * 0.02, size * 0.8, size * 0.56, size * 0.08);
+    SetColor(cr, palette::kNavy);
+    cairo_set_line_width(cr, size * 0.06);
+    cairo_stroke_preserve(cr);
+    FillWithGradient(cr, cx - size * 0.4, 0, cx + size * 0.4, 0, Shade(palette::kYellow, 1.15), Shade(palette::kYellow, 0.8));
+    cairo_arc(cr, cx, cy + size * 0.2, size * 0.08, 0, 2 * M_PI);
+    SetColor(cr, palette::kNavy);
+    cairo_fill(cr);
+    cairo_rectangle(cr, cx - size * 0.03, cy + size * 0.22, size * 0.06, size * 0.18);
+    cairo_fill(cr);
+}
+
 } // namespace contentgen

@@ -81,4 +81,12 @@ void Star(cairo_t* cr, double cx, double cy, double outer, double inner, uint32_
 void Text(cairo_t* cr, const std::string& utf8, double x, double y, double size, bool bold, uint32_t argb,
           bool centre = false, double outline = 0);
 
+// The advance of a text in DejaVu Sans at a size, and the size at most the
+// given one at which it fits a width.
+double TextWidth(const std::string& utf8, double size, bool bold);
+double FittedTextSize(const std::string& utf8, double size, bool bold, double width);
+// A padlock of about size x size centred at (cx, cy): what a locked choice
+// shows.
+void Padlock(cairo_t* cr, double cx, double cy, double size);
+
 } // namespace contentgen

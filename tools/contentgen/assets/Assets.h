@@ -1,4 +1,6 @@
 #pragma once
+#include <cairo.h>
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -8,9 +10,14 @@
 // synthesised by the tool itself.
 namespace contentgen {
 
+class TextTable;
+
 struct OutFile { std::string path; std::vector<uint8_t> bytes; };  // path relative to the game data root, lower case, '\\'-separated, e.g. "images\\hud\\bar.png"
 // Every picture whose name and size the inventory fixes, except the dialog panels, the two UI atlases and the pictures of the office (OfficePictures).
 std::vector<OutFile> DrawFixedPictures();
+// The calendar pages of the briefing and the debriefing, with the month
+// names and weekday heads of the texts.
+std::vector<OutFile> DrawCalendarPages(const TextTable& texts);
 // The third splash page with its caption (the base data's and the override archive's).
 OutFile DrawVersionPage(const std::string& caption);
 // One dialog's background at its size; fullScreen: an 800 x 600 picture with a dimming scrim around a panel of panelWidth x panelHeight at (panelX, panelY).
@@ -23,10 +30,13 @@ int PanelTitleRuleTop(int height);
 int PanelTitleRuleBottom(int height);
 OutFile DrawPanel(const std::string& layoutName, int width, int height, bool fullScreen, int panelX, int panelY, int panelWidth, int panelHeight,
                   bool titled = true);
-// The UI atlases: items packed onto pages of 1024 x 1024 (stem "images\\ui\\buttons" gives buttons0.png, buttons1.png, ...; stem "images\\ui\\widgets" must fit one page and gives widgets.png). kind is a word such as "button", "check", "slider_back", "bar_fill", "bar_empty", "thumb", "scroll_up", "scroll_down", "list_back", "edit_back", "tick", "ring", "mark", "life_full", "life_lost", "hint", "caption", "calendar_mark", "highlight"; state is "normal", "over", "down", "disabled" or "" (check boxes use their six state words).
+// The UI atlases: items packed onto pages of 1024 x 1024 (stem "images\\ui\\buttons" gives buttons0.png, buttons1.png, ...; stem "images\\ui\\widgets" must fit one page and gives widgets.png). kind is a word such as "button", "check", "slider_back", "bar_fill", "bar_empty", "thumb", "scroll_up", "scroll_down", "list_back", "edit_back", "tick", "ring", "mark", "life_full", "life_lost", "hint", "hint_pointer", "caption", "calendar_mark", "highlight"; state is "normal", "over", "down", "disabled" or "" (check boxes use their six state words).
 struct AtlasItem { std::string key; std::string kind; std::string state; int width; int height; };
 struct AtlasSpot { int page; int u; int v; };
 std::vector<OutFile> DrawAtlas(const std::string& stem, const std::vector<AtlasItem>& items, std::map<std::string, AtlasSpot>& spots);
+// One atlas item drawn at its size at the context's origin (pictures that
+// show a piece of the interface draw it so).
+void DrawAtlasItem(cairo_t* cr, const AtlasItem& item);
 // Contact sheets for a person to look at: the pictures among files (paths as in
 // the data set) read back through the framework's loaders, one sheet per
 // folder ("sheet_images_hud.png" ...).

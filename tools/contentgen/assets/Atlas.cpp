@@ -79,7 +79,9 @@ void Ring(cairo_t* cr, double w, double h, uint32_t colour)
     cairo_stroke(cr);
 }
 
-void DrawItem(cairo_t* cr, const AtlasItem& item)
+} // namespace
+
+void DrawAtlasItem(cairo_t* cr, const AtlasItem& item)
 {
     const std::string& k = item.kind;
     const std::string& s = item.state;
@@ -123,27 +125,45 @@ void DrawItem(cairo_t* cr, const AtlasItem& item)
         Ellipsoid(cr, w / 2, h / 2, w / 2 - 2, h / 2 - 2, full ? palette::kRed : 0xFF5A5F66);
         Star(cr, w / 2, h / 2, w / 4, w / 10, full ? palette::kCream : 0xFF8A8F99);
     } else if (k == "hint") {
-        double tail = std::min(14.0, h / 6);
-        FillRoundedRect(cr, 0, 0, w, h - tail, 14, palette::kCream);
-        cairo_move_to(cr, w * 0.2, h - tail - 1);
-        cairo_line_to(cr, w * 0.18, h);
-        cairo_line_to(cr, w * 0.32, h - tail - 1);
-        cairo_close_path(cr);
-        cairo_fill(cr);
-        RoundedRect(cr, 1, 1, w - 2, h - tail - 2, 14);
+        // The whole box is drawn: a hint takes the clicks on its whole place.
+        FillRoundedRect(cr, 0, 0, w, h, 4, palette::kCream);
+        RoundedRect(cr, 1, 1, w - 2, h - 2, 4);
         SetColor(cr, palette::kYellow);
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
+    } else if (k == "hint_pointer") {
+        // A wedge whose tip touches the edge (or corner) it points through.
+        const double tip[][2] = {{w / 2, 0}, {w / 2, h}, {0, h / 2}, {0, 0}, {w, 0}};
+        const double base[][4] = {{0, h, w, h}, {0, 0, w, 0}, {w, 0, w, h}, {w, h * 0.35, w * 0.35, h}, {0, h * 0.35, w * 0.65, h}};
+        const char* const ways[] = {"up", "down", "left", "up_left", "up_right"};
+        int way = -1;
+        for (int i = 0; i < 5; ++i)
+            if (s == ways[i])
+                way = i;
+        if (way < 0)
+            throw std::runtime_error("no hint pointer points \"" + s + "\"");
+        cairo_move_to(cr, tip[way][0], tip[way][1]);
+        cairo_line_to(cr, base[way][0], base[way][1]);
+        cairo_line_to(cr, base[way][2], base[way][3]);
+        cairo_close_path(cr);
+        SetColor(cr, palette::kNavy);
+        cairo_fill(cr);
     } else if (k == "caption") {
         FillRoundedRect(cr, 0, 0, w, h, 12, 0xD8FFF4DC);
     } else if (k == "highlight") {
         FillRoundedRect(cr, 0, 0, w, h, std::min(10.0, h / 2), s == "over" ? 0x90F2C230 : 0x50F2C230);
+    } else if (k == "hover_tint") {
+        // Added over a picture: a light rim and a faint warm wash, so the
+        // picture under it stays readable.
+        FillRoundedRect(cr, 0, 0, w, h, 10, 0x1CF2C230);
+        RoundedRect(cr, 1.5, 1.5, w - 3, h - 3, 9);
+        SetColor(cr, 0xC0F2C230);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
     } else {
         throw std::runtime_error("no drawing for the atlas item kind \"" + k + "\" (" + item.key + ")");
     }
 }
-
-} // namespace
 
 std::vector<OutFile> DrawAtlas(const std::string& stem, const std::vector<AtlasItem>& items,
                                std::map<std::string, AtlasSpot>& spots)
@@ -162,7 +182,7 @@ std::vector<OutFile> DrawAtlas(const std::string& stem, const std::vector<AtlasI
     std::vector<Picture> pages(size_t(std::max(1, packer.Pages())), Picture(kPage, kPage));
     for (size_t i = 0; i < items.size(); ++i) {
         Canvas c(items[i].width, items[i].height);
-        DrawItem(c.cr(), items[i]);
+        DrawAtlasItem(c.cr(), items[i]);
         pages[size_t(placed[i].page)].Put(c.Take(), placed[i].x, placed[i].y);
         spots[items[i].key] = AtlasSpot{placed[i].page, placed[i].x, placed[i].y};
     }

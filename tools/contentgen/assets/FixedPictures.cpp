@@ -1,6 +1,6 @@
 // Every picture whose name and size the data set fixes: backdrops, splash
-// pages, HUD pieces, portraits, calendars, comic pages, icons, particles,
-// cursors and month pictures (the briefing, help and upgrade pictures show
+// pages, HUD pieces, portraits, calendar cells and pages, comic pages, icons,
+// particles and cursors (the briefing, help, upgrade and month pictures show
 // the office and are drawn from its parts: OfficePictures).
 #include "assets/Assets.h"
 #include "assets/ArtKit.h"
@@ -8,6 +8,7 @@
 #include "assets/OfficeScene.h"
 #include "assets/Puppet.h"
 #include "Tables.h"
+#include "TextTable.h"
 
 #include <cmath>
 #include <functional>
@@ -95,32 +96,37 @@ void Clock(cairo_t* cr, int k)
     cairo_stroke(cr);
 }
 
-// A calendar page: columns x rows cells of cw x ch; the days of the month
-// (the first in column first) lit, weekends tinted.
-void CalendarPage(cairo_t* cr, int cols, int rows, double cw, double ch, int month)
+// A calendar page of a month: 7 x 5 cells of cw x ch from the top left (the
+// first day in its column, row by row), each with its day's number, the
+// weekday heads small at the top of the first row's cells, days without a
+// career day tinted as days off, and a band under the cells with the month's
+// name.
+void CalendarPage(cairo_t* cr, double cw, double ch, double band, int month, const std::string& name,
+                  const std::vector<std::string>& weekdays)
 {
-    FillRoundedRect(cr, 0, 0, cols * cw, rows * ch, 6, palette::kCream);
+    const int cols = 7, rows = 5;
+    std::vector<bool> working(32, false);
+    for (int level = 20 * month + 1; level <= 20 * month + 20; ++level)
+        working[size_t(CalendarDay(level))] = true;
+    FillRoundedRect(cr, 0, 0, cols * cw, rows * ch + band, 5, palette::kNavy);
+    const double number = std::min(cw * 0.56, ch * 0.4);
+    const double head = std::min(ch * 0.24, cw * 0.42);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
-            // Day d of the month sits at cell d + offset, row by row.
-            int day = r * cols + c - MonthOffset(month + 1);
-            bool inMonth = day >= 1 && day <= DaysInMonth(month + 1);
-            uint32_t fill = !inMonth ? 0xFFE4DCCB : c >= 5 ? 0xFFF6D9A8 : 0xFFFFFBF0;
+            const int day = r * cols + c - MonthOffset(month + 1);
+            const bool inMonth = day >= 1 && day <= DaysInMonth(month + 1);
+            const uint32_t fill = !inMonth ? 0xFFCFC8B8 : working[size_t(day)] ? 0xFFFFFBF0 : 0xFFF3CF95;
             cairo_rectangle(cr, c * cw + 1, r * ch + 1, cw - 2, ch - 2);
             SetColor(cr, fill);
             cairo_fill(cr);
+            if (r == 0)
+                Text(cr, weekdays[size_t(c)], c * cw + cw / 2, 2 + head * 0.9, head, false, 0xFF5A6470, true);
+            if (inMonth)
+                Text(cr, std::to_string(day), c * cw + cw / 2, r * ch + ch * 0.56 + number * 0.4, number, true,
+                     palette::kText, true);
         }
-    SetColor(cr, Shade(palette::kNavy, 1.4));
-    cairo_set_line_width(cr, 1);
-    for (int c = 0; c <= cols; ++c) {
-        cairo_move_to(cr, c * cw + 0.5, 0);
-        cairo_line_to(cr, c * cw + 0.5, rows * ch);
-    }
-    for (int r = 0; r <= rows; ++r) {
-        cairo_move_to(cr, 0, r * ch + 0.5);
-        cairo_line_to(cr, cols * cw, r * ch + 0.5);
-    }
-    cairo_stroke(cr);
+    const double size = FittedTextSize(name, band * 0.7, true, cols * cw - 8);
+    Text(cr, name, cols * cw / 2, rows * ch + band / 2 + size * 0.36, size, true, palette::kCream, true);
 }
 
 void DayCell(cairo_t* cr, uint32_t fill, bool star)
@@ -145,7 +151,12 @@ void Sparkle(cairo_t* cr, int frame)
 
 void Icon(cairo_t* cr, const std::string& kind)
 {
-    Ellipsoid(cr, 48, 48, 44, 44, kind == "quit" || kind.rfind("del", 0) == 0 ? palette::kRed : palette::kNavyLight);
+    // A light ring keeps the disc apart from the navy panel it stands on.
+    Ellipsoid(cr, 48, 48, 44, 44, kind == "quit" || kind.rfind("del", 0) == 0 ? palette::kRed : 0xFF3C7DD9);
+    cairo_arc(cr, 48, 48, 43, 0, 2 * M_PI);
+    SetColor(cr, palette::kCream);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
     SetColor(cr, 0xFFFFFFFF);
     cairo_set_line_width(cr, 7);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -227,29 +238,6 @@ void Cursor(cairo_t* cr, const std::string& mode)
     cairo_stroke(cr);
 }
 
-// A month picture: a small office scene in the month's light with a
-// coloured band.
-void MonthPicture(cairo_t* cr, int w, int h, int month, double daylight)
-{
-    SceneOptions o;
-    o.seed = uint32_t(10 + month);
-    o.daylight = daylight;
-    cairo_save(cr);
-    RoundedRect(cr, 0, 0, w, h, 10);
-    cairo_clip(cr);
-    cairo_scale(cr, w / 800.0, h / 600.0 * 2.0);
-    cairo_translate(cr, 0, -150);
-    DrawOfficeScene(cr, o);
-    cairo_restore(cr);
-    const uint32_t bands[3] = {0xFF6FA8DC, 0xFF93C47D, 0xFFE69138};
-    RoundedRect(cr, 1.5, 1.5, w - 3, h - 3, 10);
-    SetColor(cr, bands[month]);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
-}
-
-// What an upgrade adds or re-skins, on a light card.
-
 void Add(std::vector<OutFile>& out, const std::string& path, std::vector<uint8_t> bytes)
 {
     out.push_back(OutFile{path, std::move(bytes)});
@@ -262,9 +250,34 @@ OutFile DrawVersionPage(const std::string& caption)
     Picture p = Paint(800, 600, [&](cairo_t* cr) {
         Backdrop(cr, 800, 600, palette::kNavyLight, palette::kNavy);
         Panel(cr, 200, 240, 400, 120);
-        Text(cr, caption, 400, 310, 24, true, palette::kCream, true);
+        // The caption keeps inside the panel's rim, smaller when it is long.
+        const double inner = 400 - 3 - 2 * PanelFrame(400, 120);
+        const double size = FittedTextSize(caption, 24, true, inner - 8);
+        Text(cr, caption, 400 - 1.5, 300 + size * 0.36, size, true, palette::kCream, true);
     });
     return OutFile{"images\\splash\\version.png", EncodePng(p)};
+}
+
+std::vector<OutFile> DrawCalendarPages(const TextTable& texts)
+{
+    std::vector<std::string> heads, initials;
+    for (int k = 1; k <= 7; ++k) {
+        heads.push_back(texts.Get("weekday_" + std::to_string(k)));
+        initials.push_back(heads.back().substr(0, 1));
+    }
+    std::vector<OutFile> out;
+    for (int m = 0; m < 3; ++m) {
+        const std::string name = texts.Get("month_name_" + std::to_string(m + 1));
+        out.push_back({"images\\loc\\brief_calendar" + std::to_string(m + 1) + ".png",
+                       EncodePng(Paint(kBriefingPictureWidth, kBriefingPictureHeight, [&](cairo_t* cr) {
+                           CalendarPage(cr, 25, 38, kBriefingPictureHeight - 5 * 38, m, name, heads);
+                       }))});
+        out.push_back({"images\\loc\\db07_calendar" + std::to_string(m + 1) + ".png",
+                       EncodePng(Paint(kDebriefingCalendarWidth, kDebriefingCalendarHeight, [&](cairo_t* cr) {
+                           CalendarPage(cr, 18, 29, kDebriefingCalendarHeight - 5 * 29, m, name, initials);
+                       }))});
+    }
+    return out;
 }
 
 std::vector<OutFile> DrawFixedPictures()
@@ -300,7 +313,7 @@ std::vector<OutFile> DrawFixedPictures()
     SceneOptions title;
     title.seed = 4;
     Add(out, "images\\splash\\title.jpg", EncodeJpeg(Paint(800, 600, Scene(800, 600, title))));
-    out.push_back(DrawVersionPage("base data"));
+    out.push_back(DrawVersionPage("Base version"));
 
     // The two pictures with words.
     Add(out, "images\\loc\\logo_title.png", EncodePng(Paint(300, 90, [](cairo_t* cr) {
@@ -393,18 +406,12 @@ std::vector<OutFile> DrawFixedPictures()
         uint32_t fill;
         bool star;
     } kDays[] = {{"work", palette::kNavyLight, false},
-                 {"normal", palette::kGreen, false},
+                 {"normal", 0xFF6F8797, false},
                  {"expert", 0xFFE0A100, true},
                  {"weekend", 0xFFB8B2A6, false}};
     for (const auto& d : kDays)
         Add(out, std::string("images\\calendar\\day_") + d.kind + ".png",
             EncodePng(Paint(34, 28, [&](cairo_t* cr) { DayCell(cr, d.fill, d.star); })));
-    for (int m = 0; m < 3; ++m) {
-        Add(out, "images\\calendar\\brief_calendar" + std::to_string(m + 1) + ".png",
-            EncodePng(Paint(175, 190, [&](cairo_t* cr) { CalendarPage(cr, 7, 5, 25, 38, m); })));
-        Add(out, "images\\calendar\\db07_calendar" + std::to_string(m + 1) + ".png",
-            EncodePng(Paint(126, 145, [&](cairo_t* cr) { CalendarPage(cr, 7, 5, 18, 29, m); })));
-    }
 
     // Debriefing panels and the score sparkle.
     const struct {
@@ -465,28 +472,6 @@ std::vector<OutFile> DrawFixedPictures()
     for (const char* mode : {"normal", "active", "text"})
         Add(out, std::string("images\\cursors\\") + mode + ".tga",
             EncodeTga(Paint(32, 32, [&](cairo_t* cr) { Cursor(cr, mode); })));
-
-    // Month pictures of the career and the survival buttons (normal, over,
-    // disabled stacked).
-    for (int m = 0; m < 3; ++m) {
-        Add(out, "images\\career\\month" + std::to_string(m + 1) + ".png",
-            EncodePng(Paint(kCareerMonthWidth, 90, [&](cairo_t* cr) { MonthPicture(cr, kCareerMonthWidth, 90, m, 1.0); })));
-        Add(out, "images\\survival\\month" + std::to_string(m + 1) + ".png",
-            EncodePng(Paint(230, 510, [&](cairo_t* cr) {
-                const double light[3] = {1.0, 1.2, 0.5};
-                for (int state = 0; state < 3; ++state) {
-                    cairo_save(cr);
-                    cairo_translate(cr, 0, 170 * state);
-                    MonthPicture(cr, 230, 170, m, std::min(1.0, light[state]));
-                    if (state == 1) {
-                        RoundedRect(cr, 0, 0, 230, 170, 10);
-                        SetColor(cr, 0x30FFF2A0);
-                        cairo_fill(cr);
-                    }
-                    cairo_restore(cr);
-                }
-            })));
-    }
 
     return out;
 }

@@ -110,8 +110,6 @@ void DrawOfficeScene(cairo_t* cr, const SceneOptions& o)
     Plant(cr, 40, 250, 70);
     Plant(cr, 640, 380, 60);
     Plant(cr, 30, 560, 80);
-    // The service counter in front.
-    ShadedBox(cr, 250, 540, 300, 50, 14, Shade(palette::kNavyLight, d));
     if (d < 1.0) {
         cairo_rectangle(cr, 0, 0, 800, 600);
         cairo_set_source_rgba(cr, 0.05, 0.08, 0.18, (1.0 - d) * 0.6);

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 // The office as the front end and the comic pages show it: floor, back wall
-// with window and pictures, desks with workers, plants, the boss's place.
+// with window and pictures, desks with workers, plants.
 // Drawn in the 800 x 600 design space; callers scale the context.
 namespace contentgen {
 

@@ -21,9 +21,11 @@ void DialogPanel(cairo_t* cr, double x, double y, double w, double h, bool title
     Panel(cr, x, y, w, h);
     if (!titled)
         return;
-    double band = TitleBand(h);
+    // The band lies inside the rim and its margin, never over the gold line.
+    const double band = TitleBand(h);
+    const double inside = PanelFrame(int(w), int(h)) - 2;
     cairo_save(cr);
-    RoundedRect(cr, x + 10, y + 10, w - 23, band, 10);
+    RoundedRect(cr, x + inside, y + inside, w - 3 - 2 * inside, band + 10 - inside, 8);
     SetColor(cr, 0x38000000);
     cairo_fill(cr);
     cairo_rectangle(cr, x + 24, y + 10 + band + 4, w - 51, 2);

@@ -130,46 +130,78 @@ void Money(cairo_t* cr, double cx, double cy, double s)
     Ellipsoid(cr, cx, cy - s * 0.12, s * 0.12, s * 0.12, 0xFFE8F5E0);
 }
 
-// A stage overlay: a folder (0200), a stamped folder (0300) or a parcel
-// (0400) behind and around its product, which stays visible in front.
-void StageOverlay(cairo_t* cr, int stage, double cx, double cy, double s)
+// The stages of an order, each its own colour and shape so that a player
+// tells them apart at bubble size: a blue folder (0200), a green folder with
+// a red approval seal (0300), a brown parcel tied with a red ribbon (0400).
+const uint32_t kFolderBlue = 0xFF3C7DD9;
+const uint32_t kFolderGreen = 0xFF3FA34D;
+const uint32_t kParcel = 0xFFB5853D;
+
+// The red seal with a white tick.
+void Seal(cairo_t* cr, double cx, double cy, double r)
 {
-    if (stage == 4) {
-        ShadedBox(cr, cx - s * 0.44, cy - s * 0.2, s * 0.88, s * 0.6, s * 0.2, 0xFFB5853D);
-        Line(cr, cx, cy - s * 0.4, cx, cy + s * 0.4, s * 0.08, 0xFFD9534F);
-        return;
-    }
-    FillRoundedRect(cr, cx - s * 0.46, cy - s * 0.42, s * 0.36, s * 0.14, s * 0.04, 0xFFE0A030);
-    FillRoundedRect(cr, cx - s * 0.46, cy - s * 0.34, s * 0.92, s * 0.76, s * 0.06, 0xFFF2C230);
-    if (stage == 3) {
-        cairo_arc(cr, cx + s * 0.3, cy + s * 0.26, s * 0.16, 0, 2 * kPi);
-        SetColor(cr, palette::kRed);
-        cairo_fill(cr);
+    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+    SetColor(cr, palette::kRed);
+    cairo_fill_preserve(cr);
+    Outline(cr, r * 0.18, 0xFF8A1F1C);
+    Line(cr, cx - r * 0.5, cy, cx - r * 0.1, cy + r * 0.4, r * 0.3, 0xFFFFFFFF);
+    Line(cr, cx - r * 0.1, cy + r * 0.4, cx + r * 0.55, cy - r * 0.4, r * 0.3, 0xFFFFFFFF);
+}
+
+// A parcel's front of w x h at (x, y): the box, the ribbon across it and,
+// when it is the whole parcel, a bow on top.
+void ParcelFront(cairo_t* cr, double x, double y, double w, double h, bool bow)
+{
+    ShadedBox(cr, x, y, w, h, h * 0.18, kParcel);
+    Line(cr, x + w * 0.5, y - h * 0.18, x + w * 0.5, y + h, w * 0.12, palette::kRed);
+    Line(cr, x, y + h * 0.5, x + w, y + h * 0.5, w * 0.1, palette::kRed);
+    if (bow) {
+        Ellipsoid(cr, x + w * 0.38, y - h * 0.26, w * 0.13, h * 0.12, palette::kRed);
+        Ellipsoid(cr, x + w * 0.62, y - h * 0.26, w * 0.13, h * 0.12, palette::kRed);
     }
 }
 
+// A folder's front pocket of w x h at (x, y), its colour lit from the left.
+void FolderPocket(cairo_t* cr, double x, double y, double w, double h, uint32_t colour)
+{
+    RoundedRect(cr, x, y, w, h, h * 0.16);
+    FillWithGradient(cr, x, y, x + w, y + h, Shade(colour, 1.2), Shade(colour, 0.85));
+    RoundedRect(cr, x, y, w, h, h * 0.16);
+    Outline(cr, std::max(0.8, h * 0.08), Shade(colour, 0.55));
+    // The pocket's lip.
+    Line(cr, x + w * 0.1, y + h * 0.22, x + w * 0.9, y + h * 0.22, std::max(0.8, h * 0.07), Shade(colour, 1.45));
+}
+
+// A stage overlay around its product, which stays visible in front: the
+// folder open behind it, or the parcel it sits in.
+void StageOverlay(cairo_t* cr, int stage, double cx, double cy, double s)
+{
+    if (stage == 4) {
+        ParcelFront(cr, cx - s * 0.44, cy - s * 0.2, s * 0.88, s * 0.6, false);
+        return;
+    }
+    const uint32_t colour = stage == 3 ? kFolderGreen : kFolderBlue;
+    FillRoundedRect(cr, cx - s * 0.46, cy - s * 0.42, s * 0.36, s * 0.14, s * 0.04, Shade(colour, 0.8));
+    FillRoundedRect(cr, cx - s * 0.46, cy - s * 0.34, s * 0.92, s * 0.76, s * 0.06, colour);
+    if (stage == 3)
+        Seal(cr, cx + s * 0.3, cy + s * 0.26, s * 0.16);
+}
+
 // The overlay alone, as bubbles, plates and hands draw it over the product
-// of the order: the front pocket of a folder (0200; stamped for 0300) or the
-// front of a parcel (0400) across the lower part, with the stage number on
-// it, so the product above it stays in sight.
+// of the order (the product above it stays in sight), and as the in-between
+// product itself: the blue folder's pocket, the green one with its seal, or
+// the parcel with its bow.
 void StagePocket(cairo_t* cr, int stage, double cx, double cy, double s)
 {
-    const double top = cy + s * 0.04;
-    const double height = s * 0.38;
+    const double top = cy + s * 0.02;
+    const double height = s * 0.42;
     if (stage == 4) {
-        ShadedBox(cr, cx - s * 0.44, top, s * 0.88, height, s * 0.1, 0xFFB5853D);
-        Line(cr, cx - s * 0.22, top, cx - s * 0.22, top + height, s * 0.07, palette::kRed);
-    } else {
-        FillRoundedRect(cr, cx - s * 0.46, top, s * 0.92, height, s * 0.06, 0xFFB08A40);
-        FillRoundedRect(cr, cx - s * 0.44, top + s * 0.03, s * 0.88, height - s * 0.05, s * 0.05, 0xFFE8C98A);
-        if (stage == 3) {
-            cairo_arc(cr, cx - s * 0.22, top + height * 0.5, s * 0.11, 0, 2 * kPi);
-            SetColor(cr, palette::kRed);
-            cairo_fill(cr);
-        }
+        ParcelFront(cr, cx - s * 0.42, top + s * 0.04, s * 0.84, height - s * 0.04, true);
+        return;
     }
-    Ellipsoid(cr, cx + s * 0.18, top + height * 0.5, s * 0.15, s * 0.15, palette::kNavy);
-    Text(cr, std::to_string(stage), cx + s * 0.18, top + height * 0.5 + s * 0.1, s * 0.24, true, palette::kYellow, true);
+    FolderPocket(cr, cx - s * 0.46, top, s * 0.92, height, stage == 3 ? kFolderGreen : kFolderBlue);
+    if (stage == 3)
+        Seal(cr, cx + s * 0.24, top + height * 0.56, s * 0.17);
 }
 
 // A head and shoulders for the client types on the bubbles.
@@ -338,6 +370,18 @@ void Desk(cairo_t* cr, const PartFrame& f)
     FillRoundedRect(cr, 76, 36, 4, 6, 1, 0xFF33393F);
     FillRoundedRect(cr, 12, 36, 18, 10, 1, palette::kCream);
     Cylinder(cr, 40, 38, 4, 6, palette::kRed);
+}
+
+// The panel across the desk's front that carries the trade's colour: drawn
+// light, the game tints it (the rest of the desk keeps its own colours).
+void DeskFront(cairo_t* cr, const PartFrame&)
+{
+    FillRoundedRect(cr, 10, 60, 80, 22, 3, 0xFFF4F4F2);
+    cairo_rectangle(cr, 10, 78, 80, 4);
+    SetColor(cr, 0x30000000);
+    cairo_fill(cr);
+    RoundedRect(cr, 10.5, 60.5, 79, 21, 3);
+    Outline(cr, 1, 0x60000000);
 }
 
 void Shelf(cairo_t* cr, const PartFrame& f)
@@ -792,7 +836,16 @@ void DrawItemIcon(cairo_t* cr, const std::string& word, double cx, double cy, do
 Picture DrawPartFrame(const PartFrame& f)
 {
     Canvas canvas(f.width, f.height);
-    cairo_t* cr = canvas.cr();
+    DrawPartFrameOn(canvas.cr(), f);
+    return canvas.Take();
+}
+
+void DrawPartFrameOn(cairo_t* cr, const PartFrame& f)
+{
+    // What the frame's canvas would cut, the context cuts too.
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, f.width, f.height);
+    cairo_clip(cr);
     const std::string& p = f.part;
     if (p == "boss" || p == "secretary" || p == "engineer")
         Walker(cr, f);
@@ -802,6 +855,8 @@ Picture DrawPartFrame(const PartFrame& f)
         SeatedWorker(cr, f);
     else if (p == "table")
         Desk(cr, f);
+    else if (p == "table_front")
+        DeskFront(cr, f);
     else if (p == "shelving")
         Shelf(cr, f);
     else if (p == "trash_bin")
@@ -828,7 +883,7 @@ Picture DrawPartFrame(const PartFrame& f)
         Decor(cr, f);
     else
         Device(cr, f);
-    return canvas.Take();
+    cairo_restore(cr);
 }
 
 } // namespace contentgen

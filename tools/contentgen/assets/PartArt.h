@@ -23,6 +23,10 @@ struct PartFrame {
 
 // One frame of a part's animation on a transparent canvas of the frame's size.
 Picture DrawPartFrame(const PartFrame& request);
+// The same frame drawn into a context whose user space has the frame's top
+// left at 0, 0, at whatever scale it has: pictures of the office drawn
+// larger than the game draws it stay sharp.
+void DrawPartFrameOn(cairo_t* cr, const PartFrame& request);
 
 // The item icons shared by shelves, hands, desk plates and bubbles: paper,
 // ink, clips, the products 0101 to 0105, the stage overlays 0200, 0300 and

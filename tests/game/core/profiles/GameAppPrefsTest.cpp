@@ -211,24 +211,46 @@ TEST_F(ProfilesGame, DamagedFilesAreKeptAsideAndReplacedByWellFormedOnes)
     EXPECT_FALSE(prefs.Exists("pref.dat.2.bad"));
 }
 
+// Each failing save is told once in a box with the step and the system's
+// reason; the file keeps what it held.
 TEST_F(ProfilesGame, AFailedSaveChangesNothingAndTheNextSaveAppendsTheNewProfile)
 {
     using plat::AtomicWriteFault;
     prefs.Install(Fixture("pref3.dat"));
     RecordingGame& g = Start();
-    for (AtomicWriteFault fault : {AtomicWriteFault::Open, AtomicWriteFault::Write, AtomicWriteFault::Fsync,
-                                   AtomicWriteFault::Rename, AtomicWriteFault::StopAfterTemp}) {
+    struct {
+        AtomicWriteFault fault;
+        const char* why;
+    } faults[] = {{AtomicWriteFault::Open, "cannot make its temporary file: Input/output error"},
+                  {AtomicWriteFault::Write, "cannot write it: Input/output error"},
+                  {AtomicWriteFault::Fsync, "cannot write it to the disk: Input/output error"},
+                  {AtomicWriteFault::Rename, "cannot put it in place: Input/output error"},
+                  {AtomicWriteFault::StopAfterTemp, "stopped after its temporary file: Input/output error"}};
+    auto toldOnce = [&](const char* why) {
+        const auto boxes = prefs.platform.messageBoxes.Log();
+        prefs.platform.messageBoxes.Clear();
+        ASSERT_EQ(boxes.size(), 1u) << why;
+        const std::string text = Zelk::WStringToString(boxes[0].text);
+        EXPECT_EQ(text.rfind("Your progress could not be saved in " + prefs.Folder() + "/pref.dat (" + why + ").", 0), 0u)
+            << text;
+        EXPECT_TRUE(g.mLastSaveFailed);
+    };
+    for (const auto& [fault, why] : faults) {
         const int which = int(fault);
         prefs.Install(Fixture("pref3.dat"));
         ASSERT_TRUE(g.SelectProfile(2));
+        prefs.platform.messageBoxes.Clear();
         plat::FailNextAtomicWrite(fault, "pref.dat");
         EXPECT_FALSE(g.CreateProfile(L"New", "man")) << which;
+        toldOnce(why);
         EXPECT_EQ(prefs.Bytes(), Fixture("pref3.dat")) << which;
         EXPECT_EQ(g.mPrefHeader.mCurrentIndex, -1) << which;
         EXPECT_TRUE(g.mProfileValid) << which;
         EXPECT_EQ(g.GetCurrentProfile()->mName, L"New") << which;
-        // The next save appends it.
+        // The next save appends it, and tells nothing.
         ASSERT_TRUE(g.SavePrefs()) << which;
+        EXPECT_TRUE(prefs.platform.messageBoxes.Log().empty()) << which;
+        EXPECT_FALSE(g.mLastSaveFailed);
         EXPECT_EQ(g.mPrefHeader.mCurrentIndex, 3) << which;
         const PrefFile::Contents c = OnDisk();
         EXPECT_EQ(c.header.mCurrentIndex, 3) << which;
@@ -241,6 +263,7 @@ TEST_F(ProfilesGame, AFailedSaveChangesNothingAndTheNextSaveAppendsTheNewProfile
         const std::string saved = prefs.Bytes();
         plat::FailNextAtomicWrite(fault, "pref.dat");
         EXPECT_FALSE(g.DeleteProfile(0)) << which;
+        toldOnce(why);
         EXPECT_EQ(prefs.Bytes(), saved) << which;
         EXPECT_EQ(g.mPrefHeader.mCurrentIndex, 3) << which;
     }

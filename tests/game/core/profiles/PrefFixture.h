@@ -32,13 +32,14 @@ public:
     std::string Bytes() const { return ReadBytes(Path()); }
     void Install(const std::string& bytes) const { WriteBytes(Path(), bytes); }
     bool Exists(const std::string& name) const { return std::filesystem::exists(Folder() + "/" + name); }
-    // The names in the folder.
+    // The names in the folder, besides the game's log.
     std::set<std::string> Entries() const
     {
         std::set<std::string> names;
         std::error_code ec;
         for (const auto& e : std::filesystem::directory_iterator(Folder(), ec))
-            names.insert(e.path().filename().string());
+            if (e.path().filename().string().rfind("quillmore.log", 0) != 0)
+                names.insert(e.path().filename().string());
         return names;
     }
     // Removes every kept-aside copy.

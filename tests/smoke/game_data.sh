@@ -1,0 +1,190 @@
+#!/usr/bin/env bash
+# The game from a copy of its game folder on a virtual X server, with data it
+# cannot use or a disk that takes nothing more:
+#
+#   game_data.sh CASE GAME_FOLDER XDESK MAKEPAK CAREER_PREF
+#
+# CASE is one of:
+#   badui      cfg\ui.xml in mod.pak is not well-formed: the fatal-error box
+#              names the file and why, then the game ends with 4
+#   fulldisk   a career day (a level file in mod.pak whose day ends at once)
+#              played while pref.dat cannot grow past a file-size limit set on
+#              the running game: the day's save fails and a box says so, the
+#              game goes on; the close's save fails too and the game ends
+#              with 7; pref.dat is as it was
+#   filelimit  the game started under "ulimit -f 8": the first save fails
+#              (before, SIGXFSZ ended the game with no word), a box says so,
+#              and the game closes on Alt+F4 with 7
+#   badlevel   a new player's first career day, cfg\l1.xml in mod.pak cut
+#              short: Start shows a box naming the file and why, the career
+#              screen is back, the game closes with 0 and pref.dat is as it
+#              was before Start
+set -euo pipefail
+case_name=$1
+source_folder=$2
+xdesk=$3
+makepak=$4
+career_pref=$5
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=realwindow_common.sh
+source "$here/realwindow_common.sh"
+in_xserver "$@"
+picture_prefix=data_${case_name}_
+game_setup "$source_folder"
+mkdir -p "$(dirname "$prefs")"
+
+# mod.pak of the game made from the UTF-8 files below $work/mod.
+pack_mod() {
+  "$makepak" "$work/game/mod.pak" "$work/mod" --utf16-xml >/dev/null
+}
+
+# A message box of the game ($pid) once it shows, named $1 in the pictures:
+# sets $box (its process) and checks that its text matches the pattern $2
+# (a glob: a backslash of the text is doubled in it).
+await_box() {
+  limit=$scene_ms
+  find_box() { box=$(box_process "$pid"); }
+  await find_box || { cat "$work/out.txt"; fail "no box for $1"; }
+  text=$(tr '\0' '\n' <"/proc/$box/environ" | sed -n 's/^ZELK_MESSAGE_BOX_TEXT=//p')
+  echo "box: $text"
+  # shellcheck disable=SC2053
+  [[ $text == $2 ]] || fail "the box says '$text'"
+  limit=$scene_ms
+  # By its process, or by its caption, leaving out the game's own window of
+  # the same title (the one of the game's class): a box window need not
+  # name its process.
+  caption=$(box_caption "$box")
+  box_window() {
+    box_win=$(timeout 5 xdotool search --pid "$box" 2>/dev/null | tail -1) || true
+    [ -n "$box_win" ] && return 0
+    local w
+    for w in $(xwininfo -root -tree 2>/dev/null |
+      awk -v t="\"$caption\":" 'index($0, t) && !index($0, "(\"quillmore\"") { print $1 }'); do
+      box_win=$((w))
+    done
+    [ -n "$box_win" ]
+  }
+  # Before the game's window is known, the picture is the screen's corner.
+  local geometry=${geometry:-0 0 800 600}
+  await box_window || { dump "$1"; picture "$1"; fail "the box has no window"; }
+  sleep 1
+  dump "$1"
+  picture "$1"
+}
+
+# The text of the box that a save failed.
+save_box='Your progress could not be saved in *pref.dat (cannot write it: File too large).*'
+
+# A person answers the box with Enter.
+answer_box() {
+  timeout 5 xdotool windowfocus "$box_win" key Return || true
+  limit=$hang_ms
+  box_gone() { ! alive "$box"; }
+  await box_gone || fail "the box did not go on Enter"
+}
+
+# Alt+F4 (a question at the end answered with Enter): the game ends with 7,
+# without a crash, and pref.dat holds what it held before.
+close_not_saved() {
+  key alt+F4
+  limit=$hang_ms
+  question=" Hardware Acceleration Confirmation"
+  answered() { "$xdesk" key "$question" Return >/dev/null 2>&1 || ! alive "$pid"; }
+  await answered || true
+  out=$work/out.txt
+  wait_ended "$hang_ms"
+  grep -Eq "$crash_words" "$work/out.txt" && { cat "$work/out.txt"; fail "crash text"; }
+  [ "$status" -eq 7 ] || { cat "$work/out.txt"; fail "ended with $status, not 7"; }
+  grep -q "pref.dat was not saved: cannot write it: File too large" "$work/out.txt" ||
+    { cat "$work/out.txt"; fail "no line about the close's save"; }
+}
+
+case $case_name in
+badui)
+  mkdir -p "$work/mod/cfg"
+  printf '<root>\n  <texture id="a" file="b"/>\n  <element type=' >"$work/mod/cfg/ui.xml"
+  pack_mod
+  out=$work/out.txt
+  (cd "$work/elsewhere" && exec "$work/game/quillmore") >"$out" 2>&1 &
+  pid=$!
+  limit=$scene_ms
+  shows_box() { "$xdesk" size "FATAL ERROR" >/dev/null 2>&1 || ! alive "$pid"; }
+  await shows_box || { cat "$out"; fail "no message box"; }
+  sleep 1
+  geometry="0 0 800 600"
+  dump fatal_box
+  picture fatal_box
+  "$xdesk" close "FATAL ERROR" >/dev/null 2>&1 || true
+  wait_ended "$hang_ms"
+  [ "$status" -eq 4 ] || { cat "$out"; fail "ended with $status, not 4"; }
+  grep -qF 'FATAL ERROR: The game cannot use its data file cfg\ui.xml: not well-formed XML (line 3, column ' "$out" ||
+    { cat "$out"; fail "no message"; }
+  grep -Eq "$crash_words" "$out" && { cat "$out"; fail "crash text"; }
+  ;;
+fulldisk)
+  mkdir -p "$work/mod/cfg"
+  # Day 3 with its goals and no client: the day ends two seconds after its start.
+  printf '<level briefing="lvl3_brief"><params normal="90" expert="140"/><objects><object name="boss"/></objects></level>\n' \
+    >"$work/mod/cfg/l3.xml"
+  pack_mod
+  cp "$career_pref" "$prefs"
+  start_game
+  skip_splash menu "$main_menu"
+  click_until career "$career_screen" $career
+  click_until briefing "$briefing" $start_day
+  # The disk takes nothing more from the game from now on.
+  before=$(md5sum <"$prefs")
+  prlimit --pid "$pid" --fsize=4096
+  click $briefing_start
+  await_box day_not_saved "$save_box"
+  answer_box
+  alive "$pid" || { cat "$work/out.txt"; fail "the game ended with the box"; }
+  sleep 1
+  dump debriefing
+  picture debriefing
+  close_not_saved
+  [ "$(md5sum <"$prefs")" = "$before" ] || fail "pref.dat changed"
+  ;;
+filelimit)
+  out=$work/out.txt
+  (cd "$work/elsewhere" && ulimit -f 8 && exec "$work/game/quillmore") >"$out" 2>&1 &
+  pid=$!
+  await_box first_save "$save_box"
+  answer_box
+  limit=$scene_ms
+  up() { alive "$pid" && "$xdesk" size Quillmore >/dev/null 2>&1; }
+  await up || { cat "$out"; fail "the game did not go on after the box"; }
+  window_geometry
+  skip_splash profile "$profile_panel"
+  close_not_saved
+  [ ! -e "$prefs" ] || fail "a pref.dat was written"
+  ;;
+badlevel)
+  mkdir -p "$work/mod/cfg"
+  # Day 1 cut short in the middle of its objects.
+  printf '<level briefing="lvl1_brief">\n<params normal="60" expert="100"/>\n<objects><object name="bo' \
+    >"$work/mod/cfg/l1.xml"
+  pack_mod
+  start_game
+  skip_splash profile "$profile_panel"
+  click $man_look
+  click $name_field
+  timeout 5 xdotool type --delay 50 Ada
+  click $create
+  await_screen menu "$main_menu" "$scene_ms"
+  click_until career "$career_screen" $career
+  before=$(md5sum <"$prefs")
+  click $start_day
+  await_box level_refused 'This day cannot be played: cfg\\l1.xml: not well-formed XML (line 3, column *'
+  answer_box
+  await_screen career_again "$career_screen" "$scene_ms"
+  grep -q 'cfg\\l1.xml: not well-formed XML' "$work/out.txt" || { cat "$work/out.txt"; fail "no log line"; }
+  close_game
+  [ "$(md5sum <"$prefs")" = "$before" ] || fail "pref.dat changed"
+  ;;
+*)
+  echo "unknown case $case_name"
+  exit 2
+  ;;
+esac
+echo "game $case_name passed"
