@@ -1,14 +1,27 @@
-// A career day of the content tool's fixture office (day 1: clients coming
-// by the level's schedule, the HUD with its bar and clock; no clicks) as the
-// game runs it, headless, as a multiple of real time: each tick is the
-// widget manager's update followed by a fraction step of 1.0, as the loop
-// gives it when it is not paced (10 ms of day time a tick). DayTicks runs
-// ticks only (goal: at least 200 x real time); DayTicksDrawn draws the
-// office and the HUD into an 800 x 600 screen image every 4 ticks;
-// ServedDayTicks runs the career day 3 with the staff at work: every 50
-// ticks each clickable object is clicked at the middle of its polygon, so
-// the boss walks, serves clients and hands items to the workers. The
-// counter "x_real_time" is the day time run per second of CPU time.
+// A career day as the game runs it, headless, on the null platform.
+//
+// The content tool's fixture office (day 1: clients coming by the level's
+// schedule, the HUD with its bar and clock; no clicks), as a multiple of real
+// time: each tick is the widget manager's update followed by a fraction step
+// of 1.0, as the loop gives it when it is not paced (10 ms of day time a
+// tick). DayTicks runs ticks only (goal: at least 200 x real time);
+// DayTicksDrawn draws the office and the HUD into an 800 x 600 screen image
+// every 4 ticks; ServedDayTicks runs the career day 3 with the staff at work:
+// every 50 ticks each clickable object is clicked at the middle of its
+// polygon, so the boss walks, serves clients and hands items to the workers.
+// The counter "x_real_time" is the day time run per second of CPU time.
+//
+// Day 60 of the generated data (the build's game folder), started as the
+// program starts and played by the scripted player through the window's
+// queue: Day60Tick is one update of it; Day60Frame one frame as the loop
+// draws it (the looks, the widgets into the display's screen image, the
+// present to the window) after the updates a 60 Hz display lets pass
+// between two frames (5 for every 3 frames), through the 3D renderer and the
+// 2D blitters; Day60Clients the same 60th of a second (its updates and its
+// frame) with 1, 4 and 8 clients kept in the office. FrameMemcpy copies an
+// 800 x 600 frame of 32-bit pixels, the measure of the table at the end.
+#include "bench/common/RatioReporter.h"
+#include "bench/game/GeneratedDay.h"
 #include "framework/app/Random.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/WidgetManager.h"
@@ -28,6 +41,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <list>
 #include <memory>
@@ -40,8 +54,18 @@ constexpr double kTickSeconds = 0.01;
 // brought its clients in by then).
 constexpr int kDayTicks = 6000;
 
+// One null platform for the program; one day at a time lives on it.
+std::unique_ptr<plat::NullPlatform> gPlatform;
+
+plat::NullPlatform& Platform()
+{
+    if (!gPlatform)
+        gPlatform = std::make_unique<plat::NullPlatform>();
+    return *gPlatform;
+}
+
 struct Day {
-    Day()
+    Day() : platform(Platform())
     {
         std::string folderTemplate = (std::filesystem::temp_directory_path() / "zelk-day-bench-XXXXXX").string();
         folder = mkdtemp(folderTemplate.data());
@@ -119,7 +143,7 @@ struct Day {
 
     int32_t level = 1;
     bool clicks = false;
-    plat::NullPlatform platform;
+    plat::NullPlatform& platform;
     std::string folder;
     std::unique_ptr<GameApp> app;
     XmlDocument ui;
@@ -129,11 +153,33 @@ struct Day {
     int ticks = 0;
 };
 
+// The day in use; asking for another takes the last one down first, and the
+// one left is destroyed at the end, which takes its folder away.
+std::unique_ptr<Day> gFixtureDay;
+std::unique_ptr<GeneratedDay> gGeneratedDay;
+int gGeneratedKey = -1;
+
 Day& TheDay()
 {
-    // Destroyed at the end, which takes its folder away.
-    static const std::unique_ptr<Day> day = std::make_unique<Day>();
-    return *day;
+    gGeneratedDay.reset();
+    gGeneratedKey = -1;
+    if (!gFixtureDay)
+        gFixtureDay = std::make_unique<Day>();
+    return *gFixtureDay;
+}
+
+// Day 60 through the renderer asked for, with its own schedule (clients 0)
+// or that many clients kept.
+GeneratedDay& Day60(bool use3D, int clients)
+{
+    const int key = clients * 2 + (use3D ? 1 : 0);
+    if (gGeneratedKey != key) {
+        gFixtureDay.reset();
+        gGeneratedDay.reset();
+        gGeneratedDay = std::make_unique<GeneratedDay>(Platform(), 60, use3D, clients);
+        gGeneratedKey = key;
+    }
+    return *gGeneratedDay;
 }
 
 void DayTicks(benchmark::State& state)
@@ -176,4 +222,74 @@ void ServedDayTicks(benchmark::State& state)
 }
 BENCHMARK(ServedDayTicks)->Unit(benchmark::kMicrosecond);
 
+constexpr int kFrameBytes = 800 * 600 * 4;
+
+void FrameMemcpy(benchmark::State& state)
+{
+    std::vector<uint8_t> from(kFrameBytes, 0x5A), to(kFrameBytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), kFrameBytes);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kFrameBytes);
+}
+BENCHMARK(FrameMemcpy)->Unit(benchmark::kMicrosecond);
+
+void Day60Tick(benchmark::State& state)
+{
+    GeneratedDay& day = Day60(true, 0);
+    for (auto _ : state)
+        day.Tick();
+    state.counters["x_real_time"] = benchmark::Counter(double(state.iterations()) * kTickSeconds,
+                                                       benchmark::Counter::kIsRate);
+}
+BENCHMARK(Day60Tick)->Unit(benchmark::kMicrosecond);
+
+// The updates between two frames of a 60 Hz display: 2, 2, 1, ...
+int UpdatesBeforeFrame(int64_t frame) { return frame % 3 == 2 ? 1 : 2; }
+
+void Day60Frame(benchmark::State& state)
+{
+    GeneratedDay& day = Day60(state.range(0) != 0, 0);
+    int64_t frame = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = UpdatesBeforeFrame(frame++); i > 0; --i)
+            day.Tick();
+        state.ResumeTiming();
+        day.Frame();
+    }
+}
+BENCHMARK(Day60Frame)->ArgName("3D")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+void Day60Clients(benchmark::State& state)
+{
+    GeneratedDay& day = Day60(true, int(state.range(0)));
+    int64_t frame = 0;
+    for (auto _ : state) {
+        for (int i = UpdatesBeforeFrame(frame++); i > 0; --i)
+            day.Tick();
+        day.Frame();
+    }
+}
+BENCHMARK(Day60Clients)->ArgName("clients")->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
+
 } // namespace
+
+int main(int argc, char** argv)
+{
+    const int result = bench::RunWithRatios(argc, argv, [](const bench::RatioReporter& r) {
+        bench::RatioReporter::PrintHeader("day 60 / a memcpy of the 800 x 600 frame");
+        r.PrintRatio("a tick", "Day60Tick", "FrameMemcpy", 0.15);
+        r.PrintRatio("a drawn frame, 3D", "Day60Frame/3D:1", "FrameMemcpy", 4.0);
+        r.PrintRatio("a drawn frame, 2D", "Day60Frame/3D:0", "FrameMemcpy", 4.0);
+        for (const char* clients : {"1", "4", "8"})
+            r.PrintRatio(std::string("a 60th of a second (updates, frame), ") + clients + " clients",
+                         std::string("Day60Clients/clients:") + clients, "FrameMemcpy");
+    });
+    // Taken down before the program's static objects go.
+    gGeneratedDay.reset();
+    gFixtureDay.reset();
+    gPlatform.reset();
+    return result;
+}

@@ -1,5 +1,6 @@
 // What showing a frame in the real window costs: an 800 x 600 frame handed to
-// the window system (PresentFrame) and shown by its first thread (uploaded to
+// the window system (PresentRows: the rows that changed written into its
+// frame) and shown by its first thread (uploaded to
 // the SDL texture, scaled into the window, presented), in a window of the
 // frame's size and in a full-screen one of the virtual X server's 1024 x 768;
 // the time is the CPU time of the whole process (both threads), the X
@@ -77,18 +78,19 @@ void RealWindowPresent(benchmark::State& state)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    std::vector<uint32_t> frame = FramePixels();
+    const std::vector<uint32_t> frame = FramePixels();
     const int changedRows = int(state.range(1));
     uint32_t mark = 0;
     for (auto _ : state) {
-        // The buffer that comes back holds an earlier frame: a pixel changed
-        // in each of the first rows makes those rows differ from the one on
-        // screen, and only them.
-        frame.resize(size_t(kFrameW) * size_t(kFrameH));
+        // A pixel changed in each of the first rows makes those rows differ
+        // from the ones on screen, and only them.
         ++mark;
-        for (int y = 0; y < kFrameH; ++y)
-            frame[size_t(y) * kFrameW] = y < changedRows ? 0xFF000000u | mark : FramePixels0(y);
-        gWindows->PresentFrame(window, frame, kFrameW, kFrameH);
+        gWindows->PresentRows(window, kFrameW, kFrameH, 0, changedRows, [&](uint32_t* out, int first, int last) {
+            for (int y = first; y < last; ++y) {
+                std::memcpy(out + size_t(y) * kFrameW, frame.data() + size_t(y) * kFrameW, kFrameW * sizeof(uint32_t));
+                out[size_t(y) * kFrameW] = y < changedRows ? 0xFF000000u | mark : FramePixels0(y);
+            }
+        });
         WaitUntilShown();
     }
     gWindows->Destroy(window);

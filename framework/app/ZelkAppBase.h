@@ -4,6 +4,7 @@
 #include "framework/app/DemoMarker.h"
 #include "framework/app/Ratio.h"
 #include "framework/graphics/Rect.h"
+#include "framework/graphics/RowSpan.h"
 #include "framework/graphics/SharedImage.h"
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/DialogListener.h"
@@ -157,6 +158,9 @@ public:
     // ---- one frame ----
     virtual bool Draw();
     virtual void PresentFrame(const void* dirtyRect);
+    // Presents only these rows of the frame (none: nothing changed), as
+    // PresentFrame presents it whole.
+    void PresentRows(const std::vector<RowSpan>& rows);
     virtual void OnBeforeInit() {}
     virtual void RunMainLoop();
     virtual bool AppStep(bool* updated);
@@ -203,6 +207,11 @@ public:
     // A decision that cannot update: draw (so the screen follows input) and
     // sleep one update period; false when sleeping is not allowed.
     bool DrawAndRest(bool allowSleep);
+    // Milliseconds until a frame may be shown at the display's refresh rate
+    // (0: now), counted from the last present.
+    int FrameWait(uint32_t now) const;
+    // After a present: counted when it succeeded, else the display recovers.
+    void Presented(bool succeeded);
     void StartLoadingThread();
     void WaitForLoadingThread();
     bool DispatchQueuedMessage(bool onlyOne);
@@ -369,6 +378,8 @@ public:
     bool mPlaybackRunToEnd = false;
     bool mPlaybackStep = false;
     uint32_t mLastPresentTime = 0;
+    // The rows of the screen image drawn since the last present, in order.
+    std::vector<RowSpan> mUnpresentedRows;
     std::atomic<uint32_t> mNextDrawTime{0};
     int32_t mDebugPauseState = 0;
     uint32_t mLastIdleCheckTime = 0;

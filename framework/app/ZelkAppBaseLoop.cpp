@@ -4,6 +4,7 @@
 #include "framework/app/ZelkAppBase.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/graphics/Rect.h"
+#include "framework/graphics/RowSpan.h"
 #include "framework/sound/MusicInterface.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 
 namespace Zelk {
@@ -174,9 +176,11 @@ bool ZelkAppBase::UpdateFrames(bool allowSleep)
         AdvanceClock();
 
     enum { kUpdate, kDraw, kAfterUpdate } action;
+    bool forcedDraw = false;
     if (mLoopState == 1) {
         ++mUpdatesSinceDraw;
-        if (mUpdatesSinceDraw >= int32_t(std::floor(10.0 * mUpdateMultiplier)) && mLoadingCompleteHandled)
+        forcedDraw = mUpdatesSinceDraw >= int32_t(std::floor(10.0 * mUpdateMultiplier)) && mLoadingCompleteHandled;
+        if (forcedDraw)
             action = kDraw;
         else if (paced)
             action = (mUpdatedSinceDraw && double(int(stepTime * 0.75)) > mPendingMs) ? kDraw : kUpdate;
@@ -232,13 +236,20 @@ bool ZelkAppBase::UpdateFrames(bool allowSleep)
     } else {
         mLoopState = 3;
         mUpdatesSinceDraw = 0;
-        if (mUpdatedSinceDraw) {
+        // Windowed, nothing paces the loop by the display: a frame comes at
+        // most once per refresh of it (a frame drawn sooner is never seen),
+        // and the updates go on at their step meanwhile; the frame forced
+        // after a run of updates still comes at once.
+        const int frameWait = mUpdatedSinceDraw && !paced && mWindowed && !forcedDraw ? FrameWait(now) : 0;
+        if (mUpdatedSinceDraw && frameWait <= 0) {
             Draw();
         } else {
             // Rounded up: after display-paced steps the time owed keeps a
             // fraction of a millisecond, and a sleep truncated to 0 would
             // spin until the clock's next millisecond.
-            const int s = int(std::ceil(stepTime - mPendingMs));
+            int s = int(std::ceil(stepTime - mPendingMs));
+            if (frameWait > 0 && frameWait < s)
+                s = frameWait;
             if (s > 0) {
                 if (!allowSleep)
                     return false;
@@ -279,6 +290,15 @@ void ZelkAppBase::RunFractionUpdates(double stepFraction)
     }
     PassUpdateFraction(float(stepFraction));
     FreeQueuedWidgets();
+}
+
+int ZelkAppBase::FrameWait(uint32_t now) const
+{
+    const DDInterface* dd = mDDInterface;
+    if (!dd || dd->mMillisecondsPerFrame <= 0)
+        return 0;
+    const uint32_t since = now - mLastPresentTime;
+    return since < uint32_t(dd->mMillisecondsPerFrame) ? int(uint32_t(dd->mMillisecondsPerFrame) - since) : 0;
 }
 
 bool ZelkAppBase::DrawAndRest(bool allowSleep)
@@ -359,9 +379,24 @@ bool ZelkAppBase::Draw()
     }
 
     PrepareFrame();
+    // The frame-rate overlay is drawn over the finished frame: frames are
+    // then drawn whole, so it never lies over its own earlier pictures.
+    if (mShowFPS)
+        mWidgetManager->MarkOverlayDirty();
     mDrawing = true;
     const bool drew = mWidgetManager->DrawScreen();
     mDrawing = false;
+    // The rows of the screen image changed since the last present.
+    if (!mWidgetManager->mRepaintWholeFrames) {
+        if (drew) {
+            RowSpan all;
+            all.Add(0, mHeight);
+            AddRows(mUnpresentedRows, all);
+        }
+    } else {
+        for (const RowSpan& rows : mWidgetManager->mDrawnRows)
+            AddRows(mUnpresentedRows, rows);
+    }
 
     if (!drew && t - mLastPresentTime < 1000 && !mForcePresent) {
         mDrawSkipped = true;
@@ -391,7 +426,14 @@ bool ZelkAppBase::Draw()
 
     const uint32_t t3 = plat::TimeGetTime();
     mLastPresentTime = t3;
-    PresentFrame(nullptr);
+    // Only the rows that changed go to the display; a frame presented though
+    // nothing changed (forced, or a second after the last) goes whole.
+    std::vector<RowSpan> rows;
+    rows.swap(mUnpresentedRows);
+    if (rows.empty())
+        PresentFrame(nullptr);
+    else
+        PresentRows(rows);
     AdvanceClock();
     const uint32_t t4 = plat::TimeGetTime();
     mScreenBltTime = int32_t(t4 - t3);
@@ -418,7 +460,22 @@ void ZelkAppBase::PresentFrame(const void* dirtyRect)
     DDInterface* dd = mDDInterface;
     if (!dd)
         return;
-    if (dd->Redraw(static_cast<const Rect*>(dirtyRect))) {
+    Presented(dd->Redraw(static_cast<const Rect*>(dirtyRect)));
+}
+
+void ZelkAppBase::PresentRows(const std::vector<RowSpan>& rows)
+{
+    if (mDrawing || mShuttingDown || gScreenSaverPause)
+        return;
+    DDInterface* dd = mDDInterface;
+    if (!dd)
+        return;
+    Presented(dd->RedrawRows(rows));
+}
+
+void ZelkAppBase::Presented(bool succeeded)
+{
+    if (succeeded) {
         ++mPresentCount;
         if (gSurfacesLost) {
             gSurfacesLost = false;

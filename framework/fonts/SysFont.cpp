@@ -3,8 +3,10 @@
 #include "framework/app/ZelkAppBase.h"
 #include "framework/fonts/TextAlphaRecovery.h"
 #include "framework/fonts/TextSurface.h"
-#include "framework/graphics/D3DInterface.h"
 #include "framework/graphics/Display3DTarget.h"
+#include "framework/graphics/DrawBand.h"
+#include "framework/graphics/DrawingList.h"
+#include "framework/graphics/DrawnArea.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/SysFontMaker.h"
@@ -100,29 +102,33 @@ void SysFont::DrawOnSurface(Graphics* g, TextSurface* surface, int x, int y, con
 {
     if (!surface->EnsureTextSurface())
         return;
+    // Written straight onto the surface: nothing a recording can hold.
+    if (g->mRecorder) {
+        g->mRecorder->AddUnreplayable();
+        return;
+    }
     bool relock = surface->TextSurfaceLockCount() > 0;
     if (relock)
         surface->SuspendSurfaceLock();
-    // Text on the renderer's target is drawn by the CPU, beside the renderer:
-    // it keeps to the renderer's row band and adds its rows to those drawn.
-    D3DInterface* renderer = nullptr;
-    if (IsDisplay3DTarget(g->mDestImage) && mApp && mApp->Is3DAccelerated()) {
+    // Text on the renderer's target is drawn by the CPU, beside the renderer.
+    if (IsDisplay3DTarget(g->mDestImage) && mApp && mApp->Is3DAccelerated())
         surface->EndRendererScene();
-        renderer = mApp->Renderer3D();
-    }
     plat::TextTarget dc;
     if (surface->GetTextDC(dc)) {
         dc.IntersectClip(clip.mX, clip.mY, int(int64_t(clip.mX) + clip.mWidth), int(int64_t(clip.mY) + clip.mHeight));
         int left = int(float(x) + g->mTransX);
         int top = int(float(y - mAscent + 1) + g->mTransY);
-        if (renderer) {
-            int bandTop = 0, bandBottom = 0;
-            if (renderer->GetRowBand(bandTop, bandBottom))
-                dc.IntersectClip(INT_MIN, bandTop, INT_MAX, bandBottom);
-            // The cells, and what accents, bold and shadow passes add.
-            if (renderer->mDrawnRows)
-                renderer->mDrawnRows->Add(top - 4, top + mHeight + 4);
+        if (g->mDrawnArea) {
+            // All ink of the text (accents may reach above the cells), and
+            // the bold and shadow passes one and two pixels further.
+            const plat::TextFont::Box ink = mFont->InkBox(text);
+            g->mDrawnArea->Add(Rect(left + ink.left - 1, top + ink.top - 1, ink.right - ink.left + 4,
+                                    ink.bottom - ink.top + 3).Intersection(clip));
         }
+        // Pixel by pixel: text cut at the band is the same text there.
+        if (const DrawBand* band = g->mBand)
+            dc.IntersectClip(band->mRect.mX, band->mRect.mY, int(int64_t(band->mRect.mX) + band->mRect.mWidth),
+                             int(int64_t(band->mRect.mY) + band->mRect.mHeight));
         uint32_t rgb = uint32_t(color.mRed & 0xFF) << 16 | uint32_t(color.mGreen & 0xFF) << 8 |
                        uint32_t(color.mBlue & 0xFF);
         DrawPasses(dc, left, top, text, rgb);
@@ -139,6 +145,12 @@ void SysFont::DrawThroughImage(Graphics* g, int x, int y, const std::wstring& te
         return;
     if (StringWidth(text) <= 0 || mHeight <= 0)
         return;
+    // Drawn through an image that lives only for the call: nothing a
+    // recording can draw again.
+    if (g->mRecorder) {
+        g->mRecorder->AddUnreplayable();
+        return;
+    }
     // The bitmap covers the cells and all ink of the text, which may reach
     // beyond the cells (accents above capitals), plus the shadow and bold
     // passes one and two pixels further.

@@ -217,45 +217,40 @@ bool D3DInterface::BeginDraw()
     d->SetRenderState(plat::D3DRENDERSTATE_CULLMODE, plat::D3DCULL_NONE);
     mSceneOpen = true;
     gLinearFilter = false;
-    // A new render target has the whole surface for its viewport.
-    if (mRowBand)
-        ApplyRowBand();
+    // A new render target starts without the band.
+    if (mBanded)
+        ApplyBand();
     return true;
 }
 
-void D3DInterface::SetRowBand(int top, int bottom)
+void D3DInterface::SetBand(const Rect& band)
 {
-    mRowBand = true;
-    mRowBandTop = top;
-    mRowBandBottom = bottom;
+    mBanded = true;
+    mBand = band;
     if (mSceneOpen)
-        ApplyRowBand();
+        ApplyBand();
 }
 
-void D3DInterface::ClearRowBand()
+void D3DInterface::ClearBand()
 {
-    if (!mRowBand)
+    if (!mBanded)
         return;
-    mRowBand = false;
+    mBanded = false;
     if (mSceneOpen)
-        ApplyRowBand();
+        ApplyBand();
 }
 
-void D3DInterface::ApplyRowBand()
+void D3DInterface::ApplyBand()
 {
-    if (!mD3DDevice || !mDDSDrawSurface)
+    if (!mD3DDevice)
         return;
-    const int height = int(mDDSDrawSurface->Height());
-    plat::D3DViewport viewport;
-    viewport.width = mDDSDrawSurface->Width();
-    viewport.height = uint32_t(height);
-    if (mRowBand) {
-        const int top = std::clamp(mRowBandTop, 0, height);
-        const int bottom = std::clamp(mRowBandBottom, top, height);
-        viewport.y = uint32_t(top);
-        viewport.height = uint32_t(bottom - top);
+    if (!mBanded) {
+        mD3DDevice->SetScissor(nullptr);
+        return;
     }
-    mD3DDevice->SetViewport(viewport);
+    const plat::DDRect rect{mBand.mX, mBand.mY, ClampToInt(int64_t(mBand.mX) + mBand.mWidth),
+                            ClampToInt(int64_t(mBand.mY) + mBand.mHeight)};
+    mD3DDevice->SetScissor(&rect);
 }
 
 void D3DInterface::EndScene()

@@ -61,18 +61,11 @@ public:
     bool BeginDraw();
     void EndScene();
     void SetBlendMode(int drawMode);
-    // Until ClearRowBand, only rows [top, bottom) of the draw surface take
-    // pixels: the pixels drawn there are those a draw of the whole surface
-    // gives them, and every other pixel keeps what it holds.
-    void SetRowBand(int top, int bottom);
-    void ClearRowBand();
-    // The row band set, if any.
-    bool GetRowBand(int& top, int& bottom) const
-    {
-        top = mRowBandTop;
-        bottom = mRowBandBottom;
-        return mRowBand;
-    }
+    // Until ClearBand, only the pixels of the rectangle of the draw surface
+    // take what is drawn: each gets what a draw of the whole surface gives
+    // it, and every other pixel keeps what it holds.
+    void SetBand(const Rect& band);
+    void ClearBand();
 
     // ---- textures ----
     // Makes sure the image's textures exist and hold its pixels; false when
@@ -114,10 +107,6 @@ public:
     plat::D3DDevice* mD3DDevice = nullptr;
     plat::D3DViewport mD3DViewport;
     bool mSceneOpen = false; // BeginScene has run and EndScene has not
-    // While set, every primitive drawn widens this span by its rows, row band
-    // or not: whoever wants to know what a piece of drawing covers points it
-    // at a span of its own for the while.
-    RowSpan* mDrawnRows = nullptr;
     std::set<MemoryImage*> mImageSet; // every image holding a texture record
 
 private:
@@ -126,12 +115,12 @@ private:
     // Opens the scene, prepares the image's textures and sets the blending
     // and filter; the texture record, or null when nothing is to be drawn.
     TextureData* PrepareSource(Image* image, const Rect& srcRect, int drawMode, bool linear);
-    // The device's viewport: the whole surface, or the rows of the band.
-    void ApplyRowBand();
+    // The device's scissor: none, or the band.
+    void ApplyBand();
     DDInterface* mDDInterface = nullptr;
     CriticalSection mOwnLock;
-    bool mRowBand = false;
-    int mRowBandTop = 0, mRowBandBottom = 0;
+    bool mBanded = false;
+    Rect mBand;
 };
 
 } // namespace Zelk

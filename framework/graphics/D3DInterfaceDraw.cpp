@@ -16,17 +16,8 @@ namespace {
 
 using Vertex = plat::D3DTLVertex;
 
-// Draws the primitive and widens the rows drawn by the rows of its vertices.
 bool Draw(D3DInterface& d3d, uint32_t type, const plat::D3DTLVertex* vertices, size_t count, const char* context)
 {
-    if (d3d.mDrawnRows && count > 0) {
-        float top = vertices[0].sy, bottom = vertices[0].sy;
-        for (size_t i = 1; i < count; ++i) {
-            top = std::min(top, vertices[i].sy);
-            bottom = std::max(bottom, vertices[i].sy);
-        }
-        d3d.mDrawnRows->AddHeights(top, bottom);
-    }
     return !CheckD3DResult(d3d.mD3DDevice->DrawPrimitive(type, plat::D3DFVF_TLVERTEX, vertices, uint32_t(count), 0),
                            context);
 }

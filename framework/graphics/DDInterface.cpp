@@ -402,7 +402,7 @@ void DDInterface::RecreateScreenImage(bool inVideoMemory)
     mScreenImage->SetAlphaKind(false, false);
 }
 
-bool DDInterface::Redraw(const Rect*)
+bool DDInterface::Redraw(const Rect* rect)
 {
     CritSectGuard g(mCritSect);
     if (!mInitialized)
@@ -437,6 +437,39 @@ bool DDInterface::Redraw(const Rect*)
         mDrawSurface->Unlock();
 
     const bool waitForBlank = mApp && mApp->mWaitForVSync && !mApp->mVBlankWaitSuppressed;
+    const bool flipping = !mIsWindowed && !(mApp && mApp->mGDISurfaceShown) && (!mApp || mApp->mPageFlippingAllowed);
+    // Only the rows of the rectangle are presented when the frame is shown
+    // one to one, without the program's cursor and without waiting for the
+    // beam; a flip takes the rows of the frame before too, which the page
+    // it shows now lacks.
+    int top = 0, bottom = mHeight;
+    if (rect && !waitForBlank && !mCursorImage && !mIsWidescreen && dest.right - dest.left == mWidth &&
+        dest.bottom - dest.top == mHeight) {
+        top = std::clamp(rect->mY, 0, mHeight);
+        bottom = std::clamp(ClampToInt(int64_t(rect->mY) + rect->mHeight), top, mHeight);
+        if (top >= bottom) {
+            // Nothing changed: the screen shows the frame already.
+            mInRedraw = false;
+            return true;
+        }
+        if (flipping) {
+            const int lastTop = mLastFlipTop, lastBottom = mLastFlipBottom;
+            mLastFlipTop = top;
+            mLastFlipBottom = bottom;
+            if (lastTop < lastBottom) {
+                top = std::clamp(std::min(top, lastTop), 0, mHeight);
+                bottom = std::clamp(std::max(bottom, lastBottom), top, mHeight);
+            }
+        }
+        src.top = top;
+        src.bottom = bottom;
+        dest.bottom = dest.top + bottom;
+        dest.top += top;
+    } else {
+        mLastFlipTop = 0;
+        mLastFlipBottom = mHeight;
+    }
+
     int32_t result = plat::DD_OK;
     const char* context;
     if (mIsWindowed && !mVideoOnlyDraw) {
@@ -465,7 +498,7 @@ bool DDInterface::Redraw(const Rect*)
         DrawCursor(mSecondarySurface, false);
         result = mPrimarySurface->Blt(&dest, mSecondarySurface, &src, plat::DDBLT_WAIT, &fx);
         context = "Redraw Windowed";
-    } else if (!(mApp && mApp->mGDISurfaceShown) && (!mApp || mApp->mPageFlippingAllowed)) {
+    } else if (flipping) {
         if (!mVideoOnlyDraw)
             mSecondarySurface->Blt(&dest, mDrawSurface, &src, plat::DDBLT_WAIT, &fx);
         mCursorDrawnX = mCursorX.load();
@@ -479,6 +512,25 @@ bool DDInterface::Redraw(const Rect*)
     }
     mInRedraw = false;
     return !CheckResult(result, context);
+}
+
+bool DDInterface::RedrawRows(const std::vector<RowSpan>& rows)
+{
+    if (rows.empty()) {
+        const Rect none;
+        return Redraw(&none);
+    }
+    const bool flipping = !mIsWindowed && !(mApp && mApp->mGDISurfaceShown) && (!mApp || mApp->mPageFlippingAllowed);
+    if (flipping || rows.size() == 1) {
+        const Rect all(0, rows.front().mTop, mWidth, rows.back().mBottom - rows.front().mTop);
+        return Redraw(&all);
+    }
+    for (const RowSpan& span : rows) {
+        const Rect part(0, span.mTop, mWidth, span.mBottom - span.mTop);
+        if (!Redraw(&part))
+            return false;
+    }
+    return true;
 }
 
 int32_t DDInterface::SplitPresent(const plat::DDRect& dest, const plat::DDRect& src, plat::DDBltFx& fx)

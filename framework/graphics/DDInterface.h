@@ -3,12 +3,15 @@
 #include "framework/app/Ratio.h"
 #include "framework/graphics/NativeDisplay.h"
 #include "framework/graphics/Rect.h"
+#include "framework/graphics/RowSpan.h"
 #include "platform/ddraw/DirectDraw.h"
 
 #include <atomic>
+#include <climits>
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 #include <vector>
 
 namespace Zelk {
@@ -62,8 +65,13 @@ public:
     // For a failure code: the error text becomes "<context>: <name>"; true.
     bool CheckResult(int32_t result, const char* context);
     // Presents the draw surface; true when the presenting call succeeded.
-    // Only the whole frame is presented (a rectangle is not used).
+    // With a rectangle, only its rows, when the frame is shown one to one
+    // and no program cursor or beam wait needs the whole (an empty one:
+    // nothing, the screen shows the frame already).
     virtual bool Redraw(const Rect* rect);
+    // Presents these rows of the draw surface (in order, apart): each
+    // through Redraw, or all of them in one when a flip shows the frame.
+    bool RedrawRows(const std::vector<RowSpan>& rows);
     DDImage* GetScreenImage() { return mScreenImage; }
     void RecreateScreenImage(bool inVideoMemory);
     // Shows the desktop's own surface in front of full screen (for a box).
@@ -111,6 +119,8 @@ public:
     int mDesktopWidth = 0, mDesktopHeight = 0;
     Ratio mDesktopAspect;
     bool mIsWidescreen = false; // presented stretched to another shape
+    // The rows the last flip presented: the page flipped away lacks them.
+    int mLastFlipTop = 0, mLastFlipBottom = INT_MAX;
     int mDisplayWidth = 0, mDisplayHeight = 0;
     Ratio mDisplayAspect;
     Rect mPresentationRect;

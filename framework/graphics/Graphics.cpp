@@ -3,7 +3,11 @@
 #include "framework/app/StringUtil.h"
 #include "framework/fonts/Font.h"
 #include "framework/graphics/Display3DTarget.h"
+#include "framework/graphics/DrawBand.h"
+#include "framework/graphics/DrawingList.h"
+#include "framework/graphics/DrawnArea.h"
 #include "framework/graphics/Image.h"
+#include "framework/graphics/MemoryImage.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,6 +15,28 @@
 #include <cmath>
 
 namespace Zelk {
+
+namespace {
+
+// A drawing written down: a picture (none for a fill) by its serial and its
+// change count; the rest of a stretch by the caller.
+DrawingList::Op Recorded(DrawingList::Op::Kind kind, Image* image, const Rect& dest, const Rect& src,
+                         const Color& color, int drawMode)
+{
+    DrawingList::Op op;
+    op.kind = kind;
+    op.image = image;
+    op.serial = image ? image->GetSerial() : 0;
+    const auto* memory = dynamic_cast<const MemoryImage*>(image);
+    op.changes = memory ? memory->mChangeCount : 0;
+    op.dest = op.bounds = dest;
+    op.src = src;
+    op.color = color;
+    op.drawMode = drawMode;
+    return op;
+}
+
+} // namespace
 
 bool (*gIsDisplay3DTarget)(const Image*) = nullptr;
 
@@ -64,8 +90,7 @@ void Graphics::FillRect(int x, int y, int w, int h)
 {
     if (mColor.mAlpha == 0)
         return;
-    Rect r = Rect(DestX(x), DestY(y), w, h).Intersection(mClipRect);
-    mDestImage->FillRect(r, mColor, mDrawMode);
+    FillAt(Rect(DestX(x), DestY(y), w, h).Intersection(mClipRect), mColor, mDrawMode);
 }
 
 void Graphics::DrawRect(int x, int y, int w, int h)
@@ -76,7 +101,15 @@ void Graphics::DrawRect(int x, int y, int w, int h)
     const Rect& c = mClipRect;
     bool inside = dx >= c.mX && dy >= c.mY && dx + w + 1 <= int64_t(c.mX) + c.mWidth &&
                   dy + h + 1 <= int64_t(c.mY) + c.mHeight;
-    if (inside) {
+    // Written down, or cut at a band, an outline is its four edges: the
+    // fills the images draw it with.
+    if (inside && mBand && !mRecorder) {
+        const Rect outline(int(dx), int(dy), w + 1, h + 1);
+        inside = outline.Intersection(mBand->mRect) == outline;
+    }
+    if (inside && !mRecorder) {
+        if (mDrawnArea)
+            mDrawnArea->Add(Rect(int(dx), int(dy), w + 1, h + 1));
         mDestImage->DrawRect(Rect(int(dx), int(dy), w, h), mColor, mDrawMode);
         return;
     }
@@ -99,8 +132,7 @@ void Graphics::DrawImage(Image* image, int x, int y)
     int dx = DestX(x), dy = DestY(y);
     Rect c = Rect(dx, dy, image->mWidth, image->mHeight).Intersection(mClipRect);
     if (c.mWidth >= 1 && c.mHeight >= 1)
-        mDestImage->Blit(image, c.mX, c.mY, Rect(c.mX - dx, c.mY - dy, c.mWidth, c.mHeight), ImageColor(),
-                         mDrawMode);
+        BlitAt(image, c.mX, c.mY, Rect(c.mX - dx, c.mY - dy, c.mWidth, c.mHeight), ImageColor(), mDrawMode);
 }
 
 bool Graphics::SourceInside(const Image* image, const Rect& src) const
@@ -116,8 +148,8 @@ void Graphics::DrawImageRegion(Image* image, int x, int y, const Rect& src)
     int dx = DestX(x), dy = DestY(y);
     Rect c = Rect(dx, dy, src.mWidth, src.mHeight).Intersection(mClipRect);
     if (c.mWidth >= 1 && c.mHeight >= 1)
-        mDestImage->Blit(image, c.mX, c.mY, Rect(src.mX + c.mX - dx, src.mY + c.mY - dy, c.mWidth, c.mHeight),
-                         ImageColor(), mDrawMode);
+        BlitAt(image, c.mX, c.mY, Rect(src.mX + c.mX - dx, src.mY + c.mY - dy, c.mWidth, c.mHeight), ImageColor(),
+               mDrawMode);
 }
 
 namespace {
@@ -138,8 +170,8 @@ void Graphics::DrawImageScaled(Image* image, int x, int y, int w, int h)
 {
     if (!image)
         return;
-    mDestImage->BlitStretched(image, Rect(DestX(x), DestY(y), w, h), Rect(0, 0, image->mWidth, image->mHeight),
-                              mClipRect, ImageColor(), mDrawMode, mNearestStretch);
+    StretchAt(image, Rect(DestX(x), DestY(y), w, h), Rect(0, 0, image->mWidth, image->mHeight), mClipRect,
+              ImageColor(), mDrawMode, mNearestStretch, false);
 }
 
 void Graphics::DrawImageRegionScaled(Image* image, const Rect& dest, const Rect& src)
@@ -155,11 +187,89 @@ void Graphics::DrawImageRegionScaledMirror(Image* image, const Rect& dest, const
         ReportBadSource(image, src);
         return;
     }
-    Rect d(DestX(dest.mX), DestY(dest.mY), dest.mWidth, dest.mHeight);
+    StretchAt(image, Rect(DestX(dest.mX), DestY(dest.mY), dest.mWidth, dest.mHeight), src, mClipRect, ImageColor(),
+              mDrawMode, mNearestStretch, mirror);
+}
+
+void Graphics::FillAt(const Rect& rect, const Color& color, int drawMode)
+{
+    const bool empty = rect.mWidth <= 0 || rect.mHeight <= 0;
+    if (mRecorder) {
+        if (empty)
+            return;
+        mRecorder->Add(Recorded(DrawingList::Op::kFill, nullptr, rect, Rect(), color, drawMode));
+        return;
+    }
+    if (mDrawnArea)
+        mDrawnArea->Add(rect);
+    Rect r = rect;
+    if (mBand) {
+        // A fill cut at the band is the same fill there.
+        r = r.Intersection(mBand->mRect);
+        if (r.mWidth <= 0 || r.mHeight <= 0 || empty)
+            return;
+    }
+    mDestImage->FillRect(r, color, drawMode);
+}
+
+void Graphics::BlitAt(Image* image, int x, int y, const Rect& src, const Color& color, int drawMode)
+{
+    const Rect to(x, y, src.mWidth, src.mHeight);
+    if (!image || to.mWidth <= 0 || to.mHeight <= 0)
+        return;
+    if (mRecorder) {
+        mRecorder->Add(Recorded(DrawingList::Op::kBlit, image, to, src, color, drawMode));
+        return;
+    }
+    if (mDrawnArea)
+        mDrawnArea->Add(to);
+    if (!mBand) {
+        mDestImage->Blit(image, x, y, src, color, drawMode);
+        return;
+    }
+    // Pixel for pixel: the part inside the band is the same blit there.
+    const Rect c = to.Intersection(mBand->mRect);
+    if (c.mWidth >= 1 && c.mHeight >= 1)
+        mDestImage->Blit(image, c.mX, c.mY, Rect(src.mX + c.mX - x, src.mY + c.mY - y, c.mWidth, c.mHeight), color,
+                         drawMode);
+}
+
+void Graphics::StretchAt(Image* image, const Rect& dest, const Rect& src, const Rect& clip, const Color& color,
+                         int drawMode, bool nearest, bool mirror)
+{
+    if (!image)
+        return;
+    const Rect bounds = dest.Intersection(clip);
+    if (bounds.mWidth <= 0 || bounds.mHeight <= 0)
+        return;
+    if (mRecorder) {
+        DrawingList::Op op = Recorded(DrawingList::Op::kStretch, image, dest, src, color, drawMode);
+        op.clip = clip;
+        op.bounds = bounds;
+        op.nearest = nearest;
+        op.mirror = mirror;
+        mRecorder->Add(op);
+        return;
+    }
+    if (mDrawnArea)
+        mDrawnArea->Add(bounds);
+    Rect cut = clip;
+    if (mBand) {
+        const Rect inBand = bounds.Intersection(mBand->mRect);
+        if (inBand.mWidth <= 0 || inBand.mHeight <= 0)
+            return;
+        if (mBand->mCuts) {
+            // A stretch one to one samples the same pixels wherever it is
+            // cut; another one cut by the band may not.
+            if (inBand != bounds && (dest.mWidth != src.mWidth || dest.mHeight != src.mHeight))
+                mBand->mInexact = true;
+            cut = clip.Intersection(mBand->mRect);
+        }
+    }
     if (mirror)
-        mDestImage->BlitStretchedMirrored(image, d, src, mClipRect, ImageColor(), mDrawMode, mNearestStretch);
+        mDestImage->BlitStretchedMirrored(image, dest, src, cut, color, drawMode, nearest);
     else
-        mDestImage->BlitStretched(image, d, src, mClipRect, ImageColor(), mDrawMode, mNearestStretch);
+        mDestImage->BlitStretched(image, dest, src, cut, color, drawMode, nearest);
 }
 
 namespace {

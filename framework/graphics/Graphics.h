@@ -67,6 +67,14 @@ public:
     // The image a Graphics without a destination draws into.
     static Image* EmptyImage();
 
+    // What the operations above hand to the destination image, in its
+    // pixels (translated and clipped): written down when a recorder is set,
+    // else drawn, counted in the drawn area and kept to the band.
+    void FillAt(const Rect& rect, const Color& color, int drawMode);
+    void BlitAt(Image* image, int x, int y, const Rect& src, const Color& color, int drawMode);
+    void StretchAt(Image* image, const Rect& dest, const Rect& src, const Rect& clip, const Color& color, int drawMode,
+                   bool nearest, bool mirror);
+
     std::vector<GraphicsState> mStateStack;
 
 private:

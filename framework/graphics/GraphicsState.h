@@ -5,8 +5,11 @@
 
 namespace Zelk {
 
+class DrawingList;
 class Font;
 class Image;
+struct DrawBand;
+struct DrawnArea;
 
 // The drawing state: destination, translation, clip, colour, font, mode and
 // switches. A plain value, copied as a whole.
@@ -24,6 +27,12 @@ public:
     bool mColorCodes = true;      // text interprets "^RRGGBB^" codes
     bool mFilter = false;         // kept with the state; nothing consults it
     bool mIs3D = false;           // the destination is the display's 3D draw target
+    // Set while a pass draws one band of a frame: nothing outside it changes.
+    DrawBand* mBand = nullptr;
+    // Set to collect the box around everything drawn (outside the band too).
+    DrawnArea* mDrawnArea = nullptr;
+    // Set to write the drawing down there instead of drawing it.
+    DrawingList* mRecorder = nullptr;
 };
 
 } // namespace Zelk

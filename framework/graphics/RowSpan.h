@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 namespace Zelk {
 
@@ -31,5 +32,32 @@ struct RowSpan {
     }
     bool Within(const RowSpan& outer) const { return Empty() || (mTop >= outer.mTop && mBottom <= outer.mBottom); }
 };
+
+// Adds the span to a list of spans kept in order, none overlapping or
+// touching another: spans that would are joined.
+inline void AddRows(std::vector<RowSpan>& spans, RowSpan span)
+{
+    if (span.Empty())
+        return;
+    std::vector<RowSpan> joined;
+    joined.reserve(spans.size() + 1);
+    bool placed = false;
+    for (const RowSpan& s : spans) {
+        if (s.mBottom < span.mTop) {
+            joined.push_back(s);
+        } else if (span.mBottom < s.mTop) {
+            if (!placed) {
+                joined.push_back(span);
+                placed = true;
+            }
+            joined.push_back(s);
+        } else {
+            span.Add(s);
+        }
+    }
+    if (!placed)
+        joined.push_back(span);
+    spans.swap(joined);
+}
 
 } // namespace Zelk

@@ -1,4 +1,7 @@
 #pragma once
+#include "framework/graphics/DrawBand.h"
+#include "framework/graphics/DrawingList.h"
+#include "framework/graphics/DrawnArea.h"
 #include "framework/graphics/Rect.h"
 #include "framework/graphics/RowSpan.h"
 #include "framework/widgets/WidgetContainer.h"
@@ -91,18 +94,31 @@ public:
     // Redraws the dirty top-level widgets; true when any widget was drawn.
     bool DrawScreen();
     // With whole frames repainted: the application's overlay draws something
-    // else now, so the next frame is drawn even when no widget changed.
+    // else now, so the next frame is drawn whole even when no widget changed.
     void MarkOverlayDirty() { mOverlayDirty = true; }
+    // With whole frames repainted: the overlay may draw something else now
+    // (the application's cursor moved): the next frame writes it down,
+    // compares it with the one on the screen and draws again where it changed.
+    void MarkOverlayChanged() { mOverlayChanged = true; }
     // With whole frames repainted: the next frame differs from the last one
-    // only in these rows of the screen image, as an application that knows
-    // what changed says before the draw. On the 3D renderer that frame is
-    // drawn in those rows only; should a widget find that it drew outside
-    // them (mRowsOverflow, set during the draw), the frame is drawn whole.
-    void RedrawRows(const RowSpan& rows)
+    // only inside these rectangles of the screen image (none: nowhere), as an
+    // application that knows what changed says before the draw. That frame
+    // is drawn in bands around them only (the overlay's own changes added);
+    // should a widget find that it drew outside them (mBandsOverflow, set
+    // during the draw), or a band have cut drawing that cutting changes, the
+    // frame is drawn whole.
+    void RedrawRects(const std::vector<Rect>& rects)
     {
-        mRedrawRows = rows;
-        mRedrawRowsKnown = true;
+        mRedrawRects = rects;
+        mRedrawRectsKnown = true;
     }
+    // While a band of a frame is drawn: its rectangle; null otherwise.
+    const DrawBand* DrawingBand() const { return mDrawingBand; }
+    // Whether a band of the frame being drawn holds the whole area.
+    bool BandsHold(const DrawnArea& area) const;
+    // The Graphics a top-level widget is drawn with: the screen image's, moved
+    // to the widget, sampling for the renderer in use.
+    Graphics WidgetGraphics(const Widget* widget) const;
     void DrawQueuedOverlays(int maxPriority);
 
     // The flags every walk starts from.
@@ -147,15 +163,33 @@ public:
     // widget, dirty or not, asks for no frame.
     bool mRepaintWholeFrames = false;
     bool mOverlayDirty = false;
+    bool mOverlayChanged = false;
     std::vector<Widget*> mShownWidgets; // the visible top-level widgets of the last whole frame, in order
-    RowSpan mRedrawRows;                // the rows of the frame drawn now, while mDrawingRows
-    bool mRedrawRowsKnown = false;      // RedrawRows was called for the next frame
-    bool mDrawingRows = false;          // a frame is being drawn in mRedrawRows only
-    bool mRowsOverflow = false;
-    int mRowsOnlyFrames = 0; // frames drawn in their changed rows only, and kept
+    std::vector<Rect> mRedrawRects;     // where the next frame changes
+    bool mRedrawRectsKnown = false;     // RedrawRects was called for the next frame
+    std::vector<Rect> mBands;           // the bands of the frame being drawn
+    bool mBandsOverflow = false;
+    int mBandFrames = 0; // frames drawn in bands only, and kept
+    // The rows of the screen image the last frame drawn changed, in order;
+    // all of them for a whole frame, none when nothing was drawn.
+    std::vector<RowSpan> mDrawnRows;
+    // The overlay as the last frame drew it, and as the next one draws it.
+    DrawingList mOverlayDrawn, mOverlayNext;
+    uint64_t mImageSerial = 0; // the screen image of the last whole frame
+    uint64_t mFrameSerial = 0; // frames drawn so far (DrawScreen calls)
 
 private:
-    bool DrawDirtyWidgets(TreeFlags flags, Graphics& g);
+    // The frame drawn whole (band null) or in the band: the frame cleared,
+    // the visible widgets (every one of them in a band; else the dirty ones)
+    // with their subtrees, then the overlay. True when a widget was drawn.
+    bool DrawPass(TreeFlags flags, Graphics& g, DrawBand* band);
+    // The overlay written down for the next frame; the rectangles where it
+    // changed are added. False when it cannot be drawn again from the list.
+    bool RecordOverlay(std::vector<Rect>& changed);
+    // Moves g from the screen image's corner to the top-level widget and
+    // sets its sampling for the renderer in use.
+    void PrepareWidgetGraphics(Graphics& g, const Widget* widget) const;
+    const DrawBand* mDrawingBand = nullptr;
     void DragMouse(int x, int y);
     void EnterWidget(Widget* widget);
     void LeaveWidget(Widget* widget);

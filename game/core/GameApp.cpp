@@ -371,21 +371,25 @@ void GameApp::DrawOverlay(Zelk::Graphics* g)
 
 void GameApp::PrepareFrame()
 {
-    // The rows that changed are known when nothing but looks made a visible
-    // widget dirty (a widget marked for another reason may have changed
-    // anywhere).
-    bool rowsKnown = Is3DAccelerated();
+    // The rectangles that changed are known when nothing but looks made a
+    // visible widget dirty (a widget marked for another reason may have
+    // changed anywhere).
+    bool known = true;
     for (Zelk::Widget* widget : mWidgetManager->mWidgets)
         if (widget->mVisible && widget->mDirty)
-            rowsKnown = false;
-    Zelk::RowSpan changedRows;
+            known = false;
+    static thread_local std::vector<Zelk::Rect> changed;
+    changed.clear();
     for (Zelk::Widget* widget : mWidgetManager->mWidgets)
         if (widget->mVisible)
             if (auto* element = dynamic_cast<UiElement*>(widget))
-                element->CheckLookTree(rowsKnown ? &changedRows : nullptr, -mWidgetManager->mScreenRect.mY);
-    if (rowsKnown && !changedRows.Empty())
-        mWidgetManager->RedrawRows(changedRows);
+                element->CheckLookTree(known ? &changed : nullptr, -mWidgetManager->mScreenRect.mX,
+                                       -mWidgetManager->mScreenRect.mY);
+    if (known)
+        mWidgetManager->RedrawRects(changed);
 
+    // The flags every widget is drawn with: the frame drawn whole when they
+    // change.
     static thread_local UiLook look;
     look.Clear();
     const Zelk::TreeFlags flags = mWidgetManager->ComputeFlags();
@@ -393,11 +397,18 @@ void GameApp::PrepareFrame()
     look.Add(flags.mBelowFlags);
     look.Add(mWidgetManager->mBaseModalWidget);
     look.Add(Is3DAccelerated());
-    if (mCursorManager)
-        mCursorManager->AddLook(look);
     if (look != mFrameLook) {
         mFrameLook.Swap(look);
         mWidgetManager->MarkOverlayDirty();
+    }
+    // The game's cursor, drawn over the frame: where it was and is now is
+    // drawn again when it moved or changed.
+    look.Clear();
+    if (mCursorManager)
+        mCursorManager->AddLook(look);
+    if (look != mCursorLook) {
+        mCursorLook.Swap(look);
+        mWidgetManager->MarkOverlayChanged();
     }
 }
 

@@ -154,7 +154,8 @@ private:
     // was saved before).
     void NoteSave(const PrefStore& prefs, bool saved);
 
-    UiLook mFrameLook; // the cursor and the flags at the last frame check
+    UiLook mFrameLook;  // the flags at the last frame check
+    UiLook mCursorLook; // the cursor at the last frame check
 };
 
 // The application, set while it lives (gGameApp from the start of its

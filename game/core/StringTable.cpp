@@ -5,7 +5,11 @@
 void StringTable::SetText(const std::string& name, const std::wstring& value)
 {
     std::lock_guard<std::mutex> guard(mLock);
-    mValues[name] = value;
+    std::wstring& held = mValues[name];
+    if (held != value) {
+        held = value;
+        mChanges.fetch_add(1, std::memory_order_release);
+    }
 }
 
 void StringTable::SetNumber(const std::string& name, int value)

@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -13,8 +15,12 @@ public:
     void SetNumber(const std::string& name, int value);
     // A copy of the value; an unknown name is created with the empty text.
     std::wstring Get(const std::string& name);
+    // Grows whenever a value changes: a reader that saw this count before
+    // has seen every value as it is.
+    uint64_t Changes() const { return mChanges.load(std::memory_order_acquire); }
 
 private:
     std::mutex mLock;
     std::map<std::string, std::wstring> mValues;
+    std::atomic<uint64_t> mChanges{0};
 };

@@ -1,5 +1,6 @@
 #include "game/effects/AnimTrack.h"
 
+#include "game/effects/Effect.h"
 #include "game/effects/ExportedFunctions.h"
 #include "platform/clock/Clock.h"
 
@@ -138,7 +139,7 @@ void AnimTrack::SetParams(const AnimTrackParams& params)
         mPingPongForward = mDirection == ANIM_DIR_FORWARD;
     }
     bool wasActive = mActive;
-    mActive = params.active && mLength > 0;
+    SetFlags(params.active && mLength > 0, mFinished);
     if (mDirection == ANIM_DIR_BACKWARD)
         mPosition = mLength;
     if (params.active != wasActive)
@@ -149,14 +150,23 @@ void AnimTrack::Restart()
 {
     Zelk::CritSectGuard guard(gAnimTrackLock);
     mPosition = mDirection == ANIM_DIR_BACKWARD ? mLength : 0.0;
-    mFinished = false;
+    SetFlags(mActive, false);
     mStartTime = plat::TimeGetTime();
 }
 
 void AnimTrack::SetActive(bool active)
 {
     Zelk::CritSectGuard guard(gAnimTrackLock);
+    SetFlags(active, mFinished);
+}
+
+void AnimTrack::SetFlags(bool active, bool finished)
+{
+    const bool ran = Runs();
     mActive = active;
+    mFinished = finished;
+    if (mOwner && ran != Runs())
+        mOwner->CountRunningTrack(Runs() ? 1 : -1);
 }
 
 bool AnimTrack::IsFinished() const
@@ -224,7 +234,7 @@ void AnimTrack::Advance(double seconds)
             return;
         }
         if (MovesAsUsual()) {
-            mFinished = true;
+            SetFlags(mActive, true);
             Step(old, length);
             return;
         }
@@ -249,7 +259,7 @@ void AnimTrack::Advance(double seconds)
             return;
         }
         if (MovesAsUsual()) {
-            mFinished = true;
+            SetFlags(mActive, true);
             Step(old, 0);
             return;
         }

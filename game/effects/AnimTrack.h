@@ -35,6 +35,8 @@ public:
     void Update(double seconds);
     bool IsFinished() const;
     bool IsActive() const;
+    // Active and not finished; to be asked under gAnimTrackLock.
+    bool Runs() const { return mActive && !mFinished; }
     double GetPosition() const;
     void SetPosition(double seconds);
 
@@ -49,6 +51,9 @@ private:
     };
 
     void Advance(double seconds);
+    // Sets the two flags, and tells the owner when the track starts or stops
+    // running.
+    void SetFlags(bool active, bool finished);
     void Step(double from, double to);
     void Queue(const AnimControl& control, float progress);
     void RunQueue();

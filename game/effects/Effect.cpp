@@ -145,9 +145,16 @@ bool Effect::SendMessage(std::string_view name)
 
 void Effect::Update(float seconds)
 {
+    // A track starts running only through an operation of its own: with
+    // none running, no track would be updated.
+    if (mRunningTracks.load(std::memory_order_relaxed) == 0)
+        return;
     Zelk::CritSectGuard guard(gEffectLock);
+    // The tracks' states read under the track lock, taken once for the loop
+    // (always after the effect lock; a track's update takes it again).
+    Zelk::CritSectGuard tracks(gAnimTrackLock);
     for (auto& [id, track] : mTracks) {
-        if (!track->IsFinished() && track->IsActive())
+        if (track->Runs())
             track->Update(double(seconds));
     }
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -57,6 +58,13 @@ public:
     // false (and no update) when no message has the name.
     bool SendMessage(std::string_view name);
     void Update(float seconds);
+    // A track of this effect started (+1) or stopped (-1) running (active
+    // and not finished); its own operations say so, under the track lock.
+    void CountRunningTrack(int change) { mRunningTracks.fetch_add(change, std::memory_order_relaxed); }
+    // A particle system was filed for this effect (it stays filed while the
+    // effect lives): an effect without one has none to update.
+    void NoteParticleSystem() { mHasParticleSystems.store(true, std::memory_order_relaxed); }
+    bool HasParticleSystems() const { return mHasParticleSystems.load(std::memory_order_relaxed); }
     bool HasMessage(std::string_view name) const;
     void SetMessageEnabled(std::string_view name, bool enabled);
     bool IsMessageEnabled(std::string_view name) const;
@@ -69,4 +77,7 @@ private:
     std::map<int32_t, std::unique_ptr<AnimTrack>> mTracks;
     std::map<int32_t, void*> mParams;
     std::map<std::string, MessageList, std::less<>> mMessages;
+    // The tracks running: an effect without one updates nothing.
+    std::atomic<int> mRunningTracks{0};
+    std::atomic<bool> mHasParticleSystems{false};
 };

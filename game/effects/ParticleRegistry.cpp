@@ -1,5 +1,6 @@
 #include "game/effects/ParticleRegistry.h"
 
+#include "game/effects/Effect.h"
 #include "game/effects/ParticleSystem.h"
 
 #include <atomic>
@@ -28,12 +29,16 @@ ParticleRegistry* ParticleRegistry::Active() { return gActive.load(); }
 
 void ParticleRegistry::Register(Effect* owner, ParticleSystem* system)
 {
+    if (owner)
+        owner->NoteParticleSystem();
     Zelk::CritSectGuard guard(mLock);
     mSystems.emplace(owner, system);
 }
 
 void ParticleRegistry::UpdateOwner(Effect* owner, float seconds)
 {
+    if (owner && !owner->HasParticleSystems())
+        return;
     Zelk::CritSectGuard guard(mLock);
     auto range = mSystems.equal_range(owner);
     for (auto it = range.first; it != range.second; ++it)

@@ -1,6 +1,7 @@
 #include "game/flow/OfficeScreen.h"
 
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/core/CursorManager.h"
 #include "game/core/DebugTrace.h"
@@ -471,24 +472,87 @@ void OfficeScreen::UpdateF(float fraction)
     if (mPaused)
         return;
     UiElement::UpdateFraction(fraction);
-    MarkDirtyOverlapping();
     if (mDayRunning)
         UpdateAllObjectsSmooth(fraction);
 }
 
-void OfficeScreen::AddLook(UiLook& look) const
+void OfficeScreen::AddLook(UiLook& look) const { look.Add(Zelk::Rect(mX, mY, mWidth, mHeight)); }
+
+bool OfficeScreen::CheckDrawing(std::vector<Zelk::Rect>* changed)
 {
-    UiElement::AddLook(look);
-    look.AddUnique();
+    Zelk::WidgetManager* manager = mWidgetManager;
+    if (!manager || !manager->mImage)
+        return false;
+    // Written down as the widget manager will draw it: from its screen
+    // image, at this place, under this widget's clip.
+    Zelk::Graphics g = manager->WidgetGraphics(this);
+    if (mClip)
+        g.ClipRect(0, 0, mWidth, mHeight);
+    mSceneState = g;
+    mSceneNext.Clear();
+    g.mRecorder = &mSceneNext;
+    DrawScene(&g);
+    mSceneFrame = manager->mFrameSerial;
+    static thread_local std::vector<Zelk::Rect> areas;
+    areas.clear();
+    mSceneNext.ChangedAreas(mSceneDrawn, areas);
+    std::swap(mSceneDrawn, mSceneNext);
+    if (changed)
+        changed->insert(changed->end(), areas.begin(), areas.end());
+    return !areas.empty();
 }
 
 void OfficeScreen::Draw(Zelk::Graphics* g)
 {
+    Zelk::WidgetManager* manager = mWidgetManager;
+    const Zelk::GraphicsState& s = mSceneState;
+    if (manager && mSceneFrame == manager->mFrameSerial && mSceneDrawn.Replayable() &&
+        g->mDestImage == s.mDestImage && g->mTransX == s.mTransX && g->mTransY == s.mTransY &&
+        g->mClipRect == s.mClipRect && g->mColor == s.mColor && g->mDrawMode == s.mDrawMode &&
+        g->mModulateImages == s.mModulateImages && g->mNearestStretch == s.mNearestStretch) {
+        mSceneDrawn.Replay(*g);
+        return;
+    }
+    // Not as written down for this frame (drawn without the check, or
+    // elsewhere). Within a band, what lies around it may not be what this
+    // drawing would have changed: the frame is drawn whole, and the next
+    // check compares with nothing.
+    if (manager && manager->DrawingBand()) {
+        manager->mBandsOverflow = true;
+        DrawScene(g);
+        mSceneDrawn.Clear();
+        mSceneDrawn.AddUnreplayable();
+        return;
+    }
+    if (!manager || g->mDestImage != static_cast<Zelk::Image*>(manager->mImage)) {
+        DrawScene(g);
+        return;
+    }
+    // The screen drawn whole: written down now and drawn from that, so the
+    // next check compares with what the screen holds.
+    Zelk::Graphics recording(*g);
+    mSceneDrawn.Clear();
+    recording.mRecorder = &mSceneDrawn;
+    DrawScene(&recording);
+    if (mSceneDrawn.Replayable())
+        mSceneDrawn.Replay(*g);
+    else
+        DrawScene(g);
+}
+
+void OfficeScreen::DrawScene(Zelk::Graphics* g)
+{
+    if (g->mRecorder)
+        g->mRecorder->BeginGroup(0);
     if (GFX_GAME_GROUND)
         g->DrawImageScaled(GFX_GAME_GROUND, 0, 0, 800, 600);
     for (ObjectPart* part : mWorld.zOrder.GetDrawList())
-        if (part->GetOwner()->IsVisible() && part->IsVisible())
+        if (part->GetOwner()->IsVisible() && part->IsVisible()) {
+            // Each part is a piece of the scene of its own.
+            if (g->mRecorder)
+                g->mRecorder->BeginGroup(reinterpret_cast<uintptr_t>(part));
             part->Draw(g);
+        }
     // The game's cursor is drawn over every frame by the application.
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "framework/graphics/DrawingList.h"
+#include "framework/graphics/GraphicsState.h"
 #include "game/core/XmlFunctions.h"
 #include "game/flow/BonusStages.h"
 #include "game/flow/LevelModel.h"
@@ -49,11 +51,11 @@ public:
     // The fractional step of the display-paced loop.
     void UpdateFraction(float fraction) override { UpdateF(fraction); }
     void UpdateF(float fraction);
-    // The office's floor, then its visible parts.
+    // The office as written down for this frame (CheckDrawing), or, drawn
+    // without that, afresh (DrawScene).
     void Draw(Zelk::Graphics* g) override;
-    // The office's parts move, animate and light up under the mouse at any
-    // update: every look of the screen is new, so it is drawn every frame.
-    void AddLook(UiLook& look) const override;
+    // The office's floor, then its visible parts, in drawing order.
+    void DrawScene(Zelk::Graphics* g);
     // Escape toggles the escape menu while escape is allowed.
     void KeyUp(int key) override;
     // The left button clicks while the day runs.
@@ -183,6 +185,15 @@ public:
     UpgradeDialog* GetUpgradeDialog() const { return mUpgradeDialog; }
     ComicDialog* GetComic() const { return mComic; }
 
+protected:
+    // The scene's drawing is compared on its own (CheckDrawing): the look is
+    // only the screen's rectangle.
+    void AddLook(UiLook& look) const override;
+    // The office's parts move, animate and light up under the mouse at any
+    // update: the scene is written down at each check and compared, part by
+    // part, with the one drawn last; where it changed is drawn again.
+    bool CheckDrawing(std::vector<Zelk::Rect>* changed) override;
+
 private:
     void UpdateClock();
     void UpdateLevel();
@@ -234,6 +245,11 @@ private:
     std::string mOfficeProblem;
     std::string mLevelProblem;
     double mPlayTime = 0; // seconds of play not yet added to the profile
+    // The scene as the last frame drew it, the next recording, the frame it
+    // was written for and the drawing state it was written with.
+    Zelk::DrawingList mSceneDrawn, mSceneNext;
+    uint64_t mSceneFrame = UINT64_MAX;
+    Zelk::GraphicsState mSceneState;
 };
 
 // The screen while it lives.

@@ -151,14 +151,16 @@ void UiElement::AddLook(UiLook& look) const
         look.AddUnique();
 }
 
-void UiElement::CheckLookTree(Zelk::RowSpan* changedRows, int originY)
+void UiElement::CheckLookTree(std::vector<Zelk::Rect>* changed, int originX, int originY, bool ownerChanged)
 {
     // One buffer for every check: looks are built without allocating.
     static thread_local UiLook look;
     look.Clear();
     AddLook(look);
-    const int top = originY + mY;
-    if (look != mCheckedLook) {
+    const int left = originX + mX, top = originY + mY;
+    mSubtreeChanged = false;
+    const bool lookChanged = look != mCheckedLook;
+    if (lookChanged) {
         mCheckedLook.Swap(look);
         // Marked up to its screen even when the flag is still set: a child
         // hidden while dirty keeps the flag, and MarkDirty stops at a child
@@ -166,47 +168,71 @@ void UiElement::CheckLookTree(Zelk::RowSpan* changedRows, int originY)
         MarkDirtyOverlapping();
         MarkDirty();
         mLookChanged = true;
-        if (changedRows) {
+        mSubtreeChanged = true;
+        if (changed) {
             // What a changed look draws now lies near its rectangle, mostly:
             // scaled texts and outlines reach a little past it.
             constexpr int kMargin = 8;
-            if (mDrawnRowsKnown)
-                changedRows->Add(mDrawnRows);
+            if (mDrawnAreaKnown)
+                changed->push_back(mDrawnArea.ToRect());
             else
-                changedRows->Add(INT_MIN / 2, INT_MAX / 2);
-            changedRows->Add(top - kMargin, top + mHeight + kMargin);
+                changed->push_back(Zelk::Rect(INT_MIN / 2, INT_MIN / 2, INT_MAX, INT_MAX));
+            changed->push_back(Zelk::Rect(left - kMargin, top - kMargin, mWidth + 2 * kMargin, mHeight + 2 * kMargin));
         }
+    }
+    // Written down at every check, for the draw to come; where it changed
+    // counts only while the look holds (else the whole element is redrawn).
+    if (CheckDrawing(lookChanged ? nullptr : changed) && !lookChanged) {
+        MarkDirty();
+        mSubtreeChanged = true;
+    }
+    if (ownerChanged && !lookChanged) {
+        // Moved or drawn otherwise with its owner: the area it drew last
+        // time (inside the owner's) says nothing of where it draws now, and
+        // should that lie outside the bands, the frame is drawn whole.
+        MarkDirty();
+        mLookChanged = true;
+        mSubtreeChanged = true;
     }
     for (Zelk::Widget* child : mWidgets)
         if (child->mVisible)
-            if (auto* element = dynamic_cast<UiElement*>(child))
-                element->CheckLookTree(changedRows, top);
+            if (auto* element = dynamic_cast<UiElement*>(child)) {
+                element->CheckLookTree(changed, left, top, lookChanged || ownerChanged);
+                mSubtreeChanged = mSubtreeChanged || element->mSubtreeChanged;
+            }
 }
 
 void UiElement::DrawTree(Zelk::TreeFlags& flags, Zelk::Graphics* g)
 {
     Zelk::WidgetManager* manager = mWidgetManager;
-    GameApp* app = GetGameApp();
-    Zelk::D3DInterface* renderer = app ? app->Renderer3D() : nullptr;
-    if (!renderer || !manager || g->mDestImage != static_cast<Zelk::Image*>(manager->mImage)) {
-        // Drawn elsewhere, or by the 2D blitters: the rows are not known.
-        mDrawnRowsKnown = false;
+    if (!manager || g->mDestImage != static_cast<Zelk::Image*>(manager->mImage)) {
+        // Drawn elsewhere: the area is not known.
+        mDrawnAreaKnown = false;
         mLookChanged = false;
+        mSubtreeChanged = false;
         Zelk::Widget::DrawTree(flags, g);
         return;
     }
-    Zelk::RowSpan* outer = renderer->mDrawnRows;
-    Zelk::RowSpan rows;
-    renderer->mDrawnRows = &rows;
+    const Zelk::DrawBand* band = manager->DrawingBand();
+    if (band && !mSubtreeChanged && mDrawnAreaKnown && !mDrawnArea.Meets(band->mRect)) {
+        // Drawn as in the last frame, and nothing of it in this band.
+        if (g->mDrawnArea)
+            g->mDrawnArea->Add(mDrawnArea);
+        return;
+    }
+    Zelk::DrawnArea* outer = g->mDrawnArea;
+    Zelk::DrawnArea area;
+    g->mDrawnArea = &area;
     Zelk::Widget::DrawTree(flags, g);
-    renderer->mDrawnRows = outer;
+    g->mDrawnArea = outer;
     if (outer)
-        outer->Add(rows);
-    mDrawnRows = rows;
-    mDrawnRowsKnown = true;
-    if (mLookChanged && manager->mDrawingRows && !rows.Within(manager->mRedrawRows))
-        manager->mRowsOverflow = true;
+        outer->Add(area);
+    mDrawnArea = area;
+    mDrawnAreaKnown = true;
+    if (mLookChanged && band && !manager->BandsHold(area))
+        manager->mBandsOverflow = true;
     mLookChanged = false;
+    mSubtreeChanged = false;
 }
 
 void UiElement::Draw(Zelk::Graphics* g)
@@ -241,6 +267,11 @@ void UiElement::Resize(int x, int y, int width, int height)
 
 void UiElement::Move(int x, int y)
 {
+    // Moved to where its layout already holds it: its place is the one its
+    // update gives it (offset and scaled), which the widget's own move would
+    // undo until the next update, marking it dirty at every update.
+    if (x == mLayoutX && y == mLayoutY)
+        return;
     mLayoutX = x;
     mLayoutY = y;
     Zelk::Widget::Resize(x, y, mLayoutWidth, mLayoutHeight);

@@ -1,5 +1,6 @@
 #pragma once
-#include "framework/graphics/RowSpan.h"
+#include "framework/graphics/DrawnArea.h"
+#include "framework/graphics/Rect.h"
 #include "framework/widgets/Widget.h"
 #include "game/core/XmlFunctions.h"
 #include "game/ui/UiLook.h"
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 class Effect;
 
@@ -58,9 +60,10 @@ public:
     // Gives the effect the graphics as parameter 0x106 for the message
     // "render_ps" (particle systems draw on top), then clears it again.
     void Draw(Zelk::Graphics* g) override;
-    // Draws the element and its children; on the 3D renderer, drawing onto
-    // the screen image, it also notes the rows they covered (see
-    // CheckLookTree).
+    // Draws the element and its children; drawing onto the screen image, it
+    // also notes the area they covered (see CheckLookTree). In a band of a
+    // frame, an element that did not change and drew nothing there last
+    // time is passed over.
     void DrawTree(Zelk::TreeFlags& flags, Zelk::Graphics* g) override;
     // Clears both in-progress flags, then acquires (visible) or releases
     // (hidden) the resources, also when the visibility did not change.
@@ -103,14 +106,17 @@ public:
     void Load(const XmlNode& node);
 
     // Marks the element dirty when its look is not the one of the last check
-    // (the first check always marks it), then checks its visible children.
-    // With changedRows, the rows of the screen image a changed element
-    // covers are added to it: the rows it drew in the last frame and its
-    // rectangle now with a margin (originY: the screen row of its owner's
-    // top); an element whose last rows are not known adds every row. Should
-    // it draw outside the rows of the frame after all, it says so to the
-    // widget manager, which draws that frame whole.
-    void CheckLookTree(Zelk::RowSpan* changedRows = nullptr, int originY = 0);
+    // (the first check always marks it), or when what it draws changed
+    // otherwise (CheckDrawing), then checks its visible children. With
+    // changed, the rectangles of the screen image a changed element covers
+    // are added to it: the area it drew in the last frame and its rectangle
+    // now with a margin (originX, originY: the screen point of its owner's
+    // corner); an element whose last area is not known adds the whole
+    // screen. Should it draw outside the bands of the frame after all, it
+    // says so to the widget manager, which draws that frame whole. An
+    // element whose owner's look changed (ownerChanged) counts as changed.
+    void CheckLookTree(std::vector<Zelk::Rect>* changed = nullptr, int originX = 0, int originY = 0,
+                       bool ownerChanged = false);
 
     UiElement* GetOwner() const { return mOwner; }
     Effect* GetEffect() const { return mEffect; }
@@ -153,6 +159,12 @@ protected:
     // disabled, over, down and focus states, the flag masks, and the
     // effect's particle systems (while one shows, every look is new).
     virtual void AddLook(UiLook& look) const;
+    // For a kind whose drawing changes beyond its look (the office screen):
+    // called at each check while the look holds; true when the drawing
+    // changed, with the rectangles where it did added to changed (when
+    // given). The changes it reports are exact: the element is drawn
+    // without the check for drawing outside the bands.
+    virtual bool CheckDrawing(std::vector<Zelk::Rect>* changed) { return false; }
 
     UiPoint mOffset;
     float mScale = 1;
@@ -169,6 +181,7 @@ protected:
 private:
     UiLook mCheckedLook; // the look at the last check
     bool mLookChanged = false;     // since the last draw
-    Zelk::RowSpan mDrawnRows;      // the screen rows of the last draw, when known
-    bool mDrawnRowsKnown = false;
+    bool mSubtreeChanged = false;  // it or an element below it changed, since the last draw
+    Zelk::DrawnArea mDrawnArea;    // what the last draw covered on the screen image, when known
+    bool mDrawnAreaKnown = false;
 };

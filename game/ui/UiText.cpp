@@ -118,7 +118,9 @@ void UiText::Update()
     }
 
     StringTable* strings = mContext ? static_cast<GameApp*>(mContext)->GetStringTable() : nullptr;
-    if (strings) {
+    // Looked at again only when a variable of the table changed since.
+    if (strings && !mVariables.empty() && strings->Changes() != mSeenChanges) {
+        mSeenChanges = strings->Changes();
         for (const auto& variable : mVariables) {
             if (strings->Get(variable.first) != variable.second) {
                 mBuilt = false;

@@ -5,6 +5,8 @@
 #include "game/ui/UiTextImage.h"
 #include "game/ui/UiTextLayers.h"
 
+#include <climits>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -73,6 +75,7 @@ protected:
     std::wstring mSourceText;
     bool mBuilt = true;
     std::map<std::string, std::wstring> mVariables;
+    uint64_t mSeenChanges = UINT64_MAX; // the string table's count of changes at the last look
     int mJustification = -1;
     int mVerticalAlignment = -1;
     int mLineSpacing = -1;

@@ -119,6 +119,12 @@ RasterTarget D3DDevice::Raster() const
     t.clipTop = int(mViewport.y);
     t.clipRight = int(std::min<uint64_t>(uint64_t(mViewport.x) + mViewport.width, uint64_t(mTarget->Width())));
     t.clipBottom = int(std::min<uint64_t>(uint64_t(mViewport.y) + mViewport.height, uint64_t(mTarget->Height())));
+    if (mScissored) {
+        t.scissorLeft = mScissor.left;
+        t.scissorTop = mScissor.top;
+        t.scissorRight = mScissor.right;
+        t.scissorBottom = mScissor.bottom;
+    }
     return t;
 }
 
@@ -156,6 +162,16 @@ int32_t D3DDevice::SetViewport(const D3DViewport& viewport)
         uint64_t(viewport.y) + viewport.height > uint64_t(mTarget->Height()))
         return DDERR_INVALIDPARAMS;
     mViewport = viewport;
+    return D3D_OK;
+}
+
+int32_t D3DDevice::SetScissor(const DDRect* rect)
+{
+    if (int32_t f = Failure("SetScissor"))
+        return f;
+    mScissored = rect != nullptr;
+    if (rect)
+        mScissor = *rect;
     return D3D_OK;
 }
 

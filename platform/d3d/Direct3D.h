@@ -166,6 +166,10 @@ public:
     int32_t GetCaps(D3DDeviceDesc& out);
     int32_t EnumTextureFormats(D3DEnumPixelFormatsCallback callback, void* context);
     int32_t SetViewport(const D3DViewport& viewport);
+    // Of the viewport, only the pixels of the rectangle take what is drawn
+    // (null: all of them); each gets what drawing the whole viewport gives
+    // it. Our device's own state, kept across render targets.
+    int32_t SetScissor(const DDRect* rect);
     int32_t Clear(uint32_t rectCount, const DDRect* rects, uint32_t flags, uint32_t color, float z,
                   uint32_t stencil);
     int32_t SetRenderTarget(DDSurface* surface, uint32_t flags);
@@ -193,6 +197,8 @@ private:
     D3DDeviceDesc mDesc;
     std::vector<DDPixelFormat> mFormats;
     D3DViewport mViewport;
+    bool mScissored = false;
+    DDRect mScissor;
     D3DRenderStates mStates;
     bool mInScene = false;
 };

@@ -969,6 +969,10 @@ SoftRasterizer::SoftRasterizer(const RasterTarget& target, const D3DRenderStates
     : mTarget(target), mStates(states), mTexture(texture && texture->texels ? texture : nullptr),
       mDistort(distort && *distort ? distort : nullptr)
 {
+    mWriteLeft = std::max(target.clipLeft, target.scissorLeft);
+    mWriteTop = std::max(target.clipTop, target.scissorTop);
+    mWriteRight = std::min(target.clipRight, target.scissorRight);
+    mWriteBottom = std::min(target.clipBottom, target.scissorBottom);
     mLinear = states.magFilter == D3DTFG_LINEAR || states.minFilter == D3DTFG_LINEAR;
     mWrapU = states.addressU != D3DTADDRESS_CLAMP;
     mWrapV = states.addressV != D3DTADDRESS_CLAMP;
@@ -1094,8 +1098,9 @@ void SoftRasterizer::Triangle(const D3DTLVertex& a, const D3DTLVertex& b, const 
         e.bias = topLeft ? 0 : 1;
     }
     const int64_t minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
-    int64_t top = std::max<int64_t>(CeilDiv(minY, 16), mTarget.clipTop);
-    int64_t bottom = std::min<int64_t>(FloorDiv(maxY, 16), mTarget.clipBottom - 1);
+    // Rows are drawn alike wherever they start: the scissor's rows alone.
+    int64_t top = std::max<int64_t>(CeilDiv(minY, 16), mWriteTop);
+    int64_t bottom = std::min<int64_t>(FloorDiv(maxY, 16), mWriteBottom - 1);
     for (int64_t py = top; py <= bottom; ++py) {
         const int64_t Py = py * 16;
         int64_t xs = mTarget.clipLeft, xe = int64_t(mTarget.clipRight) - 1; // inclusive
@@ -1145,15 +1150,32 @@ bool SoftRasterizer::StripQuad(const D3DTLVertex* v)
     const int64_t T = std::min(Y[0], Y[1]), B = std::max(Y[0], Y[1]);
     const int64_t xs = std::max<int64_t>(CeilDiv(L, 16), mTarget.clipLeft);
     const int64_t xe = std::min<int64_t>(CeilDiv(R, 16), mTarget.clipRight);
-    const int64_t ys = std::max<int64_t>(CeilDiv(T, 16), mTarget.clipTop);
-    const int64_t ye = std::min<int64_t>(CeilDiv(B, 16), mTarget.clipBottom);
+    const int64_t ys = std::max<int64_t>(CeilDiv(T, 16), mWriteTop);
+    const int64_t ye = std::min<int64_t>(CeilDiv(B, 16), mWriteBottom);
     if (xs >= xe)
         return true;
+    // The columns written, and how far into the rows (which start at the
+    // clip) they begin.
+    const int64_t ws = std::max<int64_t>(xs, mWriteLeft), we = std::min<int64_t>(xe, mWriteRight);
+    if (ws >= we || ys >= ye)
+        return true;
+    const int skip = int(ws - xs), written = int(we - ws);
     // Rows read straight from the texture: u at the row's start is the same
     // on every row (the plane of u has no slope in y), so it is rounded once.
+    // A mirrored row reads its texels from right to left: each row's are
+    // turned round into a buffer of the batch.
     if (mTexture && attrs.u.dy == 0.0) {
         const int n = int(xe - xs);
-        const int64_t column = DirectColumn(attrs, Round64(attrs.u.At(double(xs), double(ys)) * 65536.0), n);
+        const int64_t u = Round64(attrs.u.At(double(xs), double(ys)) * 65536.0);
+        int64_t column = DirectColumn(attrs, u, n);
+        const int64_t mirroredFrom = column < 0 ? MirroredColumn(attrs, u, n) : -1;
+        if (column >= 0)
+            column += skip;
+        else if (mirroredFrom >= 0)
+            column = mirroredFrom - skip - (written - 1);
+        const bool mirrored = mirroredFrom >= 0;
+        if (mirrored && mMirrored.size() < size_t(kBatch) * size_t(written))
+            mMirrored.resize(size_t(kBatch) * size_t(written));
         const bool opaque = mOpaqueTexels && attrs.flatColor && attrs.color == 0xFFFFFFFFu;
         int64_t py = ys;
         // A batch of rows at a time: their v, then their texels, then the
@@ -1177,7 +1199,13 @@ bool SoftRasterizer::StripQuad(const D3DTLVertex* v)
                 while (direct < count && (rows[direct] = DirectTexels(column, v[direct])) != nullptr)
                     ++direct;
             }
-            BlendRows(int(py), int(xs), n, rows, direct, opaque);
+            if (mirrored)
+                for (int k = 0; k < direct; ++k) {
+                    uint32_t* turned = mMirrored.data() + size_t(k) * size_t(written);
+                    std::reverse_copy(rows[k], rows[k] + written, turned);
+                    rows[k] = turned;
+                }
+            BlendRows(int(py), int(ws), written, rows, direct, opaque);
             py += direct;
             if (direct < count)
                 break;
@@ -1188,15 +1216,14 @@ bool SoftRasterizer::StripQuad(const D3DTLVertex* v)
     }
     if (!mTexture) {
         // One row of the flat colour serves every row.
-        const int n = int(xe - xs);
-        if (mRow.size() < size_t(n))
-            mRow.resize(size_t(n));
-        ShadeRow(int(ys), int(xs), n, attrs, mRow.data());
+        if (mRow.size() < size_t(written))
+            mRow.resize(size_t(written));
+        ShadeRow(int(ys), int(xs), skip, written, attrs, mRow.data());
         const uint32_t* rows[kBatch];
         std::fill(rows, rows + kBatch, mRow.data());
         const bool opaque = mRow[0] >> 24 == 255;
         for (int64_t py = ys; py < ye; py += kBatch)
-            BlendRows(int(py), int(xs), n, rows, int(std::min<int64_t>(kBatch, ye - py)), opaque);
+            BlendRows(int(py), int(ws), written, rows, int(std::min<int64_t>(kBatch, ye - py)), opaque);
         return true;
     }
     for (int64_t py = ys; py < ye; ++py)
@@ -1223,7 +1250,7 @@ void SoftRasterizer::Line(const D3DTLVertex& a, const D3DTLVertex& b)
         const double minor = xMajor ? a.sy + t * dy : a.sx + t * dx;
         const int64_t n = int64_t(std::floor(minor + 0.5));
         const int64_t px = xMajor ? m : n, py = xMajor ? n : m;
-        if (px < mTarget.clipLeft || px >= mTarget.clipRight || py < mTarget.clipTop || py >= mTarget.clipBottom)
+        if (px < mWriteLeft || px >= mWriteRight || py < mWriteTop || py >= mWriteBottom)
             continue;
         auto mix = [t](uint32_t c0, uint32_t c1, int shift) {
             return uint32_t(std::lround(Channel(c0, shift) + t * (double(Channel(c1, shift)) - Channel(c0, shift))))
@@ -1245,12 +1272,13 @@ void SoftRasterizer::Line(const D3DTLVertex& a, const D3DTLVertex& b)
     }
 }
 
-// A span that reads one texture row texel by texel, with nothing to combine,
-// is blended straight from the texture. Bilinear sampling exactly on texel
-// centres is point sampling.
-int64_t SoftRasterizer::DirectColumn(const Attributes& attrs, int64_t u, int n) const
+// A span that reads one texture row texel by texel (step 1) or backwards
+// (step -1), with nothing to combine, is blended straight from the texture.
+// Bilinear sampling exactly on texel centres is point sampling. The texel
+// column of u, or -1.
+int64_t SoftRasterizer::TexelColumn(const Attributes& attrs, int64_t u, double step) const
 {
-    if (!mTexelOnly || !attrs.flatColor || attrs.color != 0xFFFFFFFFu || attrs.u.dx * 65536.0 != 65536.0 ||
+    if (!mTexelOnly || !attrs.flatColor || attrs.color != 0xFFFFFFFFu || attrs.u.dx * 65536.0 != step * 65536.0 ||
         attrs.v.dx != 0.0)
         return -1;
     if (mLinear) {
@@ -1258,8 +1286,19 @@ int64_t SoftRasterizer::DirectColumn(const Attributes& attrs, int64_t u, int n) 
             return -1;
         u += 0x80;
     }
-    const int64_t iu = u >> 16;
+    return u >> 16;
+}
+
+int64_t SoftRasterizer::DirectColumn(const Attributes& attrs, int64_t u, int n) const
+{
+    const int64_t iu = TexelColumn(attrs, u, 1.0);
     return iu < 0 || iu + n > mTexture->width ? -1 : iu;
+}
+
+int64_t SoftRasterizer::MirroredColumn(const Attributes& attrs, int64_t u, int n) const
+{
+    const int64_t iu = mScalarRows ? -1 : TexelColumn(attrs, u, -1.0);
+    return iu < 0 || iu - (n - 1) < 0 || iu >= mTexture->width ? -1 : iu;
 }
 
 const uint32_t* SoftRasterizer::DirectTexels(int64_t column, int64_t v) const
@@ -1267,13 +1306,7 @@ const uint32_t* SoftRasterizer::DirectTexels(int64_t column, int64_t v) const
     return TexelsAt(*mTexture, mLinear, column, v);
 }
 
-const uint32_t* SoftRasterizer::DirectRow(int n, const Attributes& attrs, int64_t u, int64_t v) const
-{
-    const int64_t column = DirectColumn(attrs, u, n);
-    return column < 0 ? nullptr : DirectTexels(column, v);
-}
-
-void SoftRasterizer::ShadeRow(int y, int x0, int n, const Attributes& attrs, uint32_t* out)
+void SoftRasterizer::ShadeRow(int y, int x0, int skip, int n, const Attributes& attrs, uint32_t* out)
 {
     const double cx = x0, cy = y;
     uint32_t diffuse = attrs.color;
@@ -1283,6 +1316,7 @@ void SoftRasterizer::ShadeRow(int y, int x0, int n, const Attributes& attrs, uin
         auto stepOf = [&](const Plane& p) { return int64_t(Round64(p.dx * 65536.0)); };
         ca = start(attrs.a); cr = start(attrs.r); cg = start(attrs.g); cb = start(attrs.b);
         da = stepOf(attrs.a); dr = stepOf(attrs.r); dg = stepOf(attrs.g); db = stepOf(attrs.b);
+        ca += da * skip; cr += dr * skip; cg += dg * skip; cb += db * skip;
     }
     auto clampByte = [](int64_t v) { return uint32_t(std::clamp<int64_t>(v >> 16, 0, 255)); };
 
@@ -1301,9 +1335,9 @@ void SoftRasterizer::ShadeRow(int y, int x0, int n, const Attributes& attrs, uin
     }
 
     const RasterTexture& t = *mTexture;
-    int64_t u = Round64(attrs.u.At(cx, cy) * 65536.0);
-    int64_t v = Round64(attrs.v.At(cx, cy) * 65536.0);
     const int64_t du = Round64(attrs.u.dx * 65536.0), dv = Round64(attrs.v.dx * 65536.0);
+    int64_t u = Round64(attrs.u.At(cx, cy) * 65536.0) + du * skip;
+    int64_t v = Round64(attrs.v.At(cx, cy) * 65536.0) + dv * skip;
     const bool plain = mTexelOnly && attrs.flatColor && diffuse == 0xFFFFFFFFu;
     const uint64_t w = uint64_t(t.width), h = uint64_t(t.height);
     const size_t pitch = size_t(t.pitch);
@@ -1430,22 +1464,25 @@ void SoftRasterizer::ShadeRow(int y, int x0, int n, const Attributes& attrs, uin
 
 void SoftRasterizer::DrawSpan(int y, int x0, int x1, const Attributes& attrs)
 {
-    const int n = x1 - x0;
-    if (n <= 0)
+    const int a = std::max(x0, mWriteLeft), b = std::min(x1, mWriteRight);
+    if (b <= a)
         return;
+    const int skip = a - x0, n = b - a;
     const uint32_t* src = nullptr;
     if (mTexture) {
-        src = DirectRow(n, attrs, Round64(attrs.u.At(x0, y) * 65536.0), Round64(attrs.v.At(x0, y) * 65536.0));
+        const int64_t column = DirectColumn(attrs, Round64(attrs.u.At(x0, y) * 65536.0), x1 - x0);
+        if (column >= 0)
+            src = DirectTexels(column + skip, Round64(attrs.v.At(x0, y) * 65536.0));
     }
     if (!src) {
         // Made when first needed: spans read straight from the texture use none.
         if (mRow.size() < size_t(n))
             mRow.resize(size_t(n));
-        ShadeRow(y, x0, n, attrs, mRow.data());
+        ShadeRow(y, x0, skip, n, attrs, mRow.data());
         src = mRow.data();
     }
     // An opaque texture under a flat white colour gives opaque pixels.
-    BlendRow(y, x0, n, src, mOpaqueTexels && attrs.flatColor && attrs.color == 0xFFFFFFFFu);
+    BlendRow(y, a, n, src, mOpaqueTexels && attrs.flatColor && attrs.color == 0xFFFFFFFFu);
 }
 
 void SoftRasterizer::BlendRow(int y, int x0, int n, const uint32_t* src, bool opaque)
@@ -1550,10 +1587,10 @@ void SoftRasterizer::BlendRows16(uint8_t* first, int x0, int n, const uint32_t* 
 
 void SoftRasterizer::Fill(const RasterTarget& target, int left, int top, int right, int bottom, uint32_t argb)
 {
-    left = std::max(left, target.clipLeft);
-    top = std::max(top, target.clipTop);
-    right = std::min(right, target.clipRight);
-    bottom = std::min(bottom, target.clipBottom);
+    left = std::max({left, target.clipLeft, target.scissorLeft});
+    top = std::max({top, target.clipTop, target.scissorTop});
+    right = std::min({right, target.clipRight, target.scissorRight});
+    bottom = std::min({bottom, target.clipBottom, target.scissorBottom});
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x)
             WriteTarget(target, x, y, argb);

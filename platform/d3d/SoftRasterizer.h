@@ -10,6 +10,7 @@
 // (i + 0.5) / size, so a quad biased by -0.5 samples texel i at pixel i.
 #include "platform/d3d/Direct3D.h"
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -22,6 +23,10 @@ struct RasterTarget {
     int bitCount = 32;      // 16 or 32
     bool rgb555 = false;    // 16-bit layout 5-5-5 instead of 5-6-5
     int clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0; // pixels drawn: [left, right) x [top, bottom)
+    // Of those, the pixels written ([left, right) x [top, bottom), within the
+    // clip): each gets what drawing within the clip alone gives it, and the
+    // others keep theirs. Spans start at the clip, as without a scissor.
+    int scissorLeft = INT_MIN, scissorTop = INT_MIN, scissorRight = INT_MAX, scissorBottom = INT_MAX;
 };
 
 // The widest row kernels a rasteriser uses: chosen once, from the processor
@@ -68,15 +73,23 @@ private:
         uint32_t color = 0;
     };
     void SetupTexture(const D3DTLVertex& base, Attributes& attrs) const;
+    // A span [x0, x1) of row y, written where the scissor allows.
     void DrawSpan(int y, int x0, int x1, const Attributes& attrs);
-    void ShadeRow(int y, int x0, int n, const Attributes& attrs, uint32_t* out);
+    // The n pixels from x0 + skip on of a row that starts at x0: what the
+    // row from x0 gives them.
+    void ShadeRow(int y, int x0, int skip, int n, const Attributes& attrs, uint32_t* out);
     // A span of n pixels whose texels come straight from the texture, at
     // 16.16 texel positions u and v: the texel column it starts at (-1 when
     // no row of it can), and the texels of a row at v (null when that row
-    // cannot); DirectRow asks both.
+    // cannot).
     int64_t DirectColumn(const Attributes& attrs, int64_t u, int n) const;
+    // The same for a mirrored span (one texel to the left a pixel): the
+    // column of its first pixel, the rightmost texel it reads (-1: none).
+    int64_t MirroredColumn(const Attributes& attrs, int64_t u, int n) const;
+    // What both share: the texel column of u when the span reads its row a
+    // texel a pixel in the direction of step (1 or -1), else -1.
+    int64_t TexelColumn(const Attributes& attrs, int64_t u, double step) const;
     const uint32_t* DirectTexels(int64_t column, int64_t v) const;
-    const uint32_t* DirectRow(int n, const Attributes& attrs, int64_t u, int64_t v) const;
     // Blends a row of combined pixels into the target; opaque: every one of
     // them has alpha 255. BlendRows blends the rows of n pixels at
     // src[0 .. rows) into the target rows from y on.
@@ -90,6 +103,8 @@ private:
     enum class BlendKind { Replace, Over, AddWeighted, General };
 
     RasterTarget mTarget;
+    // The scissor within the clip: the pixels written.
+    int mWriteLeft, mWriteTop, mWriteRight, mWriteBottom;
     D3DRenderStates mStates;
     const RasterTexture* mTexture;
     const Distort* mDistort;
@@ -107,6 +122,7 @@ private:
     bool mFlatCombine = false; // rows under one diffuse colour combine channel by channel
     std::vector<uint32_t> mRow;
     std::vector<uint32_t> mColumns; // a stretch row's texels blended vertically
+    std::vector<uint32_t> mMirrored; // a batch of mirrored rows, turned round
 };
 
 } // namespace plat

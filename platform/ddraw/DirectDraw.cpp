@@ -373,11 +373,11 @@ void DirectDrawDevice::PrimaryChanged(DDSurface* primary, const PrimaryCopy* cop
         copyRows(0, primary->Height());
         return;
     }
-    copyRows(0, y0);
-    copyRows(y0 + h, primary->Height());
-    // Every pixel of the frame is written below: its buffer is kept.
-    mFrame.resize(size_t(w) * size_t(h));
-    std::vector<uint32_t>& frame = mFrame;
+    // The rows that changed: the copy's, or any of them.
+    const int changedTop = copy ? std::max(copy->to.top, 0) : 0;
+    const int changedBottom = copy ? std::min(copy->to.bottom, primary->Height()) : primary->Height();
+    copyRows(changedTop, std::min(changedBottom, y0));
+    copyRows(std::max(changedTop, y0 + h), changedBottom);
     const DDPixelFormat& f = primary->mDesc.pixelFormat;
     const ARGBExpand expand(f);
     const bool plain32 = f.rgbBitCount == 32 && f.rBitMask == 0xFF0000 && f.gBitMask == 0xFF00 && f.bBitMask == 0xFF;
@@ -396,53 +396,72 @@ void DirectDrawDevice::PrimaryChanged(DDSurface* primary, const PrimaryCopy* cop
     // Where the copy covers a visible row, the row is read from the source;
     // a 32-bit row is copied into the primary and the frame in one pass.
     const bool fromSource = copy && copy->to.left <= x0 && copy->to.right >= x0 + w;
-    for (int y = 0; y < h; ++y) {
-        const int r = y0 + y;
-        const uint8_t* row = primary->mMemory.data() + size_t(r) * size_t(primary->Pitch());
-        int rowX0 = x0;
-        const bool copied = fromSource && r >= copy->to.top && r < copy->to.bottom;
-        if (copied) {
-            row = copy->source->mMemory.data() + size_t(copy->from.top + r - copy->to.top) * size_t(copy->source->Pitch());
-            rowX0 = copy->from.left + x0 - copy->to.left;
-        }
-        uint32_t* out = frame.data() + size_t(y) * size_t(w);
-        if ((plain32 || plain16) && copied) {
-            copyPart(r, copy->to.left, x0);
-            copyPart(r, x0 + w, copy->to.right);
-            uint8_t* to = primary->mMemory.data() + size_t(r) * size_t(primary->Pitch());
-            if (plain32)
-                OpaqueRow32(out, reinterpret_cast<const uint32_t*>(row) + rowX0, w, reinterpret_cast<uint32_t*>(to) + x0);
-            else if (f.gBitMask == 0x07E0)
-                ExpandRow16<false>(out, reinterpret_cast<const uint16_t*>(row) + rowX0, w, reinterpret_cast<uint16_t*>(to) + x0);
-            else
-                ExpandRow16<true>(out, reinterpret_cast<const uint16_t*>(row) + rowX0, w, reinterpret_cast<uint16_t*>(to) + x0);
-            continue;
-        }
-        copyRow(r);
-        if (plain32) {
-            OpaqueRow32(out, reinterpret_cast<const uint32_t*>(row) + rowX0, w);
-            continue;
-        }
-        if (plain16) {
-            const uint16_t* p = reinterpret_cast<const uint16_t*>(row) + rowX0;
-            if (f.gBitMask == 0x07E0)
-                ExpandRow16<false>(out, p, w);
-            else
-                ExpandRow16<true>(out, p, w);
-            continue;
-        }
-        if (f.rgbBitCount == 16) {
-            const uint16_t* p = reinterpret_cast<const uint16_t*>(row) + rowX0;
+    auto convert = [&](uint32_t* frame, int from, int to) {
+        for (int y = from; y < to; ++y) {
+            const int r = y0 + y;
+            const uint8_t* row = primary->mMemory.data() + size_t(r) * size_t(primary->Pitch());
+            int rowX0 = x0;
+            const bool copied = fromSource && r >= copy->to.top && r < copy->to.bottom;
+            if (copied) {
+                row = copy->source->mMemory.data() +
+                      size_t(copy->from.top + r - copy->to.top) * size_t(copy->source->Pitch());
+                rowX0 = copy->from.left + x0 - copy->to.left;
+            }
+            uint32_t* out = frame + size_t(y) * size_t(w);
+            if ((plain32 || plain16) && copied) {
+                copyPart(r, copy->to.left, x0);
+                copyPart(r, x0 + w, copy->to.right);
+                uint8_t* into = primary->mMemory.data() + size_t(r) * size_t(primary->Pitch());
+                if (plain32)
+                    OpaqueRow32(out, reinterpret_cast<const uint32_t*>(row) + rowX0, w,
+                                reinterpret_cast<uint32_t*>(into) + x0);
+                else if (f.gBitMask == 0x07E0)
+                    ExpandRow16<false>(out, reinterpret_cast<const uint16_t*>(row) + rowX0, w,
+                                       reinterpret_cast<uint16_t*>(into) + x0);
+                else
+                    ExpandRow16<true>(out, reinterpret_cast<const uint16_t*>(row) + rowX0, w,
+                                      reinterpret_cast<uint16_t*>(into) + x0);
+                continue;
+            }
+            copyRow(r);
+            if (plain32) {
+                OpaqueRow32(out, reinterpret_cast<const uint32_t*>(row) + rowX0, w);
+                continue;
+            }
+            if (plain16) {
+                const uint16_t* p = reinterpret_cast<const uint16_t*>(row) + rowX0;
+                if (f.gBitMask == 0x07E0)
+                    ExpandRow16<false>(out, p, w);
+                else
+                    ExpandRow16<true>(out, p, w);
+                continue;
+            }
+            if (f.rgbBitCount == 16) {
+                const uint16_t* p = reinterpret_cast<const uint16_t*>(row) + rowX0;
+                for (int x = 0; x < w; ++x)
+                    out[x] = mTable16[p[x]];
+                continue;
+            }
             for (int x = 0; x < w; ++x)
-                out[x] = mTable16[p[x]];
-            continue;
+                out[x] = expand(ReadPixel(row, rowX0 + x, f.rgbBitCount)) | 0xFF000000u;
         }
-        for (int x = 0; x < w; ++x)
-            out[x] = expand(ReadPixel(row, rowX0 + x, f.rgbBitCount)) | 0xFF000000u;
+    };
+    // The visible rows of the change; the window asks for more when it has
+    // no frame of this size yet. Copied rows it does not ask for are copied
+    // into the primary all the same.
+    const int first = std::clamp(changedTop - y0, 0, h), last = std::clamp(changedBottom - y0, first, h);
+    int askedFirst = first, askedLast = first;
+    windows->PresentRows(window, w, h, first, last, [&](uint32_t* frame, int from, int to) {
+        askedFirst = from;
+        askedLast = to;
+        convert(frame, from, to);
+    });
+    if (askedFirst > first || askedLast < last) {
+        for (int y = first; y < last; ++y)
+            if (y < askedFirst || y >= askedLast)
+                copyRow(y0 + y);
     }
     ++presents;
-    // The window takes the frame's buffer and hands back one of its own.
-    windows->PresentFrame(window, mFrame, w, h);
 }
 
 // ---- surfaces ----

@@ -257,7 +257,8 @@ public:
     // Called by surfaces when the primary changed: hands the visible pixels to
     // the window system. With a copy, makes the copy first, row by row as the
     // visible rows are handed over, so each copied row is read back while it
-    // is still in cache.
+    // is still in cache; only the copy's rows changed then, and only they are
+    // handed over (the window system keeps the frame it was given before).
     void PrimaryChanged(DDSurface* primary, const PrimaryCopy* copy = nullptr);
     // A plain copy onto the back buffer of a flipping primary waits: the flip
     // after it makes the copy into the primary as it hands the rows to the
@@ -286,7 +287,6 @@ private:
     // surface and device asks it, so the common answer takes no lock.
     std::atomic<bool> mFailuresArmed{false};
     std::vector<DDSurface*> mSurfaces;
-    std::vector<uint32_t> mFrame;   // the buffer the next frame is converted into (the window system keeps the last one)
     std::vector<uint32_t> mTable16; // ARGB of every 16-bit value of the primary's layout
     uint32_t mTable16Masks[3] = {0, 0, 0};
 };

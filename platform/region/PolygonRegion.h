@@ -24,6 +24,15 @@ public:
     bool IsEmpty() const;
     bool Contains(int32_t x, int32_t y) const;
     const std::vector<RegionPoint>& Points() const;
+    // The smallest and largest coordinates of the points; all 0 without an
+    // area.
+    void Bounds(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) const
+    {
+        left = mMinX;
+        top = mMinY;
+        right = mMaxX;
+        bottom = mMaxY;
+    }
 
 private:
     std::vector<RegionPoint> mPoints;

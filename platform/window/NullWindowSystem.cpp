@@ -165,32 +165,26 @@ void NullWindowSystem::ClientSize(WindowHandle w, int& width, int& height)
 
 void NullWindowSystem::Present(WindowHandle w, const uint32_t* argb, int width, int height, int stride)
 {
-    std::lock_guard<std::mutex> g(mLock);
-    mFrame.resize(size_t(width) * size_t(height));
-    for (int y = 0; y < height; ++y)
-        std::copy(argb + size_t(y) * size_t(stride), argb + size_t(y) * size_t(stride) + size_t(width),
-                  mFrame.begin() + ptrdiff_t(size_t(y) * size_t(width)));
-    mFrameWidth = width;
-    mFrameHeight = height;
-    ++presentCount;
+    PresentRows(w, width, height, 0, height, [&](uint32_t* frame, int first, int last) {
+        for (int y = first; y < last; ++y)
+            std::copy(argb + size_t(y) * size_t(stride), argb + size_t(y) * size_t(stride) + size_t(width),
+                      frame + size_t(y) * size_t(width));
+    });
 }
 
-void NullWindowSystem::PresentFrame(WindowHandle w, std::vector<uint32_t>& frame, int width, int height)
+void NullWindowSystem::PresentRows(WindowHandle w, int width, int height, int first, int last, const RowFill& fill)
 {
     std::lock_guard<std::mutex> g(mLock);
-    mFrame.swap(frame);
-    mFrame.resize(size_t(width) * size_t(height));
-    mFrameWidth = width;
-    mFrameHeight = height;
+    mFrame.Write(w, width, height, first, last, fill);
     ++presentCount;
 }
 
 std::vector<uint32_t> NullWindowSystem::LastFrame(int& width, int& height)
 {
     std::lock_guard<std::mutex> g(mLock);
-    width = mFrameWidth;
-    height = mFrameHeight;
-    return mFrame;
+    width = mFrame.width;
+    height = mFrame.height;
+    return mFrame.pixels;
 }
 
 size_t NullWindowSystem::LiveWindows()

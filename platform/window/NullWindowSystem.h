@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/window/KeptFrame.h"
 #include "platform/window/WindowSystem.h"
 
 #include <map>
@@ -60,7 +61,7 @@ public:
     void ClientOrigin(WindowHandle w, int& x, int& y) override { x = clientOriginX; y = clientOriginY; }
     void ClientSize(WindowHandle w, int& width, int& height) override;
     void Present(WindowHandle w, const uint32_t* argb, int width, int height, int stride) override;
-    void PresentFrame(WindowHandle w, std::vector<uint32_t>& frame, int width, int height) override;
+    void PresentRows(WindowHandle w, int width, int height, int first, int last, const RowFill& fill) override;
     // The last frame presented, as a test reads it.
     std::vector<uint32_t> LastFrame(int& width, int& height);
     int clientOriginX = 0, clientOriginY = 0;
@@ -97,8 +98,7 @@ public:
     int caretMoves = 0;
 
 private:
-    std::vector<uint32_t> mFrame;
-    int mFrameWidth = 0, mFrameHeight = 0;
+    KeptFrame mFrame;
     std::mutex mLock;
     std::map<WindowHandle, Record> mWindows;
     WindowHandle mNext = 1;

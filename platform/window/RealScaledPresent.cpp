@@ -36,19 +36,30 @@ void AlignRows(int sceneHeight, int boxHeight, int& first, int& last)
 }
 
 void PresentRows(SDL_Renderer* renderer, SDL_Texture* texture, const uint32_t* frame, int width, int height,
-                 const Letterbox& box, int first, int last, bool whole)
+                 const Letterbox& box, std::vector<RowRun> runs, bool whole)
 {
     if (whole) {
-        first = 0;
-        last = height;
+        runs.assign(1, RowRun{0, height});
     } else {
-        AlignRows(height, box.Height(), first, last);
+        for (RowRun& run : runs)
+            AlignRows(height, box.Height(), run.first, run.last);
+        std::sort(runs.begin(), runs.end(), [](const RowRun& a, const RowRun& b) { return a.first < b.first; });
+        std::vector<RowRun> joined;
+        for (const RowRun& run : runs) {
+            if (run.first >= run.last)
+                continue;
+            if (!joined.empty() && run.first <= joined.back().last)
+                joined.back().last = std::max(joined.back().last, run.last);
+            else
+                joined.push_back(run);
+        }
+        runs.swap(joined);
     }
-    if (first >= last)
+    if (runs.empty())
         return;
-    const SDL_Rect rows{0, first, width, last - first};
-    SDL_UpdateTexture(texture, &rows, frame + size_t(first) * size_t(width), width * 4);
     if (whole) {
+        const SDL_Rect rows{0, 0, width, height};
+        SDL_UpdateTexture(texture, &rows, frame, width * 4);
         int ww = 0, wh = 0;
         SDL_GetRendererOutputSize(renderer, &ww, &wh);
         // The bars are cleared only where there are any: a frame that fills
@@ -60,10 +71,14 @@ void PresentRows(SDL_Renderer* renderer, SDL_Texture* texture, const uint32_t* f
         const SDL_Rect dst{box.X(), box.Y(), box.Width(), box.Height()};
         SDL_RenderCopy(renderer, texture, nullptr, &dst);
     } else {
-        const int top = int(int64_t(first) * box.Height() / height);
-        const int bottom = int(int64_t(last) * box.Height() / height);
-        const SDL_Rect dst{box.X(), box.Y() + top, box.Width(), bottom - top};
-        SDL_RenderCopy(renderer, texture, &rows, &dst);
+        for (const RowRun& run : runs) {
+            const SDL_Rect rows{0, run.first, width, run.last - run.first};
+            SDL_UpdateTexture(texture, &rows, frame + size_t(run.first) * size_t(width), width * 4);
+            const int top = int(int64_t(run.first) * box.Height() / height);
+            const int bottom = int(int64_t(run.last) * box.Height() / height);
+            const SDL_Rect dst{box.X(), box.Y() + top, box.Width(), bottom - top};
+            SDL_RenderCopy(renderer, texture, &rows, &dst);
+        }
     }
     SDL_RenderPresent(renderer);
 }

@@ -5,6 +5,7 @@
 // present to the next (the software renderer over the window's own surface)
 // needs only the rows that changed since the frame shown before.
 #include <cstdint>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -22,11 +23,17 @@ void ChangedRows(const uint32_t* a, const uint32_t* b, int width, int height, in
 // the output rows of such rows are those a copy of the whole scene gives them.
 void AlignRows(int sceneHeight, int boxHeight, int& first, int& last);
 
-// Uploads rows [first, last) of the frame (width x height, 0xAARRGGBB) into
-// the texture, copies them scaled into the box and presents. Whole: every row
-// of the frame, with the bars cleared where there are any; otherwise only the
-// rows given (widened by AlignRows), the rest of the output as it was.
+// Rows [first, last) of a frame.
+struct RowRun {
+    int first = 0, last = 0;
+};
+
+// Uploads the rows of each run of the frame (width x height, 0xAARRGGBB) into
+// the texture, copies them scaled into the box and presents once. Whole: every
+// row of the frame, with the bars cleared where there are any; otherwise only
+// the rows of the runs (each widened by AlignRows, runs that then meet taken
+// as one), the rest of the output as it was.
 void PresentRows(SDL_Renderer* renderer, SDL_Texture* texture, const uint32_t* frame, int width, int height,
-                 const Letterbox& box, int first, int last, bool whole);
+                 const Letterbox& box, std::vector<RowRun> runs, bool whole);
 
 } // namespace plat

@@ -550,29 +550,29 @@ void RealWindowSystem::ClientSize(WindowHandle w, int& width, int& height)
 
 void RealWindowSystem::Present(WindowHandle w, const uint32_t* argb, int width, int height, int stride)
 {
-    {
-        std::lock_guard<std::mutex> g(mFrameLock);
-        mFrame.resize(size_t(width) * size_t(height));
-        for (int y = 0; y < height; ++y)
+    // Every row is written: the event thread finds those that changed.
+    HandOver(w, width, height, 0, height, [&](uint32_t* frame, int first, int last) {
+        for (int y = first; y < last; ++y)
             std::copy(argb + size_t(y) * size_t(stride), argb + size_t(y) * size_t(stride) + size_t(width),
-                      mFrame.begin() + ptrdiff_t(size_t(y) * size_t(width)));
-        mFrameWidth = width;
-        mFrameHeight = height;
-        mFrameWindow = w;
-        mFramePending = true;
-    }
-    mWait.Wake();
+                      frame + size_t(y) * size_t(width));
+    }, true);
 }
 
-void RealWindowSystem::PresentFrame(WindowHandle w, std::vector<uint32_t>& frame, int width, int height)
+void RealWindowSystem::PresentRows(WindowHandle w, int width, int height, int first, int last, const RowFill& fill)
+{
+    HandOver(w, width, height, first, last, fill, false);
+}
+
+void RealWindowSystem::HandOver(WindowHandle w, int width, int height, int first, int last, const RowFill& fill,
+                                bool compare)
 {
     {
         std::lock_guard<std::mutex> g(mFrameLock);
-        mFrame.swap(frame);
-        mFrame.resize(size_t(width) * size_t(height));
-        mFrameWidth = width;
-        mFrameHeight = height;
-        mFrameWindow = w;
+        if (mFrame.Write(w, width, height, first, last, fill))
+            mPendingWhole = true;
+        mPendingCompare = mPendingCompare || compare;
+        mPendingRows.resize(size_t(mFrame.height), 0);
+        std::fill(mPendingRows.begin() + first, mPendingRows.begin() + last, uint8_t(1));
         mFramePending = true;
     }
     mWait.Wake();
@@ -580,34 +580,59 @@ void RealWindowSystem::PresentFrame(WindowHandle w, std::vector<uint32_t>& frame
 
 void RealWindowSystem::ShowPendingFrame()
 {
-    // Only the buffers are swapped and compared under the lock: making the
-    // renderer, uploading and presenting never hold up the thread that
-    // presents.
+    // Only the changed rows are copied under the lock: making the renderer,
+    // uploading and presenting never hold up the thread that presents.
     WindowHandle window = 0;
     int width = 0, height = 0;
-    int first = 0, last = 0;
+    std::vector<RowRun> runs;
     bool whole = true;
     {
         std::lock_guard<std::mutex> g(mFrameLock);
-        if (!mFramePending)
+        // A window exposed or resized is shown its frame again, whole, even
+        // when no new one came.
+        if (!mFramePending && !(mRepaint && !mFrame.pixels.empty()))
             return;
         mFramePending = false;
-        mShownFrame.swap(mFrame);
-        window = mFrameWindow;
-        width = mFrameWidth;
-        height = mFrameHeight;
-        last = height;
-        // Against the frame on screen (the last one shown is back in mFrame
-        // until the next present takes it): an idle game presents the same
-        // frame sixty times a second, and a busy menu changes a few rows.
+        window = mFrame.window;
+        width = mFrame.width;
+        height = mFrame.height;
+        const bool compare = mPendingCompare;
+        const bool newFrame = mPendingWhole;
+        mPendingCompare = mPendingWhole = false;
         auto shown = mPresenters.find(window);
-        if (!mRepaint && window == mShownWindow && shown != mPresenters.end() && shown->second.texture &&
-            shown->second.width == width && shown->second.height == height && mFrame.size() == mShownFrame.size() &&
-            mShownFrame.size() == size_t(width) * size_t(height)) {
-            ChangedRows(mFrame.data(), mShownFrame.data(), width, height, first, last);
-            if (first == last)
+        if (!mRepaint && !newFrame && window == mShownWindow && shown != mPresenters.end() && shown->second.texture &&
+            shown->second.width == width && shown->second.height == height &&
+            mShownFrame.size() == size_t(width) * size_t(height) && mPendingRows.size() == size_t(height)) {
+            // The pending rows, against the frame on screen when they were
+            // handed over whole (an idle program presents the same frame
+            // over and over): only the rows that differ.
+            const size_t rowBytes = size_t(width) * sizeof(uint32_t);
+            for (int y = 0; y < height;) {
+                auto differs = [&](int r) {
+                    return mPendingRows[size_t(r)] &&
+                           (!compare || std::memcmp(mFrame.pixels.data() + size_t(r) * size_t(width),
+                                                    mShownFrame.data() + size_t(r) * size_t(width), rowBytes) != 0);
+                };
+                if (!differs(y)) {
+                    ++y;
+                    continue;
+                }
+                RowRun run{y, y};
+                while (run.last < height && differs(run.last))
+                    ++run.last;
+                std::copy(mFrame.pixels.begin() + ptrdiff_t(size_t(run.first) * size_t(width)),
+                          mFrame.pixels.begin() + ptrdiff_t(size_t(run.last) * size_t(width)),
+                          mShownFrame.begin() + ptrdiff_t(size_t(run.first) * size_t(width)));
+                runs.push_back(run);
+                y = run.last;
+            }
+            std::fill(mPendingRows.begin(), mPendingRows.end(), uint8_t(0));
+            if (runs.empty())
                 return;
             whole = false;
+        } else {
+            mShownFrame = mFrame.pixels;
+            std::fill(mPendingRows.begin(), mPendingRows.end(), uint8_t(0));
         }
     }
     mRepaint = false;
@@ -643,8 +668,8 @@ void RealWindowSystem::ShowPendingFrame()
         whole = true;
     p.outputWidth = ww;
     p.outputHeight = wh;
-    PresentRows(p.renderer, p.texture, mShownFrame.data(), width, height, Letterbox(ww, wh, width, height), first,
-                last, whole);
+    plat::PresentRows(p.renderer, p.texture, mShownFrame.data(), width, height, Letterbox(ww, wh, width, height),
+                      runs, whole);
 }
 
 } // namespace plat

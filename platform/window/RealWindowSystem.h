@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/window/InputTranslator.h"
+#include "platform/window/KeptFrame.h"
 #include "platform/window/Letterbox.h"
 #include "platform/window/RealDesktopWait.h"
 #include "platform/window/WindowSystem.h"
@@ -57,7 +58,7 @@ public:
     void ClientOrigin(WindowHandle w, int& x, int& y) override { x = 0; y = 0; }
     void ClientSize(WindowHandle w, int& width, int& height) override;
     void Present(WindowHandle w, const uint32_t* argb, int width, int height, int stride) override;
-    void PresentFrame(WindowHandle w, std::vector<uint32_t>& frame, int width, int height) override;
+    void PresentRows(WindowHandle w, int width, int height, int first, int last, const RowFill& fill) override;
 
     // Runs on the first thread until Stop; pumps events and runs handed-over work.
     void RunEventLoop();
@@ -102,6 +103,9 @@ private:
     // The longest sleep of the event thread between passes.
     static constexpr int kIdlePassMs = 100;
     void ShowPendingFrame();
+    // Writes the rows of the next frame and marks them pending; compare: they
+    // may be the same as those shown (a whole frame handed over by Present).
+    void HandOver(WindowHandle w, int width, int height, int first, int last, const RowFill& fill, bool compare);
     // Where the mouse is for a window: over its client area or not, and at
     // which scene point (mouse messages' positions). Read on the event thread.
     struct PointerState {
@@ -113,13 +117,18 @@ private:
     void KeepPointerStates();
     std::mutex mPointerLock;
     std::map<WindowHandle, PointerState> mPointers; // under mPointerLock
-    // The newest frame handed over by Present, shown by the event thread.
+    // The newest frame handed over by Present and PresentRows, shown by the
+    // event thread, and the rows of it not shown yet: known to differ from
+    // what is shown, or to be compared with it (a whole frame from Present),
+    // or all of it (a frame of another window or size).
     std::mutex mFrameLock;
-    std::vector<uint32_t> mFrame;
-    int mFrameWidth = 0, mFrameHeight = 0;
-    WindowHandle mFrameWindow = 0;
+    KeptFrame mFrame;
     bool mFramePending = false;
-    std::vector<uint32_t> mShownFrame; // the frame being shown; the event thread's own
+    std::vector<uint8_t> mPendingRows; // 1 for a row not shown yet, one per row of the frame
+    bool mPendingCompare = false, mPendingWhole = false;
+    // The frame shown: the event thread's own, which copies the pending rows
+    // in (under mFrameLock) before it shows them.
+    std::vector<uint32_t> mShownFrame;
     WindowHandle mShownWindow = 0;      // where it is shown
     // Something may have changed what the windows show (exposed, resized, the
     // renderer's textures lost): the next frame is shown even when it is the

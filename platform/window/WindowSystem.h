@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/window/WindowMessages.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -142,12 +143,17 @@ public:
     // MouseInClient, WarpMouse) is in the frame's pixels, as the frame shows
     // them (plat::Letterbox).
     virtual void Present(WindowHandle w, const uint32_t* argb, int width, int height, int stride) = 0;
-    // Present of a whole frame of packed rows (width x height pixels) that
-    // takes the caller's pixels instead of copying them: frame comes back
-    // holding a buffer of the window system's, of any size and content, for
-    // the caller to fill with the next frame.
-    virtual void PresentFrame(WindowHandle w, std::vector<uint32_t>& frame, int width, int height)
+    // Shows the window's next frame, width x height pixels in packed rows,
+    // which differs from the last frame presented to the window only in rows
+    // [first, last): fill is handed the window system's frame, which holds
+    // that last frame, and the rows it must write there (every row for a
+    // frame of a new size, or the first), and writes them. The window shows
+    // what Present of the whole frame shows.
+    using RowFill = std::function<void(uint32_t* frame, int first, int last)>;
+    virtual void PresentRows(WindowHandle w, int width, int height, int first, int last, const RowFill& fill)
     {
+        std::vector<uint32_t> frame(size_t(std::max(width, 0)) * size_t(std::max(height, 0)));
+        fill(frame.data(), 0, height);
         Present(w, frame.data(), width, height, width);
     }
     // The messages for the program's windows, in arrival order.

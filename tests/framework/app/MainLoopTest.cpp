@@ -436,3 +436,30 @@ TEST(EmptyApplication, RunsForSimulatedSecondsAndEndsCleanly)
                              "Draw Time     = ", "Screen Blt    = ", "Resource Loading Time: "})
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
 }
+
+// Windowed, nothing paces the loop by the display: updates keep their 10 ms
+// step, and a frame comes at most once per refresh of the display (16 ms at
+// 60 Hz), since one drawn sooner is never seen.
+TEST_F(MainLoop, WindowedFramesComeAtMostOncePerRefreshWhileUpdatesKeepTheirStep)
+{
+    app->SwitchScreenMode(true, false, true);
+    ASSERT_TRUE(app->mWindowed);
+    ASSERT_EQ(app->mDDInterface.load()->mMillisecondsPerFrame, 16);
+    app->AdvanceClock();
+    const uint32_t t0 = platform.clock.NowMs();
+    const int before = app->mUpdateCount;
+    app->drawCalls.clear();
+    std::vector<uint32_t> presents;
+    const int presented = app->mPresentCount;
+    StepUntil(*app, [&] {
+        if (app->mPresentCount - presented > int(presents.size()))
+            presents.push_back(platform.clock.NowMs());
+        return platform.clock.NowMs() - t0 >= 2000;
+    });
+    EXPECT_NEAR(app->mUpdateCount - before, 200, 2);
+    ASSERT_GE(presents.size(), 2u);
+    EXPECT_LE(presents.size(), 2000u / 16u + 1u);
+    EXPECT_GE(presents.size(), 2000u / 32u);
+    for (size_t i = 1; i < presents.size(); ++i)
+        EXPECT_GE(presents[i] - presents[i - 1], 16u) << "frames " << i - 1 << " and " << i;
+}

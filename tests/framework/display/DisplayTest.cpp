@@ -390,3 +390,72 @@ TEST_F(DisplayCursor, PresentingDrawsTheCursorOnTheFrameAndNotIntoTheDrawing)
     EXPECT_EQ(Snapshot(primary), primaryBefore);
     display->SetCursorImage(nullptr);
 }
+
+// A frame presented in its changed rows only: blitted row span by row span
+// (windowed) or flipped with the rows of the frame before as well (full
+// screen, where the page shown next held the frame before last). After every
+// present the primary and the window show exactly the screen image, however
+// the changed rows came and went.
+TEST_F(Display, AFramePresentedInItsChangedRowsShowsTheWholeFrame)
+{
+    for (bool windowed : {true, false}) {
+        SCOPED_TRACE(windowed ? "windowed" : "full screen");
+        ASSERT_EQ(Make(windowed), RESULT_OK);
+        DDImage* screen = display->GetScreenImage();
+        int step = 0;
+        auto paint = [&](int top, int bottom) {
+            Graphics g(screen);
+            g.SetColor(Color((step * 70) & 0xFF, (step * 30 + 90) & 0xFF, 200));
+            g.FillRect(0, top, 800, bottom - top);
+        };
+        auto check = [&](const char* what) {
+            int w = 0, h = 0;
+            const std::vector<uint32_t> frame = platform.windows.LastFrame(w, h);
+            ASSERT_EQ(w, 800) << what;
+            ASSERT_EQ(h, 600) << what;
+            int ox = 0, oy = 0;
+            if (windowed)
+                platform.windows.ClientOrigin(window, ox, oy);
+            int wrongFrame = 0, wrongPrimary = 0;
+            for (int y = 0; y < 600; ++y)
+                for (int x = 0; x < 800; x += 37) {
+                    const uint32_t want = display->mDrawSurface->PixelARGB(x, y);
+                    wrongFrame += frame[size_t(y) * 800 + size_t(x)] != want;
+                    wrongPrimary += display->mPrimarySurface->PixelARGB(ox + x, oy + y) != want;
+                }
+            EXPECT_EQ(wrongFrame, 0) << what << ": the window";
+            EXPECT_EQ(wrongPrimary, 0) << what << ": the primary";
+        };
+        paint(0, 600);
+        ASSERT_TRUE(display->Redraw(nullptr));
+        check("whole");
+        struct Change {
+            const char* what;
+            std::vector<std::pair<int, int>> rows;
+        } changes[] = {
+            {"a few rows", {{10, 20}}},
+            {"others, away from them", {{300, 310}}},
+            {"nothing", {}},
+            {"two spans", {{0, 5}, {590, 600}}},
+            {"the same rows again", {{0, 5}, {590, 600}}},
+            {"every row", {{0, 600}}},
+            {"a row", {{333, 334}}},
+        };
+        for (const Change& change : changes) {
+            ++step;
+            std::vector<RowSpan> spans;
+            for (const auto& [top, bottom] : change.rows) {
+                paint(top, bottom);
+                RowSpan span;
+                span.Add(top, bottom);
+                AddRows(spans, span);
+            }
+            ASSERT_TRUE(display->RedrawRows(spans)) << change.what;
+            check(change.what);
+        }
+        display.reset();
+        Device().Reset();
+        plat::WindowDesc wd;
+        window = platform.windows.Create(wd);
+    }
+}

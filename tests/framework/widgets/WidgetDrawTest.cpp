@@ -350,3 +350,83 @@ TEST(WidgetText, NumberStripDrawsOneCellPerDigit)
         EXPECT_EQ(cells, c.cells) << c.number;
     }
 }
+
+// With whole frames repainted and the changed rectangles known, a frame is
+// drawn in bands around them: every visible widget draws, cut to the band,
+// over a band cleared black, and nothing outside the bands changes; the
+// overlay, written down and compared with the last one, adds where it moved.
+// A band that would cut drawing that cutting changes (a stretch not one to
+// one, on the 2D blitters) has the frame drawn whole.
+TEST_F(FrameDraw, AFrameOfKnownChangesIsDrawnInBandsAroundThem)
+{
+    MemoryImage screen(&app);
+    screen.Create(100, 100);
+    mgr->mImage = &screen;
+    mgr->Resize(Rect(0, 0, 100, 100), Rect(0, 0, 100, 100));
+    mgr->mRepaintWholeFrames = true;
+    auto picture = std::make_unique<MemoryImage>(&app);
+    picture->Create(10, 10);
+    std::vector<uint32_t> px(100, 0xFF2040C0u);
+    picture->SetBits(px.data(), 10, 10);
+    Color color(255, 0, 0);
+    int stretchWidth = 10;
+    LogWidget* box = Add("B", 10, 10, 30, 30);
+    box->onDraw = [&](Graphics* g) {
+        g->SetColor(color);
+        g->FillRect(0, 0, 30, 30);
+    };
+    LogWidget* back = Add("P", 0, 50, 100, 50);
+    back->onDraw = [&](Graphics* g) { g->DrawImageScaled(picture.get(), 0, 0, stretchWidth, 10); };
+    Point cursor{70, 20};
+    app.onOverlay = [&](Graphics* g) {
+        g->SetColor(Color(255, 255, 255));
+        g->FillRect(cursor.mX, cursor.mY, 3, 3);
+    };
+    ASSERT_TRUE(mgr->DrawScreen());
+    auto at = [&](int x, int y) { return screen.GetBits()[y * 100 + x]; };
+    // A mark no frame draws: a whole frame clears it, a frame in bands away
+    // from it keeps it.
+    auto mark = [&] { screen.GetBits()[95 * 100 + 95] = 0xFF123456u; };
+
+    // The box changed colour.
+    mark();
+    color = Color(0, 0, 255);
+    box->MarkDirty();
+    mgr->RedrawRects({Rect(10, 10, 30, 30)});
+    const int bandFrames = mgr->mBandFrames;
+    ASSERT_TRUE(mgr->DrawScreen());
+    EXPECT_EQ(mgr->mBandFrames, bandFrames + 1);
+    EXPECT_EQ(at(20, 20), 0xFF0000FFu);
+    EXPECT_EQ(at(95, 95), 0xFF123456u);
+    EXPECT_EQ(mgr->mDrawnRows.size(), 1u);
+    EXPECT_EQ(mgr->mDrawnRows[0].mTop, 10);
+    EXPECT_EQ(mgr->mDrawnRows[0].mBottom, 40);
+
+    // The cursor moved: where it was is drawn again without it.
+    cursor = {50, 5};
+    mgr->MarkOverlayChanged();
+    mgr->RedrawRects({});
+    ASSERT_TRUE(mgr->DrawScreen());
+    EXPECT_EQ(mgr->mBandFrames, bandFrames + 2);
+    EXPECT_EQ(at(71, 21), 0xFF000000u);
+    EXPECT_EQ(at(51, 6), 0xFFFFFFFFu);
+    EXPECT_EQ(at(95, 95), 0xFF123456u);
+
+    // Nothing changed: no frame, and the overlay hook is not asked.
+    app.overlays.clear();
+    mgr->RedrawRects({});
+    EXPECT_FALSE(mgr->DrawScreen());
+    EXPECT_TRUE(app.overlays.empty());
+
+    // A band across a picture stretched to another size: the frame whole.
+    stretchWidth = 40;
+    back->MarkDirty();
+    mgr->RedrawRects({Rect(20, 50, 5, 5)});
+    ASSERT_TRUE(mgr->DrawScreen());
+    EXPECT_EQ(mgr->mBandFrames, bandFrames + 2);
+    EXPECT_EQ(at(95, 95), 0xFF000000u);
+    EXPECT_NE(at(35, 55), 0xFF000000u);
+    EXPECT_EQ(at(35, 55), at(2, 52));
+    mgr->mImage = nullptr;
+    app.onOverlay = nullptr;
+}

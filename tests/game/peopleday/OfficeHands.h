@@ -142,13 +142,8 @@ public:
             at = Middle(object);
             return true;
         }
-        int left = points[0].x, top = points[0].y, right = left, bottom = top;
-        for (const auto& point : points) {
-            left = std::min(left, int(point.x));
-            right = std::max(right, int(point.x));
-            top = std::min(top, int(point.y));
-            bottom = std::max(bottom, int(point.y));
-        }
+        int32_t left, top, right, bottom;
+        object->GetRegion().Bounds(left, top, right, bottom);
         for (int y = top; y <= bottom; y += 4)
             for (int x = left; x <= right; x += 4)
                 if (SeenAt(object, Zelk::Point{x, y})) {

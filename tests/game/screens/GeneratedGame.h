@@ -7,6 +7,7 @@
 #include "game/ui/UiElement.h"
 #include "platform/NullPlatform.h"
 #include "tests/support/CurrentFolder.h"
+#include "tools/autoplay/ElementPath.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -37,18 +38,7 @@ protected:
     void TearDown() override { folder.Restore(); }
 
     // The element at a path of child names ("select_profile/list").
-    static UiElement* Find(UiElement* from, const std::string& path)
-    {
-        size_t start = 0;
-        while (from && start <= path.size()) {
-            const size_t slash = path.find('/', start);
-            from = from->FindChild(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-            if (slash == std::string::npos)
-                break;
-            start = slash + 1;
-        }
-        return from;
-    }
+    static UiElement* Find(UiElement* from, const std::string& path) { return FindElement(from, path); }
 
     // Whether SetUp went through (not skipped, nothing failed).
     bool Ready() const { return !IsSkipped() && !HasFatalFailure(); }

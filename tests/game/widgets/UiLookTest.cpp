@@ -190,8 +190,10 @@ TEST_F(UiLookTest, TheCursorsPlaceAndPictureAskForAFrame)
 
     auto frameAsked = [this] {
         app->PrepareFrame();
-        const bool asked = Manager()->mOverlayDirty;
+        // The frame's flags or the overlay's drawing (the cursor's).
+        const bool asked = Manager()->mOverlayDirty || Manager()->mOverlayChanged;
         Manager()->mOverlayDirty = false;
+        Manager()->mOverlayChanged = false;
         dynamic_cast<UiDialog*>(Manager()->mWidgets.front())->mDirty = false;
         return asked;
     };

@@ -65,6 +65,37 @@ TEST_F(UiSliderTest, TheValueIsClampedAtTheNextUpdateWhileTheBarKeepsIt)
     EXPECT_EQ(slider->GetBar()->GetValue(), 150);
 }
 
+TEST_F(UiSliderTest, AThumbPlacedAwayFromItsLayoutIsNotMarkedDirtyByEveryUpdate)
+{
+    // A thumb drawn off its layout (an effect's offset, a scaled slider):
+    // the slider's update keeps its layout place and must not move it back
+    // there, to be placed again by its own update, once per update.
+    const struct {
+        int offsetX;
+        float scale;
+    } cases[] = {{0, 1.0f}, {3, 1.0f}, {0, 0.5f}};
+    for (const auto& c : cases) {
+        auto slider = Make(L"volume", 100);
+        slider->SetValue(50);
+        slider->GetThumb()->SetOffset(c.offsetX, 0);
+        slider->SetScale(c.scale);
+        // An update of the tree: the slider, then its thumb.
+        auto update = [&] {
+            slider->Update();
+            slider->GetThumb()->Update();
+        };
+        update();
+        update();
+        slider->GetThumb()->mDirty = false;
+        slider->mDirty = false;
+        const int placedX = slider->GetThumb()->mX;
+        update();
+        EXPECT_FALSE(slider->GetThumb()->mDirty) << c.offsetX << " " << c.scale;
+        EXPECT_FALSE(slider->mDirty) << c.offsetX << " " << c.scale;
+        EXPECT_EQ(slider->GetThumb()->mX, placedX) << c.offsetX << " " << c.scale;
+    }
+}
+
 TEST_F(UiSliderTest, TheThumbCentresOnTheValueWithinTheTrack)
 {
     auto slider = Make(L"volume", 100);

@@ -3,6 +3,7 @@
 #include "platform/d3d/Direct3D.h"
 #include "platform/d3d/Direct3D8.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <functional>
 #include <string>
@@ -15,6 +16,14 @@ namespace {
 D3DTLVertex V(float x, float y, uint32_t color = 0xFFFFFFFF, float u = 0, float v = 0)
 {
     return D3DTLVertex(x, y, color, u, v);
+}
+
+// A strip of two triangles over the rectangle, the whole texture on it (left
+// to right; a right edge left of the left one: mirrored).
+std::vector<D3DTLVertex> Strip(float left, float top, float right, float bottom, uint32_t color)
+{
+    return {V(left, top, color, 0, 0), V(left, bottom, color, 0, 1), V(right, top, color, 1, 0),
+            V(right, bottom, color, 1, 1)};
 }
 
 class Device3D : public ::testing::Test {
@@ -61,6 +70,44 @@ protected:
         ASSERT_EQ(d3d->CreateDevice(target, &device), D3D_OK);
         device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
         ASSERT_EQ(device->BeginScene(), D3D_OK);
+    }
+
+    // A w x h target of the current bit depth, its rows filled from the noise,
+    // and a device on it that blends the source by its alpha onto dest
+    // (inverse source alpha: source over; one: added), point or bilinear
+    // sampled. Null when no device was made.
+    D3DDevice* NoisyTarget(int w, int h, const std::vector<uint8_t>& noise, bool linear, uint32_t address,
+                           uint32_t dest, DDSurface*& surface)
+    {
+        surface = Surface(w, h, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE);
+        const size_t rowBytes = size_t(w) * size_t(DirectDrawDevice::Get().config.bitDepth / 8);
+        for (int y = 0; y < h; ++y)
+            std::copy(noise.begin() + ptrdiff_t(y * rowBytes), noise.begin() + ptrdiff_t((y + 1) * rowBytes),
+                      surface->Memory() + size_t(y) * size_t(surface->Pitch()));
+        if (!d3d) {
+            EXPECT_EQ(QueryDirect3D(dd, &d3d), D3D_OK);
+        }
+        D3DDevice* dev = nullptr;
+        if (!d3d || d3d->CreateDevice(surface, &dev) != D3D_OK)
+            return nullptr;
+        dev->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+        dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+        dev->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+        dev->SetRenderState(D3DRENDERSTATE_DESTBLEND, dest);
+        dev->SetTextureStageState(0, D3DTSS_MAGFILTER, linear ? D3DTFG_LINEAR : D3DTFG_POINT);
+        dev->SetTextureStageState(0, D3DTSS_MINFILTER, linear ? D3DTFG_LINEAR : D3DTFG_POINT);
+        dev->SetTextureStageState(0, D3DTSS_ADDRESS, address);
+        return dev;
+    }
+    // The first rowBytes of each of the surface's rows, one after another.
+    static std::vector<uint8_t> Rows(DDSurface* surface, int h, size_t rowBytes)
+    {
+        std::vector<uint8_t> rows;
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* row = surface->Memory() + size_t(y) * size_t(surface->Pitch());
+            rows.insert(rows.end(), row, row + rowBytes);
+        }
+        return rows;
     }
 
     // A 32-bit texture with alpha holding the pixels.
@@ -656,6 +703,10 @@ TEST_F(Device3D, QuadRowBlocksMatchTheScalarRows)
         {"on sixteenths of a pixel", 70, 64, 5.0625f, 100.1875f, 75.0625f, 138.1875f, 0.25f, 0.84375f},
         {"rows a third of a texel off", 31, 96, 120.5f, 40.5f, 151.5f, 136.5f, 1.0f / 3.0f, 4.0f / 3.0f},
         {"cut by the target's edges", 64, 64, -10.5f, 120.5f, 53.5f, 184.5f, 0.0f, 1.0f},
+        // Right to left: the texels of each row turned round.
+        {"mirrored, a sprite's piece", 64, 128, 67.5f, 2.5f, 3.5f, 98.5f, 0.0f, 0.75f},
+        {"mirrored, odd sizes", 37, 19, 57.5f, 30.5f, 20.5f, 49.5f, 0.0f, 1.0f},
+        {"mirrored, cut by the target's edges", 64, 64, 53.5f, 120.5f, -10.5f, 184.5f, 0.0f, 1.0f},
     };
     const int W = 160, H = 150;
     for (const Layout& layout : layouts)
@@ -685,25 +736,10 @@ TEST_F(Device3D, QuadRowBlocksMatchTheScalarRows)
                             DirectDrawDevice::Get().config.bitDepth = layout.bitDepth;
                             DirectDrawDevice::Get().config.rgb555 = layout.rgb555;
                             D3DSettings::Get().scalarRows = scalar == 1;
-                            DDSurface* surface = Surface(W, H, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE);
-                            const size_t rowBytes = size_t(W) * size_t(layout.bitDepth / 8);
-                            for (int y = 0; y < H; ++y)
-                                std::copy(noise.begin() + ptrdiff_t(y * rowBytes), noise.begin() + ptrdiff_t((y + 1) * rowBytes),
-                                          surface->Memory() + size_t(y) * size_t(surface->Pitch()));
-                            if (!d3d) {
-                                ASSERT_EQ(QueryDirect3D(dd, &d3d), D3D_OK);
-                            }
-                            D3DDevice* dev = nullptr;
-                            ASSERT_EQ(d3d->CreateDevice(surface, &dev), D3D_OK);
-                            DDSurface* texture = Texture(quad.tw, quad.th, texels);
-                            dev->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
-                            dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
-                            dev->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
-                            dev->SetRenderState(D3DRENDERSTATE_DESTBLEND, dest);
-                            dev->SetTextureStageState(0, D3DTSS_MAGFILTER, linear ? D3DTFG_LINEAR : D3DTFG_POINT);
-                            dev->SetTextureStageState(0, D3DTSS_MINFILTER, linear ? D3DTFG_LINEAR : D3DTFG_POINT);
-                            dev->SetTextureStageState(0, D3DTSS_ADDRESS, address);
-                            dev->SetTexture(0, texture);
+                            DDSurface* surface = nullptr;
+                            D3DDevice* dev = NoisyTarget(W, H, noise, linear, address, dest, surface);
+                            ASSERT_NE(dev, nullptr);
+                            dev->SetTexture(0, Texture(quad.tw, quad.th, texels));
                             ASSERT_EQ(dev->BeginScene(), D3D_OK);
                             const D3DTLVertex v[4] = {V(quad.left, quad.top, 0xFFFFFFFF, 0, quad.v0),
                                                       V(quad.left, quad.bottom, 0xFFFFFFFF, 0, quad.v1),
@@ -712,10 +748,7 @@ TEST_F(Device3D, QuadRowBlocksMatchTheScalarRows)
                             ASSERT_EQ(dev->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, v, 4, 0), D3D_OK);
                             ASSERT_EQ(dev->EndScene(), D3D_OK);
                             dev->Release();
-                            for (int y = 0; y < H; ++y) {
-                                const uint8_t* row = surface->Memory() + size_t(y) * size_t(surface->Pitch());
-                                results[scalar].insert(results[scalar].end(), row, row + rowBytes);
-                            }
+                            results[scalar] = Rows(surface, H, size_t(W) * size_t(layout.bitDepth / 8));
                         }
                         ASSERT_EQ(results[0], results[1]) << "vector rows against scalar rows";
                         ASSERT_NE(results[0], std::vector<uint8_t>(noise.begin(), noise.begin() + ptrdiff_t(results[0].size())))
@@ -724,4 +757,100 @@ TEST_F(Device3D, QuadRowBlocksMatchTheScalarRows)
                             s->Release();
                         surfaces.clear();
                     }
+}
+
+// A scissor keeps drawing to its rectangle: each pixel inside it gets what
+// the primitive drawn over the whole viewport gives it, and each pixel
+// outside keeps what it held. For every kind of row the rasteriser has
+// (texel for pixel, mirrored, bilinear and point stretches, modulated and
+// shaded rows, general triangles, flat colour, lines, a quad cut by the
+// target's edges), on 32-bit and 5-6-5 targets, for scissors anywhere.
+TEST_F(Device3D, AScissorKeepsTheDrawingOfTheWholeViewportInsideIt)
+{
+    uint32_t seed = 11;
+    auto random = [&seed] {
+        seed = seed * 214013u + 2531011u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    const int W = 160, H = 150;
+    std::vector<uint32_t> texels(64 * 48);
+    for (uint32_t& t : texels) {
+        const uint32_t a = random() % 3 == 0 ? 0 : random() % 2 ? 255 : random() & 0xFF;
+        t = a << 24 | (random() & 0xFF) << 16 | (random() & 0xFF) << 8 | (random() & 0xFF);
+    }
+    struct Case {
+        const char* name;
+        uint32_t type;
+        bool textured, linear;
+        std::vector<D3DTLVertex> v;
+    } cases[] = {
+        {"texel for pixel", D3DPT_TRIANGLESTRIP, true, false, Strip(10.5f, 20.5f, 74.5f, 68.5f, 0xFFFFFFFF)},
+        {"texel for pixel, bilinear on the centres", D3DPT_TRIANGLESTRIP, true, true,
+         Strip(30.5f, 60.5f, 94.5f, 108.5f, 0xFFFFFFFF)},
+        {"mirrored", D3DPT_TRIANGLESTRIP, true, true, Strip(94.5f, 30.5f, 30.5f, 78.5f, 0xFFFFFFFF)},
+        {"shaded", D3DPT_TRIANGLELIST, false, false,
+         {V(3.3f, 2.1f, 0xFFFF0000), V(150.7f, 40.2f, 0x8000FF00), V(60.1f, 146.9f, 0x200000FF)}},
+        {"mirrored, point", D3DPT_TRIANGLESTRIP, true, false, Strip(120.5f, 5.5f, 56.5f, 53.5f, 0xFFFFFFFF)},
+        {"bilinear stretch", D3DPT_TRIANGLESTRIP, true, true, Strip(5.25f, 7.5f, 151.0f, 140.0f, 0xFFFFFFFF)},
+        {"point shrink", D3DPT_TRIANGLESTRIP, true, false, Strip(40.5f, 40.5f, 79.0f, 69.5f, 0xFFFFFFFF)},
+        {"textured and turned", D3DPT_TRIANGLELIST, true, true,
+         {V(80.2f, 3.7f, 0xFFFFFFFF, 0, 0), V(155.9f, 80.4f, 0xC0FFFFFF, 1, 0.3f), V(20.6f, 120.1f, 0xFF80FFFF, 0.2f, 1)}},
+        {"modulated", D3DPT_TRIANGLESTRIP, true, true, Strip(12.5f, 12.5f, 140.5f, 112.5f, 0x80FF8040)},
+        {"flat colour", D3DPT_TRIANGLESTRIP, false, false, Strip(20.5f, 90.5f, 150.5f, 149.5f, 0x90406080)},
+        {"cut by the target", D3DPT_TRIANGLESTRIP, true, true, Strip(-20.5f, 110.5f, 140.5f, 170.5f, 0xFFFFFFFF)},
+        {"lines", D3DPT_LINESTRIP, false, false,
+         {V(2.5f, 3.5f, 0xFFFF00FF), V(157.5f, 140.5f, 0xFF00FFFF), V(9.5f, 130.5f, 0x8000FF00),
+          V(120.5f, 1.5f, 0xFFFFFF00)}},
+    };
+    const DDRect scissors[] = {{37, 20, 78, 53}, {1, 0, 4, 150}, {80, 75, 81, 76}, {-5, -5, 15, 15},
+                               {100, 10, 200, 200}, {0, 0, 160, 150}, {63, 0, 97, 150}};
+    for (int bits : {32, 16})
+        for (const Case& c : cases)
+            for (const DDRect& scissor : scissors) {
+                SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(bits) + "-bit, scissor " +
+                             std::to_string(scissor.left) + "," + std::to_string(scissor.top) + " to " +
+                             std::to_string(scissor.right) + "," + std::to_string(scissor.bottom));
+                std::vector<uint8_t> noise(size_t(W) * H * 4);
+                for (uint8_t& b : noise)
+                    b = uint8_t(random());
+                std::vector<uint8_t> results[2];
+                size_t rowBytes = 0;
+                for (int cut = 0; cut < 2; ++cut) {
+                    DirectDrawDevice::Get().config.bitDepth = bits;
+                    rowBytes = size_t(W) * size_t(bits / 8);
+                    DDSurface* surface = nullptr;
+                    D3DDevice* dev = NoisyTarget(W, H, noise, c.linear, D3DTADDRESS_CLAMP, D3DBLEND_INVSRCALPHA, surface);
+                    ASSERT_NE(dev, nullptr);
+                    dev->SetTexture(0, c.textured ? Texture(64, 48, texels) : nullptr);
+                    if (cut) {
+                        ASSERT_EQ(dev->SetScissor(&scissor), D3D_OK);
+                    }
+                    ASSERT_EQ(dev->BeginScene(), D3D_OK);
+                    ASSERT_EQ(dev->DrawPrimitive(c.type, D3DFVF_TLVERTEX, c.v.data(), uint32_t(c.v.size()), 0), D3D_OK);
+                    ASSERT_EQ(dev->EndScene(), D3D_OK);
+                    dev->Release();
+                    results[cut] = Rows(surface, H, rowBytes);
+                }
+                const size_t pixelBytes = size_t(bits / 8);
+                size_t inside = 0, wrong = 0;
+                for (int y = 0; y < H; ++y)
+                    for (int x = 0; x < W; ++x) {
+                        const bool in = x >= scissor.left && x < scissor.right && y >= scissor.top && y < scissor.bottom;
+                        const size_t at = size_t(y) * rowBytes + size_t(x) * pixelBytes;
+                        const std::vector<uint8_t>& want = in ? results[0] : noise;
+                        inside += in && !std::equal(noise.begin() + ptrdiff_t(at), noise.begin() + ptrdiff_t(at + pixelBytes),
+                                                    results[0].begin() + ptrdiff_t(at));
+                        if (!std::equal(want.begin() + ptrdiff_t(at), want.begin() + ptrdiff_t(at + pixelBytes),
+                                        results[1].begin() + ptrdiff_t(at)) &&
+                            wrong++ == 0)
+                            ADD_FAILURE() << "first wrong pixel at " << x << "," << y << (in ? " (inside)" : " (outside)");
+                    }
+                EXPECT_EQ(wrong, 0u);
+                if (scissor.right - scissor.left == W) {
+                    EXPECT_GT(inside, 0u) << "the primitive draws";
+                }
+                for (DDSurface* s : surfaces)
+                    s->Release();
+                surfaces.clear();
+            }
 }

@@ -47,10 +47,10 @@ struct Output {
         if (surface)
             SDL_FreeSurface(surface);
     }
-    void Present(const std::vector<uint32_t>& frame, int first, int last, bool whole)
+    void Present(const std::vector<uint32_t>& frame, const std::vector<RowRun>& runs, bool whole)
     {
         const Letterbox box(surface->w, surface->h, kWidth, kHeight);
-        PresentRows(renderer, texture, frame.data(), kWidth, kHeight, box, first, last, whole);
+        PresentRows(renderer, texture, frame.data(), kWidth, kHeight, box, runs, whole);
     }
     std::vector<uint32_t> Pixels() const
     {
@@ -71,29 +71,35 @@ TEST(ScaledPresent, ChangedRowsArePresentedAsTheWholeFrameWouldBe)
     const struct Size {
         int width, height;
     } sizes[] = {{800, 600}, {1024, 768}, {960, 720}, {1280, 720}, {1366, 768}, {1920, 1080}, {640, 480}, {1000, 999}};
-    const struct Rows {
-        int first, last;
-    } changes[] = {{0, 1}, {0, 111}, {5, 115}, {333, 334}, {122, 438}, {589, 600}, {599, 600}, {0, 600}};
+    // The rows that change: one run, or several apart (presented together).
+    const std::vector<RowRun> changes[] = {{{0, 1}},     {{0, 111}},  {{5, 115}},   {{333, 334}},
+                                           {{122, 438}}, {{589, 600}}, {{599, 600}}, {{0, 600}},
+                                           {{3, 9}, {40, 41}, {300, 350}, {351, 352}, {590, 600}},
+                                           {{100, 110}, {111, 125}}};
     const std::vector<uint32_t> before = Frame(1);
     for (const Size& size : sizes) {
-        for (const Rows& rows : changes) {
-            const std::string what = std::to_string(size.width) + "x" + std::to_string(size.height) + ", rows " +
-                                     std::to_string(rows.first) + " to " + std::to_string(rows.last);
+        for (const std::vector<RowRun>& runs : changes) {
+            std::string what = std::to_string(size.width) + "x" + std::to_string(size.height) + ", rows";
             std::vector<uint32_t> after = before;
             const std::vector<uint32_t> other = Frame(7);
-            std::copy(other.begin() + ptrdiff_t(rows.first) * kWidth, other.begin() + ptrdiff_t(rows.last) * kWidth,
-                      after.begin() + ptrdiff_t(rows.first) * kWidth);
-            int first = -1, last = -1;
-            ChangedRows(before.data(), after.data(), kWidth, kHeight, first, last);
-            EXPECT_EQ(first, rows.first) << what;
-            EXPECT_EQ(last, rows.last) << what;
+            for (const RowRun& run : runs) {
+                what += " " + std::to_string(run.first) + " to " + std::to_string(run.last);
+                std::copy(other.begin() + ptrdiff_t(run.first) * kWidth, other.begin() + ptrdiff_t(run.last) * kWidth,
+                          after.begin() + ptrdiff_t(run.first) * kWidth);
+            }
+            if (runs.size() == 1) {
+                int first = -1, last = -1;
+                ChangedRows(before.data(), after.data(), kWidth, kHeight, first, last);
+                EXPECT_EQ(first, runs[0].first) << what;
+                EXPECT_EQ(last, runs[0].last) << what;
+            }
 
             Output partly(size.width, size.height), wholly(size.width, size.height);
             ASSERT_NE(partly.texture, nullptr) << SDL_GetError();
             ASSERT_NE(wholly.texture, nullptr) << SDL_GetError();
-            partly.Present(before, 0, kHeight, true);
-            partly.Present(after, first, last, false);
-            wholly.Present(after, 0, kHeight, true);
+            partly.Present(before, {}, true);
+            partly.Present(after, runs, false);
+            wholly.Present(after, {}, true);
             const std::vector<uint32_t> a = partly.Pixels(), b = wholly.Pixels();
             size_t differing = 0, at = 0;
             for (size_t i = 0; i < a.size(); ++i)

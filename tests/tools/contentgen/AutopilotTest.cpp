@@ -14,7 +14,6 @@
 
 #include "framework/app/Random.h"
 #include "framework/app/Utf16.h"
-#include "framework/widgets/WidgetManager.h"
 #include "game/core/GameApp.h"
 #include "game/flow/BriefingDialog.h"
 #include "game/flow/ComicDialog.h"
@@ -24,19 +23,15 @@
 #include "game/flow/UpgradeDialog.h"
 #include "game/ui/UiButton.h"
 #include "game/flow/ScreenCalls.h"
-#include "game/world/AnmFile.h"
 #include "game/world/Boss.h"
-#include "game/world/Client.h"
 #include "game/world/NamedObjects.h"
-#include "game/world/ObjectPart.h"
 #include "game/world/OfficeWorld.h"
 #include "game/world/Phone.h"
 #include "game/world/SceneObjectList.h"
-#include "game/world/Shelving.h"
 #include "game/world/Worker.h"
 #include "platform/NullPlatform.h"
-#include "platform/window/InputTranslator.h"
 #include "tests/support/CurrentFolder.h"
+#include "tools/autoplay/ScriptedPlayer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -81,6 +76,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(mFolder.Remember()); }
     void TearDown() override
     {
+        mPlayer.reset();
         mApp.reset();
         mFolder.Restore();
     }
@@ -118,197 +114,6 @@ protected:
             Tick();
     }
 
-    // A left click where the player sees the object: a point of its click
-    // region that no widget above the office covers.
-    bool ClickOn(const std::string& name)
-    {
-        SceneObject* object = FindObject(name);
-        if (!object || object->GetRegion().Points().empty())
-            return false;
-        const auto& points = object->GetRegion().Points();
-        int left = points[0].x, top = points[0].y, right = left, bottom = top;
-        for (const auto& point : points) {
-            left = std::min(left, int(point.x));
-            right = std::max(right, int(point.x));
-            top = std::min(top, int(point.y));
-            bottom = std::max(bottom, int(point.y));
-        }
-        for (int y = (top + bottom) / 2, step = 0; step < 2 * (bottom - top); ++step) {
-            const int py = step % 2 ? y + step / 2 * 4 : y - step / 2 * 4;
-            for (int px = (left + right) / 2, k = 0; k < right - left; k += 4) {
-                const int x = k % 8 ? px + k / 2 : px - k / 2;
-                if (object->HitTest({x, py}) && mApp->mWidgetManager->GetWidgetAtPoint(x, py) == mApp->GetOfficeScreen()) {
-                    const intptr_t packed = plat::InputTranslator::PackPoint(x, py);
-                    platform.windows.Queue().Post({plat::WM_MOUSEMOVE, 0, packed});
-                    platform.windows.Queue().Post({plat::WM_LBUTTONDOWN, 1, packed});
-                    platform.windows.Queue().Post({plat::WM_LBUTTONUP, 0, packed});
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
-
-    // What the player sees of the office now: who waits at which chair, how
-    // patient (its meter) and for what (its bubble), and the desks.
-    struct Chair {
-        std::string name;
-        std::string wants; // empty while the client waits to be greeted
-        float patience = 0;
-    };
-    struct Seen {
-        std::vector<Chair> greet, waiting; // the least patient first
-        std::vector<Worker*> workers;
-    };
-    Seen Look()
-    {
-        Seen seen;
-        for (int i = 0; i < OfficeWorld::kClientPlaces; ++i) {
-            Client* client = GetClient(i);
-            if (!client || !client->IsVisible())
-                continue;
-            char chair[32];
-            std::snprintf(chair, sizeof chair, "client_place%02d", i + 1);
-            if (client->GetState() == Client::kWaitingForBoss)
-                seen.greet.push_back({chair, std::string(), client->GetPatience()});
-            else if (client->GetState() == Client::kWaitingForOrder && !client->GetItem().empty())
-                seen.waiting.push_back({chair, client->GetItem(), client->GetPatience()});
-        }
-        auto leastPatient = [](const Chair& a, const Chair& b) { return a.patience < b.patience; };
-        std::stable_sort(seen.greet.begin(), seen.greet.end(), leastPatient);
-        std::stable_sort(seen.waiting.begin(), seen.waiting.end(), leastPatient);
-        for (SceneObject* object : mApp->GetOfficeScreen()->GetWorld().sceneObjects)
-            if (Worker* worker = ObjectAs<Worker>(object); worker && worker->IsVisible())
-                seen.workers.push_back(worker);
-        return seen;
-    }
-
-    // Order words: "0" stage variant ("0203" is stage 2 of variant 03);
-    // shelf things ("paper") have neither.
-    static std::string VariantOf(const std::string& word) { return word.size() == 4 ? word.substr(2) : std::string(); }
-    static int StageOf(const std::string& word) { return word.size() == 4 ? word[1] - '0' : 0; }
-    // What a desk makes of a thing, as its plate shows: a shelf thing
-    // becomes its product, a product the desk's stage of the same variant.
-    static std::string Makes(Worker* worker, const std::string& thing)
-    {
-        const std::string to = worker->GetTransformTo();
-        return thing.find('0') == std::string::npos ? to : to.substr(0, 2) + thing.substr(2);
-    }
-    // A desk finished and waiting for its product to be collected.
-    static bool ShowsProduct(Worker* worker) { return worker->GetState() == Worker::kIdle && worker->IsWorkDone(); }
-    static bool IsFree(Worker* worker) { return worker->GetState() == Worker::kIdle && !worker->IsWorkDone(); }
-    // The thing brings the order a step nearer at this desk.
-    static bool Serves(Worker* worker, const std::string& thing, const std::string& order)
-    {
-        if (!worker->CanTransform(thing))
-            return false;
-        const std::string made = Makes(worker, thing);
-        return VariantOf(made) == VariantOf(order) && StageOf(made) <= StageOf(order);
-    }
-
-    // The next click of a player who serves the orders in view, the least
-    // patient clients first: the phone, then what the boss holds to whom or
-    // where it is wanted, finished orders collected, clients greeted,
-    // sleepers woken, finished parts carried on, and the shelf for an order
-    // nothing is under way for. Empty: nothing to do now.
-    std::string NextClick()
-    {
-        Phone* phone = ObjectAs<Phone>(gPhone);
-        if (phone && phone->IsVisible() && phone->IsRinging())
-            return "phone";
-        const Seen seen = Look();
-        const std::string held = gBoss->GetItem();
-        if (!held.empty()) {
-            for (const Chair& chair : seen.waiting)
-                if (chair.wants == held)
-                    return chair.name;
-            bool deskBusy = false;
-            for (const Chair& chair : seen.waiting)
-                for (Worker* worker : seen.workers) {
-                    if (!Serves(worker, held, chair.wants))
-                        continue;
-                    // A desk whose worker asks for a break is kept at work
-                    // with a click.
-                    if (IsFree(worker) || worker->GetState() == Worker::kWantsBreak)
-                        return worker->GetTableName();
-                    deskBusy = deskBusy || worker->GetState() == Worker::kWorking;
-                }
-            // Wait by a desk that is still at work on something else.
-            return deskBusy ? std::string() : "trash_bin";
-        }
-        // What is under way at the desks, matched to the orders it will
-        // meet (the least patient first): the rest need a shelf trip.
-        std::vector<std::string> underway;
-        for (Worker* worker : seen.workers) {
-            if (ShowsProduct(worker))
-                underway.push_back(worker->GetItem());
-            else if (worker->GetState() == Worker::kWorking || worker->GetState() == Worker::kAsleep)
-                if (!worker->GetItem().empty())
-                    underway.push_back(Makes(worker, worker->GetItem()));
-        }
-        std::vector<const Chair*> uncovered;
-        for (const Chair& chair : seen.waiting) {
-            auto best = underway.end();
-            for (auto it = underway.begin(); it != underway.end(); ++it)
-                if (VariantOf(*it) == VariantOf(chair.wants) && StageOf(*it) <= StageOf(chair.wants) &&
-                    (best == underway.end() || StageOf(*it) > StageOf(*best)))
-                    best = it;
-            if (best != underway.end())
-                underway.erase(best);
-            else
-                uncovered.push_back(&chair);
-        }
-        for (const Chair& chair : seen.waiting)
-            for (Worker* worker : seen.workers)
-                if (ShowsProduct(worker) && worker->GetItem() == chair.wants)
-                    return worker->GetTableName();
-        if (!seen.greet.empty())
-            return seen.greet.front().name;
-        for (Worker* worker : seen.workers)
-            if (worker->GetState() == Worker::kAsleep)
-                return worker->GetTableName();
-        // A finished part goes on once a desk for its next step is free.
-        for (Worker* worker : seen.workers) {
-            if (!ShowsProduct(worker))
-                continue;
-            for (const Chair& chair : seen.waiting)
-                for (Worker* next : seen.workers)
-                    if (next != worker && Serves(next, worker->GetItem(), chair.wants) && IsFree(next))
-                        return worker->GetTableName();
-        }
-        for (const Chair* chair : uncovered)
-            for (Worker* worker : seen.workers) {
-                if (!IsFree(worker) && worker->GetState() != Worker::kWantsBreak)
-                    continue;
-                for (SceneObject* object : mApp->GetOfficeScreen()->GetWorld().sceneObjects)
-                    if (Shelving* shelf = ObjectAs<Shelving>(object))
-                        if (shelf->IsVisible() && Serves(worker, shelf->GetThing(), chair->wants))
-                            return IsFree(worker) ? shelf->GetName() : worker->GetTableName();
-            }
-        // A product nobody wants any more keeps its desk from work.
-        for (Worker* worker : seen.workers)
-            if (ShowsProduct(worker))
-                return worker->GetTableName();
-        return std::string();
-    }
-
-    // The parts a player should see that are drawn as nothing: shown parts
-    // of visible objects whose animation record has no picture.
-    std::vector<std::string> Undrawn()
-    {
-        std::vector<std::string> undrawn;
-        for (SceneObject* object : mApp->GetOfficeScreen()->GetWorld().sceneObjects) {
-            if (!object->IsVisible())
-                continue;
-            for (ObjectPart* part : object->GetParts()) {
-                AnmRecord* record = part->GetPlayer().GetCurrentAnimation();
-                if (part->IsShown() && record && !record->image.GetImage())
-                    undrawn.push_back(object->GetName() + ":" + record->name);
-            }
-        }
-        return undrawn;
-    }
-
     // The game started afresh, with a player's profile.
     void StartGame()
     {
@@ -322,6 +127,7 @@ protected:
         mApp->UpdateOnce();
         EXPECT_TRUE(mApp->mLoadingCompleteHandled);
         EXPECT_TRUE(mApp->CreateProfile(L"Pilot", "man"));
+        mPlayer = std::make_unique<ScriptedPlayer>(mApp.get());
     }
 
     // A click on the object, followed until the boss has set off, got there
@@ -336,7 +142,7 @@ protected:
         const float at = office->GetLevelClock();
         const std::string held = gBoss->GetItem();
         const int32_t money = office->GetMoney();
-        const bool clicked = ClickOn(name);
+        const bool clicked = mPlayer->Click(name);
         if (clicked) {
             for (int settle = 0; settle < 100 && !gBoss->IsBusy(); ++settle)
                 Tick();
@@ -347,10 +153,10 @@ protected:
         if (std::getenv("QUILLMORE_AUTOPILOT_TRACE")) {
             std::printf("%8.2f  %s%s  holding '%s'  money %d  lives %d |", at, name.c_str(),
                         clicked ? "" : " (not clickable)", held.c_str(), money, office->GetLives());
-            const Seen seen = Look();
-            for (const Chair& chair : seen.greet)
+            const ScriptedPlayer::Seen seen = mPlayer->Look();
+            for (const ScriptedPlayer::Chair& chair : seen.greet)
                 std::printf(" %s:hi:%.0f", chair.name.substr(12).c_str(), chair.patience);
-            for (const Chair& chair : seen.waiting)
+            for (const ScriptedPlayer::Chair& chair : seen.waiting)
                 std::printf(" %s:%s:%.0f", chair.name.substr(12).c_str(), chair.wants.c_str(), chair.patience);
             std::printf(" |");
             for (Worker* worker : seen.workers)
@@ -385,21 +191,22 @@ protected:
             Tick();
             if (gBoss->IsBusy() || ObjectAs<Boss>(gBoss)->HasPendingTarget())
                 continue;
-            const std::string click = NextClick();
+            const std::string click = mPlayer->NextClick();
             if (click.empty())
                 continue;
             std::string chosen = click;
             if (delay > 0) {
                 // The player looks again after the wait.
                 Wait(delay);
-                chosen = office->IsDayOver() ? std::string() : NextClick();
+                chosen = office->IsDayOver() ? std::string() : mPlayer->NextClick();
             }
             if (Act(chosen))
                 ++day.actions;
         }
-        day.undrawn = Undrawn();
+        day.undrawn = mPlayer->Undrawn();
         day.money = office->GetMoney();
         day.result = office->IsDayOver() ? office->GetDebriefing()->GetResultKind() : "unfinished";
+        mPlayer.reset();
         mApp.reset();
         return day;
     }
@@ -447,12 +254,12 @@ protected:
                 Press(office->GetHud()->FindChild("upgrade_btn"));
                 continue;
             }
-            if (NextClick().empty())
+            if (mPlayer->NextClick().empty())
                 continue;
             if (delay > 0)
                 Wait(delay); // the player looks again after the wait
             if (!finished())
-                Act(NextClick());
+                Act(mPlayer->NextClick());
         }
         Wait(3); // the blinks end, or the run's end shows
         platform.clock.onSleep = nullptr;
@@ -473,6 +280,7 @@ protected:
     plat::NullPlatform platform;
     testsupport::CurrentFolder mFolder;
     std::unique_ptr<GameApp> mApp;
+    std::unique_ptr<ScriptedPlayer> mPlayer;
     RunResult* mRun = nullptr; // the run whose lives Tick watches
     int32_t mLives = 0;
     static testsupport::TempDir* sFolder;
@@ -527,7 +335,7 @@ TEST_F(Autopilot, SurvivalReachesTheFourthStageAndTakesAnUpgradeOfEachKind)
             }
             return now.stage >= 4 && now.offers >= 2 && office->GetPendingUpgrades().empty();
         });
-        EXPECT_EQ(Undrawn(), std::vector<std::string>()) << "drawn as nothing";
+        EXPECT_EQ(mPlayer->Undrawn(), std::vector<std::string>()) << "drawn as nothing";
         std::printf("endless%d  stage %d  money %d  offers %d\n", file, run.stage, run.money, run.offers);
         ASSERT_GT(adds, 0u);
         EXPECT_GE(run.stage, 4);

@@ -1,0 +1,85 @@
+#include "bench/game/GeneratedDay.h"
+
+#include "framework/app/Random.h"
+#include "game/flow/BriefingDialog.h"
+#include "game/flow/ComicDialog.h"
+#include "game/flow/OfficeScreen.h"
+#include "game/flow/ScreenCalls.h"
+#include "game/flow/SplashScreen.h"
+#include "platform/NullPlatform.h"
+#include "platform/ddraw/DirectDraw.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+GeneratedDay::GeneratedDay(plat::NullPlatform& platform, int level, bool use3D, int clients)
+    : mPlatform(platform), mLevel(level), mClients(clients)
+{
+    std::string folderTemplate = (std::filesystem::temp_directory_path() / "zelk-generated-day-XXXXXX").string();
+    mFolder = mkdtemp(folderTemplate.data());
+    plat::DirectDrawDevice::Get().Reset();
+    // A flip shown at once: the frames are measured, not the display's pace.
+    plat::DirectDrawDevice::Get().config.refreshRate = 0;
+    mPlatform.folders.programPath = std::string(QUILLMORE_GAME_FOLDER) + "/quillmore";
+    mPlatform.folders.appData = mFolder + "/appdata";
+    mPlatform.folders.documents = mFolder + "/documents";
+    mApp = std::make_unique<GameApp>(0);
+    mApp->Init();
+    mApp->StartLoadingThread();
+    mApp->WaitForLoadingThread();
+    mApp->UpdateOnce();
+    if (!mApp->mLoadingCompleteHandled || !mApp->GetOfficeScreen() || !mApp->CreateProfile(L"Bench", "man")) {
+        std::fprintf(stderr, "office_day: the game in %s did not start\n", QUILLMORE_GAME_FOLDER);
+        std::abort();
+    }
+    // The player has passed the splash (made his profile on the main menu).
+    mApp->mSplashScreen->SetVisible(false);
+    mApp->SwitchScreenMode(true, use3D, true);
+    if (mApp->Is3DAccelerated() != use3D) {
+        std::fprintf(stderr, "office_day: the %s renderer did not start\n", use3D ? "3D" : "2D");
+        std::abort();
+    }
+    mPlayer = std::make_unique<AutoPlayer>(mApp.get());
+    Begin();
+}
+
+GeneratedDay::~GeneratedDay()
+{
+    mPlayer.reset();
+    mApp.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(mFolder, ignored);
+}
+
+void GeneratedDay::Begin()
+{
+    // The same draws every time.
+    Zelk::SRand(uint32_t(mLevel));
+    mApp->GetCurrentProfile()->mLevel = mLevel;
+    StartOfficeLevel(mLevel);
+    OfficeScreen* office = mApp->GetOfficeScreen();
+    if (ComicDialog* comic = office->GetComic(); comic && comic->mVisible)
+        comic->Hide();
+    office->GetBriefing()->Continue();
+    mCrowd.reset();
+    if (mClients > 0)
+        mCrowd = std::make_unique<ClientCrowd>(office, mClients);
+}
+
+void GeneratedDay::Tick()
+{
+    OfficeScreen* office = mApp->GetOfficeScreen();
+    if (office->IsDayOver() || office->IsEnding())
+        Begin();
+    if (mCrowd)
+        mCrowd->Keep();
+    mApp->PumpWindowMessages();
+    mApp->DispatchQueuedMessage(false);
+    mApp->UpdateOnce();
+    mApp->PassUpdateFraction(1.0f);
+    mPlatform.clock.Advance(10);
+    mPlayer->OnUpdates(1);
+}
+
+void GeneratedDay::Frame() { mApp->Draw(); }

@@ -1,0 +1,56 @@
+// The game played by a script in the real window, for what it costs (see
+// PlayCostRun). Run from a copy of the game folder, as the game is:
+//   quillmore_autoplay [--windowed] [--seconds S] [--day N]
+// Each stage is measured for S seconds (default 10); the career day is N
+// (default 60). The first start is full screen; --windowed asks for the
+// window first, as the options' screen mode does. Ends with 0, or 1 when a
+// stage never came.
+#include "tools/autoplay/PlayCostRun.h"
+
+#include "platform/app/RunApplication.h"
+#include "platform/settings/SettingsStore.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+int main(int argc, char** argv)
+{
+    bool windowed = false;
+    double seconds = 10.0;
+    int day = 60;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--windowed") == 0) {
+            windowed = true;
+        } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
+            seconds = std::atof(argv[++i]);
+        } else if (std::strcmp(argv[i], "--day") == 0 && i + 1 < argc) {
+            day = std::atoi(argv[++i]);
+        } else {
+            std::fprintf(stderr, "usage: %s [--windowed] [--seconds S] [--day N]\n", argv[0]);
+            return 2;
+        }
+    }
+    if (seconds <= 0 || day < 1 || day > 60) {
+        std::fprintf(stderr, "seconds above 0 and a day from 1 to 60, please\n");
+        return 2;
+    }
+    bool succeeded = false;
+    const int code = plat::RunRealApplication([&] {
+        auto* run = new PlayCostRun(seconds, day);
+        gApp = run;
+        // As a player who kept the renderer the game chose: at the end the
+        // game asks no question about it.
+        const uint32_t one = 1, zero = 0;
+        run->RegistryWrite("Is3D", plat::REG_DWORD, &one, 4);
+        if (windowed)
+            run->RegistryWrite("ScreenMode", plat::REG_DWORD, &zero, 4);
+        run->Init();
+        run->Start();
+        succeeded = run->Succeeded();
+        delete run;
+        gApp = nullptr;
+        return 0;
+    });
+    return code != 0 ? code : succeeded ? 0 : 1;
+}

@@ -1,0 +1,262 @@
+#include "tools/autoplay/PlayCostRun.h"
+
+#include "framework/widgets/WidgetManager.h"
+#include "game/core/ProfileRecord.h"
+#include "game/flow/BriefingDialog.h"
+#include "game/flow/CareerScreen.h"
+#include "game/flow/EscapeMenu.h"
+#include "game/flow/HelpDialog.h"
+#include "game/flow/HiscoresDialog.h"
+#include "game/flow/LoadingScreen.h"
+#include "game/flow/MainMenu.h"
+#include "game/flow/MessageBoxDialog.h"
+#include "game/flow/OfficeScreen.h"
+#include "game/flow/OptionsDialog.h"
+#include "game/flow/SplashScreen.h"
+#include "game/flow/SurvivalScreen.h"
+#include "game/ui/UiElement.h"
+#include "platform/Platform.h"
+#include "platform/window/InputTranslator.h"
+#include "platform/window/WindowSystem.h"
+#include "tools/autoplay/ElementPath.h"
+
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+constexpr int kEscapeKey = 27;
+// How long a stage may take to come before the run gives up.
+constexpr double kPatience = 120.0;
+
+double Now()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Processor time of every thread of the process.
+double ProcessorTime()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+double ResidentMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0.0;
+}
+
+void Post(uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    if (plat::WindowSystem* windows = plat::Get().windows)
+        windows->Queue().Post({message, wParam, lParam});
+}
+
+} // namespace
+
+PlayCostRun::PlayCostRun(double seconds, int day) : GameApp(0), mSeconds(seconds), mDay(day) { Plan(); }
+
+bool PlayCostRun::Shown(UiElement* element) const
+{
+    if (!element)
+        return false;
+    for (Zelk::WidgetContainer* at = element; at && at != mWidgetManager; at = at->mParent) {
+        auto* ui = dynamic_cast<UiElement*>(at);
+        if (!ui || !ui->mVisible || ui->IsShowInProgress() || ui->IsHideInProgress() || ui->mX != ui->GetLayoutX() ||
+            ui->mY != ui->GetLayoutY() || ui->mWidth != ui->GetLayoutWidth() || ui->mHeight != ui->GetLayoutHeight())
+            return false;
+    }
+    const Zelk::Point at = element->GetScreenPos();
+    return mWidgetManager->GetWidgetAtPoint(at.mX + element->mWidth / 2, at.mY + element->mHeight / 2) == element;
+}
+
+void PlayCostRun::ClickOn(UiElement* element)
+{
+    if (!element)
+        return;
+    const Zelk::Point at = element->GetScreenPos();
+    const intptr_t point = plat::InputTranslator::PackPoint(at.mX + element->mWidth / 2, at.mY + element->mHeight / 2);
+    Post(plat::WM_MOUSEMOVE, 0, point);
+    Post(plat::WM_LBUTTONDOWN, 1, point);
+    Post(plat::WM_LBUTTONUP, 0, point);
+}
+
+void PlayCostRun::Key(int key)
+{
+    Post(plat::WM_KEYDOWN, uintptr_t(key), 0);
+    Post(plat::WM_KEYUP, uintptr_t(key), 0);
+}
+
+void PlayCostRun::Type(const std::wstring& text)
+{
+    for (wchar_t c : text)
+        Post(plat::WM_CHAR, uintptr_t(c), 0);
+}
+
+void PlayCostRun::Add(std::function<bool()> ready, std::function<void()> act, double settle, std::string measured,
+                      std::function<void()> poke)
+{
+    Step step;
+    step.ready = std::move(ready);
+    step.act = std::move(act);
+    step.settle = settle;
+    step.measured = std::move(measured);
+    step.poke = std::move(poke);
+    mSteps.push_back(std::move(step));
+}
+
+void PlayCostRun::Plan()
+{
+    auto menu = [this](const std::string& path) { return FindElement(mMainMenu, path); };
+    auto shown = [this](std::function<UiElement*()> element) { return [this, element] { return Shown(element()); }; };
+    auto click = [this](std::function<UiElement*()> element) { return [this, element] { ClickOn(element()); }; };
+    auto always = [] { return true; };
+    auto nothing = [] {};
+    auto measure = [&](const std::string& name, std::function<bool()> ready, double settle = 2.0) {
+        Add(std::move(ready), nothing, settle, name);
+    };
+    // A screen of the main menu's: shown by its button, measured, left by
+    // its own.
+    auto screen = [&](const std::string& name, const std::string& button, std::function<UiElement*()> there,
+                      std::function<UiElement*()> back) {
+        Add(shown([=] { return menu(button); }), click([=] { return menu(button); }));
+        measure(name, shown(there));
+        Add(always, click(back));
+    };
+
+    measure("splash", [this] { return mLoadingCompleteHandled && mSplashScreen && mSplashScreen->mVisible; });
+    // A key for each of the splash's pages, then the first start's name panel.
+    Add(shown([=] { return menu("create_profile/create"); }), nothing, 0.3, "",
+                      [this] { Key(kEscapeKey); });
+    Add(always, click([=] { return menu("create_profile/bossman_btn"); }));
+    Add(always, click([=] { return menu("create_profile/entername_text"); }));
+    Add(always, [this] { Type(L"Pilot"); });
+    Add(always, click([=] { return menu("create_profile/create"); }));
+    measure("main menu", shown([=] { return menu("main_menu_dlg/career"); }));
+    screen("career screen", "main_menu_dlg/career", [this] { return FindElement(mCareerScreen, "start"); },
+           [this] { return FindElement(mCareerScreen, "back"); });
+    screen("survival screen", "main_menu_dlg/survival", [this] { return FindElement(mSurvivalScreen, "back"); },
+           [this] { return FindElement(mSurvivalScreen, "back"); });
+    screen("hiscores", "main_menu_dlg/hiscores", [this] { return FindElement(mHiscoresDialog, "close"); },
+           [this] { return FindElement(mHiscoresDialog, "close"); });
+    screen("options", "main_menu_dlg/options", [this] { return FindElement(mOptionsDialog, "cancel"); },
+           [this] { return FindElement(mOptionsDialog, "cancel"); });
+    screen("help", "main_menu_dlg/help", [this] { return FindElement(mHelpDialog, "close"); },
+           [this] { return FindElement(mHelpDialog, "close"); });
+
+    // The career's day: the profile has come that far.
+    Add(shown([=] { return menu("main_menu_dlg/career"); }), [this, click, menu] {
+                          if (ProfileRecord* profile = GetCurrentProfile())
+                              profile->mLevel = mDay;
+                          click([=] { return menu("main_menu_dlg/career"); })();
+                      });
+    Add(shown([this] { return FindElement(mCareerScreen, "start"); }),
+                      click([this] { return FindElement(mCareerScreen, "start"); }));
+    auto briefing = [this]() -> UiElement* {
+        return GetOfficeScreen() ? FindElement(GetOfficeScreen()->GetBriefing(), "continue") : nullptr;
+    };
+    Add(shown(briefing), click(briefing));
+    measure("career day " + std::to_string(mDay), [this] {
+        OfficeScreen* office = GetOfficeScreen();
+        if (!office || !office->IsDayRunning())
+            return false;
+        if (!mPlayer) {
+            mPlayer = std::make_unique<AutoPlayer>(this);
+            mPlayedUpdates = mUpdateCount;
+        }
+        return true;
+    }, 3.0);
+    auto escape = [this](const std::string& name) -> UiElement* {
+        return GetOfficeScreen() ? FindElement(GetOfficeScreen()->GetEscapeMenu(), name) : nullptr;
+    };
+    Add(always, [this] { Key(kEscapeKey); });
+    measure("paused day: escape menu", shown([=] { return escape("resume"); }));
+    Add(always, click([=] { return escape("quit"); }));
+    measure("paused day: its question", shown([] { return gMessageBox ? FindElement(gMessageBox, "btn_no") : nullptr; }));
+}
+
+void PlayCostRun::Advance()
+{
+    const double now = Now();
+    if (mNext >= mSteps.size()) {
+        if (!mEnded) {
+            mEnded = true;
+            Post(plat::WM_CLOSE, 0, 0);
+        }
+        return;
+    }
+    Step& step = mSteps[mNext];
+    switch (mPhase) {
+    case Phase::kWaiting:
+        if (mPhaseStart == 0)
+            mPhaseStart = mLastPoke = now;
+        if (!step.ready()) {
+            if (step.poke && now - mLastPoke >= 0.5) {
+                step.poke();
+                mLastPoke = now;
+            }
+            if (now - mPhaseStart > kPatience) {
+                std::printf("gave up: step %zu never came\n", mNext);
+                std::fflush(stdout);
+                mFailed = true;
+                mNext = mSteps.size();
+            }
+            return;
+        }
+        if (step.act)
+            step.act();
+        mPhase = Phase::kSettling;
+        mPhaseStart = now;
+        return;
+    case Phase::kSettling:
+        if (now - mPhaseStart < step.settle)
+            return;
+        if (step.measured.empty()) {
+            mPhase = Phase::kWaiting;
+            mPhaseStart = 0;
+            ++mNext;
+            return;
+        }
+        mPhase = Phase::kMeasuring;
+        mPhaseStart = now;
+        mCpuStart = ProcessorTime();
+        mPresentsStart = mPresentCount;
+        return;
+    case Phase::kMeasuring:
+        if (now - mPhaseStart < mSeconds)
+            return;
+        const double share = (ProcessorTime() - mCpuStart) / (now - mPhaseStart);
+        std::printf("%-28s %5.1f %% of a core over %.1f s, %.1f MB resident, %d frames shown\n", step.measured.c_str(),
+                    100.0 * share, now - mPhaseStart, ResidentMegabytes(), mPresentCount - mPresentsStart);
+        std::fflush(stdout);
+        mPhase = Phase::kWaiting;
+        mPhaseStart = 0;
+        ++mNext;
+        return;
+    }
+}
+
+bool PlayCostRun::AppStep(bool* updated)
+{
+    // Only the main thread plays: the loading screen's thread steps the game
+    // meanwhile too.
+    if (std::this_thread::get_id() == mMainThreadId.load() && mInMainLoop) {
+        Advance();
+        OfficeScreen* office = GetOfficeScreen();
+        if (mPlayer && office && office->IsDayRunning() && mUpdateCount != mPlayedUpdates) {
+            mPlayer->OnUpdates(mUpdateCount - mPlayedUpdates);
+            mPlayedUpdates = mUpdateCount;
+        }
+    }
+    return GameApp::AppStep(updated);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The game run by a script instead of a person, for what it costs: the front
+// end's screens one after another, a career day played by the scripted
+// player, then the same day under the escape menu and under its question.
+// Each stage is held still for a while; what the process used meanwhile (its
+// threads' processor time over the wall time) and its resident memory at the
+// end are printed, one line per stage. It reports, it does not judge.
+#include "game/core/GameApp.h"
+#include "tools/autoplay/AutoPlayer.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class UiElement;
+
+class PlayCostRun : public GameApp {
+public:
+    // seconds: how long each stage is measured; day: the career day played.
+    PlayCostRun(double seconds, int day);
+    bool AppStep(bool* updated) override;
+    // False when a stage never came.
+    bool Succeeded() const { return !mFailed; }
+
+private:
+    // Waits until ready() holds (poke() every half second meanwhile), then
+    // acts, lets settle seconds pass and, for a named stage, measures.
+    struct Step {
+        std::function<bool()> ready;
+        std::function<void()> act;
+        double settle = 0.3;
+        std::string measured; // the stage's name; empty: not measured
+        std::function<void()> poke;
+    };
+    void Add(std::function<bool()> ready, std::function<void()> act, double settle = 0.3, std::string measured = {},
+             std::function<void()> poke = {});
+    void Plan();
+    void Advance();
+    // Settled where the player sees it: shown, placed as its layout says, and
+    // the topmost widget at its middle.
+    bool Shown(UiElement* element) const;
+    void ClickOn(UiElement* element);
+    void Key(int key);
+    void Type(const std::wstring& text);
+
+    double mSeconds;
+    int mDay;
+    std::vector<Step> mSteps;
+    size_t mNext = 0;
+    enum class Phase { kWaiting, kSettling, kMeasuring } mPhase = Phase::kWaiting;
+    double mPhaseStart = 0, mLastPoke = 0, mCpuStart = 0;
+    int32_t mPresentsStart = 0;
+    bool mFailed = false;
+    bool mEnded = false;
+    std::unique_ptr<AutoPlayer> mPlayer;
+    int32_t mPlayedUpdates = 0;
+};
