@@ -1,7 +1,7 @@
 #include "game/core/HiscoreTables.h"
 
 #include "framework/app/StringUtil.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/LocTable.h"
 #include "game/core/PrefFile.h"
 

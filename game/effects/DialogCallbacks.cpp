@@ -1,7 +1,7 @@
 #include "game/effects/DialogCallbacks.h"
 
 #include "framework/graphics/Rect.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/effects/AnimRecords.h"
 #include "game/effects/Effect.h"
 #include "game/effects/EffectEasing.h"

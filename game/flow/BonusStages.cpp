@@ -1,6 +1,6 @@
 #include "game/flow/BonusStages.h"
 
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/LocTable.h"
 #include "game/flow/OfficeScreen.h"
 #include "game/world/ItemBonus.h"

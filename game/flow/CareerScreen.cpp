@@ -1,7 +1,7 @@
 #include "game/flow/CareerScreen.h"
 
 #include "framework/widgets/WidgetManager.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/flow/MainMenu.h"
 #include "game/flow/MessageBoxDialog.h"
 #include "game/flow/ScreenCalls.h"

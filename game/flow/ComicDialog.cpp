@@ -1,7 +1,7 @@
 #include "game/flow/ComicDialog.h"
 
 #include "framework/widgets/WidgetManager.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/flow/OfficeScreen.h"
 #include "game/flow/ScreenCalls.h"
 #include "game/ui/UiButton.h"

@@ -1,7 +1,7 @@
 #include "game/flow/DebriefingDialog.h"
 
 #include "framework/widgets/WidgetManager.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/LevelCalendar.h"
 #include "game/core/LocTable.h"
 #include "game/core/SfxManager.h"

@@ -1,7 +1,7 @@
 #include "game/flow/EscapeMenu.h"
 
 #include "framework/widgets/WidgetManager.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/SfxManager.h"
 #include "game/flow/HelpDialog.h"
 #include "game/flow/MessageBoxDialog.h"

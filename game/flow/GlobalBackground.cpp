@@ -1,6 +1,6 @@
 #include "game/flow/GlobalBackground.h"
 
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/MusicManager.h"
 #include "game/flow/MainMenu.h"
 

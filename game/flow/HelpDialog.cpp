@@ -1,7 +1,7 @@
 #include "game/flow/HelpDialog.h"
 
 #include "framework/widgets/WidgetManager.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/flow/ScreenCalls.h"
 
 HelpDialog::HelpDialog(GameApp* app, const XmlNode& root) : UiDialog(nullptr, app) { LoadByName(root, "help"); }

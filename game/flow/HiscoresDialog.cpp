@@ -1,6 +1,6 @@
 #include "game/flow/HiscoresDialog.h"
 
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/HiscoreTables.h"
 #include "game/ui/UiText.h"
 

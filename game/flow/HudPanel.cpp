@@ -1,7 +1,7 @@
 #include "game/flow/HudPanel.h"
 
 #include "framework/graphics/Image.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/SfxManager.h"
 #include "game/core/StringTable.h"
 #include "game/core/TextureRegistry.h"

@@ -1,7 +1,7 @@
 #include "game/flow/LoadingScreen.h"
 
 #include "game/core/CursorManager.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/flow/OfficeScreen.h"
 #include "game/flow/StepLock.h"
 #include "platform/clock/Clock.h"

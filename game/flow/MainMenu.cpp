@@ -2,7 +2,7 @@
 
 #include "framework/resources/PakFileAccess.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/ProfileTexts.h"
 #include "game/core/StringTable.h"
 #include "game/core/WideText.h"

@@ -4,7 +4,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/core/CursorManager.h"
 #include "game/core/DebugTrace.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/HiscoreTables.h"
 #include "game/core/LevelCalendar.h"
 #include "game/core/MusicManager.h"

@@ -3,7 +3,7 @@
 #include "framework/app/StringUtil.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/core/DebugTrace.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/LocTable.h"
 #include "game/flow/BriefingDialog.h"
 #include "game/flow/CareerScreen.h"

@@ -1,6 +1,6 @@
 #include "game/flow/OptionsDialog.h"
 
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/MusicManager.h"
 #include "game/core/SfxManager.h"
 #include "game/flow/ScreenCalls.h"

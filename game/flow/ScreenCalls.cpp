@@ -1,7 +1,7 @@
 #include "game/flow/ScreenCalls.h"
 
 #include "framework/widgets/WidgetManager.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/LevelCalendar.h"
 #include "game/flow/GlobalBackground.h"
 #include "game/flow/OfficeScreen.h"

@@ -4,7 +4,7 @@
 #include "framework/graphics/Image.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/core/CursorManager.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/TextureRegistry.h"
 #include "game/flow/GlobalBackground.h"
 

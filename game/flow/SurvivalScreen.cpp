@@ -1,6 +1,6 @@
 #include "game/flow/SurvivalScreen.h"
 
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/flow/MainMenu.h"
 #include "game/flow/ScreenCalls.h"
 #include "game/ui/UiButton.h"

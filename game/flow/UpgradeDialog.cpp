@@ -2,7 +2,7 @@
 
 #include "framework/graphics/Image.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/LocTable.h"
 #include "game/flow/OfficeScreen.h"
 #include "game/flow/ScreenCalls.h"

@@ -1,6 +1,6 @@
 #include "game/ui/UiAttributes.h"
 
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/TextureRegistry.h"
 
 #include <climits>

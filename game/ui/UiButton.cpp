@@ -4,7 +4,7 @@
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/core/CursorManager.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/LocTable.h"
 #include "game/core/SfxManager.h"
 #include "game/ui/UiAttributes.h"

@@ -2,7 +2,7 @@
 
 #include "framework/graphics/Graphics.h"
 #include "game/core/DebugTrace.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/TextureRegistry.h"
 #include "game/effects/Effect.h"
 #include "game/ui/UiBar.h"

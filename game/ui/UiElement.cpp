@@ -4,7 +4,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/effects/Effect.h"
 #include "game/effects/EffectFile.h"
 #include "game/effects/ParticleCallbacks.h"

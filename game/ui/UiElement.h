@@ -2,7 +2,7 @@
 #include "framework/graphics/RowSpan.h"
 #include "framework/widgets/Widget.h"
 #include "game/core/XmlFunctions.h"
-#include "game/ui/UiLook.h"
+#include "game/core/UiLook.h"
 
 #include <cstdint>
 #include <map>

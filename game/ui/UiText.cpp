@@ -3,7 +3,7 @@
 #include "framework/app/ZelkAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/LocTable.h"
 #include "game/core/StringTable.h"
 #include "game/effects/Effect.h"

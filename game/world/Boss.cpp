@@ -1,6 +1,6 @@
 #include "game/world/Boss.h"
 
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/world/NamedObjects.h"
 #include "game/world/ObjectPart.h"
 #include "game/world/OfficeScreenInterface.h"

@@ -6,7 +6,7 @@
 #include "framework/graphics/Rect.h"
 #include "framework/resources/ImageLib.h"
 #include "game/core/DebugTrace.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/effects/Effect.h"
 #include "game/effects/EffectFile.h"
 #include "game/effects/ParticleRegistry.h"

@@ -1,6 +1,6 @@
 #include "game/world/OfficeSounds.h"
 
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/SfxManager.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "game/core/HiscoreTables.h"
 #include "game/core/PrefHeader.h"
 #include "game/core/ProfileRecord.h"
-#include "game/ui/UiLook.h"
+#include "game/core/UiLook.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 
 #include "framework/app/PathUtil.h"
 #include "framework/app/Random.h"
