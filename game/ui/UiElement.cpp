@@ -4,7 +4,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/GameApp.h"
+#include "game/core/GameServices.h"
 #include "game/effects/Effect.h"
 #include "game/effects/EffectFile.h"
 #include "game/effects/ParticleCallbacks.h"
@@ -19,7 +19,7 @@ namespace {
 // one).
 float UpdateSeconds()
 {
-    GameApp* app = GetGameApp();
+    GameServices* app = GetGameServices();
     int period = app ? app->mUpdatePeriod : 10;
     return float(period) / 1000.0f;
 }
@@ -67,7 +67,7 @@ void UiElement::Load(const XmlNode& node)
             mEffect->SetParam(UI_PARAM_OFFSET, &mOffset);
             mEffect->SetParam(UI_PARAM_SCALE_POINT, &mScalePoint);
             mEffect->SetParam(UI_PARAM_SCALE, &mScale);
-            mEffect->SetParam(UI_PARAM_ELEMENT, this);
+            mEffect->SetParam(UI_PARAM_ELEMENT, static_cast<EffectTarget*>(this));
         }
     }
 
@@ -186,7 +186,7 @@ void UiElement::CheckLookTree(Zelk::RowSpan* changedRows, int originY)
 void UiElement::DrawTree(Zelk::TreeFlags& flags, Zelk::Graphics* g)
 {
     Zelk::WidgetManager* manager = mWidgetManager;
-    GameApp* app = GetGameApp();
+    GameServices* app = GetGameServices();
     Zelk::D3DInterface* renderer = app ? app->Renderer3D() : nullptr;
     if (!renderer || !manager || g->mDestImage != static_cast<Zelk::Image*>(manager->mImage)) {
         // Drawn elsewhere, or by the 2D blitters: the rows are not known.
