@@ -4,7 +4,7 @@
 // days 1, 21 and 60 and survival file 3, from the three archives and from
 // the loose tree, against pugixml parsing the same XML bytes from memory.
 // The data is the content tool's whole set, made once at start.
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/LocTable.h"
 #include "game/core/FontRegistry.h"
 #include "game/core/TextureRegistry.h"

@@ -5,7 +5,7 @@
 // day begun by its briefing's "continue" and played by the scripted player
 // through the window's queue. With a client count, the day's own schedule
 // is replaced by one that keeps that many clients in the office.
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "tools/autoplay/AutoPlayer.h"
 #include "tools/autoplay/ClientCrowd.h"
 

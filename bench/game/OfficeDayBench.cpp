@@ -26,7 +26,7 @@
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/core/FontRegistry.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/LocTable.h"
 #include "game/core/TextureRegistry.h"
 #include "game/flow/BriefingDialog.h"

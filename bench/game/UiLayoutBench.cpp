@@ -9,7 +9,7 @@
 #include "bench/common/RatioReporter.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/core/FontRegistry.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/LocTable.h"
 #include "game/core/StringTable.h"
 #include "game/core/TextureRegistry.h"

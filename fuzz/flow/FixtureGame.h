@@ -6,7 +6,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "fuzz/FuzzTempFolder.h"
 #include "game/core/FontRegistry.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/LocTable.h"
 #include "game/core/TextureRegistry.h"
 #include "platform/NullPlatform.h"

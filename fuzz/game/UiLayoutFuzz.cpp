@@ -11,7 +11,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "fuzz/resources/FuzzSupport.h"
 #include "game/core/FontRegistry.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/LocTable.h"
 #include "game/core/TextureRegistry.h"
 #include "game/effects/EffectFile.h"

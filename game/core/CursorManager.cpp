@@ -4,7 +4,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/core/TextureRegistry.h"
-#include "game/ui/UiLook.h"
+#include "game/core/UiLook.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "game/core/HiscoreTables.h"
 
 #include "framework/app/StringUtil.h"
-#include "game/core/GameApp.h"
+#include "game/core/GameServices.h"
 #include "game/core/LocTable.h"
 #include "game/core/PrefFile.h"
 
@@ -10,7 +10,7 @@
 HiscoreTables::HiscoreTables() = default;
 HiscoreTables::~HiscoreTables() = default;
 
-void HiscoreTables::LoadDefaults(GameApp* app)
+void HiscoreTables::LoadDefaults(GameServices* app)
 {
     if (app && app->GetLocTable())
         LoadDefaults(*app->GetLocTable());

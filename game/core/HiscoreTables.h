@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-class GameApp;
+class GameServices;
 class LocTable;
 
 // One place of a top-ten table: the player's name (at most 259 UTF-16 units
@@ -23,7 +23,7 @@ public:
     HiscoreTables();
     virtual ~HiscoreTables();
     // The default entries, from the application's localised texts.
-    void LoadDefaults(GameApp* app);
+    void LoadDefaults(GameServices* app);
     // Places 1..10 from "record_<survival|career>_name_NN" and "..._value_NN";
     // a missing id gives the empty name and 0.
     void LoadDefaults(const LocTable& texts);

@@ -1,18 +1,18 @@
 #include "game/effects/DialogCallbacks.h"
 
 #include "framework/graphics/Rect.h"
-#include "game/core/GameApp.h"
+#include "game/core/GameServices.h"
 #include "game/effects/AnimRecords.h"
 #include "game/effects/Effect.h"
 #include "game/effects/EffectEasing.h"
-#include "game/ui/UiElement.h"
+#include "game/effects/EffectTarget.h"
 
 namespace {
 
 struct Call {
     float t = 0;
     Effect* effect = nullptr;
-    UiElement* element = nullptr;
+    EffectTarget* element = nullptr;
     float* opacity = nullptr;
     UiPoint* offset = nullptr;
     float* scale = nullptr;
@@ -28,7 +28,7 @@ Call Read(void* argument)
     Effect* e = args->owner;
     call.t = args->progress;
     call.effect = e;
-    call.element = static_cast<UiElement*>(e->GetParam(UI_PARAM_ELEMENT));
+    call.element = static_cast<EffectTarget*>(e->GetParam(UI_PARAM_ELEMENT));
     call.opacity = static_cast<float*>(e->GetParam(UI_PARAM_OPACITY));
     call.offset = static_cast<UiPoint*>(e->GetParam(UI_PARAM_OFFSET));
     call.scale = static_cast<float*>(e->GetParam(UI_PARAM_SCALE));
@@ -77,14 +77,14 @@ int32_t SetOffsetX(void* argument, float (*f)(float t, float w))
 
 int32_t DlgShow(void* argument)
 {
-    if (UiElement* element = Read(argument).element)
+    if (EffectTarget* element = Read(argument).element)
         element->SetVisible(true);
     return 1;
 }
 
 int32_t DlgHide(void* argument)
 {
-    if (UiElement* element = Read(argument).element)
+    if (EffectTarget* element = Read(argument).element)
         element->SetVisible(false);
     return 1;
 }
@@ -172,7 +172,7 @@ int32_t DlgUpgradeBtnBlink(void* argument)
     float t = call.t;
     float value = 1;
     // Steady under the mouse, and while disabled: nothing to call for.
-    if (!call.element->mIsOver && !call.element->mDisabled) {
+    if (!call.element->IsMouseOver() && !call.element->IsDisabled()) {
         if (t > 0 && t <= 0.2f)
             value = 1 - t / 0.2f;
         else if (t > 0.3f && t <= 0.5f)
@@ -184,14 +184,14 @@ int32_t DlgUpgradeBtnBlink(void* argument)
 
 int32_t WidgetsLock(void*)
 {
-    if (GameApp* app = GetGameApp())
+    if (GameServices* app = GetGameServices())
         app->LockWidgets();
     return 1;
 }
 
 int32_t WidgetsUnlock(void*)
 {
-    if (GameApp* app = GetGameApp())
+    if (GameServices* app = GetGameServices())
         app->UnlockWidgets();
     return 1;
 }

@@ -1,6 +1,6 @@
 #include "game/flow/BonusStages.h"
 
-#include "game/core/GameApp.h"
+#include "game/flow/GameScreens.h"
 #include "game/core/LocTable.h"
 #include "game/flow/OfficeScreen.h"
 #include "game/world/ItemBonus.h"
@@ -10,7 +10,7 @@ namespace {
 
 std::wstring LocText(const std::string& id)
 {
-    GameApp* app = GetGameApp();
+    GameScreens* app = GetGameScreens();
     if (id.empty() || !app || !app->GetLocTable())
         return std::wstring();
     return app->GetLocTable()->Get(id);

@@ -1,7 +1,7 @@
 #include "game/flow/BriefingDialog.h"
 
 #include "framework/widgets/WidgetManager.h"
-#include "game/core/GameApp.h"
+#include "game/flow/GameScreens.h"
 #include "game/core/LevelCalendar.h"
 #include "game/core/SfxManager.h"
 #include "game/flow/OfficeScreen.h"
@@ -10,14 +10,14 @@
 
 #include <algorithm>
 
-BriefingDialog::BriefingDialog(GameApp* app, const XmlNode& root) : UiDialog(nullptr, app)
+BriefingDialog::BriefingDialog(GameScreens* app, const XmlNode& root) : UiDialog(nullptr, app)
 {
     LoadByName(root, "briefing");
 }
 
 BriefingDialog::~BriefingDialog() { OnReleaseResources(); }
 
-GameApp* BriefingDialog::App() const { return static_cast<GameApp*>(mContext); }
+GameScreens* BriefingDialog::App() const { return static_cast<GameScreens*>(mContext); }
 
 void BriefingDialog::AddChild(const std::string& name, UiElement* child)
 {
@@ -43,7 +43,7 @@ void BriefingDialog::SetText(const std::wstring& text)
 
 void BriefingDialog::OnShow()
 {
-    GameApp* app = App();
+    GameScreens* app = App();
     if (!app)
         return;
     TextureRegistry* textures = app->GetTextureRegistry();
@@ -91,14 +91,14 @@ void BriefingDialog::OnHide()
         mCalendarMark->Hide();
     if (gOfficeScreen) {
         gOfficeScreen->SetEscapeAllowed(true);
-        if (GameApp* app = App())
+        if (GameScreens* app = App())
             app->mWidgetManager->SetFocus(gOfficeScreen);
     }
 }
 
 void BriefingDialog::OnReleaseResources()
 {
-    GameApp* app = App();
+    GameScreens* app = App();
     TextureRegistry* textures = app ? app->GetTextureRegistry() : nullptr;
     mBossImage.Hold(textures, std::string());
     mCalendarImage.Hold(textures, std::string());

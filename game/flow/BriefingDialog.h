@@ -9,7 +9,7 @@
 
 #include <string>
 
-class GameApp;
+class GameScreens;
 class UiText;
 
 class BriefingDialog : public UiDialog {
@@ -20,7 +20,7 @@ public:
     static constexpr int kMarkX = -8;
     static constexpr int kMarkY = -2;
 
-    BriefingDialog(GameApp* app, const XmlNode& root);
+    BriefingDialog(GameScreens* app, const XmlNode& root);
     ~BriefingDialog() override;
 
     void OnShow() override;
@@ -40,7 +40,7 @@ public:
     const std::string& GetCalendarImageId() const { return mCalendarImage.Id(); }
 
 private:
-    GameApp* App() const;
+    GameScreens* App() const;
 
     std::wstring mText;
     HeldTexture mBossImage;

@@ -1,7 +1,7 @@
 #include "game/flow/CareerScreen.h"
 
 #include "framework/widgets/WidgetManager.h"
-#include "game/core/GameApp.h"
+#include "game/flow/GameScreens.h"
 #include "game/flow/MainMenu.h"
 #include "game/flow/MessageBoxDialog.h"
 #include "game/flow/ScreenCalls.h"
@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 
-CareerScreen::CareerScreen(GameApp* app, const XmlNode& root) : UiDialog(nullptr, app)
+CareerScreen::CareerScreen(GameScreens* app, const XmlNode& root) : UiDialog(nullptr, app)
 {
     LoadByName(root, "career");
 }
@@ -25,7 +25,7 @@ CareerScreen::~CareerScreen()
     RemoveAllWidgets(true, true);
 }
 
-GameApp* CareerScreen::App() const { return static_cast<GameApp*>(mContext); }
+GameScreens* CareerScreen::App() const { return static_cast<GameScreens*>(mContext); }
 
 UiButton* CareerScreen::GetDayButton(int level) const
 {
@@ -102,7 +102,7 @@ void CareerScreen::SetDay(int level, bool disabled, HeldTexture& picture)
 
 void CareerScreen::OnShow()
 {
-    GameApp* app = App();
+    GameScreens* app = App();
     const ProfileRecord* profile = app->GetCurrentProfile();
     // A level read from pref.dat may be anything; 61 is the career won.
     const int level = std::clamp(profile->mLevel, 1, ProfileRecord::kCareerWon);
@@ -148,7 +148,7 @@ void CareerScreen::OnButton(intptr_t id)
         SelectDay(int(id));
         return;
     }
-    GameApp* app = App();
+    GameScreens* app = App();
     if (IsButton(id, mRestart)) {
         if (MessageBoxDialog::Show("delcareer") == 1) {
             app->GetCurrentProfile()->mLevel = 1;

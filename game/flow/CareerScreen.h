@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-class GameApp;
+class GameScreens;
 class UiButton;
 class UiText;
 
@@ -20,7 +20,7 @@ class CareerScreen : public UiDialog {
 public:
     static constexpr int kDays = kCareerLevelCount;
 
-    CareerScreen(GameApp* app, const XmlNode& root);
+    CareerScreen(GameScreens* app, const XmlNode& root);
     ~CareerScreen() override;
 
     void OnShow() override;
@@ -39,7 +39,7 @@ public:
     const std::vector<UiText*>& GetMonthCells(int month) const { return mMonthCells[month - 1]; }
 
 private:
-    GameApp* App() const;
+    GameScreens* App() const;
     void GiveBackPictures();
     // One picture for every state of a day button.
     void SetDay(int level, bool disabled, HeldTexture& picture);

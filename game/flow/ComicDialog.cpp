@@ -1,21 +1,21 @@
 #include "game/flow/ComicDialog.h"
 
 #include "framework/widgets/WidgetManager.h"
-#include "game/core/GameApp.h"
+#include "game/flow/GameScreens.h"
 #include "game/flow/OfficeScreen.h"
 #include "game/flow/ScreenCalls.h"
 #include "game/ui/UiButton.h"
 
 #include <cstdio>
 
-ComicDialog::ComicDialog(GameApp* app, const XmlNode& root) : UiDialog(nullptr, app)
+ComicDialog::ComicDialog(GameScreens* app, const XmlNode& root) : UiDialog(nullptr, app)
 {
     LoadByName(root, "comix");
 }
 
 ComicDialog::~ComicDialog() = default;
 
-GameApp* ComicDialog::App() const { return static_cast<GameApp*>(mContext); }
+GameScreens* ComicDialog::App() const { return static_cast<GameScreens*>(mContext); }
 
 void ComicDialog::AddChild(const std::string& name, UiElement* child)
 {
@@ -49,7 +49,7 @@ void ComicDialog::SelectPage(int n)
 
 void ComicDialog::OnShow()
 {
-    GameApp* app = App();
+    GameScreens* app = App();
     app->mWidgetManager->SetFocus(this);
     if (UiDialog* page = mPages[mCurrentPage])
         page->Show();
@@ -59,7 +59,7 @@ void ComicDialog::OnShow()
 
 void ComicDialog::OnHide()
 {
-    GameApp* app = App();
+    GameScreens* app = App();
     if (OfficeScreen* office = app->GetOfficeScreen())
         app->mWidgetManager->SetFocus(office);
     if (UiDialog* page = mPages[mCurrentPage])

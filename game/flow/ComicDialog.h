@@ -2,7 +2,7 @@
 #include "game/core/XmlFunctions.h"
 #include "game/ui/UiDialog.h"
 
-class GameApp;
+class GameScreens;
 class UiButton;
 
 // The comic pages of the career (layout "comix", the HUD's child "comix"):
@@ -13,7 +13,7 @@ class ComicDialog : public UiDialog {
 public:
     static constexpr int kPages = 5;
 
-    ComicDialog(GameApp* app, const XmlNode& root);
+    ComicDialog(GameScreens* app, const XmlNode& root);
     ~ComicDialog() override;
 
     void OnShow() override;
@@ -32,7 +32,7 @@ public:
     UiButton* GetBackButton() const { return mBackButton; }
 
 private:
-    GameApp* App() const;
+    GameScreens* App() const;
 
     UiDialog* mPages[kPages] = {};
     UiButton* mButtons[kPages] = {};

@@ -1,7 +1,7 @@
 #include "game/flow/DebriefingDialog.h"
 
 #include "framework/widgets/WidgetManager.h"
-#include "game/core/GameApp.h"
+#include "game/flow/GameScreens.h"
 #include "game/core/LevelCalendar.h"
 #include "game/core/LocTable.h"
 #include "game/core/SfxManager.h"
@@ -33,7 +33,7 @@ void HideIf(UiElement* element)
 
 } // namespace
 
-DebriefingDialog::DebriefingDialog(GameApp* app, const XmlNode& root) : UiDialog(nullptr, app)
+DebriefingDialog::DebriefingDialog(GameScreens* app, const XmlNode& root) : UiDialog(nullptr, app)
 {
     LoadByName(root, "debriefing");
 }
@@ -45,7 +45,7 @@ DebriefingDialog::~DebriefingDialog()
     RemoveAllWidgets(true, true);
 }
 
-GameApp* DebriefingDialog::App() const { return static_cast<GameApp*>(mContext); }
+GameScreens* DebriefingDialog::App() const { return static_cast<GameScreens*>(mContext); }
 
 void DebriefingDialog::AddChild(const std::string& name, UiElement* child)
 {
@@ -100,7 +100,7 @@ void DebriefingDialog::SetContinueDisabled(bool disabled)
 
 void DebriefingDialog::OnShow()
 {
-    GameApp* app = App();
+    GameScreens* app = App();
     if (!app)
         return;
     TextureRegistry* textures = app->GetTextureRegistry();
@@ -164,7 +164,7 @@ void DebriefingDialog::OnShow()
 void DebriefingDialog::Update()
 {
     UiDialog::Update();
-    GameApp* app = App();
+    GameScreens* app = App();
     if (!mVisible || !app)
         return;
     mCountUpTime += float(app->mUpdatePeriod) / 1000.0f;
@@ -190,7 +190,7 @@ void DebriefingDialog::OnHide()
 
 void DebriefingDialog::OnReleaseResources()
 {
-    GameApp* app = App();
+    GameScreens* app = App();
     TextureRegistry* textures = app ? app->GetTextureRegistry() : nullptr;
     mBossImage.Hold(textures, std::string());
     mBossPanelImage.Hold(textures, std::string());

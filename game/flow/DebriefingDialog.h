@@ -10,7 +10,7 @@
 
 #include <string>
 
-class GameApp;
+class GameScreens;
 class UiButton;
 class UiText;
 
@@ -24,7 +24,7 @@ public:
     // Seconds the count-up of the money takes.
     static constexpr float kCountUpTime = 1.5f;
 
-    DebriefingDialog(GameApp* app, const XmlNode& root);
+    DebriefingDialog(GameScreens* app, const XmlNode& root);
     ~DebriefingDialog() override;
 
     void Update() override;
@@ -50,7 +50,7 @@ public:
     const std::string& GetCalendarImageId() const { return mCalendarImage.Id(); }
 
 private:
-    GameApp* App() const;
+    GameScreens* App() const;
     bool IsWon() const { return mResultKind == "expert" || mResultKind == "goal"; }
 
     std::wstring mText;

@@ -1,7 +1,7 @@
 #include "game/flow/EscapeMenu.h"
 
 #include "framework/widgets/WidgetManager.h"
-#include "game/core/GameApp.h"
+#include "game/flow/GameScreens.h"
 #include "game/core/SfxManager.h"
 #include "game/flow/HelpDialog.h"
 #include "game/flow/MessageBoxDialog.h"
@@ -10,7 +10,7 @@
 #include "game/flow/ScreenCalls.h"
 #include "game/ui/UiButton.h"
 
-EscapeMenu::EscapeMenu(GameApp* app, const XmlNode& root) : UiDialog(nullptr, app)
+EscapeMenu::EscapeMenu(GameScreens* app, const XmlNode& root) : UiDialog(nullptr, app)
 {
     mBackdrop = new UiDialog(nullptr, app);
     mBackdrop->Resize(0, 0, 800, 600);
@@ -23,7 +23,7 @@ EscapeMenu::~EscapeMenu()
     delete mBackdrop;
 }
 
-GameApp* EscapeMenu::App() const { return static_cast<GameApp*>(mContext); }
+GameScreens* EscapeMenu::App() const { return static_cast<GameScreens*>(mContext); }
 
 void EscapeMenu::AddChild(const std::string& name, UiElement* child)
 {
@@ -55,7 +55,7 @@ void EscapeMenu::OnShow()
     if (gOfficeScreen)
         gOfficeScreen->SetDayRunning(false);
     RaiseOverBackdrop(this, mBackdrop);
-    GameApp* app = App();
+    GameScreens* app = App();
     if (!mPausedSounds && app && app->GetSfxManager()) {
         app->GetSfxManager()->PauseGroup("game");
         mPausedSounds = true;
@@ -70,7 +70,7 @@ void EscapeMenu::OnHide()
     if (gOfficeScreen)
         gOfficeScreen->SetDayRunning(mDayWasRunning);
     RemoveBackdrop(mBackdrop);
-    GameApp* app = App();
+    GameScreens* app = App();
     if (mPausedSounds && app && app->GetSfxManager())
         app->GetSfxManager()->ResumeGroup("game");
     mPausedSounds = false;
@@ -78,7 +78,7 @@ void EscapeMenu::OnHide()
 
 void EscapeMenu::OnButton(intptr_t id)
 {
-    GameApp* app = App();
+    GameScreens* app = App();
     if (IsButton(id, mRestart)) {
         if (MessageBoxDialog::Show("restlvl") == 1) {
             Hide();

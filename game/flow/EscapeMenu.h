@@ -5,14 +5,14 @@
 // paused and a full-screen backdrop in the HUD keeps the mouse off the office.
 #include "game/ui/UiDialog.h"
 
-class GameApp;
+class GameScreens;
 class UiButton;
 
 class EscapeMenu : public UiDialog {
 public:
     static constexpr int kEscapeKey = 27;
 
-    EscapeMenu(GameApp* app, const XmlNode& root);
+    EscapeMenu(GameScreens* app, const XmlNode& root);
     // The backdrop leaves the parent and is deleted.
     ~EscapeMenu() override;
 
@@ -33,7 +33,7 @@ public:
     UiDialog* GetBackdrop() const { return mBackdrop; }
 
 private:
-    GameApp* App() const;
+    GameScreens* App() const;
 
     UiButton* mRestart = nullptr;
     UiButton* mResume = nullptr;

@@ -1,10 +1,10 @@
 #include "game/flow/GlobalBackground.h"
 
-#include "game/core/GameApp.h"
+#include "game/flow/GameScreens.h"
 #include "game/core/MusicManager.h"
 #include "game/flow/MainMenu.h"
 
-GlobalBackground::GlobalBackground(GameApp* app, const XmlNode& root) : UiDialog(nullptr, app)
+GlobalBackground::GlobalBackground(GameScreens* app, const XmlNode& root) : UiDialog(nullptr, app)
 {
     LoadByName(root, "global_bkg");
 }
@@ -17,7 +17,7 @@ GlobalBackground::~GlobalBackground()
 
 void GlobalBackground::OnShow()
 {
-    auto* app = static_cast<GameApp*>(mContext);
+    auto* app = static_cast<GameScreens*>(mContext);
     app->GetMusicManager()->PlayMusic("main_menu");
     UiElement* screen = mReturnTo ? mReturnTo : app->mMainMenu;
     mReturnTo = nullptr;

@@ -2,7 +2,7 @@
 #include "game/core/XmlFunctions.h"
 #include "game/ui/UiDialog.h"
 
-class GameApp;
+class GameScreens;
 
 // The front-end background (layout "global_bkg"): holds the main menu, the
 // career and survival screens and the hiscores as named children, which show
@@ -10,7 +10,7 @@ class GameApp;
 // (or the screen given to ShowWith).
 class GlobalBackground : public UiDialog {
 public:
-    GlobalBackground(GameApp* app, const XmlNode& root);
+    GlobalBackground(GameScreens* app, const XmlNode& root);
     // Removes and deletes the children and theirs.
     ~GlobalBackground() override;
 

@@ -1,10 +1,10 @@
 #include "game/flow/HelpDialog.h"
 
 #include "framework/widgets/WidgetManager.h"
-#include "game/core/GameApp.h"
+#include "game/flow/GameScreens.h"
 #include "game/flow/ScreenCalls.h"
 
-HelpDialog::HelpDialog(GameApp* app, const XmlNode& root) : UiDialog(nullptr, app) { LoadByName(root, "help"); }
+HelpDialog::HelpDialog(GameScreens* app, const XmlNode& root) : UiDialog(nullptr, app) { LoadByName(root, "help"); }
 
 HelpDialog::~HelpDialog()
 {
@@ -20,7 +20,7 @@ void HelpDialog::AddChild(const std::string& name, UiElement* child)
 
 void HelpDialog::OnShow()
 {
-    static_cast<GameApp*>(mContext)->mWidgetManager->MoveToTop(this);
+    static_cast<GameScreens*>(mContext)->mWidgetManager->MoveToTop(this);
     SetPage(0);
     AllowOfficeEscape(false);
 }

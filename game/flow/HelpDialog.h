@@ -3,14 +3,14 @@
 #include "game/flow/PageSet.h"
 #include "game/ui/UiDialog.h"
 
-class GameApp;
+class GameScreens;
 
 // The pages of help (layout "help"; pages are the children whose names hold
 // "page"), opened from the main menu and the escape menu. While it is shown
 // the Escape key does not reach the escape menu.
 class HelpDialog : public UiDialog {
 public:
-    HelpDialog(GameApp* app, const XmlNode& root);
+    HelpDialog(GameScreens* app, const XmlNode& root);
     // Removes and deletes the children and theirs.
     ~HelpDialog() override;
 

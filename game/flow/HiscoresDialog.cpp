@@ -1,13 +1,13 @@
 #include "game/flow/HiscoresDialog.h"
 
-#include "game/core/GameApp.h"
+#include "game/flow/GameScreens.h"
 #include "game/core/HiscoreTables.h"
 #include "game/ui/UiText.h"
 
 #include <cstdio>
 #include <string>
 
-HiscoresDialog::HiscoresDialog(GameApp* app, const XmlNode& root) : UiDialog(nullptr, app)
+HiscoresDialog::HiscoresDialog(GameScreens* app, const XmlNode& root) : UiDialog(nullptr, app)
 {
     LoadByName(root, "hiscores");
 }
@@ -36,7 +36,7 @@ void HiscoresDialog::FillPage(int pageIndex, bool survival)
     UiElement* page = mPages.GetPage(pageIndex);
     if (!page)
         return;
-    auto* app = static_cast<GameApp*>(mContext);
+    auto* app = static_cast<GameScreens*>(mContext);
     const HiscoreEntry* table = app->GetHiscoreTables()->GetTable(survival);
     const std::wstring& player = app->GetCurrentProfile()->mName;
     char lineName[16];

@@ -4,7 +4,7 @@
 #include "game/flow/PageSet.h"
 #include "game/ui/UiDialog.h"
 
-class GameApp;
+class GameScreens;
 
 // The two hiscore tables (layout "hiscores"): page 0 the career table, page 1
 // the survival table (pages are the children whose names hold "scores"),
@@ -14,7 +14,7 @@ class HiscoresDialog : public UiDialog {
 public:
     static constexpr int kLines = HiscoreTables::kPlaces;
 
-    HiscoresDialog(GameApp* app, const XmlNode& root);
+    HiscoresDialog(GameScreens* app, const XmlNode& root);
     // Removes and deletes the children and theirs.
     ~HiscoresDialog() override;
 

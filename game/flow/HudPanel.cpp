@@ -1,7 +1,7 @@
 #include "game/flow/HudPanel.h"
 
 #include "framework/graphics/Image.h"
-#include "game/core/GameApp.h"
+#include "game/flow/GameScreens.h"
 #include "game/core/SfxManager.h"
 #include "game/core/StringTable.h"
 #include "game/core/TextureRegistry.h"
@@ -30,7 +30,7 @@ void HideWithChildren(UiElement* element)
 
 } // namespace
 
-HudPanel::HudPanel(OfficeScreen* screen, GameApp* app, const XmlNode& root)
+HudPanel::HudPanel(OfficeScreen* screen, GameScreens* app, const XmlNode& root)
     : UiDialog(screen, app), mScreen(screen), mApp(app)
 {
     if (TextureRegistry* textures = app ? app->GetTextureRegistry() : nullptr) {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-class GameApp;
+class GameScreens;
 class OfficeScreen;
 class UiBar;
 class UiButton;
@@ -27,7 +27,7 @@ public:
     // The four pictures and the clock frames ("hud_clock0", 1, ... up to the
     // first missing id) are taken now; then the layout. The screen may be
     // null (the HUD then shows no day).
-    HudPanel(OfficeScreen* screen, GameApp* app, const XmlNode& root);
+    HudPanel(OfficeScreen* screen, GameScreens* app, const XmlNode& root);
     // The escape menu and the upgrade dialog hidden when shown; the
     // pictures given back.
     ~HudPanel() override;
@@ -82,7 +82,7 @@ private:
     void ShowUpgradeGlow();
 
     OfficeScreen* mScreen;
-    GameApp* mApp;
+    GameScreens* mApp;
     std::map<std::string, Zelk::Image*> mImages;
     std::map<int32_t, UiElement*> mHints;
     UiElement* mGoalDialog = nullptr;

@@ -1,13 +1,13 @@
 #include "game/flow/LoadingScreen.h"
 
 #include "game/core/CursorManager.h"
-#include "game/core/GameApp.h"
+#include "game/flow/GameScreens.h"
 #include "game/flow/OfficeScreen.h"
 #include "game/flow/StepLock.h"
 #include "platform/clock/Clock.h"
 #include "platform/crash/ThreadStart.h"
 
-LoadingScreen::LoadingScreen(GameApp* app, const XmlNode& root) : UiDialog(nullptr, app)
+LoadingScreen::LoadingScreen(GameScreens* app, const XmlNode& root) : UiDialog(nullptr, app)
 {
     LoadByName(root, "load_screen");
     mHasThread = plat::TryStartThread("zelk-loadscreen", [this] { ThreadProc(); }, mThread);
@@ -27,7 +27,7 @@ LoadingScreen::~LoadingScreen()
 
 void LoadingScreen::ThreadProc()
 {
-    auto* app = static_cast<GameApp*>(mContext);
+    auto* app = static_cast<GameScreens*>(mContext);
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(mRunLock);
@@ -51,7 +51,7 @@ void LoadingScreen::ThreadProc()
 
 void LoadingScreen::OnShow()
 {
-    auto* app = static_cast<GameApp*>(mContext);
+    auto* app = static_cast<GameScreens*>(mContext);
     if (CursorManager* cursor = app->GetCursorManager())
         cursor->Disable();
     if (mParent)
@@ -72,7 +72,7 @@ void LoadingScreen::OnShow()
 
 void LoadingScreen::OnHide()
 {
-    auto* app = static_cast<GameApp*>(mContext);
+    auto* app = static_cast<GameScreens*>(mContext);
     if (mShown && mHasThread) {
         for (uint32_t passed = plat::TimeGetTime() - mShowTime; passed < kMinimumMs;
              passed = plat::TimeGetTime() - mShowTime)

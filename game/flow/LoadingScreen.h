@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-class GameApp;
+class GameScreens;
 
 // Covers the loading of a level (layout "load_screen"). From its show to the
 // end of its hide a thread of its own runs whole application steps, each
@@ -20,7 +20,7 @@ class LoadingScreen : public UiDialog {
 public:
     static constexpr uint32_t kMinimumMs = 1500;
 
-    LoadingScreen(GameApp* app, const XmlNode& root);
+    LoadingScreen(GameScreens* app, const XmlNode& root);
     // Wakes the thread, lets the step in flight end and waits for the thread.
     ~LoadingScreen() override;
 

@@ -2,7 +2,7 @@
 
 #include "framework/resources/PakFileAccess.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/core/GameApp.h"
+#include "game/flow/GameScreens.h"
 #include "game/core/ProfileTexts.h"
 #include "game/core/StringTable.h"
 #include "game/core/WideText.h"
@@ -42,7 +42,7 @@ void SetDisabledIf(Zelk::Widget* widget, bool disabled)
 
 } // namespace
 
-MainMenu::MainMenu(GameApp* app, const XmlNode& root) : UiDialog(nullptr, app)
+MainMenu::MainMenu(GameScreens* app, const XmlNode& root) : UiDialog(nullptr, app)
 {
     auto* lock = new UiDialog(this, app);
     lock->Resize(0, 0, 800, 600);
@@ -65,7 +65,7 @@ MainMenu::~MainMenu()
     RemoveAllWidgets(true, false);
 }
 
-GameApp* MainMenu::App() const { return static_cast<GameApp*>(mContext); }
+GameScreens* MainMenu::App() const { return static_cast<GameScreens*>(mContext); }
 
 void MainMenu::AddChild(const std::string& name, UiElement* child)
 {
@@ -329,7 +329,7 @@ void MainMenu::CreateProfile()
         look = mManMark->mVisible ? "man" : mWomanMark->mVisible ? "woman" : nullptr;
     if (!look)
         return;
-    GameApp* app = App();
+    GameScreens* app = App();
     // The profile played so far keeps its time and progress.
     if (app->mProfileValid)
         app->SavePrefs();
@@ -345,7 +345,7 @@ void MainMenu::CreateProfile()
 
 void MainMenu::OnButton(intptr_t id)
 {
-    GameApp* app = App();
+    GameScreens* app = App();
     OfficeScreen* office = app->GetOfficeScreen();
     if (IsButton(id, mCareer)) {
         Hide();

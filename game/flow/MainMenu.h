@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-class GameApp;
+class GameScreens;
 class UiButton;
 class UiEdit;
 class UiList;
@@ -21,7 +21,7 @@ class UiText;
 // nameplate opens "website.url" through the desktop.
 class MainMenu : public UiDialog {
 public:
-    MainMenu(GameApp* app, const XmlNode& root);
+    MainMenu(GameScreens* app, const XmlNode& root);
     ~MainMenu() override;
 
     void Update() override;
@@ -55,7 +55,7 @@ private:
     void ReadWebsite();
     void ChooseLook(bool man);
     void CreateProfile();
-    GameApp* App() const;
+    GameScreens* App() const;
 
     HeldTexture mManPicture{"mn01_bossman"};
     HeldTexture mWomanPicture{"mn01_bosswoman"};

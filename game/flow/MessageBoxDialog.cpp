@@ -2,7 +2,7 @@
 
 #include "framework/graphics/Image.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/core/GameApp.h"
+#include "game/flow/GameScreens.h"
 #include "game/core/LocTable.h"
 #include "game/core/TextureRegistry.h"
 #include "game/flow/ScreenCalls.h"
@@ -18,7 +18,7 @@ std::string KindId(const char* family, const std::string& kind) { return family 
 
 } // namespace
 
-MessageBoxDialog::MessageBoxDialog(GameApp* app, const XmlNode& root) : UiDialog(nullptr, app)
+MessageBoxDialog::MessageBoxDialog(GameScreens* app, const XmlNode& root) : UiDialog(nullptr, app)
 {
     LoadByName(root, "dialogbox_2button");
 }
@@ -59,7 +59,7 @@ void MessageBoxDialog::OnHide() { AllowOfficeEscape(true); }
 
 void MessageBoxDialog::ReleaseIcon()
 {
-    auto* app = static_cast<GameApp*>(mContext);
+    auto* app = static_cast<GameScreens*>(mContext);
     TextureRegistry* textures = app ? app->GetTextureRegistry() : nullptr;
     if (textures && !mIconId.empty())
         textures->Release(mIconId);
@@ -69,7 +69,7 @@ void MessageBoxDialog::ReleaseIcon()
 int32_t MessageBoxDialog::Show(const std::string& kind)
 {
     MessageBoxDialog* box = gMessageBox;
-    GameApp* app = box ? static_cast<GameApp*>(box->mContext) : nullptr;
+    GameScreens* app = box ? static_cast<GameScreens*>(box->mContext) : nullptr;
     if (!app)
         return kUnanswered;
     LocTable* texts = app->GetLocTable();
@@ -110,7 +110,7 @@ int32_t MessageBoxDialog::Show(const std::string& kind)
     return box->mResult;
 }
 
-void CreateMessageBoxes(GameApp* app, const XmlNode& root)
+void CreateMessageBoxes(GameScreens* app, const XmlNode& root)
 {
     gMessageBox = new MessageBoxDialog(app, root);
     gMessageBox->SetVisible(false);

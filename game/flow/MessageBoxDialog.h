@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-class GameApp;
+class GameScreens;
 class UiButton;
 
 // The game's one confirmation dialog (layout "dialogbox_2button") and the
@@ -19,7 +19,7 @@ public:
     // The loop ended without an answer (shutdown, or the dialog detached).
     static constexpr int32_t kUnanswered = 0x7FFFFFFF;
 
-    MessageBoxDialog(GameApp* app, const XmlNode& root);
+    MessageBoxDialog(GameScreens* app, const XmlNode& root);
     ~MessageBoxDialog() override;
 
     using UiDialog::Show;
@@ -54,7 +54,7 @@ extern UiDialog* gModalBlocker;
 
 // Makes the dialog and the blocker (0, 0, 800 x 600), hidden, in the
 // application's widget manager.
-void CreateMessageBoxes(GameApp* app, const XmlNode& root);
+void CreateMessageBoxes(GameScreens* app, const XmlNode& root);
 // Gives back the icon's picture, takes both out of the widget manager and
 // deletes them.
 void DestroyMessageBoxes();

@@ -5,7 +5,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/core/CursorManager.h"
 #include "game/core/DebugTrace.h"
-#include "game/core/GameApp.h"
+#include "game/flow/GameScreens.h"
 #include "game/core/HiscoreTables.h"
 #include "game/core/LevelCalendar.h"
 #include "game/core/MusicManager.h"
@@ -43,7 +43,7 @@ constexpr int kEscapeKey = 27;
 
 } // namespace
 
-OfficeScreen::OfficeScreen(GameApp* app, const XmlNode& root) : UiElement(nullptr), mApp(app)
+OfficeScreen::OfficeScreen(GameScreens* app, const XmlNode& root) : UiElement(nullptr), mApp(app)
 {
     if (app)
         app->mOfficeScreen = this;

@@ -20,7 +20,7 @@ class BriefingDialog;
 class ComicDialog;
 class DebriefingDialog;
 class EscapeMenu;
-class GameApp;
+class GameScreens;
 class HudPanel;
 class Pickable;
 class SceneObject;
@@ -41,7 +41,7 @@ public:
 
     // Builds the world, the HUD with the in-game dialogs and the tutorial,
     // then reads the office file; becomes the application's office screen.
-    OfficeScreen(GameApp* app, const XmlNode& root);
+    OfficeScreen(GameScreens* app, const XmlNode& root);
     // Takes down everything it set up and clears every global pointing at it.
     ~OfficeScreen() override;
 
@@ -205,7 +205,7 @@ private:
     // r = rand() / 32767.
     static float Random01();
 
-    GameApp* mApp;
+    GameScreens* mApp;
     std::wstring mFailureText;
     std::wstring mGoalText;
     std::wstring mExpertText;

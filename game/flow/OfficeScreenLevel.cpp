@@ -3,7 +3,7 @@
 #include "framework/app/StringUtil.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/core/DebugTrace.h"
-#include "game/core/GameApp.h"
+#include "game/flow/GameScreens.h"
 #include "game/core/LocTable.h"
 #include "game/flow/BriefingDialog.h"
 #include "game/flow/CareerScreen.h"
@@ -24,7 +24,7 @@
 
 namespace {
 
-std::wstring LocText(GameApp* app, const XmlNode& node, const wchar_t* attribute)
+std::wstring LocText(GameScreens* app, const XmlNode& node, const wchar_t* attribute)
 {
     std::string id;
     if (!XmlGetAttrString(node, attribute, id) || !app || !app->GetLocTable())
@@ -32,7 +32,7 @@ std::wstring LocText(GameApp* app, const XmlNode& node, const wchar_t* attribute
     return app->GetLocTable()->Get(id);
 }
 
-std::wstring LocText(GameApp* app, const std::string& id)
+std::wstring LocText(GameScreens* app, const std::string& id)
 {
     return app && app->GetLocTable() ? app->GetLocTable()->Get(id) : std::wstring();
 }
@@ -158,7 +158,7 @@ bool OfficeScreen::PlayLevel(int32_t level)
     }
     if (mVisible)
         Hide();
-    GameApp* app = mApp;
+    GameScreens* app = mApp;
     if (!app)
         return false;
     app->mWidgetManager->RemoveWidget(this);

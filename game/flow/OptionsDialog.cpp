@@ -1,6 +1,6 @@
 #include "game/flow/OptionsDialog.h"
 
-#include "game/core/GameApp.h"
+#include "game/flow/GameScreens.h"
 #include "game/core/MusicManager.h"
 #include "game/core/SfxManager.h"
 #include "game/flow/ScreenCalls.h"
@@ -8,7 +8,7 @@
 #include "game/ui/UiCheckBox.h"
 #include "game/ui/UiSlider.h"
 
-OptionsDialog::OptionsDialog(GameApp* app, const XmlNode& root) : UiDialog(nullptr, app)
+OptionsDialog::OptionsDialog(GameScreens* app, const XmlNode& root) : UiDialog(nullptr, app)
 {
     mBackdrop = new UiDialog(nullptr, app);
     mBackdrop->Resize(0, 0, 800, 600);
@@ -24,7 +24,7 @@ OptionsDialog::~OptionsDialog()
     delete mBackdrop;
 }
 
-GameApp* OptionsDialog::App() const { return static_cast<GameApp*>(mContext); }
+GameScreens* OptionsDialog::App() const { return static_cast<GameScreens*>(mContext); }
 
 void OptionsDialog::AddChild(const std::string& name, UiElement* child)
 {
@@ -45,7 +45,7 @@ void OptionsDialog::AddChild(const std::string& name, UiElement* child)
 
 void OptionsDialog::OnShow()
 {
-    GameApp* app = App();
+    GameScreens* app = App();
     RaiseOverBackdrop(this, mBackdrop);
     const PrefHeader& settings = app->mPrefHeader;
     if (mFullScreenBox)
@@ -64,7 +64,7 @@ void OptionsDialog::Update()
     UiDialog::Update();
     if (!mVisible)
         return;
-    GameApp* app = App();
+    GameScreens* app = App();
     PrefHeader& settings = app->mPrefHeader;
     SfxManager* sounds = app->GetSfxManager();
     MusicManager* music = app->GetMusicManager();
@@ -88,7 +88,7 @@ void OptionsDialog::Update()
 void OptionsDialog::OnButton(intptr_t id)
 {
     if (IsButton(id, mApply)) {
-        GameApp* app = App();
+        GameScreens* app = App();
         PrefHeader& settings = app->mPrefHeader;
         if (mMusicSlider)
             settings.mMusicVolume = uint32_t(mMusicSlider->GetValue());

@@ -2,7 +2,7 @@
 #include "game/core/XmlFunctions.h"
 #include "game/ui/UiDialog.h"
 
-class GameApp;
+class GameScreens;
 class UiButton;
 class UiCheckBox;
 class UiSlider;
@@ -13,7 +13,7 @@ class UiSlider;
 // of its own lies under it while it is shown.
 class OptionsDialog : public UiDialog {
 public:
-    OptionsDialog(GameApp* app, const XmlNode& root);
+    OptionsDialog(GameScreens* app, const XmlNode& root);
     // Takes the backdrop out of its container and deletes it.
     ~OptionsDialog() override;
 
@@ -29,7 +29,7 @@ public:
     UiDialog* GetBackdrop() const { return mBackdrop; }
 
 private:
-    GameApp* App() const;
+    GameScreens* App() const;
 
     UiCheckBox* mMuteBox = nullptr;
     UiCheckBox* mFullScreenBox = nullptr;

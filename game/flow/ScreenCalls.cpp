@@ -1,7 +1,7 @@
 #include "game/flow/ScreenCalls.h"
 
 #include "framework/widgets/WidgetManager.h"
-#include "game/core/GameApp.h"
+#include "game/flow/GameScreens.h"
 #include "game/core/LevelCalendar.h"
 #include "game/flow/GlobalBackground.h"
 #include "game/flow/OfficeScreen.h"
@@ -13,14 +13,14 @@
 
 void AllowOfficeEscape(bool allowed)
 {
-    GameApp* app = GetGameApp();
+    GameScreens* app = GetGameScreens();
     if (OfficeScreen* office = app ? app->GetOfficeScreen() : nullptr)
         office->SetEscapeAllowed(allowed);
 }
 
 void StartOfficeLevel(int level)
 {
-    GameApp* app = GetGameApp();
+    GameScreens* app = GetGameScreens();
     if (!app)
         return;
     if (app->mGlobalBackground)
@@ -35,7 +35,7 @@ void StartOfficeLevel(int level)
 
 void LeaveOffice()
 {
-    GameApp* app = GetGameApp();
+    GameScreens* app = GetGameScreens();
     if (!app)
         return;
     if (OfficeScreen* office = gOfficeScreen) {

@@ -4,18 +4,18 @@
 #include "framework/graphics/Image.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/core/CursorManager.h"
-#include "game/core/GameApp.h"
+#include "game/flow/GameScreens.h"
 #include "game/core/TextureRegistry.h"
 #include "game/flow/GlobalBackground.h"
 
-SplashScreen::SplashScreen(GameApp* app, const XmlNode& root) : UiDialog(nullptr, app)
+SplashScreen::SplashScreen(GameScreens* app, const XmlNode& root) : UiDialog(nullptr, app)
 {
     LoadByName(root, "splash");
 }
 
 SplashScreen::~SplashScreen() = default;
 
-GameApp* SplashScreen::App() const { return static_cast<GameApp*>(mContext); }
+GameScreens* SplashScreen::App() const { return static_cast<GameScreens*>(mContext); }
 
 UiDialog* SplashScreen::CurrentPage() const
 {
@@ -54,7 +54,7 @@ void SplashScreen::ShowPage(UiDialog* page)
 
 void SplashScreen::OnAcquireResources()
 {
-    GameApp* app = App();
+    GameScreens* app = App();
     if (CursorManager* cursor = app->GetCursorManager())
         cursor->Disable();
     app->mWidgetManager->SetFocus(this);
@@ -66,7 +66,7 @@ void SplashScreen::OnAcquireResources()
 
 void SplashScreen::OnReleaseResources()
 {
-    GameApp* app = App();
+    GameScreens* app = App();
     if (app->mGlobalBackground)
         app->mGlobalBackground->Show();
     if (CursorManager* cursor = app->GetCursorManager())

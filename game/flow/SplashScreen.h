@@ -4,7 +4,7 @@
 
 #include <vector>
 
-class GameApp;
+class GameScreens;
 
 // The first thing the game shows (layout "splash"): its child dialogs with a
 // loadable background are pages, each shown 5 s of update time or until a
@@ -14,7 +14,7 @@ class SplashScreen : public UiDialog {
 public:
     static constexpr float kPageSeconds = 5.0f;
 
-    SplashScreen(GameApp* app, const XmlNode& root);
+    SplashScreen(GameScreens* app, const XmlNode& root);
     ~SplashScreen() override;
 
     void Update() override;
@@ -37,7 +37,7 @@ public:
     const std::vector<UiDialog*>& GetPages() const { return mPages; }
 
 private:
-    GameApp* App() const;
+    GameScreens* App() const;
     // Shows a page with its background source as large as its picture.
     void ShowPage(UiDialog* page);
     UiDialog* CurrentPage() const;

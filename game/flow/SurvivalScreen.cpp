@@ -1,6 +1,6 @@
 #include "game/flow/SurvivalScreen.h"
 
-#include "game/core/GameApp.h"
+#include "game/flow/GameScreens.h"
 #include "game/flow/MainMenu.h"
 #include "game/flow/ScreenCalls.h"
 #include "game/ui/UiButton.h"
@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-SurvivalScreen::SurvivalScreen(GameApp* app, const XmlNode& root) : UiDialog(nullptr, app)
+SurvivalScreen::SurvivalScreen(GameScreens* app, const XmlNode& root) : UiDialog(nullptr, app)
 {
     LoadByName(root, "survival");
 }
@@ -20,7 +20,7 @@ SurvivalScreen::~SurvivalScreen()
     mWomanPicture.Give(textures);
 }
 
-GameApp* SurvivalScreen::App() const { return static_cast<GameApp*>(mContext); }
+GameScreens* SurvivalScreen::App() const { return static_cast<GameScreens*>(mContext); }
 
 void SurvivalScreen::AddChild(const std::string& name, UiElement* child)
 {
@@ -88,7 +88,7 @@ void SurvivalScreen::OnButton(intptr_t id)
             return;
         }
     }
-    GameApp* app = App();
+    GameScreens* app = App();
     if (IsButton(id, mBack)) {
         Hide();
         if (app->mMainMenu)

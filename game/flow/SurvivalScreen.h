@@ -3,7 +3,7 @@
 #include "game/flow/HeldTexture.h"
 #include "game/ui/UiDialog.h"
 
-class GameApp;
+class GameScreens;
 class UiButton;
 class UiText;
 
@@ -12,7 +12,7 @@ class UiText;
 // chosen one, the profile's boss, back and start.
 class SurvivalScreen : public UiDialog {
 public:
-    SurvivalScreen(GameApp* app, const XmlNode& root);
+    SurvivalScreen(GameScreens* app, const XmlNode& root);
     ~SurvivalScreen() override;
 
     void OnShow() override;
@@ -26,7 +26,7 @@ public:
     UiElement* GetMonthMark(int k) const { return mMarks[k - 1]; }
 
 private:
-    GameApp* App() const;
+    GameScreens* App() const;
     // Mark k shown, the others hidden; level k chosen.
     void Choose(int k);
 

@@ -2,14 +2,14 @@
 
 #include "framework/graphics/Image.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/core/GameApp.h"
+#include "game/flow/GameScreens.h"
 #include "game/core/LocTable.h"
 #include "game/flow/OfficeScreen.h"
 #include "game/flow/ScreenCalls.h"
 #include "game/ui/UiButton.h"
 #include "game/ui/UiText.h"
 
-UpgradeDialog::UpgradeDialog(GameApp* app, const XmlNode& root) : UiDialog(nullptr, app)
+UpgradeDialog::UpgradeDialog(GameScreens* app, const XmlNode& root) : UiDialog(nullptr, app)
 {
     mBlocker = new UiDialog(nullptr, app);
     mBlocker->Resize(0, 0, 800, 600);
@@ -23,7 +23,7 @@ UpgradeDialog::~UpgradeDialog()
     delete mBlocker;
 }
 
-GameApp* UpgradeDialog::App() const { return static_cast<GameApp*>(mContext); }
+GameScreens* UpgradeDialog::App() const { return static_cast<GameScreens*>(mContext); }
 
 void UpgradeDialog::AddChild(const std::string& name, UiElement* child)
 {
@@ -50,7 +50,7 @@ void UpgradeDialog::AddChild(const std::string& name, UiElement* child)
 
 std::string UpgradeDialog::Choose(const std::string& name1, const std::string& name2, const std::string& name3)
 {
-    GameApp* app = App();
+    GameScreens* app = App();
     if (!app)
         return std::string();
     TextureRegistry* textures = app->GetTextureRegistry();
@@ -137,7 +137,7 @@ void UpgradeDialog::OnButton(intptr_t id)
 
 void UpgradeDialog::OnReleaseResources()
 {
-    GameApp* app = App();
+    GameScreens* app = App();
     TextureRegistry* textures = app ? app->GetTextureRegistry() : nullptr;
     for (HeldTexture& image : mImages)
         image.Hold(textures, std::string());

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-class GameApp;
+class GameScreens;
 class UiButton;
 class UiText;
 
@@ -18,7 +18,7 @@ class UpgradeDialog : public UiDialog {
 public:
     static constexpr int kOptions = 3;
 
-    UpgradeDialog(GameApp* app, const XmlNode& root);
+    UpgradeDialog(GameScreens* app, const XmlNode& root);
     // The blocker leaves the parent and is deleted.
     ~UpgradeDialog() override;
 
@@ -41,7 +41,7 @@ public:
     UiDialog* GetBlocker() const { return mBlocker; }
 
 private:
-    GameApp* App() const;
+    GameScreens* App() const;
     // Check k shown, the others hidden.
     void Mark(int k);
 

@@ -1,6 +1,6 @@
 #include "game/ui/UiAttributes.h"
 
-#include "game/core/GameApp.h"
+#include "game/core/GameServices.h"
 #include "game/core/TextureRegistry.h"
 
 #include <climits>
@@ -118,7 +118,7 @@ bool UiReadTextAttr(const XmlNode& node, const wchar_t* id, void* context, UiTex
 
 Zelk::Image* UiGetTexture(void* context, const std::string& id)
 {
-    GameApp* app = static_cast<GameApp*>(context);
+    GameServices* app = static_cast<GameServices*>(context);
     if (!app || !app->GetTextureRegistry() || id.empty())
         return nullptr;
     return app->GetTextureRegistry()->Get(id);
@@ -126,7 +126,7 @@ Zelk::Image* UiGetTexture(void* context, const std::string& id)
 
 Zelk::Font* UiGetFont(void* context, const std::string& name)
 {
-    GameApp* app = static_cast<GameApp*>(context);
+    GameServices* app = static_cast<GameServices*>(context);
     if (!app || !app->mFontRegistry)
         return nullptr;
     return app->GetFont(name);

@@ -4,7 +4,7 @@
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/core/CursorManager.h"
-#include "game/core/GameApp.h"
+#include "game/core/GameServices.h"
 #include "game/core/LocTable.h"
 #include "game/core/SfxManager.h"
 #include "game/ui/UiAttributes.h"
@@ -13,14 +13,14 @@ namespace {
 
 void SelectCursor(const char* mode)
 {
-    GameApp* app = GetGameApp();
+    GameServices* app = GetGameServices();
     if (app && app->GetCursorManager())
         app->GetCursorManager()->Select(mode);
 }
 
 void PlaySound(const char* name)
 {
-    GameApp* app = GetGameApp();
+    GameServices* app = GetGameServices();
     if (app && app->GetSfxManager())
         app->GetSfxManager()->Play(name);
 }
@@ -39,7 +39,7 @@ void UiButton::Load(const XmlNode& node, void* context)
 {
     UiElement::Load(node);
     std::string label;
-    GameApp* app = static_cast<GameApp*>(context);
+    GameServices* app = static_cast<GameServices*>(context);
     if (XmlGetAttrString(node, L"label", label) && app && app->GetLocTable())
         SetLabel(app->GetLocTable()->Get(label));
     UiGetAttrHex(node, L"line_spacing", mLineSpacing);

@@ -2,7 +2,7 @@
 
 #include "framework/graphics/Graphics.h"
 #include "game/core/DebugTrace.h"
-#include "game/core/GameApp.h"
+#include "game/core/GameServices.h"
 #include "game/core/TextureRegistry.h"
 #include "game/effects/Effect.h"
 #include "game/ui/UiBar.h"
@@ -88,7 +88,7 @@ bool IsTypeWord(const std::string& type)
 
 TextureRegistry* Textures(void* context)
 {
-    auto* app = static_cast<GameApp*>(context);
+    auto* app = static_cast<GameServices*>(context);
     return app ? app->GetTextureRegistry() : nullptr;
 }
 

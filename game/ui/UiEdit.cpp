@@ -7,7 +7,7 @@
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/core/CursorManager.h"
-#include "game/core/GameApp.h"
+#include "game/core/GameServices.h"
 #include "game/ui/UiAttributes.h"
 #include "platform/Platform.h"
 
@@ -28,7 +28,7 @@ enum : char16_t { CHAR_COPY = 3, CHAR_PASTE = 22, CHAR_CUT = 24, CHAR_UNDO = 26 
 
 void SelectCursor(const char* mode)
 {
-    GameApp* app = GetGameApp();
+    GameServices* app = GetGameServices();
     if (app && app->GetCursorManager())
         app->GetCursorManager()->Select(mode);
 }

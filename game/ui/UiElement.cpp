@@ -4,7 +4,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/core/GameApp.h"
+#include "game/core/GameServices.h"
 #include "game/effects/Effect.h"
 #include "game/effects/EffectFile.h"
 #include "game/effects/ParticleCallbacks.h"
@@ -19,7 +19,7 @@ namespace {
 // one).
 float UpdateSeconds()
 {
-    GameApp* app = GetGameApp();
+    GameServices* app = GetGameServices();
     int period = app ? app->mUpdatePeriod : 10;
     return float(period) / 1000.0f;
 }
@@ -67,7 +67,7 @@ void UiElement::Load(const XmlNode& node)
             mEffect->SetParam(UI_PARAM_OFFSET, &mOffset);
             mEffect->SetParam(UI_PARAM_SCALE_POINT, &mScalePoint);
             mEffect->SetParam(UI_PARAM_SCALE, &mScale);
-            mEffect->SetParam(UI_PARAM_ELEMENT, this);
+            mEffect->SetParam(UI_PARAM_ELEMENT, static_cast<EffectTarget*>(this));
         }
     }
 

@@ -2,8 +2,9 @@
 #include "framework/graphics/DrawnArea.h"
 #include "framework/graphics/Rect.h"
 #include "framework/widgets/Widget.h"
+#include "game/core/UiLook.h"
 #include "game/core/XmlFunctions.h"
-#include "game/ui/UiLook.h"
+#include "game/effects/EffectTarget.h"
 
 #include <cstdint>
 #include <map>
@@ -15,22 +16,6 @@ class Effect;
 namespace Zelk {
 class Graphics;
 }
-
-// The effect parameter ids a UI element fills (the callbacks read them).
-enum : int32_t {
-    UI_PARAM_OPACITY = 1,     // float*
-    UI_PARAM_OFFSET = 3,      // UiPoint*
-    UI_PARAM_SCALE = 4,       // float*
-    UI_PARAM_SCALE_POINT = 5, // UiPoint*
-    UI_PARAM_ELEMENT = 6,     // UiElement*
-    UI_PARAM_GRAPHICS = 0x106 // Zelk::Graphics*, only while the element draws
-};
-
-// Two signed 32-bit integers, as effect callbacks write them.
-struct UiPoint {
-    int32_t x = 0;
-    int32_t y = 0;
-};
 
 // The base of every widget of the game's UI kit and of the game screens: a
 // framework widget with a layout rectangle of its own, an optional effect
@@ -46,7 +31,7 @@ struct UiPoint {
 // everything its drawing reads, and marks the element dirty when it differs
 // from the look at the last check. An element drawn the same way as in the
 // frame on the screen is not drawn again.
-class UiElement : public Zelk::Widget {
+class UiElement : public Zelk::Widget, public EffectTarget {
 public:
     // A new element is visible with its (still empty) resources taken; owner
     // is the element that holds it (null for a top-level screen).
@@ -125,10 +110,13 @@ public:
     bool IsHideInProgress() const { return mHideInProgress; }
     const std::map<std::string, UiElement*>& GetChildren() const { return mChildren; }
 
-    int GetLayoutX() const { return mLayoutX; }
-    int GetLayoutY() const { return mLayoutY; }
-    int GetLayoutWidth() const { return mLayoutWidth; }
-    int GetLayoutHeight() const { return mLayoutHeight; }
+    int GetLayoutX() const override { return mLayoutX; }
+    int GetLayoutY() const override { return mLayoutY; }
+    int GetLayoutWidth() const override { return mLayoutWidth; }
+    int GetLayoutHeight() const override { return mLayoutHeight; }
+    // The widget's flags, for the effects' callbacks.
+    bool IsMouseOver() const override { return mIsOver; }
+    bool IsDisabled() const override { return mDisabled; }
     Zelk::Rect GetLayoutRect() const { return {mLayoutX, mLayoutY, mLayoutWidth, mLayoutHeight}; }
 
     UiPoint GetOffset() const { return mOffset; }

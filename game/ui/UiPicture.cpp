@@ -2,7 +2,7 @@
 
 #include "framework/graphics/Graphics.h"
 #include "game/ui/UiAttributes.h"
-#include "game/ui/UiLook.h"
+#include "game/core/UiLook.h"
 
 void UiPicture::Draw(Zelk::Graphics* g, int width, int height) const
 {

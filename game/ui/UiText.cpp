@@ -3,7 +3,7 @@
 #include "framework/app/ZelkAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
-#include "game/core/GameApp.h"
+#include "game/core/GameServices.h"
 #include "game/core/LocTable.h"
 #include "game/core/StringTable.h"
 #include "game/effects/Effect.h"
@@ -17,7 +17,7 @@ UiText::~UiText() = default;
 void UiText::Load(const XmlNode& node, void* context)
 {
     UiElement::Load(node);
-    GameApp* app = static_cast<GameApp*>(context);
+    GameServices* app = static_cast<GameServices*>(context);
     std::string label;
     if (XmlGetAttrString(node, L"label", label) && app && app->GetLocTable())
         SetText(app->GetLocTable()->Get(label));
@@ -117,7 +117,7 @@ void UiText::Update()
         }
     }
 
-    StringTable* strings = mContext ? static_cast<GameApp*>(mContext)->GetStringTable() : nullptr;
+    StringTable* strings = mContext ? static_cast<GameServices*>(mContext)->GetStringTable() : nullptr;
     // Looked at again only when a variable of the table changed since.
     if (strings && !mVariables.empty() && strings->Changes() != mSeenChanges) {
         mSeenChanges = strings->Changes();
@@ -138,7 +138,7 @@ void UiText::Update()
 
 void UiText::Rebuild()
 {
-    StringTable* strings = mContext ? static_cast<GameApp*>(mContext)->GetStringTable() : nullptr;
+    StringTable* strings = mContext ? static_cast<GameServices*>(mContext)->GetStringTable() : nullptr;
     mTextImage.Drop();
     mDisplayText.clear();
     bool inName = false;

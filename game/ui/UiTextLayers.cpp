@@ -2,7 +2,7 @@
 
 #include "framework/fonts/Font.h"
 #include "framework/graphics/Graphics.h"
-#include "game/ui/UiLook.h"
+#include "game/core/UiLook.h"
 
 void UiTextLayers::AddLook(UiLook& look, Look which, float opacity) const
 {

@@ -1,6 +1,6 @@
 #include "game/world/Boss.h"
 
-#include "game/core/GameApp.h"
+#include "game/core/GameServices.h"
 #include "game/world/NamedObjects.h"
 #include "game/world/ObjectPart.h"
 #include "game/world/OfficeObjectNames.h"
@@ -69,7 +69,7 @@ void Boss::Reset()
 void Boss::ApplyLevelState(const XmlNode& node)
 {
     SceneObject::ApplyLevelState(node);
-    GameApp* app = GetGameApp();
+    GameServices* app = GetGameServices();
     const std::string skin = app ? app->GetCurrentProfile()->mFigure : std::string();
     // The pictures loaded for the level's skin go: the player's figure,
     // played below, loads its own (those of both are kept, not read again).

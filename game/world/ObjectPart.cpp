@@ -6,7 +6,7 @@
 #include "framework/graphics/Rect.h"
 #include "framework/resources/ImageLib.h"
 #include "game/core/DebugTrace.h"
-#include "game/core/GameApp.h"
+#include "game/core/GameServices.h"
 #include "game/effects/Effect.h"
 #include "game/effects/EffectFile.h"
 #include "game/effects/ParticleRegistry.h"
@@ -34,7 +34,7 @@ int Sum(int64_t value) { return Zelk::TruncToInt(double(value)); }
 
 Zelk::Font* RegistryFont(const std::string& name)
 {
-    GameApp* app = GetGameApp();
+    GameServices* app = GetGameServices();
     return app && !name.empty() ? app->GetFont(name) : nullptr;
 }
 

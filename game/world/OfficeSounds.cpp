@@ -1,13 +1,13 @@
 #include "game/world/OfficeSounds.h"
 
-#include "game/core/GameApp.h"
+#include "game/core/GameServices.h"
 #include "game/core/SfxManager.h"
 
 namespace {
 
 SfxManager* Manager()
 {
-    GameApp* app = GetGameApp();
+    GameServices* app = GetGameServices();
     return app ? app->GetSfxManager() : nullptr;
 }
 

@@ -1,5 +1,5 @@
 // The game program: the real platform around the game's entry point.
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "platform/app/RunApplication.h"
 #include "platform/cmdline/CommandLine.h"
 

@@ -5,7 +5,7 @@
 // Each stage is held still for a while; what the process used meanwhile (its
 // threads' processor time over the wall time) and its resident memory at the
 // end are printed, one line per stage. It reports, it does not judge.
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "tools/autoplay/AutoPlayer.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "tools/autoplay/ScriptedPlayer.h"
 
 #include "framework/widgets/WidgetManager.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/flow/OfficeScreen.h"
 #include "game/world/AnmFile.h"
 #include "game/world/Client.h"

@@ -1,7 +1,7 @@
 #include "GameFolder.h"
 
 #include "framework/widgets/WidgetManager.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/MusicManager.h"
 #include "game/core/MusicStream.h"
 #include "game/core/PakInterface.h"

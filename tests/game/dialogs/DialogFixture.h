@@ -4,7 +4,7 @@
 // cursor modes written down, and the office screen made over it, shown in
 // the widget manager as the way into a level shows it.
 #include "framework/widgets/WidgetManager.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/StringTable.h"
 #include "game/core/TextureRegistry.h"
 #include "game/flow/OfficeScreen.h"

@@ -4,7 +4,7 @@
 // l1.xml, the HUD's layout), sound and cursor calls written down, and an
 // office screen made over it on demand.
 #include "framework/app/Random.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/StringTable.h"
 #include "game/flow/HudPanel.h"
 #include "game/flow/OfficeScreen.h"

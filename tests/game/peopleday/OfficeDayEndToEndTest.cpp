@@ -5,7 +5,7 @@
 #include "framework/app/StringUtil.h"
 #include "framework/app/Utf16.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/HiscoreTables.h"
 #include "game/core/StringTable.h"
 #include "game/core/PrefStore.h"

@@ -4,7 +4,7 @@
 // made into a product at the desks its chain names, brought to a client).
 // The caller says what one tick of the game is.
 #include "framework/widgets/WidgetManager.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/flow/OfficeScreen.h"
 #include "game/flow/TutorialScript.h"
 #include "game/world/Boss.h"

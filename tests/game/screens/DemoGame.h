@@ -5,7 +5,7 @@
 #include "GeneratedGame.h"
 
 #include "framework/widgets/WidgetManager.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/TextureRegistry.h"
 #include "game/ui/UiButton.h"
 #include "game/ui/UiElement.h"

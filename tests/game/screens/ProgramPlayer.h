@@ -7,7 +7,7 @@
 #include "GeneratedGame.h"
 
 #include "framework/widgets/WidgetManager.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/PrefStore.h"
 #include "game/flow/LoadingScreen.h"
 #include "game/flow/MainMenu.h"

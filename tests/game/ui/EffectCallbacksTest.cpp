@@ -78,7 +78,7 @@ struct DialogEffect {
         effect.SetParam(UI_PARAM_OFFSET, &offset);
         effect.SetParam(UI_PARAM_SCALE, &scale);
         effect.SetParam(UI_PARAM_SCALE_POINT, &scalePoint);
-        effect.SetParam(UI_PARAM_ELEMENT, &element);
+        effect.SetParam(UI_PARAM_ELEMENT, static_cast<EffectTarget*>(&element));
     }
     int32_t Call(EffectCallback f, float t)
     {

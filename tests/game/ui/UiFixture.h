@@ -3,7 +3,7 @@
 // images are plain white pictures (counted), cfg\effect.xml and a UI
 // description written into a fresh current folder.
 #include "framework/graphics/DDImage.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/TextureRegistry.h"
 #include "game/effects/EffectFile.h"
 #include "platform/NullPlatform.h"

@@ -9,7 +9,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/core/CursorManager.h"
 #include "game/core/FontRegistry.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/LocTable.h"
 #include "game/core/SfxManager.h"
 #include "game/core/StringTable.h"

@@ -14,7 +14,7 @@
 
 #include "framework/app/Random.h"
 #include "framework/app/Utf16.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/flow/BriefingDialog.h"
 #include "game/flow/ComicDialog.h"
 #include "game/flow/DebriefingDialog.h"

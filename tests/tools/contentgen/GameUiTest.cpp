@@ -11,7 +11,7 @@
 #include "framework/resources/ImageLib.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/core/FontRegistry.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/LocTable.h"
 #include "game/core/StringTable.h"
 #include "game/core/TextureRegistry.h"

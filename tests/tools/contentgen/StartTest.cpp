@@ -1,7 +1,7 @@
 #include "GeneratedData.h"
 
 #include "ConfigFiles.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/MusicManager.h"
 #include "game/flow/CareerScreen.h"
 #include "game/flow/HelpDialog.h"

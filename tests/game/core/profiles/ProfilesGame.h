@@ -5,7 +5,7 @@
 #include "PrefFixture.h"
 
 #include "framework/app/StringUtil.h"
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/core/LocTable.h"
 #include "game/core/StringTable.h"
 #include "tests/game/core/GameFolder.h"

@@ -1,4 +1,4 @@
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 
 #include "framework/app/PathUtil.h"
 #include "framework/app/Random.h"
@@ -110,6 +110,7 @@ GameApp::GameApp(uintptr_t instance)
     mRegKey = "Tarnwick Games\\Quillmore";
 
     gGameApp = this;
+    gGameServices = this;
     mWidth = 800;
     mHeight = 600;
     mProfileValid = false;
@@ -201,6 +202,8 @@ GameApp::~GameApp()
 
     if (gGameApp == this)
         gGameApp = nullptr;
+    if (gGameServices == this)
+        gGameServices = nullptr;
     if (gApp == this)
         gApp = nullptr;
 }
@@ -419,5 +422,3 @@ void GameApp::LockWidgets()
 }
 
 void GameApp::UnlockWidgets() { mInputBlocker->SetVisible(false); }
-
-Zelk::Font* GameApp::GetFont(const std::string& name) { return mFontRegistry->Get(name); }

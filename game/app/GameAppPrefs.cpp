@@ -1,6 +1,6 @@
 // The profiles file pref.dat of the application: the operations work on the
 // application's header, current profile and hiscore tables through PrefStore.
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 
 #include "framework/app/StringUtil.h"
 #include "game/core/DebugTrace.h"

@@ -1,4 +1,4 @@
-#include "game/ui/UiLook.h"
+#include "game/core/UiLook.h"
 
 #include "framework/graphics/Color.h"
 #include "framework/graphics/MemoryImage.h"

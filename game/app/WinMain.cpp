@@ -1,4 +1,4 @@
-#include "game/core/GameApp.h"
+#include "game/app/GameApp.h"
 
 #include "platform/Platform.h"
 #include "platform/app/ExitCodes.h"

@@ -1,39 +1,14 @@
 #pragma once
-#include "framework/app/ZelkAppBase.h"
-#include "game/core/HiscoreTables.h"
-#include "game/core/PrefHeader.h"
-#include "game/core/ProfileRecord.h"
-#include "game/ui/UiLook.h"
+#include "game/core/UiLook.h"
+#include "game/flow/GameScreens.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-class CareerScreen;
-class CursorManager;
-class FontRegistry;
-class GlobalBackground;
-class HelpDialog;
-class HiscoresDialog;
-class LoadingScreen;
-class LocTable;
-class MainMenu;
-class MusicManager;
-class OfficeScreen;
-class OptionsDialog;
-class PakInterface;
 class PrefStore;
-class ParticleRegistry;
-class SfxManager;
-class SoundSystem;
-class SplashScreen;
-class StringTable;
-class SurvivalScreen;
-class TextureRegistry;
-class UiDialog;
 
 namespace Zelk {
-class Font;
 class Graphics;
 } // namespace Zelk
 
@@ -42,8 +17,10 @@ class Graphics;
 // configuration and builds every screen once the framework has finished
 // loading, pauses the game while the window has no focus, draws the game's
 // cursor over every frame, and takes everything down in order at the end.
-// Other game parts reach it through GetGameApp.
-class GameApp : public Zelk::ZelkAppBase {
+// The screens reach it through GetGameScreens (GameScreens), the lower
+// layers through GetGameServices (GameServices); the program and the tests
+// through GetGameApp.
+class GameApp : public GameScreens {
 public:
     // The instance handle is the one the entry point received; it is kept.
     explicit GameApp(uintptr_t instance);
@@ -70,81 +47,39 @@ public:
 
     // Raises the input blocker above every top-level widget and shows it, so
     // no widget below takes input; UnlockWidgets hides it again.
-    void LockWidgets();
-    void UnlockWidgets();
+    void LockWidgets() override;
+    void UnlockWidgets() override;
 
     // The profiles file pref.dat (GameAppPrefs.cpp). Every change replaces
     // the whole file atomically; a damaged file is kept aside first.
     // Header, hiscore tables and the header's profile from the file (defaults
     // for what it lacks), then the settings applied and the file saved.
-    void LoadPrefs();
+    void LoadPrefs() override;
     // Header (with the windowed choice), tables and, while valid, the current
     // profile (appended when new). False when nothing was written; nothing is
     // written before LoadPrefs has read the file.
-    bool SavePrefs();
+    bool SavePrefs() override;
     // Volumes (0 for both when muted) and the windowed choice of the header.
-    void ApplySettings();
+    void ApplySettings() override;
     // A new current profile (an empty name becomes "unknown"), appended by the
     // save; until that succeeds it stays current with index -1.
-    bool CreateProfile(const std::wstring& name, const std::string& figure);
+    bool CreateProfile(const std::wstring& name, const std::string& figure) override;
     // Slot n becomes the current profile and its texts are published.
-    bool SelectProfile(int slot);
+    bool SelectProfile(int slot) override;
     // The current profile at its slot (appended when new), header untouched.
-    bool WriteCurrentProfile();
+    bool WriteCurrentProfile() override;
     // Appends every profile of the file, in slot order.
-    void ListProfiles(std::vector<ProfileRecord>& profiles);
+    void ListProfiles(std::vector<ProfileRecord>& profiles) override;
     // Removes slot n (never the current profile's); true when removed.
-    bool DeleteProfile(int slot);
+    bool DeleteProfile(int slot) override;
     // The current profile's UI text variables, while it is valid.
-    void PublishProfileTexts();
-
-    // Getters: the members as they are.
-    Zelk::Font* GetFont(const std::string& name);
-    SfxManager* GetSfxManager() { return mSfxManager; }
-    MusicManager* GetMusicManager() { return mMusicManager; }
-    TextureRegistry* GetTextureRegistry() { return mTextureRegistry; }
-    ParticleRegistry* GetParticleRegistry() { return mParticleRegistry; }
-    CursorManager* GetCursorManager() { return mCursorManager; }
-    LocTable* GetLocTable() { return mLocTable; }
-    StringTable* GetStringTable() { return mStringTable; }
-    OfficeScreen* GetOfficeScreen() { return mOfficeScreen; }
-    ProfileRecord* GetCurrentProfile() { return &mCurrentProfile; }
-    HiscoreTables* GetHiscoreTables() { return &mHiscoreTables; }
+    void PublishProfileTexts() override;
 
     uintptr_t mInstance = 0;
-    ParticleRegistry* mParticleRegistry = nullptr;
-    CursorManager* mCursorManager = nullptr;
-    PakInterface* mPakInterface = nullptr;
-    GlobalBackground* mGlobalBackground = nullptr;
-    OfficeScreen* mOfficeScreen = nullptr;
-    MainMenu* mMainMenu = nullptr;
-    HelpDialog* mHelpDialog = nullptr;
-    CareerScreen* mCareerScreen = nullptr;
-    HiscoresDialog* mHiscoresDialog = nullptr;
-    OptionsDialog* mOptionsDialog = nullptr;
-    SurvivalScreen* mSurvivalScreen = nullptr;
-    LoadingScreen* mLoadingScreen = nullptr;
-    SplashScreen* mSplashScreen = nullptr;
-    UiDialog* mInputBlocker = nullptr;
-    SoundSystem* mSoundSystem = nullptr;
-    SfxManager* mSfxManager = nullptr;
-    MusicManager* mMusicManager = nullptr;
-    TextureRegistry* mTextureRegistry = nullptr;
-    FontRegistry* mFontRegistry = nullptr;
-    PrefHeader mPrefHeader{};
-    ProfileRecord mCurrentProfile{};
-    bool mProfileValid = false;
     bool mPrefsLoaded = false;       // LoadPrefs read the file (or found none): saves may write
     bool mPrefsPathReported = false; // a missing pref.dat folder was reported
     bool mClosing = false;           // the destructor runs: no box for a failed save
     bool mLastSaveFailed = false;    // the last save of pref.dat failed (or a profile's deletion)
-    LocTable* mLocTable = nullptr;
-    StringTable* mStringTable = nullptr;
-    HiscoreTables mHiscoreTables;
-    // The expert money of career level n at n - 1; -1 where no level file
-    // gives one.
-    static constexpr int kLevelCount = kCareerLevelCount;
-    int32_t mExpertTargets[kLevelCount];
 
 private:
     // pref.dat at its path, on the application's state.
