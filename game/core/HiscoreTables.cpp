@@ -1,6 +1,6 @@
 #include "game/core/HiscoreTables.h"
 
-#include "framework/app/StringUtil.h"
+#include "framework/base/StringUtil.h"
 #include "game/core/GameApp.h"
 #include "game/core/LocTable.h"
 #include "game/core/PrefFile.h"

@@ -12,7 +12,7 @@
 #include "ReadabilityRule.h"
 #include "UiFile.h"
 #include "XmlRead.h"
-#include "framework/app/Utf16.h"
+#include "framework/base/Utf16.h"
 #include "framework/fonts/DescParser.h"
 #include "game/core/PakDirectory.h"
 #include "platform/xml/XmlDocument.h"
