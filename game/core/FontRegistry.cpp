@@ -1,5 +1,6 @@
 #include "game/core/FontRegistry.h"
 
+#include "framework/app/ZelkAppBase.h"
 #include "framework/base/PakFileAccess.h"
 #include "framework/base/StringUtil.h"
 #include "framework/fonts/FontData.h"
