@@ -7,9 +7,12 @@ function(zelk_library name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
-    # The framework's libraries call each other both ways: let the linker
-    # see the whole group often enough to resolve every reference.
-    set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
+    # The game's libraries still call each other both ways: the linker sees
+    # their group often enough to resolve every reference. (The framework's
+    # are layers and need no repeats.)
+    if(name MATCHES "^zelk_game_")
+      set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
+    endif()
   else()
     add_library(${name} INTERFACE)
   endif()
@@ -86,7 +89,8 @@ function(zelk_contentgen_inputs out)
        ${root}/tools/imagefixtures/GifWriter.* ${root}/tools/imagefixtures/J2kWriter.*
        ${root}/framework/resources/*.cpp ${root}/framework/resources/*.h
        ${root}/framework/fonts/DescParser.* ${root}/framework/fonts/DataElement.*
-       ${root}/framework/sound/WaveBytes.* ${root}/framework/app/Utf16.* ${root}/framework/app/StringUtil.*
+       ${root}/framework/sound/WaveBytes.* ${root}/framework/base/Utf16.* ${root}/framework/base/StringUtil.*
+       ${root}/framework/base/Pak*
        ${root}/game/world/AnmFile.* ${root}/game/core/PakDirectory.*
        ${root}/platform/xml/* ${root}/platform/audio/* ${root}/platform/j2k/* ${root}/platform/modules/*)
   set(${out} ${inputs} PARENT_SCOPE)

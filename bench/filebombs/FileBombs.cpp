@@ -13,8 +13,8 @@
 // a maker of the file's bytes; add one to kRows below.
 #include "bench/filebombs/ChildRun.h"
 #include "framework/app/DemoFile.h"
-#include "framework/app/StringUtil.h"
-#include "framework/app/Utf16.h"
+#include "framework/base/StringUtil.h"
+#include "framework/base/Utf16.h"
 #include "framework/fonts/FontData.h"
 #include "framework/resources/ImageLib.h"
 #include "framework/resources/XMLParser.h"

@@ -7,8 +7,8 @@
 #include "tools/makepak/PakWriter.h"
 
 #include "bench/common/RatioReporter.h"
-#include "framework/app/StringUtil.h"
-#include "framework/app/Utf16.h"
+#include "framework/base/StringUtil.h"
+#include "framework/base/Utf16.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>

@@ -1,6 +1,6 @@
 #include "framework/app/CommandLineOptions.h"
-#include "framework/app/PathUtil.h"
-#include "framework/app/StringUtil.h"
+#include "framework/base/PathUtil.h"
+#include "framework/base/StringUtil.h"
 
 #include <climits>
 #include <filesystem>

@@ -2,9 +2,9 @@
 // are in CrashCatcherWindows.cpp, the map-file names in CrashCatcherMap.cpp.
 #include "framework/app/CrashCatcher.h"
 
-#include "framework/app/PathUtil.h"
-#include "framework/app/StringUtil.h"
 #include "framework/app/ZelkAppBase.h"
+#include "framework/base/PathUtil.h"
+#include "framework/base/StringUtil.h"
 #include "platform/Platform.h"
 #include "platform/crash/StackWalk.h"
 #include "platform/modules/Modules.h"

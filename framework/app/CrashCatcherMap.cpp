@@ -2,7 +2,7 @@
 // file (the MSVC text form) lying in the current folder.
 #include "framework/app/CrashCatcher.h"
 
-#include "framework/app/StringUtil.h"
+#include "framework/base/StringUtil.h"
 #include "platform/crash/StackWalk.h"
 
 #include <algorithm>

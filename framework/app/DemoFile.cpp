@@ -1,5 +1,5 @@
 #include "framework/app/DemoFile.h"
-#include "framework/app/PathUtil.h"
+#include "framework/base/PathUtil.h"
 #include "platform/files/AtomicFile.h"
 
 #include <cerrno>

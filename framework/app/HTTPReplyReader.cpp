@@ -1,7 +1,7 @@
 #include "framework/app/HTTPReplyReader.h"
 
 #include "framework/app/HTTPTransfer.h"
-#include "framework/app/StringUtil.h"
+#include "framework/base/StringUtil.h"
 #include "platform/net/HttpChunkSize.h"
 
 #include <algorithm>

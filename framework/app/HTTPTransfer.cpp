@@ -3,7 +3,7 @@
 #include "framework/app/Buffer.h"
 #include "framework/app/DemoRecordStream.h"
 #include "framework/app/HTTPReplyReader.h"
-#include "framework/app/StringUtil.h"
+#include "framework/base/StringUtil.h"
 #include "platform/crash/ThreadStart.h"
 #include "platform/net/HostLookup.h"
 #include "platform/net/TcpSocket.h"

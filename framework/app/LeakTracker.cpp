@@ -1,5 +1,5 @@
 #include "framework/app/LeakTracker.h"
-#include "framework/app/StringUtil.h"
+#include "framework/base/StringUtil.h"
 #include "platform/debug/DebugSink.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "framework/app/ModValRegistry.h"
-#include "framework/app/PathUtil.h"
-#include "framework/app/StringUtil.h"
+#include "framework/base/PathUtil.h"
+#include "framework/base/StringUtil.h"
 #include "platform/Platform.h"
 #include "platform/debug/DebugSink.h"
 #include "platform/folders/Folders.h"

@@ -1,5 +1,5 @@
 #include "framework/app/Profiler.h"
-#include "framework/app/StringUtil.h"
+#include "framework/base/StringUtil.h"
 #include "platform/perf/PerfCounter.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "framework/app/ScreenshotNames.h"
 
-#include "framework/app/PathUtil.h"
-#include "framework/app/StringUtil.h"
+#include "framework/base/PathUtil.h"
+#include "framework/base/StringUtil.h"
 
 #include <cstdio>
 #include <filesystem>

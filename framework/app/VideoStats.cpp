@@ -1,6 +1,6 @@
 #include "framework/app/VideoStats.h"
 
-#include "framework/app/StringUtil.h"
+#include "framework/base/StringUtil.h"
 
 namespace Zelk {
 

@@ -3,16 +3,17 @@
 // ZelkAppBaseServices.cpp.
 #include "framework/app/ZelkAppBase.h"
 #include "framework/app/AppCursors.h"
+#include "framework/app/AppResourceHost.h"
 #include "framework/app/CommandLineOptions.h"
 #include "framework/app/CrashCatcherInstaller.h"
 #include "framework/app/DebugToolHooks.h"
 #include "framework/app/DemoRecordStream.h"
 #include "framework/app/DeveloperToolsConnection.h"
 #include "framework/app/MersenneTwister.h"
-#include "framework/app/PathUtil.h"
 #include "framework/app/Random.h"
-#include "framework/app/StringUtil.h"
-#include "framework/app/SystemInfo.h"
+#include "framework/base/PathUtil.h"
+#include "framework/base/StringUtil.h"
+#include "framework/base/SystemInfo.h"
 #include "framework/fonts/SysFont.h"
 #include "framework/graphics/D3DInterface.h"
 #include "framework/graphics/DDInterface.h"
@@ -25,6 +26,7 @@
 #include "framework/sound/FModMusicInterface.h"
 #include "framework/sound/MusicInterface.h"
 #include "framework/widgets/Dialog.h"
+#include "framework/widgets/SysFontMaker.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Platform.h"
 #include "platform/app/ExitCodes.h"
@@ -61,6 +63,7 @@ ZelkAppBase::ZelkAppBase()
 {
     // 1-2: the library stand-ins this program loads by name.
     gAppBase = this;
+    gAppServices = gGraphicsHost = gWidgetHost = this;
     plat::Modules* modules = plat::Get().modules;
     mDirectDrawPresent = !modules || modules->Load("ddraw.dll");
     mDirectSoundPresent = !modules || modules->Load("dsound.dll");
@@ -91,7 +94,7 @@ ZelkAppBase::ZelkAppBase()
 
     // 7: the managers.
     mWidgetManager = new WidgetManager(this);
-    mResourceManager = new ResourceManager(this);
+    mResourceManager = new ResourceManager(this, std::make_unique<AppResourceHost>(this));
     ConnectDemoStream();
     ConnectDeveloperTools(gDebugToolHooks);
 
@@ -219,6 +222,8 @@ ZelkAppBase::~ZelkAppBase()
 
     if (gAppBase == this)
         gAppBase = nullptr;
+    if (gWidgetHost == this)
+        gAppServices = gGraphicsHost = gWidgetHost = nullptr;
     if (mRecordingDemo)
         WriteDemoFile();
     DisconnectDemoStream();

@@ -1,13 +1,14 @@
 #pragma once
 #include "framework/app/Buffer.h"
-#include "framework/app/CriticalSection.h"
 #include "framework/app/DemoMarker.h"
-#include "framework/app/Ratio.h"
+#include "framework/base/CriticalSection.h"
+#include "framework/base/Ratio.h"
 #include "framework/graphics/Rect.h"
 #include "framework/graphics/RowSpan.h"
 #include "framework/graphics/SharedImage.h"
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/DialogListener.h"
+#include "framework/widgets/WidgetHost.h"
 #include "platform/window/WindowSystem.h"
 
 #include <atomic>
@@ -49,7 +50,7 @@ class WidgetManager;
 //
 // A program customises it by overriding the hooks (base versions do nothing)
 // and by setting fields between construction and Init.
-class ZelkAppBase : public ButtonListener, public DialogListener {
+class ZelkAppBase : public ButtonListener, public WidgetHost {
 public:
     ZelkAppBase();
     virtual ~ZelkAppBase();
@@ -81,7 +82,7 @@ public:
     virtual void ReleaseInput();
     virtual int MsgBoxW(const std::wstring& text, const std::wstring& caption, uint32_t flags);
     virtual int MsgBox(const std::string& text, const std::string& caption, uint32_t flags);
-    virtual void FatalErrorW(const std::wstring& text);
+    void FatalErrorW(const std::wstring& text) override;
     virtual void FatalError(const std::string& text);
     virtual void LogScreenError(const std::string& text);
     virtual void SafeDeleteWidget(Widget* widget);
@@ -123,7 +124,7 @@ public:
     virtual DDImage* GetImage(const std::string& fileName, bool commitBits);
     // The image shared under the file name and variant (letter case does not
     // matter); a name beginning with "!" gives an empty image to fill in.
-    virtual SharedImageRef GetSharedImage(const std::string& fileName, const std::string& variant, bool* isNew);
+    SharedImageRef GetSharedImage(const std::string& fileName, const std::string& variant, bool* isNew) override;
     // ---- screen modes ----
     virtual void SwitchScreenMode(bool wantWindowed, bool is3D, bool force);
     virtual void SetWindowedMode(bool windowed);
@@ -132,11 +133,11 @@ public:
     // ---- the dialog registry (ZelkAppBaseDialogs.cpp) ----
     virtual Dialog* OpenDialog(int dialogId, bool isModal, const std::wstring& header, const std::wstring& lines,
                                const std::wstring& footer, int buttonMode);
-    virtual Dialog* FindDialog(int dialogId);
+    Dialog* FindDialog(int dialogId) override;
     virtual void RegisterDialog(Dialog* dialog);
     virtual void RegisterDialogId(int dialogId, Dialog* dialog);
     virtual bool CloseDialog(Dialog* dialog);
-    virtual bool CloseDialogById(int dialogId);
+    bool CloseDialogById(int dialogId) override;
     virtual bool DetachDialog(int dialogId, bool removeWidget, bool deleteIt);
     // Dialog buttons become the application's own button events: yes as
     // dialog id + 2000, no as dialog id + 3000.
@@ -152,7 +153,7 @@ public:
     virtual bool OnDebugKey(int key);
     virtual bool OnKeyHook(int key, bool ctrlDown, bool altDown) { return false; }
     virtual void OnCloseRequest();
-    virtual void OnNew3DTestResult() {}
+    void OnNew3DTestResult() override {}
     virtual std::string GetExtraText() { return std::string(); }
     virtual bool ExtraQuery(int a, int b) { return false; }
     // ---- one frame ----
@@ -163,10 +164,10 @@ public:
     void PresentRows(const std::vector<RowSpan>& rows);
     virtual void OnBeforeInit() {}
     virtual void RunMainLoop();
-    virtual bool AppStep(bool* updated);
+    bool AppStep(bool* updated) override;
     virtual bool StepUntilUpdate();
     virtual bool IsEnabled();
-    virtual void DrawOverlay(Graphics* g) {}
+    void DrawOverlay(Graphics* g) override {}
     // Runs right before every frame draw of the widget manager: an
     // application whose widgets or overlay show state that changes without
     // marking them dirty marks what changed here.
@@ -179,18 +180,18 @@ public:
     void TakeScreenshot();
     void DumpImages();
     void ShowVideoStats();
-    bool RegistryWrite(const std::string& valueName, uint32_t type, const void* data, uint32_t size);
-    bool WriteRegistryString(const std::string& valueName, const std::string& text);
-    bool RegistryRead(const std::string& valueName, uint32_t* type, void* data, uint32_t* size);
+    bool RegistryWrite(const std::string& valueName, uint32_t type, const void* data, uint32_t size) override;
+    bool WriteRegistryString(const std::string& valueName, const std::string& text) override;
+    bool RegistryRead(const std::string& valueName, uint32_t* type, void* data, uint32_t* size) override;
     bool RegistryReadInteger(const std::string& valueName, int32_t* value);
     bool RegistryReadBoolean(const std::string& valueName, bool* value);
     void RegistryEraseValue(const std::wstring& valueName);
-    [[noreturn]] void ExitNow(int exitCode);
+    [[noreturn]] void ExitNow(int exitCode) override;
     void ShowResourceError(bool exit);
     void LoadResourceManifest();
-    bool Is3DAccelerated();
+    bool Is3DAccelerated() override;
     // The 3D renderer while frames are drawn through it; null otherwise.
-    D3DInterface* Renderer3D();
+    D3DInterface* Renderer3D() override;
     std::wstring GetString(const std::string& id, const std::wstring& defaultText);
     void SetString(const std::string& id, const std::wstring& text);
     void ToggleSound();
@@ -200,8 +201,8 @@ public:
     // The clipboard's text, Latin-1 (characters beyond it become "?").
     void CopyToClipboard(const std::string& text);
     std::string GetClipboardText();
-    void AddMemoryImage(MemoryImage* image);
-    void RemoveMemoryImage(MemoryImage* image);
+    void AddMemoryImage(MemoryImage* image) override;
+    void RemoveMemoryImage(MemoryImage* image) override;
     void FreeQueuedWidgets();
     void AdvanceClock();
     // A decision that cannot update: draw (so the screen follows input) and
@@ -217,7 +218,7 @@ public:
     bool DispatchQueuedMessage(bool onlyOne);
     void UpdateFocusState();
     void ClearKeyState();
-    void SetCursor(int kind);
+    void SetCursor(int kind) override;
     void SetCursorImage(int kind, Image* image);
     void SetCustomCursors(bool on);
     void CursorThreadProc();
@@ -235,7 +236,7 @@ public:
     // After a failed present: tries to get the display back.
     void RecoverLostDisplay();
     // A lock only for the application's own sets when no display exists yet.
-    CriticalSection* DisplayLock();
+    CriticalSection* DisplayLock() override;
     // A whole file into the buffer (through the archive layer when one is
     // published). While a demo is recorded or played back the result is
     // recorded or replayed, unless noDemo is set.
@@ -266,8 +267,8 @@ public:
     // recording, replaced by the recorded ones while playing back, passed on
     // unchanged otherwise.
     void DemoSyncBuffer(Buffer& buffer);
-    void DemoSyncBool(bool& value);
-    void DemoSyncString(std::string& text);
+    void DemoSyncBool(bool& value) override;
+    void DemoSyncString(std::string& text) override;
 
     // ---- demo playback controls (ZelkAppBasePlayback.cpp) ----
     // A character typed while a demo plays back: speed, pause, single step,
@@ -288,9 +289,6 @@ public:
     int32_t mHoldTime = 0;
     int32_t mPreferredX = -1;
     int32_t mPreferredY = -1;
-    int32_t mWidth = 800;
-    int32_t mHeight = 600;
-    int32_t mColorDepth = 32;
     double mMusicVolume = 0.85;
     double mSfxVolume = 0.85;
     double mSavedMusicVolume = 0.0;
@@ -302,7 +300,6 @@ public:
     bool mSingleInstanceWanted = true;
     bool mHoldsInstance = false;
     uint32_t mNotifyMessage = 0;
-    uint8_t mSaturationTable[512];
     WidgetManager* mWidgetManager = nullptr;
     std::map<int, Dialog*> mDialogMap;
     std::list<Dialog*> mDialogList;
@@ -326,10 +323,7 @@ public:
     bool mScreenSaverMode = false;
     bool mAllowMonitorPowerOff = true;
     std::list<plat::WindowMessage> mMessageQueue;
-    bool mGDISurfaceShown = false;
-    bool mPageFlippingAllowed = true;
     bool mTabletPC = false;
-    std::atomic<DDInterface*> mDDInterface{nullptr};
     bool mScreenImageInVideoMemory = false;
     MusicInterface* mMusicInterface = nullptr;
     bool mSettingsLoaded = false;
@@ -346,7 +340,6 @@ public:
     bool mMutedForFastPlayback = false;
     bool mMuteOnLostFocus = true;
     std::set<MemoryImage*> mMemoryImageSet;
-    bool mSharedImagePurgeWanted = false;
 
     // Shared images by upper-cased file name and variant.
     typedef std::map<std::pair<std::string, std::string>, SharedImage> SharedImageMap;
@@ -354,8 +347,7 @@ public:
     // Deletes the images of the records no handle uses, when a handle asked for
     // it since the last purge.
     void PurgeSharedImages();
-    // Drops the image's renderer textures (none until the renderer exists).
-    void RemoveImageTextures(MemoryImage* image);
+    void RemoveImageTextures(MemoryImage* image) override;
 
     // ---- timing (the main loop) ----
     int32_t mUpdatesSinceDraw = 0;
@@ -398,7 +390,6 @@ public:
     std::atomic<bool> mMouseIn{false};
     bool mInMainLoop = false;
     bool mActive = false;
-    bool mMinimized = false;
     bool mMinimizedBySize = false;
     bool mWindowDisabled = false;
     bool mHasFocus = false;
@@ -439,7 +430,6 @@ public:
 
     // demos (never used by this program)
     bool mRecordingDemo = false;
-    std::atomic<bool> mPlayingDemo{false};
     bool mDemoCloseSeen = false;
     std::string mDemoBaseName = "zelkapp";
     std::string mDemoFileName = "zelkapp.dmo";
@@ -468,22 +458,11 @@ public:
     int32_t mFastWindowsInARow = 0;
     uint32_t mLastRateCheck = 0;
     int32_t mUpdatesSinceRateCheck = 0;
-    bool mWaitForVSync = false;
-    bool mVBlankWaitSuppressed = true;
     bool m3DChangedThisRun = false;
     // The close came from the session (a signal, the display gone): the end
     // asks nothing, as nobody may be there to answer.
     bool mClosedUnattended = false;
-    bool mAuto3D = false;
-    bool mRefreshRateAdjusted = false; // the display moved the monitor's rate into 60..100
     uint32_t mLastRestoreAttempt = 0;
-    bool mTest3D = true;
-    int32_t mMinVidMemory3D = 6;
-    int32_t mRecommendedVidMemory3D = 14;
-    bool mWidenDrawingArea = false;
-    int32_t mScreenX = 0, mScreenY = 0, mScreenWidth = 800, mScreenHeight = 600;
-    bool mForceWindowAspect = false;
-    Ratio mAspectRatio;
     std::map<std::string, std::wstring> mStringTable;
     ResourceManager* mResourceManager = nullptr;
 

@@ -1,7 +1,7 @@
 // What the application object does when the process crashes: it quiets
 // itself and describes itself in the crash text.
-#include "framework/app/StringUtil.h"
 #include "framework/app/ZelkAppBase.h"
+#include "framework/base/StringUtil.h"
 #include "platform/Platform.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/clock/Clock.h"

@@ -1,7 +1,7 @@
 // Reading a whole file for the application, recorded into and replayed from
 // a demo like every other value from outside.
 #include "framework/app/ZelkAppBase.h"
-#include "framework/resources/PakFileAccess.h"
+#include "framework/base/PakFileAccess.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 // The application's image services: the set of live memory images, images
 // loaded from files, images shared by name, and copies of images.
-#include "framework/app/StringUtil.h"
 #include "framework/app/ZelkAppBase.h"
+#include "framework/base/StringUtil.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/graphics/Graphics.h"

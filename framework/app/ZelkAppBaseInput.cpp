@@ -1,8 +1,8 @@
 // The window procedure, the input queue and its dispatch, focus, cursors and
 // the screen-saver idle pause.
 #include "framework/app/AppCursors.h"
-#include "framework/app/StringUtil.h"
 #include "framework/app/ZelkAppBase.h"
+#include "framework/base/StringUtil.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Platform.h"

@@ -1,7 +1,7 @@
 // The main loop: steps, the fixed-step update accounting, one update, one
 // frame, deferred widget deletion and the cursor and loading threads.
-#include "framework/app/StringUtil.h"
 #include "framework/app/ZelkAppBase.h"
+#include "framework/base/StringUtil.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/graphics/Rect.h"
 #include "framework/graphics/RowSpan.h"

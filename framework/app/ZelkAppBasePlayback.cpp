@@ -1,8 +1,8 @@
 // The demo player's controls: the playback keys, the fast-forward of the
 // update accounting, and the marker list and jump-to-time dialogs.
-#include "framework/app/PathUtil.h"
-#include "framework/app/StringUtil.h"
 #include "framework/app/ZelkAppBase.h"
+#include "framework/base/PathUtil.h"
+#include "framework/base/StringUtil.h"
 #include "framework/sound/SoundManager.h"
 #include "platform/Platform.h"
 #include "platform/clock/Clock.h"

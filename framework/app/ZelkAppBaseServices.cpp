@@ -1,7 +1,7 @@
 // Services of the application object: volumes and muting, playing a sound by
 // id, the string table, message boxes and the set of live memory images.
-#include "framework/app/StringUtil.h"
 #include "framework/app/ZelkAppBase.h"
+#include "framework/base/StringUtil.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/sound/MusicInterface.h"

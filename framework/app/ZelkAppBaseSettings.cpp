@@ -1,8 +1,8 @@
 // The application's settings in the settings store, under
 // "SOFTWARE\" + registry key.
-#include "framework/app/PathUtil.h"
-#include "framework/app/StringUtil.h"
 #include "framework/app/ZelkAppBase.h"
+#include "framework/base/PathUtil.h"
+#include "framework/base/StringUtil.h"
 #include "platform/Platform.h"
 #include "platform/settings/SettingsStore.h"
 

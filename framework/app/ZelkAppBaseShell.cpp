@@ -1,7 +1,7 @@
 // What the application asks of the desktop: the clipboard, web links, the
 // screen-error log and the program's version text.
-#include "framework/app/StringUtil.h"
 #include "framework/app/ZelkAppBase.h"
+#include "framework/base/StringUtil.h"
 #include "platform/Platform.h"
 #include "platform/clock/Clock.h"
 #include "platform/modules/Modules.h"

@@ -1,9 +1,9 @@
 // The main window, the screen modes and the display's set-up, fall-backs and
 // recovery.
-#include "framework/app/StringUtil.h"
 #include "framework/app/ZelkAppBase.h"
-#include "framework/graphics/DDImage.h"
+#include "framework/base/StringUtil.h"
 #include "framework/graphics/D3DInterface.h"
+#include "framework/graphics/DDImage.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/MemoryImage.h"

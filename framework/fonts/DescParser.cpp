@@ -1,8 +1,8 @@
 #include "framework/fonts/DescParser.h"
 
-#include "framework/app/StringUtil.h"
-#include "framework/app/Utf16.h"
-#include "framework/resources/PakFileAccess.h"
+#include "framework/base/PakFileAccess.h"
+#include "framework/base/StringUtil.h"
+#include "framework/base/Utf16.h"
 
 namespace Zelk {
 

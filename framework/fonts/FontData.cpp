@@ -2,8 +2,8 @@
 // commands.
 #include "framework/fonts/FontData.h"
 
-#include "framework/app/StringUtil.h"
-#include "framework/app/ZelkAppBase.h"
+#include "framework/base/StringUtil.h"
+#include "framework/graphics/GraphicsHost.h"
 
 #include <charconv>
 #include <climits>
@@ -15,7 +15,7 @@ FontData::FontData() = default;
 
 FontData::~FontData() = default;
 
-bool FontData::Load(ZelkAppBase* app, const std::string& fontDescFileName)
+bool FontData::Load(GraphicsHost* app, const std::string& fontDescFileName)
 {
     if (mInitialized)
         return false;

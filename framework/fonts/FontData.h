@@ -11,7 +11,7 @@
 
 namespace Zelk {
 
-class ZelkAppBase;
+class GraphicsHost;
 
 // A parsed font description: its glyph layers and default point size. One is
 // shared by an image font and all its copies (the use count says by how many).
@@ -24,7 +24,7 @@ public:
     // application (errors are shown in its fatal-error box; without an
     // application nothing is shown) and returns true, also when reading
     // failed (the loaded flag says whether it worked).
-    bool Load(ZelkAppBase* app, const std::string& fontDescFileName);
+    bool Load(GraphicsHost* app, const std::string& fontDescFileName);
 
     // Without an application: false and nothing shown. Otherwise the header,
     // the text and, while a command runs, its line and text go to the
@@ -50,7 +50,7 @@ public:
 
     bool mInitialized = false; // loaded
     int mRefCount = 0;
-    ZelkAppBase* mApp = nullptr;
+    GraphicsHost* mApp = nullptr;
     int mDefaultPointSize = 0;
     std::list<GlyphLayer> mFontLayerList; // in declaration order
     std::map<std::string, GlyphLayer*> mFontLayerMap; // by upper-cased name

@@ -1,8 +1,8 @@
 // The commands of a font description.
 #include "framework/fonts/FontData.h"
 
-#include "framework/app/PathUtil.h"
-#include "framework/app/StringUtil.h"
+#include "framework/base/PathUtil.h"
+#include "framework/base/StringUtil.h"
 #include "framework/fonts/FontImageLoader.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/MemoryImage.h"

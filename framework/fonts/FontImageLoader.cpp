@@ -1,6 +1,6 @@
 #include "framework/fonts/FontImageLoader.h"
 
-#include "framework/app/ZelkAppBase.h"
+#include "framework/graphics/GraphicsHost.h"
 #include "framework/graphics/SharedImage.h"
 
 namespace Zelk {
@@ -11,7 +11,7 @@ namespace {
 
 // The application's shared image of that name (no variant), held through its
 // shared record.
-bool AppSharedImage(ZelkAppBase* app, const std::string& fileName, SharedImageRef& out, bool& isNew)
+bool AppSharedImage(GraphicsHost* app, const std::string& fileName, SharedImageRef& out, bool& isNew)
 {
     isNew = false;
     if (!app)
@@ -22,7 +22,7 @@ bool AppSharedImage(ZelkAppBase* app, const std::string& fileName, SharedImageRe
 
 } // namespace
 
-bool LoadFontImage(ZelkAppBase* app, const std::string& fileName, SharedImageRef& out, bool& isNew)
+bool LoadFontImage(GraphicsHost* app, const std::string& fileName, SharedImageRef& out, bool& isNew)
 {
     isNew = false;
     FontImageLoader loader = gFontImageLoader ? gFontImageLoader : AppSharedImage;

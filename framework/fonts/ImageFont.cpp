@@ -1,6 +1,6 @@
 #include "framework/fonts/ImageFont.h"
 
-#include "framework/app/StringUtil.h"
+#include "framework/base/StringUtil.h"
 #include "framework/fonts/FontData.h"
 #include "framework/fonts/GlyphLayer.h"
 #include "framework/fonts/TextRenderPool.h"
@@ -50,7 +50,7 @@ void AppendDefineText(const DataElement* e, std::wstring& out)
 
 } // namespace
 
-ImageFont::ImageFont(ZelkAppBase* app, const std::string& fontDescFileName)
+ImageFont::ImageFont(GraphicsHost* app, const std::string& fontDescFileName)
 {
     mFontData = new FontData();
     mFontData->mRefCount = 1;

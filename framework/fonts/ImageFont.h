@@ -1,6 +1,6 @@
 #pragma once
 #include "framework/fonts/ActiveFontLayer.h"
-#include "framework/fonts/Font.h"
+#include "framework/graphics/Font.h"
 
 #include <list>
 #include <string>
@@ -10,7 +10,7 @@ namespace Zelk {
 
 class FontData;
 class GlyphLayer;
-class ZelkAppBase;
+class GraphicsHost;
 
 // A font made of layers of glyph images, described by a font description
 // file. The layers that take part follow the font's point size, scale and
@@ -22,7 +22,7 @@ class ZelkAppBase;
 // font that measures 0 and draws nothing.
 class ImageFont : public Font {
 public:
-    ImageFont(ZelkAppBase* app, const std::string& fontDescFileName);
+    ImageFont(GraphicsHost* app, const std::string& fontDescFileName);
     ImageFont(const ImageFont& other);
     ImageFont& operator=(const ImageFont&) = delete;
     ~ImageFont() override;

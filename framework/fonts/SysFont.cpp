@@ -1,15 +1,16 @@
 #include "framework/fonts/SysFont.h"
 
-#include "framework/app/ZelkAppBase.h"
 #include "framework/fonts/TextAlphaRecovery.h"
-#include "framework/fonts/TextSurface.h"
+#include "framework/graphics/D3DInterface.h"
+#include "framework/graphics/TextSurface.h"
 #include "framework/graphics/Display3DTarget.h"
 #include "framework/graphics/DrawBand.h"
 #include "framework/graphics/DrawingList.h"
 #include "framework/graphics/DrawnArea.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/GraphicsHost.h"
 #include "framework/graphics/MemoryImage.h"
-#include "framework/widgets/SysFontMaker.h"
+#include "framework/graphics/TextSurface.h"
 #include "platform/Platform.h"
 #include "platform/text/TextDevice.h"
 
@@ -18,12 +19,12 @@
 
 namespace Zelk {
 
-SysFont::SysFont(const std::string& face, int pointSize, bool bold, bool italic, bool underline) : mApp(gAppBase)
+SysFont::SysFont(const std::string& face, int pointSize, bool bold, bool italic, bool underline) : mApp(gGraphicsHost)
 {
     Create(face, pointSize, 96, 0, bold, italic, underline);
 }
 
-SysFont::SysFont(ZelkAppBase* app, const std::string& face, int pointSize, int charset, bool bold, bool italic,
+SysFont::SysFont(GraphicsHost* app, const std::string& face, int pointSize, int charset, bool bold, bool italic,
                  bool underline)
     : mApp(app)
 {
@@ -169,27 +170,6 @@ void SysFont::DrawThroughImage(Graphics* g, int x, int y, const std::wstring& te
     MemoryImage image(mApp);
     image.SetBits(onWhite.data(), w, h);
     g->DrawImage(&image, x + ink.left, y - mAscent + ink.top);
-}
-
-namespace {
-
-Font* MakeWidgetSysFont(ZelkAppBase* app, const std::string& face, int pointSize, int charset)
-{
-    return new SysFont(app, face, pointSize, charset);
-}
-
-} // namespace
-
-void InstallSysFontMaker()
-{
-    if (!gSysFontMaker)
-        gSysFontMaker = &MakeWidgetSysFont;
-}
-
-void RemoveSysFontMaker()
-{
-    if (gSysFontMaker == &MakeWidgetSysFont)
-        gSysFontMaker = nullptr;
 }
 
 } // namespace Zelk

@@ -1,5 +1,5 @@
 #pragma once
-#include "framework/fonts/Font.h"
+#include "framework/graphics/Font.h"
 
 #include <memory>
 #include <string>
@@ -11,7 +11,7 @@ struct TextTarget;
 
 namespace Zelk {
 
-class ZelkAppBase;
+class GraphicsHost;
 
 // A font of the desktop given by face name and point size, measured and drawn
 // by the platform's text device. Text goes straight onto a surface image
@@ -27,7 +27,7 @@ public:
             bool underline = false);
     // The given application and character set, at the screen's vertical
     // resolution (the text device's setting).
-    SysFont(ZelkAppBase* app, const std::string& face, int pointSize, int charset, bool bold = false,
+    SysFont(GraphicsHost* app, const std::string& face, int pointSize, int charset, bool bold = false,
             bool italic = false, bool underline = false);
     // An identical, independent font; the shadow and bold switches start off.
     SysFont(const SysFont& other);
@@ -45,7 +45,7 @@ public:
     plat::TextFont* GetTextFont() const { return mFont.get(); }
 
     std::unique_ptr<plat::TextFont> mFont;
-    ZelkAppBase* mApp = nullptr;
+    GraphicsHost* mApp = nullptr;
     // A black copy of the text one pixel right and down, under the text.
     bool mDrawShadow = false;
     // Every pass drawn a second time one pixel to the right.
@@ -60,11 +60,5 @@ private:
                        const Color& color, const Rect& clip);
     void DrawThroughImage(Graphics* g, int x, int y, const std::wstring& text, const Color& color);
 };
-
-// Buttons and dialogs make their default label fonts through the widgets'
-// system-font maker. Install puts a maker of SysFonts in place unless another
-// one is installed; Remove takes it out again (only when it is this one).
-void InstallSysFontMaker();
-void RemoveSysFontMaker();
 
 } // namespace Zelk

@@ -1,5 +1,5 @@
 #pragma once
-#include "framework/app/CriticalSection.h"
+#include "framework/base/CriticalSection.h"
 #include "framework/graphics/Color.h"
 #include "framework/graphics/Rect.h"
 

@@ -2,9 +2,9 @@
 // the texture cache of memory images.
 #include "framework/graphics/D3DInterface.h"
 
-#include "framework/app/ZelkAppBase.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/graphics/DirectXErrorName.h"
+#include "framework/graphics/GraphicsHost.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/PixelFormat.h"
 #include "framework/graphics/TextureData.h"
@@ -68,8 +68,8 @@ bool CheckD3DResult(int32_t result, const std::string& context)
     if (!plat::Failed(result))
         return false;
     gLast3DError = context + ": " + DirectXErrorName(result);
-    if (gAppBase)
-        gAppBase->WriteRegistryString("Test3D\\RuntimeError", gLast3DError);
+    if (gGraphicsHost)
+        gGraphicsHost->WriteRegistryString("Test3D\\RuntimeError", gLast3DError);
     return true;
 }
 
@@ -189,7 +189,7 @@ void D3DInterface::Cleanup()
 
 bool D3DInterface::BeginDraw()
 {
-    if (!mD3DDevice || (gAppBase && gAppBase->mMinimized))
+    if (!mD3DDevice || (gGraphicsHost && gGraphicsHost->mMinimized))
         return false;
     if (mSceneOpen)
         return true;

@@ -3,7 +3,7 @@
 // polygons onto the display's draw surface with the 3D device, from textures
 // cut out of memory images (see TextureData). The display owns it, initialises
 // it at the end of its own initialisation and releases it at its cleanup.
-#include "framework/app/CriticalSection.h"
+#include "framework/base/CriticalSection.h"
 #include "framework/graphics/Color.h"
 #include "framework/graphics/Matrix3.h"
 #include "framework/graphics/Point.h"

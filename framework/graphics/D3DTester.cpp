@@ -1,10 +1,10 @@
 #include "framework/graphics/D3DTester.h"
 
-#include "framework/app/PathUtil.h"
-#include "framework/app/StringUtil.h"
-#include "framework/app/ZelkAppBase.h"
+#include "framework/base/PathUtil.h"
+#include "framework/base/StringUtil.h"
 #include "framework/graphics/D3DInterface.h"
 #include "framework/graphics/DirectXErrorName.h"
+#include "framework/graphics/GraphicsHost.h"
 #include "framework/graphics/PixelFormat.h"
 #include "platform/d3d/Direct3D8.h"
 #include "platform/files/DiskFiles.h"
@@ -111,7 +111,7 @@ void D3DTester::Cleanup()
 
 void D3DTester::RunAndRecord(plat::WindowHandle window, plat::DirectDraw* directDraw)
 {
-    if (!(gAppBase && gAppBase->mPlayingDemo)) {
+    if (!(gGraphicsHost && gGraphicsHost->mPlayingDemo)) {
         mWriteToRegistry = false;
         const bool passed = Test(window, directDraw);
         if (passed)
@@ -119,7 +119,7 @@ void D3DTester::RunAndRecord(plat::WindowHandle window, plat::DirectDraw* direct
         if (mCheckRegistry) {
             if (!passed && !mWriteToRegistry) {
                 uint32_t type = 0, size = 0;
-                mResultChanged = !(gAppBase && gAppBase->RegistryRead("Test3D\\FailureReason", &type, nullptr, &size));
+                mResultChanged = !(gGraphicsHost && gGraphicsHost->RegistryRead("Test3D\\FailureReason", &type, nullptr, &size));
                 mWriteToRegistry = true;
             }
             if (mWriteToRegistry)
@@ -127,10 +127,10 @@ void D3DTester::RunAndRecord(plat::WindowHandle window, plat::DirectDraw* direct
         }
         Cleanup();
     }
-    if (gAppBase) {
-        gAppBase->DemoSyncString(mFailureReason);
-        gAppBase->DemoSyncString(mWarning);
-        gAppBase->DemoSyncBool(mResultChanged);
+    if (gGraphicsHost) {
+        gGraphicsHost->DemoSyncString(mFailureReason);
+        gGraphicsHost->DemoSyncString(mWarning);
+        gGraphicsHost->DemoSyncBool(mResultChanged);
     }
 }
 
@@ -428,11 +428,11 @@ bool D3DTester::RunBlendTests()
 bool D3DTester::ReadCachedResult()
 {
     mResultChanged = true;
-    if (!mRegKeyOpen || !gAppBase)
+    if (!mRegKeyOpen || !gGraphicsHost)
         return false;
     auto readDword = [](const char* name, uint32_t& value) {
         uint32_t type = 0, size = 4;
-        return gAppBase->RegistryRead(std::string("Test3D\\") + name, &type, &value, &size) &&
+        return gGraphicsHost->RegistryRead(std::string("Test3D\\") + name, &type, &value, &size) &&
                type == plat::REG_DWORD && size == 4;
     };
     uint32_t version = 0, minimum = 0, recommended = 0;
@@ -441,13 +441,13 @@ bool D3DTester::ReadCachedResult()
     if (!readDword("Version", version) || version != 2 || !readDword("MinVidMemory", minimum) ||
         int(minimum) != mMinVidMemory || !readDword("RecVidMemory", recommended) ||
         int(recommended) != mRecommendedVidMemory ||
-        !gAppBase->RegistryRead("Test3D\\DisplayGUID", &type, guid, &size) || size != 16 ||
+        !gGraphicsHost->RegistryRead("Test3D\\DisplayGUID", &type, guid, &size) || size != 16 ||
         std::memcmp(guid, mDisplayGUID, 16) != 0)
         return false;
     auto readText = [](const char* name) {
         char text[4096] = {};
         uint32_t t = 0, s = sizeof text - 1;
-        if (!gAppBase->RegistryRead(std::string("Test3D\\") + name, &t, text, &s))
+        if (!gGraphicsHost->RegistryRead(std::string("Test3D\\") + name, &t, text, &s))
             return std::string();
         return std::string(text, strnlen(text, s));
     };
@@ -459,16 +459,16 @@ bool D3DTester::ReadCachedResult()
 
 void D3DTester::WriteCachedResult()
 {
-    if (!gAppBase)
+    if (!gGraphicsHost)
         return;
     const uint32_t version = 2, minimum = uint32_t(mMinVidMemory), recommended = uint32_t(mRecommendedVidMemory);
-    gAppBase->RegistryWrite("Test3D\\Version", plat::REG_DWORD, &version, 4);
-    gAppBase->RegistryWrite("Test3D\\MinVidMemory", plat::REG_DWORD, &minimum, 4);
-    gAppBase->RegistryWrite("Test3D\\RecVidMemory", plat::REG_DWORD, &recommended, 4);
-    gAppBase->RegistryWrite("Test3D\\DisplayGUID", plat::REG_BINARY, mDisplayGUID, 16);
-    gAppBase->RegistryWrite("Test3D\\FailureReason", plat::REG_SZ, mFailureReason.c_str(),
+    gGraphicsHost->RegistryWrite("Test3D\\Version", plat::REG_DWORD, &version, 4);
+    gGraphicsHost->RegistryWrite("Test3D\\MinVidMemory", plat::REG_DWORD, &minimum, 4);
+    gGraphicsHost->RegistryWrite("Test3D\\RecVidMemory", plat::REG_DWORD, &recommended, 4);
+    gGraphicsHost->RegistryWrite("Test3D\\DisplayGUID", plat::REG_BINARY, mDisplayGUID, 16);
+    gGraphicsHost->RegistryWrite("Test3D\\FailureReason", plat::REG_SZ, mFailureReason.c_str(),
                             uint32_t(mFailureReason.size() + 1));
-    gAppBase->RegistryWrite("Test3D\\Warning", plat::REG_SZ, mWarning.c_str(), uint32_t(mWarning.size() + 1));
+    gGraphicsHost->RegistryWrite("Test3D\\Warning", plat::REG_SZ, mWarning.c_str(), uint32_t(mWarning.size() + 1));
 }
 
 } // namespace Zelk

@@ -3,8 +3,8 @@
 // about the surface.
 #include "framework/graphics/DDImage.h"
 
-#include "framework/app/ZelkAppBase.h"
 #include "framework/graphics/DDInterface.h"
+#include "framework/graphics/GraphicsHost.h"
 
 #include <cstring>
 #include <vector>

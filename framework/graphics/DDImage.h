@@ -1,6 +1,6 @@
 #pragma once
-#include "framework/fonts/TextSurface.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/TextSurface.h"
 #include "platform/ddraw/DirectDraw.h"
 
 namespace Zelk {

@@ -2,13 +2,13 @@
 // (The program-drawn cursor is in DDInterfaceCursor.cpp.)
 #include "framework/graphics/DDInterface.h"
 
-#include "framework/app/StringUtil.h"
-#include "framework/app/ZelkAppBase.h"
+#include "framework/base/StringUtil.h"
 #include "framework/graphics/D3DInterface.h"
 #include "framework/graphics/D3DTester.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DirectXErrorName.h"
 #include "framework/graphics/Display3DTarget.h"
+#include "framework/graphics/GraphicsHost.h"
 #include "platform/Platform.h"
 #include "platform/clock/Clock.h"
 #include "platform/window/WindowSystem.h"
@@ -56,7 +56,7 @@ std::string DisplayResultName(int result)
     }
 }
 
-DDInterface::DDInterface(ZelkAppBase* app) : mApp(app), mD3DInterface(new D3DInterface())
+DDInterface::DDInterface(GraphicsHost* app) : mApp(app), mD3DInterface(new D3DInterface())
 {
     // Graphics asks through this whether an image is a renderer's target.
     gIsDisplay3DTarget = IsSurfaceImage3DTarget;

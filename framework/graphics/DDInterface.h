@@ -1,6 +1,6 @@
 #pragma once
-#include "framework/app/CriticalSection.h"
-#include "framework/app/Ratio.h"
+#include "framework/base/CriticalSection.h"
+#include "framework/base/Ratio.h"
 #include "framework/graphics/NativeDisplay.h"
 #include "framework/graphics/Rect.h"
 #include "framework/graphics/RowSpan.h"
@@ -21,7 +21,7 @@ class D3DTester;
 class DDImage;
 class Image;
 class MemoryImage;
-class ZelkAppBase;
+class GraphicsHost;
 
 // Display results of DDInterface::Init.
 enum DisplayResult {
@@ -54,7 +54,7 @@ extern bool gDisplayRGBOrder;
 // the lock.
 class DDInterface : public NativeDisplay {
 public:
-    explicit DDInterface(ZelkAppBase* app);
+    explicit DDInterface(GraphicsHost* app);
     ~DDInterface() override;
 
     // Builds the display for the window; a DisplayResult.
@@ -103,7 +103,7 @@ public:
     void MoveCursor(plat::DDSurface* surface, bool toScreen, int x, int y);
     void RestoreCursorArea(plat::DDSurface* surface, bool toScreen);
 
-    ZelkAppBase* mApp;
+    GraphicsHost* mApp;
     D3DInterface* mD3DInterface;
     D3DTester* mD3DTester = nullptr;
     bool mIs3D = true;

@@ -1,5 +1,5 @@
 #include "framework/graphics/DirectXErrorName.h"
-#include "framework/app/StringUtil.h"
+#include "framework/base/StringUtil.h"
 #include "platform/dx/DxResult.h"
 
 #include <algorithm>

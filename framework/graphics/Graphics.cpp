@@ -1,11 +1,11 @@
 #include "framework/graphics/Graphics.h"
 
-#include "framework/app/StringUtil.h"
-#include "framework/fonts/Font.h"
+#include "framework/base/StringUtil.h"
 #include "framework/graphics/Display3DTarget.h"
 #include "framework/graphics/DrawBand.h"
 #include "framework/graphics/DrawingList.h"
 #include "framework/graphics/DrawnArea.h"
+#include "framework/graphics/Font.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/MemoryImage.h"
 

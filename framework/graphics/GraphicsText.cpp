@@ -1,5 +1,5 @@
 // Colour-coded and word-wrapped text of Graphics.
-#include "framework/fonts/Font.h"
+#include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "framework/graphics/MemoryImage.h"
 
-#include "framework/app/ZelkAppBase.h"
 #include "framework/graphics/DDInterface.h"
+#include "framework/graphics/GraphicsHost.h"
 
 #include <algorithm>
 #include <climits>
@@ -74,9 +74,9 @@ int AlphaClass(uint32_t pixel)
 
 } // namespace
 
-MemoryImage::MemoryImage() : MemoryImage(gAppBase) {}
+MemoryImage::MemoryImage() : MemoryImage(gGraphicsHost) {}
 
-MemoryImage::MemoryImage(ZelkAppBase* app) : mApp(app)
+MemoryImage::MemoryImage(GraphicsHost* app) : mApp(app)
 {
     if (mApp)
         mApp->AddMemoryImage(this);

@@ -8,7 +8,7 @@
 
 namespace Zelk {
 
-class ZelkAppBase;
+class GraphicsHost;
 
 // Texture flag bits (manifest attributes, read by the renderer).
 enum : uint32_t {
@@ -32,7 +32,7 @@ constexpr uint32_t kPixelGuard = 0x4BEEFADE;
 class MemoryImage : public Image {
 public:
     MemoryImage();
-    explicit MemoryImage(ZelkAppBase* app);
+    explicit MemoryImage(GraphicsHost* app);
     MemoryImage(const MemoryImage& other);
     ~MemoryImage() override;
 
@@ -141,7 +141,7 @@ public:
     uint32_t* mAdditiveColors = nullptr;
     std::vector<uint32_t> mAdditivePieces; // each row's first pair, then the pairs
     bool mNeedsAnalysis = false;
-    ZelkAppBase* mApp = nullptr;
+    GraphicsHost* mApp = nullptr;
 
 protected:
     // The source of a blit as a memory image, marked as drawn; null for any

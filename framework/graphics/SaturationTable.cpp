@@ -1,6 +1,6 @@
 #include "framework/graphics/SaturationTable.h"
 
-#include "framework/app/ZelkAppBase.h"
+#include "framework/graphics/GraphicsHost.h"
 
 namespace Zelk {
 
@@ -19,8 +19,8 @@ struct StandaloneTable {
 
 const uint8_t* GetSaturationTable()
 {
-    if (gAppBase)
-        return gAppBase->mSaturationTable;
+    if (gGraphicsHost)
+        return gGraphicsHost->mSaturationTable;
     static const StandaloneTable table;
     return table.entries;
 }

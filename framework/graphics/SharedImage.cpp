@@ -1,6 +1,6 @@
 #include "framework/graphics/SharedImage.h"
 
-#include "framework/app/ZelkAppBase.h"
+#include "framework/graphics/GraphicsHost.h"
 #include "framework/graphics/Image.h"
 
 namespace Zelk {
@@ -41,9 +41,9 @@ void SharedImageRef::Release()
         delete mUnsharedImage;
     mUnsharedImage = nullptr;
     if (mSharedImage) {
-        if (--mSharedImage->mRefCount == 0 && gAppBase) {
-            CritSectGuard guard(gAppBase->DisplayLock());
-            gAppBase->mSharedImagePurgeWanted = true;
+        if (--mSharedImage->mRefCount == 0 && gGraphicsHost) {
+            CritSectGuard guard(gGraphicsHost->DisplayLock());
+            gGraphicsHost->mSharedImagePurgeWanted = true;
         }
     }
     mSharedImage = nullptr;

@@ -1,7 +1,7 @@
 #include "framework/resources/ImageLib.h"
 
-#include "framework/app/PathUtil.h"
-#include "framework/app/StringUtil.h"
+#include "framework/base/PathUtil.h"
+#include "framework/base/StringUtil.h"
 #include "framework/resources/ImageFile.h"
 
 #include <new>

@@ -1,6 +1,6 @@
 #include "framework/resources/JpegCommon.h"
 
-#include "framework/app/StringUtil.h"
+#include "framework/base/StringUtil.h"
 
 namespace ImageLib {
 

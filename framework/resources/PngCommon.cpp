@@ -1,6 +1,6 @@
 #include "framework/resources/PngCommon.h"
 
-#include "framework/app/StringUtil.h"
+#include "framework/base/StringUtil.h"
 
 namespace ImageLib {
 

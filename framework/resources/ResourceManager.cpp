@@ -1,11 +1,10 @@
 #include "framework/resources/ResourceManager.h"
 
-#include "framework/app/PathUtil.h"
-#include "framework/app/StringUtil.h"
-#include "framework/app/SystemInfo.h"
-#include "framework/fonts/Font.h"
+#include "framework/base/PathUtil.h"
+#include "framework/base/StringUtil.h"
+#include "framework/base/SystemInfo.h"
+#include "framework/graphics/Font.h"
 #include "framework/graphics/MemoryImage.h"
-#include "framework/resources/AppResourceHost.h"
 #include "framework/resources/ImageLib.h"
 #include "framework/resources/XMLParser.h"
 #include "framework/sound/SoundManager.h"
@@ -133,12 +132,12 @@ void ResourceManager::FontRes::DeleteResource()
 
 // ---- the manager ----
 
-ResourceManager::ResourceManager(ZelkAppBase* app, ResourceHost* host) : mApp(app), mHost(host)
+ResourceManager::ResourceManager(GraphicsHost* app, ResourceHost* host) : mApp(app), mHost(host) {}
+
+ResourceManager::ResourceManager(GraphicsHost* app, std::unique_ptr<ResourceHost> ownHost)
+    : mApp(app), mOwnHost(std::move(ownHost))
 {
-    if (!mHost) {
-        mOwnHost.reset(new AppResourceHost(app));
-        mHost = mOwnHost.get();
-    }
+    mHost = mOwnHost.get();
 }
 
 ResourceManager::~ResourceManager()

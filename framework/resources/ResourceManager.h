@@ -18,7 +18,7 @@ class Image;
 class MemoryImage;
 class XMLElement;
 class XMLParser;
-class ZelkAppBase;
+class GraphicsHost;
 
 // Reads the resource manifest (properties\resources.xml): groups of images,
 // sounds and fonts, each declared under an id. Loads a group on request and
@@ -94,8 +94,10 @@ public:
     using ResMap = std::map<std::string, BaseRes*>;
     using ResList = std::list<BaseRes*>;
 
-    // host: where loads go; null for the application's own (AppResourceHost).
-    explicit ResourceManager(ZelkAppBase* app, ResourceHost* host = nullptr);
+    // host: where loads go (the application's own is an AppResourceHost);
+    // the second form owns it.
+    ResourceManager(GraphicsHost* app, ResourceHost* host);
+    ResourceManager(GraphicsHost* app, std::unique_ptr<ResourceHost> ownHost);
     virtual ~ResourceManager();
     ResourceManager(const ResourceManager&) = delete;
     ResourceManager& operator=(const ResourceManager&) = delete;
@@ -150,7 +152,7 @@ protected:
     XMLParser* mXMLParser = nullptr;
     std::string mError;
     bool mHasFailed = false;
-    ZelkAppBase* mApp;
+    GraphicsHost* mApp;
     std::string mCurResGroup;
     std::string mDefaultPath;
     std::string mDefaultIdPrefix;

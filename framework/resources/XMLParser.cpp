@@ -1,7 +1,7 @@
 #include "framework/resources/XMLParser.h"
 
-#include "framework/app/StringUtil.h"
-#include "framework/resources/PakFileAccess.h"
+#include "framework/base/PakFileAccess.h"
+#include "framework/base/StringUtil.h"
 
 namespace Zelk {
 

@@ -1,5 +1,5 @@
 #include "framework/sound/DSoundInstance.h"
-#include "framework/app/StringUtil.h"
+#include "framework/base/StringUtil.h"
 #include "framework/sound/DSoundManager.h"
 #include "platform/dsound/DirectSound.h"
 

@@ -1,15 +1,15 @@
 // The sound manager's files: where a sound name is looked for, the readers
 // that decode each kind into a buffer, and the cache of decoded sounds.
-#include "framework/app/PathUtil.h"
-#include "framework/resources/PakFileAccess.h"
+#include "framework/base/PakFileAccess.h"
+#include "framework/base/PathUtil.h"
 #include "framework/sound/DSoundManager.h"
 #include "framework/sound/FmodInstance.h"
 #include "framework/sound/MuLaw.h"
 #include "framework/sound/PakByteSource.h"
 #include "framework/sound/WaveBytes.h"
 #include "platform/audio/OggDecoder.h"
-#include "platform/debug/DebugSink.h"
 #include "platform/audio/WaveReader.h"
+#include "platform/debug/DebugSink.h"
 #include "platform/dsound/DirectSound.h"
 #include "platform/files/DiskFiles.h"
 

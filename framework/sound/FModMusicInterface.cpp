@@ -1,5 +1,5 @@
 #include "framework/sound/FModMusicInterface.h"
-#include "framework/app/PathUtil.h"
+#include "framework/base/PathUtil.h"
 #include "framework/sound/FmodInstance.h"
 #include "framework/sound/WaveBytes.h"
 #include "platform/files/DiskFiles.h"

@@ -1,6 +1,6 @@
 #include "framework/sound/FmodInstance.h"
-#include "framework/app/StringUtil.h"
-#include "framework/app/ZelkAppBase.h"
+#include "framework/base/AppServices.h"
+#include "framework/base/StringUtil.h"
 #include "platform/Platform.h"
 #include "platform/app/ExitCodes.h"
 #include "platform/app/ProcessEnd.h"
@@ -22,8 +22,8 @@ std::atomic<int> gFmodUses{0};
     plat::OutputDebugString(text + "\n");
     if (plat::MessageBoxes* boxes = plat::Get().messageBoxes)
         boxes->Show(StringToWString(text), L"Error", plat::MB_OK | plat::MB_ICONERROR);
-    if (gAppBase)
-        gAppBase->ExitNow(plat::kExitMissingLibrary);
+    if (gAppServices)
+        gAppServices->ExitNow(plat::kExitMissingLibrary);
     plat::EndProcess(plat::kExitMissingLibrary);
 }
 

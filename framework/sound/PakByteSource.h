@@ -1,5 +1,5 @@
 #pragma once
-#include "framework/resources/PakFileAccess.h"
+#include "framework/base/PakFileAccess.h"
 #include "platform/audio/ByteSource.h"
 
 namespace Zelk {

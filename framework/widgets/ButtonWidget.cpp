@@ -1,6 +1,6 @@
 #include "framework/widgets/ButtonWidget.h"
 
-#include "framework/fonts/Font.h"
+#include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/widgets/ButtonListener.h"
@@ -124,7 +124,7 @@ void ButtonWidget::EnsureFont(int pointSize, int charset)
     if (mFont || mLabel.empty())
         return;
     if (!mOwnFont) {
-        ZelkAppBase* app = mWidgetManager ? mWidgetManager->mApp : nullptr;
+        WidgetHost* app = mWidgetManager ? mWidgetManager->mApp : nullptr;
         mOwnFont = MakeSysFont(app, "Arial Unicode MS", pointSize, charset);
     }
     mFont = mOwnFont;

@@ -1,12 +1,12 @@
 #include "framework/widgets/Dialog.h"
 
-#include "framework/app/ZelkAppBase.h"
-#include "framework/fonts/Font.h"
+#include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/DialogListener.h"
 #include "framework/widgets/SysFontMaker.h"
+#include "framework/widgets/WidgetHost.h"
 #include "framework/widgets/WidgetManager.h"
 
 namespace Zelk {
@@ -18,7 +18,7 @@ const std::wstring DIALOG_CANCEL_STRING = L"CANCEL";
 
 Dialog::Dialog(Image* componentImage, Image* buttonImage, int dialogId, bool isModal, const std::wstring& header,
                const std::wstring& lines, const std::wstring& footer, int buttonMode)
-    : mDialogListener(gAppBase), mComponentImage(componentImage), mDialogHeader(header), mDialogFooter(footer),
+    : mDialogListener(gWidgetHost), mComponentImage(componentImage), mDialogHeader(header), mDialogFooter(footer),
       mDialogLines(lines), mButtonMode(buttonMode), mButtonHeight(buttonImage ? buttonImage->GetHeight() : 24),
       mId(dialogId), mIsModal(isModal), mOutcome(std::make_shared<Outcome>())
 {
@@ -81,7 +81,7 @@ void Dialog::SetLinesFont(Font* font)
 
 void Dialog::EnsureFonts()
 {
-    ZelkAppBase* app = mWidgetManager ? mWidgetManager->mApp : gAppBase;
+    WidgetHost* app = mWidgetManager ? mWidgetManager->mApp : gWidgetHost;
     if (!mHeaderFont)
         mHeaderFont = MakeSysFont(app, "Arial Unicode MS", 14, 0);
     if (!mLinesFont)
@@ -152,7 +152,7 @@ void Dialog::Resize(int x, int y, int width, int height)
 
 void Dialog::SetCursor(int kind)
 {
-    ZelkAppBase* app = mWidgetManager ? mWidgetManager->mApp : nullptr;
+    WidgetHost* app = mWidgetManager ? mWidgetManager->mApp : nullptr;
     if (app)
         app->SetCursor(kind);
 }
@@ -221,7 +221,7 @@ void Dialog::OnButtonClick(intptr_t id)
 // after each step only the shared outcome is read until it is known to live.
 int Dialog::WaitForResult(bool kill)
 {
-    ZelkAppBase* app = gAppBase;
+    WidgetHost* app = gWidgetHost;
     std::shared_ptr<Outcome> outcome = mOutcome;
     const int id = mId;
     while (app && !outcome->deleted && mWidgetManager && mResult == NO_RESULT) {

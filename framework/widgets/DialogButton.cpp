@@ -1,6 +1,6 @@
 #include "framework/widgets/DialogButton.h"
 
-#include "framework/fonts/Font.h"
+#include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 

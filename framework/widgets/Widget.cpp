@@ -1,6 +1,6 @@
 #include "framework/widgets/Widget.h"
 
-#include "framework/app/ZelkAppBase.h"
+#include "framework/widgets/WidgetHost.h"
 #include "framework/widgets/WidgetManager.h"
 
 namespace Zelk {

@@ -4,7 +4,7 @@
 
 namespace Zelk {
 
-WidgetManager::WidgetManager(ZelkAppBase* app) : mApp(app)
+WidgetManager::WidgetManager(WidgetHost* app) : mApp(app)
 {
     mWidgetManager = this;
     mDefaultBelowModalFlagsMod.mRemoveFlags = WIDGET_FLAG_MOUSE | WIDGET_FLAG_FOCUS;

@@ -14,7 +14,7 @@ namespace Zelk {
 class Graphics;
 class MemoryImage;
 class Widget;
-class ZelkAppBase;
+class WidgetHost;
 
 // Mouse button bits of buttons down and captured buttons.
 enum : uint32_t {
@@ -44,7 +44,7 @@ public:
         int32_t mPriority;
     };
 
-    explicit WidgetManager(ZelkAppBase* app);
+    explicit WidgetManager(WidgetHost* app);
     ~WidgetManager() override;
 
     // The drawing area and the window area mouse positions arrive in.
@@ -127,7 +127,7 @@ public:
 
     Widget* mDefaultTab = nullptr; // receives Ctrl+Tab characters
     Graphics* mCurG = nullptr;     // while a frame draw runs
-    ZelkAppBase* mApp;
+    WidgetHost* mApp;
     MemoryImage* mImage = nullptr; // the screen image
     Widget* mPopupCommandWidget = nullptr; // removed by a press outside it
     std::vector<DeferredOverlay> mDeferredOverlayWidgets;
@@ -153,7 +153,7 @@ public:
     bool mKeyDown[255] = {};
     uint32_t mWidgetFlags = WIDGET_FLAG_UPDATE | WIDGET_FLAG_DRAW | WIDGET_FLAG_CLIP | WIDGET_FLAG_MOUSE |
                             WIDGET_FLAG_FOCUS;
-    // Set by an application whose overlay (ZelkAppBase::DrawOverlay) draws at
+    // Set by an application whose overlay (WidgetHost::DrawOverlay) draws at
     // places that change, such as a cursor of its own: every frame drawn then
     // starts black and every visible top-level widget is drawn on it, so
     // nothing an earlier overlay drew stays on the screen image. Such a frame

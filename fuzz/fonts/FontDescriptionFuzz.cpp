@@ -29,7 +29,7 @@ Zelk::SharedImage* LayerImage()
     return &record;
 }
 
-bool StubImages(Zelk::ZelkAppBase*, const std::string&, Zelk::SharedImageRef& out, bool& isNew)
+bool StubImages(Zelk::GraphicsHost*, const std::string&, Zelk::SharedImageRef& out, bool& isNew)
 {
     out.Assign(LayerImage());
     isNew = false;

@@ -4,7 +4,7 @@
 // an archive entry.
 //
 // Input: name bytes, 0, mode byte, operation bytes, 0, content bytes.
-#include "framework/resources/PakFileAccess.h"
+#include "framework/base/PakFileAccess.h"
 #include "fuzz/FuzzTempFolder.h"
 #include "fuzz/resources/FuzzSupport.h"
 #include "platform/files/DiskFiles.h"

@@ -1,7 +1,7 @@
 #pragma once
 // An archive layer that serves one file from memory: the fuzz input.
-#include "framework/resources/PakInterface.h"
-#include "framework/resources/PakLineReader.h"
+#include "framework/base/PakInterface.h"
+#include "framework/base/PakLineReader.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "game/app/GameApp.h"
 
-#include "framework/app/PathUtil.h"
 #include "framework/app/Random.h"
-#include "framework/app/StringUtil.h"
+#include "framework/base/PathUtil.h"
+#include "framework/base/StringUtil.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/resources/ResourceManagerException.h"
 #include "framework/widgets/WidgetManager.h"

@@ -2,7 +2,7 @@
 // application's header, current profile and hiscore tables through PrefStore.
 #include "game/app/GameApp.h"
 
-#include "framework/app/StringUtil.h"
+#include "framework/base/StringUtil.h"
 #include "game/core/DebugTrace.h"
 #include "game/core/MusicManager.h"
 #include "game/core/PrefStore.h"

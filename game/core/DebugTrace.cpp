@@ -1,6 +1,6 @@
 #include "game/core/DebugTrace.h"
 
-#include "framework/app/StringUtil.h"
+#include "framework/base/StringUtil.h"
 #include "platform/debug/DebugSink.h"
 
 #include <atomic>

@@ -1,9 +1,10 @@
 #include "game/core/FontRegistry.h"
 
-#include "framework/app/StringUtil.h"
+#include "framework/app/ZelkAppBase.h"
+#include "framework/base/PakFileAccess.h"
+#include "framework/base/StringUtil.h"
 #include "framework/fonts/FontData.h"
 #include "framework/fonts/ImageFont.h"
-#include "framework/resources/PakFileAccess.h"
 #include "framework/fonts/SysFont.h"
 
 #include <vector>

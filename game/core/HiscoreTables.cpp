@@ -1,6 +1,6 @@
 #include "game/core/HiscoreTables.h"
 
-#include "framework/app/StringUtil.h"
+#include "framework/base/StringUtil.h"
 #include "game/core/GameServices.h"
 #include "game/core/LocTable.h"
 #include "game/core/PrefFile.h"

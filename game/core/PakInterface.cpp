@@ -1,7 +1,7 @@
 #include "game/core/PakInterface.h"
 
-#include "framework/app/StringUtil.h"
-#include "framework/resources/PakLineReader.h"
+#include "framework/base/PakLineReader.h"
+#include "framework/base/StringUtil.h"
 #include "game/core/PakDirectory.h"
 #include "platform/files/DiskFiles.h"
 

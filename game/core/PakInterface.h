@@ -1,5 +1,5 @@
 #pragma once
-#include "framework/resources/PakInterface.h"
+#include "framework/base/PakInterface.h"
 #include "game/core/PakCollection.h"
 #include "game/core/PakRecord.h"
 

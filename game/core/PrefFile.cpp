@@ -1,6 +1,6 @@
 #include "game/core/PrefFile.h"
 
-#include "framework/app/Utf16.h"
+#include "framework/base/Utf16.h"
 
 #include <cmath>
 #include <cstring>

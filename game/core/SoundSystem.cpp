@@ -1,5 +1,5 @@
 #include "game/core/SoundSystem.h"
-#include "framework/resources/PakFileAccess.h"
+#include "framework/base/PakFileAccess.h"
 #include "game/core/DebugTrace.h"
 #include "platform/Platform.h"
 

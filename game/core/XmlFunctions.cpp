@@ -1,7 +1,7 @@
 #include "game/core/XmlFunctions.h"
 
-#include "framework/app/StringUtil.h"
-#include "framework/resources/PakFileAccess.h"
+#include "framework/base/PakFileAccess.h"
+#include "framework/base/StringUtil.h"
 #include "game/core/WideText.h"
 
 #include <cstdarg>

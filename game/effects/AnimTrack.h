@@ -2,7 +2,7 @@
 // One timer of an effect: a position in seconds moving over 0..length, which
 // fires the callbacks of the points and ranges it passes. Every operation
 // holds gAnimTrackLock; callbacks run under it and may re-enter.
-#include "framework/app/CriticalSection.h"
+#include "framework/base/CriticalSection.h"
 #include "game/core/XmlFunctions.h"
 #include "game/effects/AnimRecords.h"
 

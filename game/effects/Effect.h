@@ -3,7 +3,7 @@
 // callbacks under parameter ids, and named messages that start, stop, pause
 // and resume timers or call a function. Update holds gEffectLock, then each
 // track takes gAnimTrackLock: always in that order.
-#include "framework/app/CriticalSection.h"
+#include "framework/base/CriticalSection.h"
 #include "game/core/XmlFunctions.h"
 #include "game/effects/EffectCallback.h"
 

@@ -1,6 +1,6 @@
 #include "game/effects/EffectFile.h"
 
-#include "framework/app/StringUtil.h"
+#include "framework/base/StringUtil.h"
 #include "game/core/DebugTrace.h"
 #include "game/effects/Effect.h"
 

@@ -3,7 +3,7 @@
 // them; it owns the systems. One lock guards the table and every system's
 // update, drawing and clearing, since the loading screen's thread advances
 // them while the main thread files and clears them.
-#include "framework/app/CriticalSection.h"
+#include "framework/base/CriticalSection.h"
 
 #include <map>
 

@@ -1,6 +1,6 @@
 #include "game/flow/MainMenu.h"
 
-#include "framework/resources/PakFileAccess.h"
+#include "framework/base/PakFileAccess.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/flow/GameScreens.h"
 #include "game/core/ProfileTexts.h"

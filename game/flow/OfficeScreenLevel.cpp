@@ -1,6 +1,6 @@
 // The office screen's loading: the office file once, a level file per level,
 // and what a level leaves behind cleared before the next.
-#include "framework/app/StringUtil.h"
+#include "framework/base/StringUtil.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/core/DebugTrace.h"
 #include "game/flow/GameScreens.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "framework/app/CriticalSection.h"
+#include "framework/base/CriticalSection.h"
 
 // While a level loads, the loading screen's thread runs whole application
 // steps and holds this lock around each; the main thread holds it while it

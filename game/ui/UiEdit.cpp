@@ -1,8 +1,8 @@
 #include "game/ui/UiEdit.h"
 
-#include "framework/app/StringUtil.h"
 #include "framework/app/ZelkAppBase.h"
-#include "framework/fonts/Font.h"
+#include "framework/base/StringUtil.h"
+#include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/WidgetManager.h"
@@ -174,7 +174,7 @@ void UiEdit::ProcessKey(int key, char16_t c)
         mAnchor = mCaret;
     const std::wstring beforeText = mText;
     const int beforeCaret = mCaret, beforeAnchor = mAnchor;
-    Zelk::ZelkAppBase* app = mWidgetManager ? mWidgetManager->mApp : Zelk::gAppBase;
+    Zelk::ZelkAppBase* app = mWidgetManager ? static_cast<Zelk::ZelkAppBase*>(mWidgetManager->mApp) : Zelk::gAppBase;
     Zelk::Font* font = mLayers.GetNormalFont();
     const int length = int(mText.size());
 
@@ -301,7 +301,7 @@ bool UiEdit::WantsFocus() { return true; }
 
 void UiEdit::PlaceSystemCaret()
 {
-    Zelk::ZelkAppBase* app = mWidgetManager ? mWidgetManager->mApp : Zelk::gAppBase;
+    Zelk::ZelkAppBase* app = mWidgetManager ? static_cast<Zelk::ZelkAppBase*>(mWidgetManager->mApp) : Zelk::gAppBase;
     plat::WindowSystem* windows = plat::Get().windows;
     if (!app || !windows)
         return;
@@ -314,7 +314,7 @@ void UiEdit::PlaceSystemCaret()
 void UiEdit::GotFocus()
 {
     Zelk::Widget::GotFocus();
-    Zelk::ZelkAppBase* app = mWidgetManager ? mWidgetManager->mApp : Zelk::gAppBase;
+    Zelk::ZelkAppBase* app = mWidgetManager ? static_cast<Zelk::ZelkAppBase*>(mWidgetManager->mApp) : Zelk::gAppBase;
     plat::WindowSystem* windows = plat::Get().windows;
     if (app && app->mTabletPC && windows) {
         windows->CreateSystemCaret(app->mMainWindow.load());
@@ -329,7 +329,7 @@ void UiEdit::GotFocus()
 void UiEdit::LostFocus()
 {
     Zelk::Widget::LostFocus();
-    Zelk::ZelkAppBase* app = mWidgetManager ? mWidgetManager->mApp : Zelk::gAppBase;
+    Zelk::ZelkAppBase* app = mWidgetManager ? static_cast<Zelk::ZelkAppBase*>(mWidgetManager->mApp) : Zelk::gAppBase;
     plat::WindowSystem* windows = plat::Get().windows;
     if (app && app->mTabletPC && windows) {
         windows->ShowSystemCaret(app->mMainWindow.load(), false);
@@ -344,7 +344,7 @@ void UiEdit::Update()
     UiElement::Update();
     if (!mHasFocus)
         return;
-    Zelk::ZelkAppBase* app = mWidgetManager ? mWidgetManager->mApp : Zelk::gAppBase;
+    Zelk::ZelkAppBase* app = mWidgetManager ? static_cast<Zelk::ZelkAppBase*>(mWidgetManager->mApp) : Zelk::gAppBase;
     if (app && app->mTabletPC)
         PlaceSystemCaret();
     if (++mBlinkCounter > kBlinkPeriod) {

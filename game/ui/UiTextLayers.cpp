@@ -1,6 +1,6 @@
 #include "game/ui/UiTextLayers.h"
 
-#include "framework/fonts/Font.h"
+#include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "game/core/UiLook.h"
 

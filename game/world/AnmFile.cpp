@@ -1,6 +1,6 @@
 #include "game/world/AnmFile.h"
 
-#include "framework/resources/PakFileAccess.h"
+#include "framework/base/PakFileAccess.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "game/world/AnmPlayer.h"
 
-#include "framework/app/PathUtil.h"
+#include "framework/base/PathUtil.h"
 #include "game/core/DebugTrace.h"
 #include "game/effects/AnimCallbacks.h"
 #include "game/effects/AnimTrack.h"

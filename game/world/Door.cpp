@@ -1,6 +1,6 @@
 #include "game/world/Door.h"
 
-#include "framework/app/StringUtil.h"
+#include "framework/base/StringUtil.h"
 #include "game/world/Person.h"
 #include "game/world/SceneObjectList.h"
 

@@ -1,6 +1,6 @@
 #include "game/world/ObjectPart.h"
 
-#include "framework/app/PathUtil.h"
+#include "framework/base/PathUtil.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/Rect.h"

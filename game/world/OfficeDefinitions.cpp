@@ -1,6 +1,6 @@
 #include "game/world/OfficeDefinitions.h"
 
-#include "framework/app/StringUtil.h"
+#include "framework/base/StringUtil.h"
 #include "game/core/DebugTrace.h"
 #include "game/world/NamedObjects.h"
 #include "game/world/ObjectFactory.h"

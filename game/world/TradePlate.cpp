@@ -1,6 +1,6 @@
 #include "game/world/TradePlate.h"
 
-#include "framework/app/StringUtil.h"
+#include "framework/base/StringUtil.h"
 #include "game/world/SceneObjectList.h"
 #include "game/world/Worker.h"
 

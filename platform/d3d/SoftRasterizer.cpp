@@ -100,158 +100,6 @@ inline int Address(int64_t i, int size, bool wrap)
     return int(i < 0 ? 0 : i >= size ? size - 1 : i);
 }
 
-// The two halves of a bilinear blend, weights out of 256.
-inline uint32_t Lerp(uint32_t c0, uint32_t c1, uint32_t f)
-{
-    const uint32_t g = 256 - f;
-    const uint32_t rb = (((c0 & 0x00FF00FF) * g + (c1 & 0x00FF00FF) * f) >> 8) & 0x00FF00FF;
-    const uint32_t ag = ((((c0 >> 8) & 0x00FF00FF) * g + ((c1 >> 8) & 0x00FF00FF) * f)) & 0xFF00FF00;
-    return rb | ag;
-}
-
-// A stretch row from the texture row's columns blended vertically: pixel i
-// at u + i x du (16.16 texels) takes Lerp of the two columns around it, for
-// as long as both lie inside the row, four pixels at a time. Returns how many
-// pixels it made; the caller makes the rest as Lerp and the sampling do.
-#if defined(__x86_64__)
-// Eight pixels at a time: where the first and the last pixel of a group take
-// columns inside the row, so do those between (u moves one way); their
-// positions then fit 32-bit lanes (rows are narrower than 32768 texels).
-__attribute__((target("avx2"))) int LerpColumnsAvx2(uint32_t* out, const uint32_t* columns, int n, int64_t u,
-                                                     int64_t du, uint64_t w)
-{
-    if (w >= 32768 || du > 0x10000000 || du < -0x10000000)
-        return 0;
-    const __m256i zero = _mm256_setzero_si256(), k256 = _mm256_set1_epi16(256);
-    const __m256i steps = _mm256_mullo_epi32(_mm256_set1_epi32(int32_t(du)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const int64_t first = u + du * i - 0x8000, last = first + du * 7;
-        if (uint64_t(first >> 16) >= w - 1 || uint64_t(last >> 16) >= w - 1)
-            break;
-        const __m256i su = _mm256_add_epi32(_mm256_set1_epi32(int32_t(first)), steps);
-        const __m256i at = _mm256_srai_epi32(su, 16);
-        const __m256i f = _mm256_srli_epi32(_mm256_add_epi32(_mm256_and_si256(su, _mm256_set1_epi32(0xFFFF)),
-                                                             _mm256_set1_epi32(0x80)),
-                                            8);
-        const __m256i c0 = _mm256_i32gather_epi32(reinterpret_cast<const int*>(columns), at, 4);
-        const __m256i c1 = _mm256_i32gather_epi32(reinterpret_cast<const int*>(columns + 1), at, 4);
-        // Each pixel's weight in the four 16-bit lanes of its channels.
-        const __m256i f2 = _mm256_or_si256(f, _mm256_slli_epi32(f, 16));
-        const __m256i fLo = _mm256_unpacklo_epi32(f2, f2), fHi = _mm256_unpackhi_epi32(f2, f2);
-        const __m256i lo = _mm256_srli_epi16(
-            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(c0, zero), _mm256_sub_epi16(k256, fLo)),
-                             _mm256_mullo_epi16(_mm256_unpacklo_epi8(c1, zero), fLo)),
-            8);
-        const __m256i hi = _mm256_srli_epi16(
-            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(c0, zero), _mm256_sub_epi16(k256, fHi)),
-                             _mm256_mullo_epi16(_mm256_unpackhi_epi8(c1, zero), fHi)),
-            8);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
-    }
-    return i;
-}
-#endif
-
-#if defined(__x86_64__)
-// Lerp of two whole rows by one weight f, eight pixels at a time: per
-// 16-bit lane (c0 x (256 - f) + c1 x f) >> 8, whose sum stays below 65536.
-// Returns how many pixels it made.
-__attribute__((target("avx2"))) int LerpRowsAvx2(uint32_t* out, const uint32_t* r0, const uint32_t* r1, int n,
-                                                  uint32_t f)
-{
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i wf = _mm256_set1_epi16(int16_t(f)), wg = _mm256_set1_epi16(int16_t(256 - f));
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m256i c0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0 + i));
-        const __m256i c1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1 + i));
-        const __m256i lo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(c0, zero), wg),
-                                                              _mm256_mullo_epi16(_mm256_unpacklo_epi8(c1, zero), wf)),
-                                             8);
-        const __m256i hi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(c0, zero), wg),
-                                                              _mm256_mullo_epi16(_mm256_unpackhi_epi8(c1, zero), wf)),
-                                             8);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
-    }
-    return i;
-}
-#endif
-
-// Lerp of two whole rows by one weight: the columns of a stretch row.
-inline void LerpRows(uint32_t* out, const uint32_t* r0, const uint32_t* r1, int n, uint32_t f, RowLevel level)
-{
-    int i = 0;
-#if defined(__x86_64__)
-    if (level >= RowLevel::Avx2)
-        i = LerpRowsAvx2(out, r0, r1, n, f);
-#endif
-    for (; i < n; ++i)
-        out[i] = Lerp(r0[i], r1[i], f);
-}
-
-inline int LerpColumns(uint32_t* out, const uint32_t* columns, int n, int64_t u, int64_t du, uint64_t w)
-{
-    int i = 0;
-#if defined(__x86_64__)
-    if (plat::CpuHasAvx2())
-        i = LerpColumnsAvx2(out, columns, n, u, du, w);
-#endif
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), k256 = _mm_set1_epi16(256);
-    for (; i + 4 <= n; i += 4) {
-        uint32_t at[4], f[4];
-        bool inside = true;
-        for (int k = 0; k < 4; ++k) {
-            const int64_t su = u + du * (i + k) - 0x8000, iu = su >> 16;
-            inside = inside && uint64_t(iu) < w - 1;
-            at[k] = uint32_t(iu);
-            f[k] = uint32_t(((su & 0xFFFF) + 0x80) >> 8);
-        }
-        if (!inside)
-            break;
-        const __m128i c0 = _mm_set_epi32(int(columns[at[3]]), int(columns[at[2]]), int(columns[at[1]]), int(columns[at[0]]));
-        const __m128i c1 =
-            _mm_set_epi32(int(columns[at[3] + 1]), int(columns[at[2] + 1]), int(columns[at[1] + 1]), int(columns[at[0] + 1]));
-        // Per 16-bit lane (c0 x (256 - f) + c1 x f) >> 8, as Lerp's packed sums.
-        const __m128i fLo = _mm_set_epi16(short(f[1]), short(f[1]), short(f[1]), short(f[1]), short(f[0]), short(f[0]),
-                                          short(f[0]), short(f[0]));
-        const __m128i fHi = _mm_set_epi16(short(f[3]), short(f[3]), short(f[3]), short(f[3]), short(f[2]), short(f[2]),
-                                          short(f[2]), short(f[2]));
-        const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(c0, zero), _mm_sub_epi16(k256, fLo)),
-                                                        _mm_mullo_epi16(_mm_unpacklo_epi8(c1, zero), fLo)),
-                                          8);
-        const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(c0, zero), _mm_sub_epi16(k256, fHi)),
-                                                        _mm_mullo_epi16(_mm_unpackhi_epi8(c1, zero), fHi)),
-                                          8);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
-    }
-#endif
-    return i;
-}
-
-// Bilinear blend of the 2 x 2 texels at r0[0], r0[1] (one row) and r1[0],
-// r1[1] (the next): vertically by fv, then horizontally by fu (out of 256).
-inline uint32_t Bilinear(const uint32_t* r0, const uint32_t* r1, uint32_t fu, uint32_t fv)
-{
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0)), zero);
-    const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1)), zero);
-    // Every product and sum stays below 65536 in its 16-bit lane.
-    const __m128i column = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(int16_t(256 - fv))),
-                                                        _mm_mullo_epi16(bottom, _mm_set1_epi16(int16_t(fv)))),
-                                          8);
-    const __m128i weights = _mm_set_epi16(int16_t(fu), int16_t(fu), int16_t(fu), int16_t(fu), int16_t(256 - fu),
-                                          int16_t(256 - fu), int16_t(256 - fu), int16_t(256 - fu));
-    const __m128i weighted = _mm_mullo_epi16(column, weights);
-    const __m128i sum = _mm_srli_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), 8);
-    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sum, zero)));
-#else
-    return Lerp(Lerp(r0[0], r1[0], fv), Lerp(r0[1], r1[1], fv), fu);
-#endif
-}
-
 // 16-bit pixels: the 8-bit channels repeat their top bits, as ReadTarget
 // widens them; packing keeps the top bits.
 template <bool k555> inline uint32_t Expand16(uint32_t p)
@@ -886,66 +734,6 @@ template <bool k555> void OverRow16(uint16_t* d, const uint32_t* src, int n, Row
         Over16<k555>(d[i], src[i]);
 }
 
-// A row of texels combined with one diffuse colour, channel by channel:
-// Mul255(texel, factor) where the channel follows the texel (factor 255
-// gives the texel itself, the diffuse channel modulates it), and the bits of
-// `fixedMask` from `fixed` (channels that do not depend on the texel).
-// `factors` holds the four factors of a pixel in 16-bit lanes, blue first.
-// Returns how many pixels were done; the caller finishes the row.
-#if defined(__x86_64__)
-// Mul255 in each 16-bit lane: t x f + 128 stays below 65536, and so does its
-// sum with its own top byte.
-__attribute__((target("avx2"))) inline __m256i Mul255x16(__m256i t16, __m256i f, __m256i round)
-{
-    const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(t16, f), round);
-    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
-}
-
-__attribute__((target("avx2"))) int CombineFlatRowAvx2(uint32_t* px, int n, const uint16_t* factors,
-                                                        uint32_t fixedMask, uint32_t fixed)
-{
-    const __m256i zero = _mm256_setzero_si256(), round = _mm256_set1_epi16(128);
-    const __m256i f = _mm256_set_epi16(int16_t(factors[3]), int16_t(factors[2]), int16_t(factors[1]), int16_t(factors[0]),
-                                       int16_t(factors[3]), int16_t(factors[2]), int16_t(factors[1]), int16_t(factors[0]),
-                                       int16_t(factors[3]), int16_t(factors[2]), int16_t(factors[1]), int16_t(factors[0]),
-                                       int16_t(factors[3]), int16_t(factors[2]), int16_t(factors[1]), int16_t(factors[0]));
-    const __m256i keep = _mm256_set1_epi32(int32_t(~fixedMask)), put = _mm256_set1_epi32(int32_t(fixed & fixedMask));
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(px + i));
-        const __m256i m = _mm256_packus_epi16(Mul255x16(_mm256_unpacklo_epi8(t, zero), f, round),
-                                              Mul255x16(_mm256_unpackhi_epi8(t, zero), f, round));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(px + i), _mm256_or_si256(_mm256_and_si256(m, keep), put));
-    }
-    return i;
-}
-#endif
-
-int CombineFlatRow(uint32_t* px, int n, const uint16_t* factors, uint32_t fixedMask, uint32_t fixed, RowLevel level)
-{
-    int i = 0;
-#if defined(__x86_64__)
-    if (level >= RowLevel::Avx2)
-        i = CombineFlatRowAvx2(px, n, factors, fixedMask, fixed);
-#endif
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128);
-    const __m128i f = _mm_set_epi16(int16_t(factors[3]), int16_t(factors[2]), int16_t(factors[1]), int16_t(factors[0]),
-                                    int16_t(factors[3]), int16_t(factors[2]), int16_t(factors[1]), int16_t(factors[0]));
-    const __m128i keep = _mm_set1_epi32(int32_t(~fixedMask)), put = _mm_set1_epi32(int32_t(fixed & fixedMask));
-    auto mul = [&](__m128i t16) {
-        const __m128i x = _mm_add_epi16(_mm_mullo_epi16(t16, f), round);
-        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-    };
-    for (; i + 4 <= n; i += 4) {
-        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i));
-        const __m128i m = _mm_packus_epi16(mul(_mm_unpacklo_epi8(t, zero)), mul(_mm_unpackhi_epi8(t, zero)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(px + i), _mm_or_si128(_mm_and_si128(m, keep), put));
-    }
-#endif
-    return i;
-}
-
 // The texels from `column` on of the texture row at the 16.16 position v
 // when a span reads them straight from the texture (bilinear sampling only
 // on a row's centre), else null.
@@ -962,7 +750,67 @@ inline const uint32_t* TexelsAt(const RasterTexture& t, bool linear, int64_t col
     return t.texels + size_t(iv) * size_t(t.pitch) + size_t(column);
 }
 
+// A channel of the diffuse colour along a row: its 16.16 value at the
+// row's first pixel and its step to the next.
+struct ChannelRun {
+    int64_t start = 0, step = 0;
+    uint32_t At(int i) const { return uint32_t(std::clamp<int64_t>((start + step * i) >> 16, 0, 255)); }
+};
+
+// The run of a row that starts at x, from its pixel skip on.
+template <class Plane> ChannelRun RunAt(const Plane& p, double x, double y, int skip)
+{
+    const int64_t step = Round64(p.dx * 65536.0);
+    return {Round64(p.At(x, y) * 65536.0) + step * skip, step};
+}
+
+// The colour of a row whose diffuse colour varies across it, clamped to bytes.
+struct DiffuseRun {
+    ChannelRun a, r, g, b;
+    uint32_t At(int i) const { return a.At(i) << 24 | r.At(i) << 16 | g.At(i) << 8 | b.At(i); }
+};
+
 } // namespace
+
+// The texture as one row reads it, at 16.16 texel positions.
+struct SoftRasterizer::RowSampler {
+    RowSampler(const RasterTexture& t, bool linear, bool wrapU, bool wrapV)
+        : texels(t.texels), pitch(size_t(t.pitch)), w(uint64_t(t.width)), h(uint64_t(t.height)), width(t.width),
+          height(t.height), linear(linear), wrapU(wrapU), wrapV(wrapV)
+    {
+    }
+    // The texel at a position the addressing mode brings into the texture.
+    uint32_t At(int64_t iu, int64_t iv) const
+    {
+        return texels[size_t(Address(iv, height, wrapV)) * pitch + size_t(Address(iu, width, wrapU))];
+    }
+    // One sample: the nearest texel, or the bilinear blend of four. The
+    // addressing is needed only for samples that reach beyond the texture.
+    __attribute__((always_inline)) uint32_t Sample(int64_t uu, int64_t vv) const
+    {
+        if (!linear) {
+            const int64_t iu = uu >> 16, iv = vv >> 16;
+            if (uint64_t(iu) < w && uint64_t(iv) < h)
+                return texels[size_t(iv) * pitch + size_t(iu)];
+            return At(iu, iv);
+        }
+        const int64_t su = uu - 0x8000, sv = vv - 0x8000;
+        const int64_t iu = su >> 16, iv = sv >> 16;
+        const uint32_t fu = uint32_t(((su & 0xFFFF) + 0x80) >> 8), fv = uint32_t(((sv & 0xFFFF) + 0x80) >> 8);
+        if (uint64_t(iu) < w - 1 && uint64_t(iv) < h - 1) {
+            const uint32_t* r0 = texels + size_t(iv) * pitch + size_t(iu);
+            return Bilinear(r0, r0 + pitch, fu, fv);
+        }
+        const uint32_t r0[2] = {At(iu, iv), At(iu + 1, iv)}, r1[2] = {At(iu, iv + 1), At(iu + 1, iv + 1)};
+        return Bilinear(r0, r1, fu, fv);
+    }
+
+    const uint32_t* texels;
+    size_t pitch;
+    uint64_t w, h;
+    int width, height;
+    bool linear, wrapU, wrapV;
+};
 
 SoftRasterizer::SoftRasterizer(const RasterTarget& target, const D3DRenderStates& states,
                                const RasterTexture* texture, const Distort* distort)
@@ -1309,135 +1157,130 @@ const uint32_t* SoftRasterizer::DirectTexels(int64_t column, int64_t v) const
 void SoftRasterizer::ShadeRow(int y, int x0, int skip, int n, const Attributes& attrs, uint32_t* out)
 {
     const double cx = x0, cy = y;
-    uint32_t diffuse = attrs.color;
-    int64_t ca = 0, cr = 0, cg = 0, cb = 0, da = 0, dr = 0, dg = 0, db = 0;
-    if (!attrs.flatColor) {
-        auto start = [&](const Plane& p) { return int64_t(Round64(p.At(cx, cy) * 65536.0)); };
-        auto stepOf = [&](const Plane& p) { return int64_t(Round64(p.dx * 65536.0)); };
-        ca = start(attrs.a); cr = start(attrs.r); cg = start(attrs.g); cb = start(attrs.b);
-        da = stepOf(attrs.a); dr = stepOf(attrs.r); dg = stepOf(attrs.g); db = stepOf(attrs.b);
-        ca += da * skip; cr += dr * skip; cg += dg * skip; cb += db * skip;
-    }
-    auto clampByte = [](int64_t v) { return uint32_t(std::clamp<int64_t>(v >> 16, 0, 255)); };
-
-    if (!mTexture && attrs.flatColor) {
-        std::fill(out, out + n, Combine(0xFFFFFFFFu, diffuse));
-        return;
-    }
+    DiffuseRun gouraud;
+    if (!attrs.flatColor)
+        gouraud = {RunAt(attrs.a, cx, cy, skip), RunAt(attrs.r, cx, cy, skip), RunAt(attrs.g, cx, cy, skip),
+                   RunAt(attrs.b, cx, cy, skip)};
     if (!mTexture) {
-        for (int i = 0; i < n; ++i) {
-            if (!attrs.flatColor)
-                diffuse = clampByte(ca + da * i) << 24 | clampByte(cr + dr * i) << 16 | clampByte(cg + dg * i) << 8 |
-                          clampByte(cb + db * i);
-            out[i] = Combine(0xFFFFFFFFu, diffuse);
-        }
-        return;
-    }
-
-    const RasterTexture& t = *mTexture;
-    const int64_t du = Round64(attrs.u.dx * 65536.0), dv = Round64(attrs.v.dx * 65536.0);
-    int64_t u = Round64(attrs.u.At(cx, cy) * 65536.0) + du * skip;
-    int64_t v = Round64(attrs.v.At(cx, cy) * 65536.0) + dv * skip;
-    const bool plain = mTexelOnly && attrs.flatColor && diffuse == 0xFFFFFFFFu;
-    const uint64_t w = uint64_t(t.width), h = uint64_t(t.height);
-    const size_t pitch = size_t(t.pitch);
-    const uint32_t* texels = t.texels;
-    // Addressing is needed only for samples that reach beyond the texture.
-    auto at = [&](int64_t iu, int64_t iv) {
-        return texels[size_t(Address(iv, t.height, mWrapV)) * pitch + size_t(Address(iu, t.width, mWrapU))];
-    };
-    auto sample = [&](int64_t uu, int64_t vv) -> uint32_t {
-        if (!mLinear) {
-            const int64_t iu = uu >> 16, iv = vv >> 16;
-            if (uint64_t(iu) < w && uint64_t(iv) < h)
-                return texels[size_t(iv) * pitch + size_t(iu)];
-            return at(iu, iv);
-        }
-        const int64_t su = uu - 0x8000, sv = vv - 0x8000;
-        const int64_t iu = su >> 16, iv = sv >> 16;
-        const uint32_t fu = uint32_t(((su & 0xFFFF) + 0x80) >> 8), fv = uint32_t(((sv & 0xFFFF) + 0x80) >> 8);
-        if (uint64_t(iu) < w - 1 && uint64_t(iv) < h - 1) {
-            const uint32_t* r0 = texels + size_t(iv) * pitch + size_t(iu);
-            return Bilinear(r0, r0 + pitch, fu, fv);
-        }
-        const uint32_t r0[2] = {at(iu, iv), at(iu + 1, iv)}, r1[2] = {at(iu, iv + 1), at(iu + 1, iv + 1)};
-        return Bilinear(r0, r1, fu, fv);
-    };
-    // The texels of the row into out.
-    auto sampleRow = [&] {
-        if (mLinear && du == 0x10000 && dv == 0 && !mScalarRows && ((u - 0x8000 + 0x80) & 0xFF00) == 0 &&
-            ((v - 0x8000 + 0x80) & 0xFF00) == 0) {
-            // Texel for pixel on the texel centres (each weight 0 or 256): the
-            // bilinear samples are the texels themselves, a copy of one row.
-            const int64_t first = (u + 0x80) >> 16, row = (v + 0x80) >> 16;
-            if (first >= 0 && first + n <= int64_t(w) && row >= 0 && row < int64_t(h)) {
-                const uint32_t* r = texels + size_t(row) * pitch + size_t(first);
-                std::copy(r, r + n, out);
-                return;
-            }
-        }
-        if (mLinear && dv == 0 && !mScalarRows) {
-            // A row of a stretch: both texture rows and the vertical weight stay.
-            const int64_t sv = v - 0x8000, iv = sv >> 16;
-            const uint32_t fv = uint32_t(((sv & 0xFFFF) + 0x80) >> 8);
-            if (uint64_t(iv) < h - 1) {
-                const uint32_t* r0 = texels + size_t(iv) * pitch;
-                const uint32_t* r1 = r0 + pitch;
-                if (uint64_t(n) >= w) {
-                    // At least as many pixels as texels: the vertical half of
-                    // the blend is made once for each texel of the row, and
-                    // each pixel only blends its two columns (the same sums as
-                    // Bilinear takes).
-                    mColumns.resize(size_t(w));
-                    LerpRows(mColumns.data(), r0, r1, int(w), fv, mRowLevel);
-                    const uint32_t* columns = mColumns.data();
-                    // Four pixels at a time where both columns of each lie
-                    // inside the row, one at a time elsewhere.
-                    for (int i = 0; i < n;) {
-                        i += LerpColumns(out + i, columns, n - i, u + du * i, du, w);
-                        if (i == n)
-                            break;
-                        const int64_t ui = u + du * i, su = ui - 0x8000, iu = su >> 16;
-                        if (uint64_t(iu) < w - 1)
-                            out[i] = Lerp(columns[iu], columns[iu + 1], uint32_t(((su & 0xFFFF) + 0x80) >> 8));
-                        else
-                            out[i] = sample(ui, v);
-                        ++i;
-                    }
-                    return;
-                }
-                for (int i = 0; i < n; ++i, u += du) {
-                    const int64_t su = u - 0x8000, iu = su >> 16;
-                    if (uint64_t(iu) < w - 1)
-                        out[i] = Bilinear(r0 + iu, r1 + iu, uint32_t(((su & 0xFFFF) + 0x80) >> 8), fv);
-                    else
-                        out[i] = sample(u, v);
-                }
-                return;
-            }
-        }
-        if (!mLinear && dv == 0 && !mScalarRows && uint64_t(v >> 16) < h) {
-            // A row of a point-sampled stretch: one texture row throughout;
-            // texel for pixel inside the row, a copy.
-            const uint32_t* r = texels + size_t(v >> 16) * pitch;
-            const int64_t first = u >> 16;
-            if (du == 0x10000 && first >= 0 && first + n <= int64_t(w)) {
-                std::copy(r + first, r + first + n, out);
-                return;
-            }
-            for (int i = 0; i < n; ++i, u += du) {
-                const int64_t iu = u >> 16;
-                out[i] = uint64_t(iu) < w ? r[iu] : sample(u, v);
-            }
+        // The diffuse colour alone, combined as with a white texel.
+        if (attrs.flatColor) {
+            std::fill(out, out + n, Combine(0xFFFFFFFFu, attrs.color));
             return;
         }
-        for (int i = 0; i < n; ++i, u += du, v += dv)
-            out[i] = sample(u, v);
-    };
-    sampleRow();
-    if (plain)
+        for (int i = 0; i < n; ++i)
+            out[i] = Combine(0xFFFFFFFFu, gouraud.At(i));
         return;
-    if (attrs.flatColor && mFlatCombine && !mScalarRows) {
+    }
+    const RowSampler sampler{*mTexture, mLinear, mWrapU, mWrapV};
+    const int64_t du = Round64(attrs.u.dx * 65536.0), dv = Round64(attrs.v.dx * 65536.0);
+    SampleRow(sampler, Round64(attrs.u.At(cx, cy) * 65536.0) + du * skip, Round64(attrs.v.At(cx, cy) * 65536.0) + dv * skip,
+              du, dv, n, out);
+    if (mTexelOnly && attrs.flatColor && attrs.color == 0xFFFFFFFFu)
+        return; // the texels are the colours
+    if (attrs.flatColor) {
+        CombineFlatColor(out, n, attrs.color);
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+        out[i] = Combine(out[i], gouraud.At(i));
+}
+
+void SoftRasterizer::SampleRow(const RowSampler& sampler, int64_t u, int64_t v, int64_t du, int64_t dv, int n,
+                               uint32_t* out)
+{
+    // The rows of a stretch (v the same for every pixel) have forms of their
+    // own while their texture rows lie inside the texture.
+    if (dv == 0 && !mScalarRows) {
+        if (mLinear ? LinearStretchRow(sampler, u, v, du, n, out) : PointStretchRow(sampler, u, v, du, n, out))
+            return;
+    }
+    for (int i = 0; i < n; ++i, u += du, v += dv)
+        out[i] = sampler.Sample(u, v);
+}
+
+bool SoftRasterizer::LinearStretchRow(const RowSampler& sampler, int64_t u, int64_t v, int64_t du, int n,
+                                      uint32_t* out)
+{
+    const uint64_t w = sampler.w, h = sampler.h;
+    if (du == 0x10000 && ((u - 0x8000 + 0x80) & 0xFF00) == 0 && ((v - 0x8000 + 0x80) & 0xFF00) == 0) {
+        // Texel for pixel on the texel centres (each weight 0 or 256): the
+        // bilinear samples are the texels themselves, a copy of one row.
+        const int64_t first = (u + 0x80) >> 16, row = (v + 0x80) >> 16;
+        if (first >= 0 && first + n <= int64_t(w) && row >= 0 && row < int64_t(h)) {
+            const uint32_t* r = sampler.texels + size_t(row) * sampler.pitch + size_t(first);
+            std::copy(r, r + n, out);
+            return true;
+        }
+    }
+    // Both texture rows and the vertical weight stay along the row.
+    const int64_t sv = v - 0x8000, iv = sv >> 16;
+    const uint32_t fv = uint32_t(((sv & 0xFFFF) + 0x80) >> 8);
+    if (uint64_t(iv) >= h - 1)
+        return false;
+    const uint32_t* r0 = sampler.texels + size_t(iv) * sampler.pitch;
+    const uint32_t* r1 = r0 + sampler.pitch;
+    if (uint64_t(n) >= w) {
+        StretchFromColumns(sampler, r0, r1, fv, u, v, du, n, out);
+        return true;
+    }
+    for (int i = 0; i < n; ++i, u += du) {
+        const int64_t su = u - 0x8000, iu = su >> 16;
+        if (uint64_t(iu) < w - 1)
+            out[i] = Bilinear(r0 + iu, r1 + iu, uint32_t(((su & 0xFFFF) + 0x80) >> 8), fv);
+        else
+            out[i] = sampler.Sample(u, v);
+    }
+    return true;
+}
+
+void SoftRasterizer::StretchFromColumns(const RowSampler& sampler, const uint32_t* r0, const uint32_t* r1,
+                                        uint32_t fv, int64_t u, int64_t v, int64_t du, int n, uint32_t* out)
+{
+    // At least as many pixels as texels: the vertical half of the blend is
+    // made once for each texel of the row, and each pixel only blends its two
+    // columns (the same sums as Bilinear takes).
+    const uint64_t w = sampler.w;
+    mColumns.resize(size_t(w));
+    LerpRows(mColumns.data(), r0, r1, int(w), fv, mRowLevel);
+    const uint32_t* columns = mColumns.data();
+    // Four pixels at a time where both columns of each lie inside the row,
+    // one at a time elsewhere.
+    for (int i = 0; i < n;) {
+        i += LerpColumns(out + i, columns, n - i, u + du * i, du, w);
+        if (i == n)
+            break;
+        const int64_t ui = u + du * i, su = ui - 0x8000, iu = su >> 16;
+        if (uint64_t(iu) < w - 1)
+            out[i] = Lerp(columns[iu], columns[iu + 1], uint32_t(((su & 0xFFFF) + 0x80) >> 8));
+        else
+            out[i] = sampler.Sample(ui, v);
+        ++i;
+    }
+}
+
+bool SoftRasterizer::PointStretchRow(const RowSampler& sampler, int64_t u, int64_t v, int64_t du, int n,
+                                     uint32_t* out)
+{
+    // One texture row throughout; texel for pixel inside the row, a copy.
+    if (uint64_t(v >> 16) >= sampler.h)
+        return false;
+    const uint32_t* r = sampler.texels + size_t(v >> 16) * sampler.pitch;
+    const int64_t first = u >> 16;
+    if (du == 0x10000 && first >= 0 && first + n <= int64_t(sampler.w)) {
+        std::copy(r + first, r + first + n, out);
+        return true;
+    }
+    for (int i = 0; i < n; ++i, u += du) {
+        const int64_t iu = u >> 16;
+        out[i] = uint64_t(iu) < sampler.w ? r[iu] : sampler.Sample(u, v);
+    }
+    return true;
+}
+
+void SoftRasterizer::CombineFlatColor(uint32_t* out, int n, uint32_t diffuse) const
+{
+    int i = 0;
+    if (mFlatCombine && !mScalarRows) {
         uint16_t factors[4];
         uint32_t fixedMask = 0, fixed = 0;
         // Channels 0-2 follow the colour operation, 3 the alpha one.
@@ -1450,16 +1293,10 @@ void SoftRasterizer::ShadeRow(int y, int x0, int skip, int n, const Attributes& 
                 fixed |= Combine(0, diffuse) & (0xFFu << (8 * c));
             }
         }
-        for (int i = CombineFlatRow(out, n, factors, fixedMask, fixed, mRowLevel); i < n; ++i)
-            out[i] = Combine(out[i], diffuse);
-        return;
+        i = CombineFlatRow(out, n, factors, fixedMask, fixed, mRowLevel);
     }
-    for (int i = 0; i < n; ++i) {
-        if (!attrs.flatColor)
-            diffuse = clampByte(ca + da * i) << 24 | clampByte(cr + dr * i) << 16 | clampByte(cg + dg * i) << 8 |
-                      clampByte(cb + db * i);
+    for (; i < n; ++i)
         out[i] = Combine(out[i], diffuse);
-    }
 }
 
 void SoftRasterizer::DrawSpan(int y, int x0, int x1, const Attributes& attrs)

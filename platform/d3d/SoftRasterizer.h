@@ -9,6 +9,7 @@
 // never both draw a pixel of it, and none is missed). Texel centres lie at
 // (i + 0.5) / size, so a quad biased by -0.5 samples texel i at pixel i.
 #include "platform/d3d/Direct3D.h"
+#include "platform/d3d/ShadeRows.h"
 
 #include <climits>
 #include <cstdint>
@@ -28,10 +29,6 @@ struct RasterTarget {
     // others keep theirs. Spans start at the clip, as without a scissor.
     int scissorLeft = INT_MIN, scissorTop = INT_MIN, scissorRight = INT_MAX, scissorBottom = INT_MAX;
 };
-
-// The widest row kernels a rasteriser uses: chosen once, from the processor
-// and the settings' demand for the scalar forms.
-enum class RowLevel { Scalar, Sse2, Avx2, Avx512 };
 
 struct RasterTexture {
     const uint32_t* texels = nullptr; // ARGB
@@ -75,9 +72,23 @@ private:
     void SetupTexture(const D3DTLVertex& base, Attributes& attrs) const;
     // A span [x0, x1) of row y, written where the scissor allows.
     void DrawSpan(int y, int x0, int x1, const Attributes& attrs);
-    // The n pixels from x0 + skip on of a row that starts at x0: what the
-    // row from x0 gives them.
+    // The n pixels from x0 + skip on of a row that starts at x0, before
+    // blending: the texels (or a white texel) combined with the diffuse
+    // colour, as the row from x0 gives them.
     void ShadeRow(int y, int x0, int skip, int n, const Attributes& attrs, uint32_t* out);
+    struct RowSampler;
+    // The texels of the row: pixel i samples at (u + i x du, v + i x dv).
+    void SampleRow(const RowSampler& sampler, int64_t u, int64_t v, int64_t du, int64_t dv, int n, uint32_t* out);
+    // The rows of a bilinear and of a point-sampled stretch (dv = 0); false
+    // (nothing written) when the row's texture rows are not inside the
+    // texture. StretchFromColumns: a bilinear one of at least as many pixels
+    // as the texture row has texels, from that row's vertical blend.
+    bool LinearStretchRow(const RowSampler& sampler, int64_t u, int64_t v, int64_t du, int n, uint32_t* out);
+    void StretchFromColumns(const RowSampler& sampler, const uint32_t* r0, const uint32_t* r1, uint32_t fv, int64_t u,
+                            int64_t v, int64_t du, int n, uint32_t* out);
+    bool PointStretchRow(const RowSampler& sampler, int64_t u, int64_t v, int64_t du, int n, uint32_t* out);
+    // Texels combined with one diffuse colour, in place.
+    void CombineFlatColor(uint32_t* out, int n, uint32_t diffuse) const;
     // A span of n pixels whose texels come straight from the texture, at
     // 16.16 texel positions u and v: the texel column it starts at (-1 when
     // no row of it can), and the texels of a row at v (null when that row

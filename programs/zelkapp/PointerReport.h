@@ -1,6 +1,6 @@
 #pragma once
-#include "framework/app/StringUtil.h"
 #include "framework/app/ZelkAppBase.h"
+#include "framework/base/StringUtil.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/Widget.h"
 #include "platform/Platform.h"

@@ -1,7 +1,7 @@
 #include "FileFormRules.h"
 
 #include "XmlRead.h"
-#include "framework/app/Utf16.h"
+#include "framework/base/Utf16.h"
 
 namespace contentgen {
 

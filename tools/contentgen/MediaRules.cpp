@@ -3,7 +3,7 @@
 #include "XmlRead.h"
 
 #include "assets/Scratch.h"
-#include "framework/app/Utf16.h"
+#include "framework/base/Utf16.h"
 #include "framework/fonts/DescParser.h"
 #include "framework/resources/ImageLib.h"
 #include "platform/Platform.h"

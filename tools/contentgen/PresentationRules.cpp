@@ -3,7 +3,7 @@
 #include "FontDescReader.h"
 #include "ReadabilityRule.h"
 #include "XmlRead.h"
-#include "framework/app/Utf16.h"
+#include "framework/base/Utf16.h"
 
 #include <algorithm>
 #include <cmath>

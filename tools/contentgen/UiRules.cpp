@@ -7,7 +7,7 @@
 #include "ReadabilityRule.h"
 #include "UiFile.h"
 #include "XmlRead.h"
-#include "framework/app/Utf16.h"
+#include "framework/base/Utf16.h"
 #include "framework/fonts/DescParser.h"
 
 #include <algorithm>

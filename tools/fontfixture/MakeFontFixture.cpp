@@ -9,8 +9,8 @@
 //   Outline (tag OUTLINE): a black outline under Main;
 //   Bold (tag BOLD): Main again one pixel to the right;
 //   Large (point sizes from 18, made for 24) and LargeOutline (tag OUTLINE).
-#include "framework/app/StringUtil.h"
-#include "framework/app/Utf16.h"
+#include "framework/base/StringUtil.h"
+#include "framework/base/Utf16.h"
 #include "platform/text/FreeTypeTextDevice.h"
 #include "tests/framework/graphics/PngFile.h"
 

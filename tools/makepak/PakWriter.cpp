@@ -1,6 +1,6 @@
 #include "tools/makepak/PakWriter.h"
 
-#include "framework/app/Utf16.h"
+#include "framework/base/Utf16.h"
 #include "game/core/PakDirectory.h"
 #include "platform/files/FolderSearch.h"
 #include "platform/text/Utf8.h"

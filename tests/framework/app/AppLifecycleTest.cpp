@@ -1,10 +1,10 @@
 #include "AppFixture.h"
-#include "framework/app/PathUtil.h"
-#include "framework/app/StringUtil.h"
-#include "platform/app/ExitCodes.h"
+#include "framework/base/PathUtil.h"
+#include "framework/base/StringUtil.h"
 #include "framework/graphics/D3DInterface.h"
 #include "framework/graphics/D3DTester.h"
 #include "framework/sound/MusicInterface.h"
+#include "platform/app/ExitCodes.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -1,5 +1,5 @@
 #include "AppFixture.h"
-#include "framework/app/StringUtil.h"
+#include "framework/base/StringUtil.h"
 #include "platform/settings/FileSettingsStore.h"
 #include "tests/support/TempDir.h"
 

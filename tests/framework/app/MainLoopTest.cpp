@@ -1,5 +1,5 @@
 #include "AppFixture.h"
-#include "framework/app/StringUtil.h"
+#include "framework/base/StringUtil.h"
 #include "framework/graphics/DDImage.h"
 #include "platform/clock/Clock.h"
 #include "platform/window/InputTranslator.h"

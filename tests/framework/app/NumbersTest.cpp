@@ -1,7 +1,7 @@
-#include "framework/app/CriticalSection.h"
 #include "framework/app/MersenneTwister.h"
 #include "framework/app/Random.h"
-#include "framework/app/Ratio.h"
+#include "framework/base/CriticalSection.h"
+#include "framework/base/Ratio.h"
 
 #include <atomic>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "framework/app/PathUtil.h"
+#include "framework/base/PathUtil.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "framework/app/StringUtil.h"
-#include "framework/app/Utf16.h"
+#include "framework/base/StringUtil.h"
+#include "framework/base/Utf16.h"
 
 #include <gtest/gtest.h>
 

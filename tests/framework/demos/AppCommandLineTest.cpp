@@ -1,7 +1,7 @@
 // The command line as the application object takes it: the text after the
 // program path, the switches, and the fatal error for one it does not know.
 #include "DemoAppFixture.h"
-#include "framework/app/StringUtil.h"
+#include "framework/base/StringUtil.h"
 #include "platform/app/ExitCodes.h"
 
 using namespace Zelk;

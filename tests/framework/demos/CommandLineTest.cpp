@@ -1,5 +1,5 @@
 #include "framework/app/CommandLineOptions.h"
-#include "framework/app/PathUtil.h"
+#include "framework/base/PathUtil.h"
 #include "platform/cmdline/CommandLine.h"
 #include "tests/support/TempDir.h"
 

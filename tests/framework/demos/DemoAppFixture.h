@@ -2,7 +2,7 @@
 // An application that takes the demo switches from its command line and
 // writes down, with the update count, what reaches its probe widget and what
 // its own notes say.
-#include "framework/app/StringUtil.h"
+#include "framework/base/StringUtil.h"
 #include "tests/framework/app/AppFixture.h"
 
 #include <atomic>

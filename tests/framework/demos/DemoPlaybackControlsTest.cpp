@@ -1,7 +1,7 @@
 // The demo player's controls: speed, pause, single step, jumps with the
 // fast-forward, and the marker list and jump-to-time dialogs.
 #include "DemoAppFixture.h"
-#include "framework/app/StringUtil.h"
+#include "framework/base/StringUtil.h"
 #include "framework/sound/DSoundManager.h"
 #include "platform/settings/SettingsStore.h"
 #include "tests/support/TempDir.h"

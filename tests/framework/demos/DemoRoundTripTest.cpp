@@ -5,7 +5,7 @@
 #include "framework/app/DemoFile.h"
 #include "framework/app/MersenneTwister.h"
 #include "framework/app/Random.h"
-#include "framework/app/StringUtil.h"
+#include "framework/base/StringUtil.h"
 #include "platform/app/ExitCodes.h"
 #include "platform/settings/SettingsStore.h"
 #include "tests/support/TempDir.h"

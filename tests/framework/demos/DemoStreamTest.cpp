@@ -1,7 +1,7 @@
 // The demo stream as the application writes and reads it: record layout,
 // the replay of input records, the hooks and the end of the stream.
 #include "DemoAppFixture.h"
-#include "framework/app/StringUtil.h"
+#include "framework/base/StringUtil.h"
 #include "platform/settings/SettingsStore.h"
 #include "tests/support/TempDir.h"
 

@@ -1,5 +1,5 @@
 #include "framework/app/ModValRegistry.h"
-#include "framework/app/StringUtil.h"
+#include "framework/base/StringUtil.h"
 #include "platform/NullPlatform.h"
 #include "tests/support/TempDir.h"
 

@@ -1,12 +1,12 @@
 // The main window and the display together: the fall-backs by result code and
 // forced flags, and the recovery after a failed present.
 #include "AppFixture.h"
-#include "framework/app/StringUtil.h"
-#include "platform/app/ExitCodes.h"
+#include "framework/base/StringUtil.h"
 #include "framework/graphics/D3DInterface.h"
 #include "framework/graphics/DDImage.h"
-#include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/DDInterface.h"
+#include "framework/graphics/MemoryImage.h"
+#include "platform/app/ExitCodes.h"
 #include "platform/ddraw/DirectDraw.h"
 
 using namespace Zelk;

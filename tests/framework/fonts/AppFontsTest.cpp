@@ -2,6 +2,7 @@
 // image and copied fonts, and the default label fonts of buttons and dialogs.
 #include "FontTestSupport.h"
 
+#include "framework/app/AppResourceHost.h"
 #include "framework/fonts/FontData.h"
 #include "framework/fonts/ImageFont.h"
 #include "framework/fonts/SysFont.h"
@@ -26,7 +27,7 @@ TEST(AppFonts, TheResourceManagerMakesEachKindOfFont)
                                "</Resources><Resources id=\"Broken\">"
                                "<Font id=\"NONE\" path=\"" + dir / "missing.txt" + "\"/>"
                                "</Resources></ResourceManifest>");
-    ResourceManager manager(&test.app);
+    ResourceManager manager(&test.app, std::make_unique<AppResourceHost>(&test.app));
     ASSERT_TRUE(manager.ParseResourcesFile(dir / "resources.xml")) << manager.GetErrorText();
     ASSERT_TRUE(manager.LoadResources("Fonts")) << manager.GetErrorText();
 
@@ -52,7 +53,7 @@ TEST(AppFonts, TheResourceManagerMakesEachKindOfFont)
 
 namespace {
 
-Font* KeepMine(ZelkAppBase*, const std::string&, int, int)
+Font* KeepMine(WidgetHost*, const std::string&, int, int)
 {
     return nullptr;
 }

@@ -3,8 +3,8 @@
 // or 32-bit pixels in rows wider than the image, a lock count, a device
 // context that (as on the display) cannot be had while the surface is locked,
 // and switches that make each step fail. Logs the steps it is asked for.
-#include "framework/fonts/TextSurface.h"
 #include "framework/graphics/Image.h"
+#include "framework/graphics/TextSurface.h"
 #include "platform/text/TextDevice.h"
 
 #include <cstring>

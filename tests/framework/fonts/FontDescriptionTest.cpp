@@ -2,7 +2,7 @@
 // the exact error reports with their line numbers.
 #include "FontTestSupport.h"
 
-#include "framework/app/StringUtil.h"
+#include "framework/base/StringUtil.h"
 #include "framework/fonts/FontData.h"
 #include "framework/fonts/ImageFont.h"
 #include "tools/hostilefiles/TextBombs.h"

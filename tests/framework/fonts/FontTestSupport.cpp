@@ -1,6 +1,6 @@
 #include "FontTestSupport.h"
 
-#include "framework/app/Utf16.h"
+#include "framework/base/Utf16.h"
 #include "framework/fonts/FontData.h"
 #include "framework/fonts/FontImageLoader.h"
 #include "framework/fonts/ImageFont.h"
@@ -45,7 +45,7 @@ void TestImages::Add(const std::string& path, std::unique_ptr<MemoryImage> image
     record.mImage = image.release();
 }
 
-bool TestImages::Load(ZelkAppBase*, const std::string& path, SharedImageRef& out, bool& isNew)
+bool TestImages::Load(GraphicsHost*, const std::string& path, SharedImageRef& out, bool& isNew)
 {
     TestImages* self = gCurrent;
     self->asked.push_back(path);

@@ -39,7 +39,7 @@ public:
     std::vector<std::string> asked;
 
 private:
-    static bool Load(Zelk::ZelkAppBase* app, const std::string& path, Zelk::SharedImageRef& out, bool& isNew);
+    static bool Load(Zelk::GraphicsHost* app, const std::string& path, Zelk::SharedImageRef& out, bool& isNew);
     std::map<std::string, Zelk::SharedImage> mRecords;
     std::map<std::string, bool> mServed;
 };

@@ -2,7 +2,7 @@
 // 'a', 'b' and 'c' are 4 x 6 cells of one colour each in a 12 x 6 image.
 #include "FontTestSupport.h"
 
-#include "framework/app/StringUtil.h"
+#include "framework/base/StringUtil.h"
 #include "framework/fonts/FontData.h"
 #include "framework/fonts/ImageFont.h"
 #include "framework/fonts/TextRenderPool.h"

@@ -3,7 +3,7 @@
 // with wrapped, colour-coded text in both kinds of font.
 #include "FontTestSupport.h"
 
-#include "framework/app/StringUtil.h"
+#include "framework/base/StringUtil.h"
 #include "framework/fonts/FontData.h"
 #include "framework/fonts/ImageFont.h"
 #include "framework/fonts/SysFont.h"

@@ -3,7 +3,7 @@
 // metric font that records what it draws, an image that records the drawing
 // calls it receives.
 #include "framework/app/ZelkAppBase.h"
-#include "framework/fonts/Font.h"
+#include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "platform/NullPlatform.h"

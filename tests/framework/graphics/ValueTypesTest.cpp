@@ -1,4 +1,4 @@
-#include "framework/app/Ratio.h"
+#include "framework/base/Ratio.h"
 #include "framework/graphics/Color.h"
 #include "framework/graphics/Matrix3.h"
 #include "framework/graphics/NativeDisplay.h"

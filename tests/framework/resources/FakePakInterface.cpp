@@ -1,7 +1,7 @@
 #include "tests/framework/resources/FakePakInterface.h"
-#include "framework/resources/PakLineReader.h"
+#include "framework/base/PakLineReader.h"
 
-#include "framework/app/StringUtil.h"
+#include "framework/base/StringUtil.h"
 #include "platform/files/DiskFiles.h"
 
 #include <algorithm>

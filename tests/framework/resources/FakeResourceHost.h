@@ -1,6 +1,6 @@
 #pragma once
-#include "framework/app/StringUtil.h"
-#include "framework/fonts/Font.h"
+#include "framework/base/StringUtil.h"
+#include "framework/graphics/Font.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/SharedImage.h"
 #include "framework/resources/ImageLib.h"

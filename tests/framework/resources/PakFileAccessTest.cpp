@@ -1,4 +1,4 @@
-#include "framework/resources/PakFileAccess.h"
+#include "framework/base/PakFileAccess.h"
 #include "platform/NullPlatform.h"
 #include "tests/framework/resources/FakePakInterface.h"
 #include "tests/support/TempDir.h"

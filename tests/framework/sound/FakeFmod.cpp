@@ -1,5 +1,5 @@
 #include "tests/framework/sound/FakeFmod.h"
-#include "framework/app/StringUtil.h"
+#include "framework/base/StringUtil.h"
 #include "framework/sound/FmodInstance.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "framework/app/PathUtil.h"
+#include "framework/base/PathUtil.h"
 #include "framework/sound/BassMusicInterface.h"
 #include "framework/sound/FModMusicInterface.h"
 #include "platform/NullPlatform.h"

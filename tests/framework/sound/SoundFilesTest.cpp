@@ -1,4 +1,4 @@
-#include "framework/app/PathUtil.h"
+#include "framework/base/PathUtil.h"
 #include "framework/sound/DSoundManager.h"
 #include "framework/sound/MuLaw.h"
 #include "platform/NullPlatform.h"

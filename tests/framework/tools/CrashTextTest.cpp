@@ -1,6 +1,6 @@
 #include "framework/app/CrashCatcher.h"
-#include "framework/app/StringUtil.h"
 #include "framework/app/ZelkAppBase.h"
+#include "framework/base/StringUtil.h"
 #include "platform/NullPlatform.h"
 #include "platform/crash/StackWalk.h"
 #include "tests/support/TempDir.h"

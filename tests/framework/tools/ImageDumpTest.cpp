@@ -1,7 +1,7 @@
 #include "framework/app/DebugToolHooks.h"
 #include "framework/app/ImageDump.h"
-#include "framework/app/PathUtil.h"
 #include "framework/app/ZelkAppBase.h"
+#include "framework/base/PathUtil.h"
 #include "platform/NullPlatform.h"
 #include "tests/support/TempDir.h"
 

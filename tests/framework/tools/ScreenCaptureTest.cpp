@@ -2,8 +2,8 @@
 // application built by Init on the null display, the debug keys connected to
 // the real display, image set and picture writers.
 #include "framework/app/DebugToolHooks.h"
-#include "framework/app/PathUtil.h"
 #include "framework/app/ZelkAppBase.h"
+#include "framework/base/PathUtil.h"
 #include "framework/graphics/Color.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DDInterface.h"

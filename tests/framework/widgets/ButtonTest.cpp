@@ -271,7 +271,7 @@ public:
     Font* Duplicate() override { return new CountedFont(*this); }
 };
 
-Font* MakeCountedFont(ZelkAppBase*, const std::string& face, int size, int charset)
+Font* MakeCountedFont(WidgetHost*, const std::string& face, int size, int charset)
 {
     return new CountedFont();
 }

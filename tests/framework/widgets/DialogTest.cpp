@@ -23,7 +23,7 @@ public:
     ~CountedDialog() override { --gDialogsAlive; }
 };
 
-Font* MakeFakeFont(ZelkAppBase*, const std::string&, int, int)
+Font* MakeFakeFont(WidgetHost*, const std::string&, int, int)
 {
     return new FakeFont();
 }

@@ -2,7 +2,7 @@
 // Small trees of widgets that write down every call that reaches them, a
 // manager to drive them with event scripts, and drawing stand-ins that record
 // what reaches the image and the font.
-#include "framework/fonts/Font.h"
+#include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/widgets/Widget.h"

@@ -2,8 +2,8 @@
 // A game folder as the program finds it beside itself: configuration as
 // UTF-16 XML with a byte-order mark, the resource manifest and the floor
 // picture, written by the test.
-#include "framework/app/StringUtil.h"
-#include "framework/app/Utf16.h"
+#include "framework/base/StringUtil.h"
+#include "framework/base/Utf16.h"
 #include "game/core/ScreenLayouts.h"
 #include "tests/support/TempDir.h"
 

@@ -1,9 +1,9 @@
-#include "framework/resources/PakFileAccess.h"
+#include "framework/base/PakFileAccess.h"
 #include "game/core/PakDirectory.h"
 #include "game/core/PakInterface.h"
+#include "tests/support/CurrentFolder.h"
 #include "tests/support/TempDir.h"
 #include "tools/makepak/PakWriter.h"
-#include "tests/support/CurrentFolder.h"
 
 #include <gtest/gtest.h>
 

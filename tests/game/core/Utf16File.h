@@ -1,7 +1,7 @@
 #pragma once
 // Game configuration files as the game stores them: UTF-16 little-endian
 // text after a byte-order mark.
-#include "framework/app/Utf16.h"
+#include "framework/base/Utf16.h"
 
 #include <string>
 

@@ -11,8 +11,8 @@
 // manager. Objects the fixture office lacks are made through the office
 // file's own definitions into the running day.
 #include "framework/app/Random.h"
-#include "framework/app/StringUtil.h"
-#include "framework/app/Utf16.h"
+#include "framework/base/StringUtil.h"
+#include "framework/base/Utf16.h"
 #include "game/flow/BriefingDialog.h"
 #include "game/world/Boss.h"
 #include "game/world/Client.h"

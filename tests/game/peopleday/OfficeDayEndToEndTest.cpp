@@ -1,14 +1,15 @@
 // A whole office day as the player plays it: the game started on the null
 // platform over the fixture office, the boss moved by mouse clicks posted to
 // the window's queue, simulated time, and the day scored at its end.
+#include "OfficeHands.h"
 #include "framework/app/Random.h"
-#include "framework/app/StringUtil.h"
-#include "framework/app/Utf16.h"
+#include "framework/base/StringUtil.h"
+#include "framework/base/Utf16.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/GameApp.h"
 #include "game/core/HiscoreTables.h"
-#include "game/core/StringTable.h"
 #include "game/core/PrefStore.h"
+#include "game/core/StringTable.h"
 #include "game/flow/BriefingDialog.h"
 #include "game/flow/DebriefingDialog.h"
 #include "game/flow/OfficeScreen.h"
@@ -25,7 +26,6 @@
 #include "tests/framework/graphics/PngFile.h"
 #include "tests/support/CurrentFolder.h"
 #include "tests/support/TempDir.h"
-#include "OfficeHands.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -7,8 +7,8 @@
 // row scores anything: pref.dat (a career at day 3) stays byte for byte.
 #include "ProgramPlayer.h"
 
-#include "framework/app/StringUtil.h"
-#include "framework/app/Utf16.h"
+#include "framework/base/StringUtil.h"
+#include "framework/base/Utf16.h"
 #include "game/core/StringTable.h"
 #include "game/flow/BriefingDialog.h"
 #include "game/flow/CareerScreen.h"

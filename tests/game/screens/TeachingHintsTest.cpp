@@ -5,7 +5,7 @@
 #include "ProgramPlayer.h"
 
 #include "HintPlaces.h"
-#include "framework/app/StringUtil.h"
+#include "framework/base/StringUtil.h"
 #include "game/flow/BriefingDialog.h"
 #include "game/flow/CareerScreen.h"
 #include "game/flow/ComicDialog.h"

@@ -3,8 +3,8 @@
 // whose pictures are counted plain images, a fresh current folder for the
 // animation and configuration files a test writes, an installed office
 // world, the recording callbacks as the program's exports, and 10 ms steps.
-#include "framework/app/StringUtil.h"
-#include "framework/app/Utf16.h"
+#include "framework/base/StringUtil.h"
+#include "framework/base/Utf16.h"
 #include "game/effects/EffectFile.h"
 #include "game/world/OfficeScreenInterface.h"
 #include "game/world/OfficeWorld.h"

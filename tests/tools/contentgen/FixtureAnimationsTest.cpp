@@ -4,7 +4,7 @@
 #include "GeneratedData.h"
 #include "PartAnimations.h"
 
-#include "framework/app/Utf16.h"
+#include "framework/base/Utf16.h"
 #include "framework/resources/ImageLib.h"
 #include "game/world/AnmFile.h"
 #include "platform/NullPlatform.h"

@@ -3,8 +3,8 @@
 #include "assets/Assets.h"
 #include "fonts/GlyphSheet.h"
 
-#include "framework/app/StringUtil.h"
 #include "framework/app/ZelkAppBase.h"
+#include "framework/base/StringUtil.h"
 #include "framework/fonts/FontData.h"
 #include "framework/fonts/ImageFont.h"
 #include "framework/graphics/MemoryImage.h"

@@ -1,4 +1,4 @@
-#include "framework/app/Utf16.h"
+#include "framework/base/Utf16.h"
 #include "game/core/PakDirectory.h"
 #include "game/core/PakInterface.h"
 #include "game/core/XmlFunctions.h"

@@ -4,8 +4,8 @@
 #include "assets/ImageFiles.h"
 #include "fonts/GlyphSheet.h"
 
-#include "framework/app/StringUtil.h"
-#include "framework/app/Utf16.h"
+#include "framework/base/StringUtil.h"
+#include "framework/base/Utf16.h"
 
 namespace contentgen {
 

@@ -4,7 +4,7 @@
 // default hiscores.
 #include "PrefFixture.h"
 
-#include "framework/app/StringUtil.h"
+#include "framework/base/StringUtil.h"
 #include "game/app/GameApp.h"
 #include "game/core/LocTable.h"
 #include "game/core/StringTable.h"

@@ -1,4 +1,4 @@
-#include "framework/app/Utf16.h"
+#include "framework/base/Utf16.h"
 
 namespace Zelk {
 

@@ -1,4 +1,4 @@
-#include "framework/resources/AppResourceHost.h"
+#include "framework/app/AppResourceHost.h"
 
 #include "framework/app/ZelkAppBase.h"
 #include "framework/fonts/FontData.h"

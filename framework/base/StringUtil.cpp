@@ -1,4 +1,4 @@
-#include "framework/app/StringUtil.h"
+#include "framework/base/StringUtil.h"
 #include "platform/debug/DebugSink.h"
 
 #include <cstdio>

@@ -3,7 +3,7 @@
 // round, and its narrow-string conversion depends on the locale. So each
 // conversion is done here: strings and characters directly, numbers through
 // the narrow snprintf (their output is plain ASCII).
-#include "framework/app/StringUtil.h"
+#include "framework/base/StringUtil.h"
 
 #include <cstddef>
 #include <cstdio>

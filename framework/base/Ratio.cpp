@@ -1,4 +1,4 @@
-#include "framework/app/Ratio.h"
+#include "framework/base/Ratio.h"
 
 namespace Zelk {
 

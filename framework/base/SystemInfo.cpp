@@ -1,4 +1,4 @@
-#include "framework/app/SystemInfo.h"
+#include "framework/base/SystemInfo.h"
 
 namespace Zelk {
 

@@ -1,6 +1,6 @@
-#include "framework/resources/PakFileAccess.h"
+#include "framework/base/PakFileAccess.h"
 
-#include "framework/resources/PakLineReader.h"
+#include "framework/base/PakLineReader.h"
 #include "platform/files/DiskFiles.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "framework/resources/PakInterface.h"
+#include "framework/base/PakInterface.h"
 
-#include "framework/app/StringUtil.h"
+#include "framework/base/StringUtil.h"
 #include "platform/files/NamedSlots.h"
 
 #include <unistd.h>

@@ -1,5 +1,5 @@
-#include "framework/app/PathUtil.h"
-#include "framework/app/SystemInfo.h"
+#include "framework/base/PathUtil.h"
+#include "framework/base/SystemInfo.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

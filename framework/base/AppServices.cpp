@@ -1,0 +1,7 @@
+#include "framework/base/AppServices.h"
+
+namespace Zelk {
+
+AppServices* gAppServices = nullptr;
+
+} // namespace Zelk

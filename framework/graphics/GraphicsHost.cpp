@@ -1,0 +1,7 @@
+#include "framework/graphics/GraphicsHost.h"
+
+namespace Zelk {
+
+GraphicsHost* gGraphicsHost = nullptr;
+
+} // namespace Zelk

@@ -1,0 +1,7 @@
+#include "framework/widgets/WidgetHost.h"
+
+namespace Zelk {
+
+WidgetHost* gWidgetHost = nullptr;
+
+} // namespace Zelk
