@@ -7,12 +7,6 @@ function(zelk_library name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
-    # The game's libraries still call each other both ways: the linker sees
-    # their group often enough to resolve every reference. (The framework's
-    # are layers and need no repeats.)
-    if(name MATCHES "^zelk_game_")
-      set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
-    endif()
   else()
     add_library(${name} INTERFACE)
   endif()
