@@ -70,9 +70,8 @@ void LoadingScreen::OnShow()
     mRunSignal.notify_all();
 }
 
-void LoadingScreen::OnHide()
+void LoadingScreen::Hide()
 {
-    auto* app = static_cast<GameScreens*>(mContext);
     if (mShown && mHasThread) {
         for (uint32_t passed = plat::TimeGetTime() - mShowTime; passed < kMinimumMs;
              passed = plat::TimeGetTime() - mShowTime)
@@ -87,6 +86,12 @@ void LoadingScreen::OnHide()
         // The step in flight ends before the office screen comes.
         Zelk::CritSectGuard guard(gStepLock);
     }
+    UiElement::Hide();
+}
+
+void LoadingScreen::OnHide()
+{
+    auto* app = static_cast<GameScreens*>(mContext);
     // A level that cannot be played is not shown.
     if (OfficeScreen* office = app->GetOfficeScreen(); office && office->GetLevelProblem().empty())
         office->Show();

@@ -26,8 +26,11 @@ public:
 
     // Cursor off, on top, office screen hidden, stepping on, clock noted.
     void OnShow() override;
-    // Waits out the minimum time (without the step lock), stops the stepping
-    // (the step in flight ends first), shows the office screen, cursor on.
+    // Waits out the minimum time (without the step lock) and stops the
+    // stepping (the step in flight ends first) before the hide reads what the
+    // steps write; then hides.
+    void Hide() override;
+    // Shows the office screen, cursor on.
     void OnHide() override;
     void OnAcquireResources() override {}
     void OnReleaseResources() override {}

@@ -334,7 +334,7 @@ DDPixelFormat DirectDrawDevice::DesktopFormat() const
     return f;
 }
 
-void DirectDrawDevice::PrimaryChanged(DDSurface* primary, const PrimaryCopy* copy)
+void DirectDrawDevice::PrimaryChanged(DDSurface* primary, const PrimaryCopy* copy, bool allRows)
 {
     const int bytes = int(primary->mDesc.pixelFormat.rgbBitCount + 7) / 8;
     // Columns [from, to) of row r of the primary take their part of the copy
@@ -374,8 +374,9 @@ void DirectDrawDevice::PrimaryChanged(DDSurface* primary, const PrimaryCopy* cop
         return;
     }
     // The rows that changed: the copy's, or any of them.
-    const int changedTop = copy ? std::max(copy->to.top, 0) : 0;
-    const int changedBottom = copy ? std::min(copy->to.bottom, primary->Height()) : primary->Height();
+    const bool copyRowsOnly = copy && !allRows;
+    const int changedTop = copyRowsOnly ? std::max(copy->to.top, 0) : 0;
+    const int changedBottom = copyRowsOnly ? std::min(copy->to.bottom, primary->Height()) : primary->Height();
     copyRows(changedTop, std::min(changedBottom, y0));
     copyRows(std::max(changedTop, y0 + h), changedBottom);
     const DDPixelFormat& f = primary->mDesc.pixelFormat;
@@ -727,7 +728,7 @@ int32_t DDSurface::Flip(DDSurface* override, uint32_t flags)
     std::swap(mMemory, back->mMemory);
     Touch();
     back->Touch();
-    mDevice->PrimaryChanged(this, waited ? &copy : nullptr);
+    mDevice->PrimaryChanged(this, waited ? &copy : nullptr, true);
     return DD_OK;
 }
 

@@ -259,7 +259,9 @@ public:
     // visible rows are handed over, so each copied row is read back while it
     // is still in cache; only the copy's rows changed then, and only they are
     // handed over (the window system keeps the frame it was given before).
-    void PrimaryChanged(DDSurface* primary, const PrimaryCopy* copy = nullptr);
+    // Without allRows only the copy's rows changed (a copy into the primary);
+    // a flip, which exchanges whole buffers, may change every row.
+    void PrimaryChanged(DDSurface* primary, const PrimaryCopy* copy = nullptr, bool allRows = false);
     // A plain copy onto the back buffer of a flipping primary waits: the flip
     // after it makes the copy into the primary as it hands the rows to the
     // window, so the full-screen present passes over the frame once. Anything

@@ -1,4 +1,5 @@
 #include "game/effects/AnimTrack.h"
+#include "game/effects/Effect.h"
 #include "tests/game/effects/RecordingCallbacks.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,8 @@ void RunCase(const TrackCase& c)
 {
     SCOPED_TRACE(c.what);
     RecordingExports exports;
-    Effect* owner = reinterpret_cast<Effect*>(0x1234);
+    Effect effect; // the owner the track reports to, and the calls carry
+    Effect* owner = &effect;
     AnimTrack track(owner);
     track.Load(ParseElement(c.timer));
     if (c.hold) {

@@ -148,8 +148,10 @@ TEST_F(Loading, TheThreadStepsOnlyBetweenShowAndTheEndOfHideAndFiveLoadsShareIt)
         Pause();
         EXPECT_EQ(threadSteps, after) << "load " << load;
     }
-    std::lock_guard<std::mutex> lock(idLock);
-    EXPECT_EQ(threadIds.size(), 1u);
+    {
+        std::lock_guard<std::mutex> lock(idLock);
+        EXPECT_EQ(threadIds.size(), 1u);
+    }
     // A hide without a show waits for nothing.
     mainSleeps = 0;
     app->mLoadingScreen->Hide();

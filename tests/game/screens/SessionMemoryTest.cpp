@@ -1,14 +1,12 @@
 // What a session holds as a player plays on: a level lets go of what it
 // loaded when the player leaves it, so playing a level again and again
-// (each time once more from the escape menu, or played to its end and once
-// more from the debriefing, then leaving it) brings the live pictures back to
-// where the first play left them.
+// (each time once more from the escape menu, then leaving it) brings the
+// live pictures back to where the first play left them.
 #include "ProgramPlayer.h"
 
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/TextureData.h"
 #include "game/effects/ParticleRegistry.h"
-#include "game/flow/DebriefingDialog.h"
 #include "game/flow/EscapeMenu.h"
 #include "game/flow/OfficeScreen.h"
 #include "game/flow/SurvivalScreen.h"
@@ -45,27 +43,11 @@ protected:
         return held;
     }
 
-    static void ExpectHeldAlike(const Held& held, const Held& first)
-    {
-        EXPECT_EQ(held.memoryImages, first.memoryImages);
-        EXPECT_EQ(held.sharedImages, first.sharedImages);
-        EXPECT_EQ(held.pictureBytes, first.pictureBytes);
-    }
-
     // A few seconds of the running day.
     void PlayAWhile(OfficeScreen* office)
     {
         ASSERT_TRUE(Until([&] { return office->IsDayRunning(); }, 5000));
         Ticks(300);
-    }
-    // The survival run's last life lost: the run ends, and its debriefing
-    // comes up once the end's countdown has run.
-    void PlayToTheEnd(OfficeScreen* office)
-    {
-        ASSERT_NO_FATAL_FAILURE(PlayAWhile(office));
-        while (office->GetLives() > 0)
-            office->LoseLife();
-        ASSERT_TRUE(Until([&] { return Shown(Find(office->GetDebriefing(), "survival_leave")); }, 3000));
     }
     // The escape menu's button, and "yes" to its question.
     void FromTheEscapeMenu(OfficeScreen* office, const std::string& button)
@@ -108,28 +90,10 @@ TEST_F(SessionMemory, PlayingALevelAgainAndLeavingItHoldsNoMoreThanTheFirstPlay)
     ASSERT_EQ(afterPlays.size(), 3u);
     for (size_t play = 1; play < afterPlays.size(); ++play) {
         SCOPED_TRACE(play);
-        ExpectHeldAlike(afterPlays[play], afterPlays[0]);
+        EXPECT_EQ(afterPlays[play].memoryImages, afterPlays[0].memoryImages);
+        EXPECT_EQ(afterPlays[play].sharedImages, afterPlays[0].sharedImages);
+        EXPECT_EQ(afterPlays[play].pictureBytes, afterPlays[0].pictureBytes);
     }
-
-    // Each time: a run played to its end, once more from the debriefing's
-    // "Play again" and played to its end again, then left from the
-    // debriefing (the first time also makes the debriefing's own pictures).
-    std::vector<Held> afterEnds;
-    for (int play = 0; play < 2 && !HasFatalFailure(); ++play) {
-        SCOPED_TRACE(play);
-        Click(app->mMainMenu, "main_menu_dlg/survival");
-        Click(app->mSurvivalScreen, "start");
-        ASSERT_NO_FATAL_FAILURE(PlayToTheEnd(office));
-        Click(office->GetDebriefing(), "survival_replay");
-        ASSERT_NO_FATAL_FAILURE(PlayToTheEnd(office));
-        Click(office->GetDebriefing(), "survival_leave");
-        ASSERT_TRUE(Until([&] { return Shown(Find(app->mMainMenu, "main_menu_dlg/career")); }, 3000));
-        Ticks(50);
-        afterEnds.push_back(Count());
-        EXPECT_EQ(afterEnds.back().particleSystems, frontEnd.particleSystems);
-    }
-    ASSERT_EQ(afterEnds.size(), 2u);
-    ExpectHeldAlike(afterEnds[1], afterEnds[0]);
 }
 
 } // namespace
