@@ -132,7 +132,7 @@ bool Mixer::IsLooping(VoiceId voice)
 void Mixer::SetPosition(VoiceId voice, uint32_t frame)
 {
     std::lock_guard<std::timed_mutex> g(mLock);
-    if (Voice* v = Find(voice)) {
+    if (Voice* v = Find(voice); v && !(v->data && v->data->window)) {
         uint32_t frames = v->data ? v->data->Frames() : 0;
         v->position = uint64_t(std::min(frame, frames)) << 32;
     }
@@ -167,8 +167,65 @@ size_t Mixer::VoiceCount()
     return mVoices.size();
 }
 
+void Mixer::MixWindowVoice(Voice& v, int32_t* acc, size_t frames)
+{
+    SampleData& d = *v.data;
+    const uint8_t* bytes = d.bytes.data();
+    const uint32_t block = d.BlockAlign();
+    const uint32_t count = d.Frames();
+    const uint64_t end = uint64_t(count) << 32;
+    const bool stereo = d.channels == 2;
+    const uint64_t written = d.written.load(std::memory_order_acquire);
+    for (size_t f = 0; f < frames && count > 0; ++f) {
+        if (v.position >= end) {
+            v.lap += v.position / end;
+            if (!v.loop) {
+                v.playing = false;
+                v.position = 0;
+                break;
+            }
+            v.position %= end;
+        }
+        const uint32_t i = uint32_t(v.position >> 32);
+        const uint64_t at = v.lap * count + i;
+        // The next frame to blend with is the next one of the stream, the
+        // first of the next lap after the last; a voice that does not loop
+        // holds its last frame.
+        const uint64_t next = i + 1 < count || v.loop ? at + 1 : at;
+        if (next >= written)
+            break;
+        const uint32_t slot = uint32_t(at % d.window), nextSlot = uint32_t(next % d.window);
+        int32_t frac = int32_t((v.position >> 16) & 0xFFFF);
+        int32_t left = Lerp(SampleAt(bytes, slot, block, 0, d.bits), SampleAt(bytes, nextSlot, block, 0, d.bits), frac);
+        int32_t right = left;
+        if (stereo)
+            right = Lerp(SampleAt(bytes, slot, block, 1, d.bits), SampleAt(bytes, nextSlot, block, 1, d.bits), frac);
+        int32_t gainLeft = v.gainLeft, gainRight = v.gainRight;
+        if (v.rampLeft > 0) {
+            --v.rampLeft;
+            gainLeft = RampGain(v.fromLeft, v.gainLeft, v.rampLeft);
+            gainRight = RampGain(v.fromRight, v.gainRight, v.rampLeft);
+        }
+        acc[2 * f] += int32_t((int64_t(left) * gainLeft) >> 16);
+        acc[2 * f + 1] += int32_t((int64_t(right) * gainRight) >> 16);
+        v.position += v.step;
+    }
+    if (v.playing && v.position >= end && !v.loop) {
+        v.lap += v.position / end;
+        v.playing = false;
+        v.position = 0;
+    }
+    // What the voice reads from now on: the owner may write up to a window
+    // past it.
+    d.played.store(v.lap * count + (v.position >> 32), std::memory_order_release);
+}
+
 void Mixer::MixVoice(Voice& v, int32_t* acc, size_t frames)
 {
+    if (v.data->window) {
+        MixWindowVoice(v, acc, frames);
+        return;
+    }
     const SampleData& d = *v.data;
     const uint8_t* bytes = d.bytes.data();
     const uint32_t block = d.BlockAlign();

@@ -73,11 +73,34 @@ struct SampleData {
         : bytes(bytes, SampleAllocator<uint8_t>(memory)), channels(channels), bits(bits), ready(0)
     {
     }
+    // A window of a longer stream, filled as one voice plays it: the memory
+    // holds windowFrames frames and stream frame n (counted on from the start
+    // over every lap of a looping voice, lap x Frames() + frame) lives at slot
+    // n % windowFrames. The owner writes stream frames in order, never more
+    // than windowFrames past the one the voice still reads (played), and
+    // raises written after them; the voice waits at the first frame not
+    // written. The voice of a window never changes its position but by
+    // playing.
+    struct Window {};
+    SampleData(uint32_t frames, uint32_t windowFrames, uint16_t channels, uint16_t bits, SampleMemory memory, Window)
+        : bytes(size_t(windowFrames) * channels * bits / 8, SampleAllocator<uint8_t>(memory)), channels(channels),
+          bits(bits), window(windowFrames), streamFrames(frames), ready(0)
+    {
+    }
     std::vector<uint8_t, SampleAllocator<uint8_t>> bytes;
     uint16_t channels; // 1 or 2
     uint16_t bits;     // 8 (unsigned) or 16 (signed)
+    uint32_t window = 0;       // frames the memory holds of a stream; 0 for whole memory
+    uint32_t streamFrames = 0; // a stream's length in frames
+    std::atomic<uint64_t> written{0}; // stream frames written
+    std::atomic<uint64_t> played{0};  // the first stream frame the voice still reads
     uint32_t BlockAlign() const { return channels * bits / 8u; }
-    uint32_t Frames() const { return BlockAlign() ? uint32_t(bytes.size() / BlockAlign()) : 0; }
+    uint32_t Frames() const
+    {
+        if (window)
+            return streamFrames;
+        return BlockAlign() ? uint32_t(bytes.size() / BlockAlign()) : 0;
+    }
     // Frames from the start that may be played (all of them unless the owner
     // lowered the count while it fills the memory).
     uint32_t ReadyFrames() const { return ready.load(std::memory_order_acquire); }
@@ -115,6 +138,7 @@ public:
     bool Stop(VoiceId voice);
     bool IsPlaying(VoiceId voice);
     bool IsLooping(VoiceId voice);
+    // Moves a voice of whole memory (a voice of a window stays where it is).
     void SetPosition(VoiceId voice, uint32_t frame);
     uint32_t GetPosition(VoiceId voice);
 
@@ -142,9 +166,11 @@ private:
         uint32_t rampLeft = 0;     // frames of the ramp still to mix
         bool playing = false;
         bool loop = false;
+        uint64_t lap = 0; // of a window: the laps played through
     };
     Voice* Find(VoiceId voice);
     static void MixVoice(Voice& v, int32_t* acc, size_t frames);
+    static void MixWindowVoice(Voice& v, int32_t* acc, size_t frames);
 
     std::timed_mutex mLock;
     std::atomic<bool> mSilenced{false};

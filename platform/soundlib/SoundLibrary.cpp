@@ -102,19 +102,35 @@ const char* SetOrNone(const void* p) { return p ? "set" : "none"; }
 
 } // namespace
 
+// The bytes and format of a long Ogg file, decoded by each of its channels
+// for itself.
+struct SoundLibrary::Stream {
+    Stream(uint64_t size, SampleMemory memory) : file(size, SampleAllocator<uint8_t>(memory)), memory(memory) {}
+    FileBytes file;
+    SampleMemory memory;
+    uint16_t channels = 0;
+    uint32_t frames = 0;
+};
+
 // An Ogg sample being decoded into its memory, block by block, on the
-// library's thread; the voices play what is ready.
+// library's thread; the voices play what is ready. Of a stream, the window
+// of one channel, filled ahead of its voice lap after lap.
 struct SoundLibrary::Decoding {
-    Decoding(uint64_t fileBytes, SampleMemory memory) : file(fileBytes, SampleAllocator<uint8_t>(memory)) {}
+    enum Result { kFinished, kStepped, kFull };
+    explicit Decoding(std::shared_ptr<const FileBytes> bytes)
+        : file(std::move(bytes)), source(file->data(), file->size())
+    {
+    }
+    Result Step() { return data->window ? StepWindow() : StepWhole() ? kFinished : kStepped; }
     // Decodes the next block; true when the sample is complete. A stream that
     // breaks off leaves the rest of the sample silent.
-    bool Step()
+    bool StepWhole()
     {
         uint8_t* bytes = data->bytes.data();
         uint64_t total = data->bytes.size();
         uint64_t block = uint64_t(kDecodeBlockFrames) * data->BlockAlign();
         uint64_t want = std::min(total - done, block);
-        if (ogg.Read(bytes + done, want)) {
+        if (ogg->Read(bytes + done, want)) {
             done += want;
         } else {
             std::memset(bytes + done, 0, size_t(total - done));
@@ -123,12 +139,45 @@ struct SoundLibrary::Decoding {
         data->SetReadyFrames(uint32_t(done / data->BlockAlign()));
         return done == total;
     }
-    FileBytes file;
-    MemoryByteSource source{file.data(), file.size()};
-    OggDecoder ogg; // after the source: closed before it goes
+    // Decodes up to a block into the window, as far as the voice has made
+    // room; at the end of the file the next lap starts from its beginning. A
+    // stream that breaks off leaves the rest of its lap silent.
+    Result StepWindow()
+    {
+        if (!ogg)
+            Rewind();
+        const uint32_t align = data->BlockAlign();
+        const uint32_t count = data->Frames();
+        const uint64_t written = data->written.load(std::memory_order_relaxed);
+        const uint64_t room = data->played.load(std::memory_order_acquire) + data->window - written;
+        const uint32_t lapFrame = uint32_t(written % count);
+        const uint32_t slot = uint32_t(written % data->window);
+        const uint64_t n = std::min<uint64_t>({room, kDecodeBlockFrames, count - lapFrame, data->window - slot});
+        if (n == 0)
+            return kFull;
+        uint8_t* at = data->bytes.data() + size_t(slot) * align;
+        if (broken || !ogg->Read(at, n * align)) {
+            std::memset(at, 0, size_t(n * align));
+            broken = true;
+        }
+        data->written.store(written + n, std::memory_order_release);
+        if (lapFrame + n == count)
+            Rewind();
+        return kStepped;
+    }
+    void Rewind()
+    {
+        ogg = std::make_unique<OggDecoder>();
+        broken = source.Seek(0, SEEK_SET) != 0 || !ogg->Open(source);
+    }
+    std::shared_ptr<const FileBytes> file;
+    MemoryByteSource source;
+    std::unique_ptr<OggDecoder> ogg = std::make_unique<OggDecoder>(); // after the source: closed before it goes
     std::shared_ptr<SampleData> data;
     uint64_t done = 0;
     int sample = 0;
+    int channel = 0; // of a stream
+    bool broken = false;
 };
 
 #define SOUNDLIB_RECORD(...)                                                                                          \
@@ -278,56 +327,64 @@ int SoundLibrary::Free()
     return 1;
 }
 
-std::shared_ptr<SampleData> SoundLibrary::Decode(const char* path, uint32_t& rate, const FileAccess& files,
-                                                 std::shared_ptr<Decoding>& decoding)
+bool SoundLibrary::Decode(const char* path, Sample& sample, const FileAccess& files,
+                          std::shared_ptr<Decoding>& decoding)
 {
     intptr_t file = files.open(path);
     if (file == -1)
-        return nullptr;
+        return false;
     CallbackSource src(file, files.seek, files.read, files.close);
     char magic[4];
     if (!src.ReadExact(magic, 4) || src.Seek(0, SEEK_SET) != 0)
-        return nullptr;
+        return false;
     try {
         if (files.refuseMemory)
             throw std::bad_alloc();
         if (std::memcmp(magic, "RIFF", 4) == 0) {
             WaveHeader h;
             if (!WaveReader::ReadHeader(src, h) || h.channels > 2 || h.dataSize > kMaxSampleBytes)
-                return nullptr;
+                return false;
             auto data = std::make_shared<SampleData>(h.dataSize, h.channels, h.bits, files.memory);
             if (!WaveReader::ReadData(src, h, data->bytes.data()))
-                return nullptr;
-            rate = h.rate;
-            return data;
+                return false;
+            sample.rate = h.rate;
+            sample.data = std::move(data);
+            return true;
         }
         if (std::memcmp(magic, "OggS", 4) == 0) {
             // The file's bytes are read here, on the caller's thread; the
             // decoding of the samples goes on in the background.
             uint64_t size = src.BytesLeft();
             if (size == 0 || size > kMaxSampleBytes)
-                return nullptr;
-            auto job = std::make_shared<Decoding>(size, files.memory);
-            if (!src.ReadExact(job->file.data(), size_t(size)))
-                return nullptr;
-            if (!job->ogg.Open(job->source)) {
-                tLoadProblem = "Ogg Vorbis: " + job->ogg.Error();
-                return nullptr;
+                return false;
+            auto stream = std::make_shared<Stream>(size, files.memory);
+            if (!src.ReadExact(stream->file.data(), size_t(size)))
+                return false;
+            auto job = std::make_shared<Decoding>(std::shared_ptr<const FileBytes>(stream, &stream->file));
+            if (!job->ogg->Open(job->source)) {
+                tLoadProblem = "Ogg Vorbis: " + job->ogg->Error();
+                return false;
             }
-            if (job->ogg.Bytes() > kMaxSampleBytes)
-                return nullptr;
+            if (job->ogg->Bytes() > kMaxSampleBytes)
+                return false;
+            sample.rate = job->ogg->Rate();
+            if (job->ogg->Bytes() > kStreamAboveBytes) {
+                stream->channels = job->ogg->Channels();
+                stream->frames = uint32_t(job->ogg->Frames());
+                sample.stream = std::move(stream);
+                return true;
+            }
             // Filled by the decoding: the caller does not even wait for the
             // memory to be cleared.
-            auto data = std::make_shared<SampleData>(uint32_t(job->ogg.Bytes()), job->ogg.Channels(), 16, files.memory,
-                                                     SampleData::Unfilled());
-            job->data = data;
-            rate = job->ogg.Rate();
+            job->data = std::make_shared<SampleData>(uint32_t(job->ogg->Bytes()), job->ogg->Channels(), 16,
+                                                     files.memory, SampleData::Unfilled());
+            sample.data = job->data;
             decoding = std::move(job);
-            return data;
+            return true;
         }
     } catch (const std::bad_alloc&) {
     }
-    return nullptr;
+    return false;
 }
 
 const std::string& SoundLibrary::LastLoadProblem() { return tLoadProblem; }
@@ -366,25 +423,21 @@ int SoundLibrary::LoadSample(const char* path, int flags, const SampleDefaults* 
         run = mRun;
     }
     // Read without the lock, so workers keep their time meanwhile.
-    uint32_t rate = 0;
+    Sample loaded;
     std::shared_ptr<Decoding> decoding;
-    std::shared_ptr<SampleData> data = Decode(path, rate, files, decoding);
+    if (!Decode(path, loaded, files, decoding))
+        return 0;
     std::lock_guard<std::recursive_mutex> g(mLock);
-    if (!data || !mStarted || run != mRun)
+    if (!mStarted || run != mRun)
         return 0;
     int id = mNextSample++;
     Sample& s = mSamples[id];
-    s.data = std::move(data);
-    s.rate = rate;
+    s = std::move(loaded);
     if (defaults)
         s.defaults = *defaults;
     if (decoding) {
         decoding->sample = id;
-        {
-            std::lock_guard<std::mutex> d(mDecodeLock);
-            mDecodings.push_back(std::move(decoding));
-        }
-        WakeWorkerThread();
+        AddDecoding(std::move(decoding));
     }
     return id;
 }
@@ -393,26 +446,48 @@ uint32_t SoundLibrary::SampleFrames(int sample)
 {
     std::lock_guard<std::recursive_mutex> g(mLock);
     auto s = mSamples.find(sample);
-    return s == mSamples.end() ? 0 : s->second.data->Frames();
+    if (s == mSamples.end())
+        return 0;
+    return s->second.stream ? s->second.stream->frames : s->second.data->Frames();
 }
 
 uint32_t SoundLibrary::SampleFramesDecoded(int sample)
 {
     std::lock_guard<std::recursive_mutex> g(mLock);
     auto s = mSamples.find(sample);
-    return s == mSamples.end() ? 0 : s->second.data->ReadyFrames();
+    // A stream is decoded by its channels as they play, never whole.
+    return s == mSamples.end() || s->second.stream ? 0 : s->second.data->ReadyFrames();
 }
 
 bool SoundLibrary::DecodeBlocks(size_t blocks)
 {
     std::lock_guard<std::mutex> d(mDecodeLock);
-    for (; blocks > 0 && !mDecodings.empty(); --blocks) {
+    // The decodings take turns; a window its voice has not made room in
+    // waits, and when every one waits there is nothing to do for now.
+    size_t waiting = 0;
+    while (blocks > 0 && waiting < mDecodings.size()) {
         std::shared_ptr<Decoding> next = std::move(mDecodings.front());
         mDecodings.pop_front();
-        if (!next->Step())
+        const Decoding::Result result = next->Step();
+        if (result == Decoding::kFull) {
+            ++waiting;
+        } else {
+            waiting = 0;
+            --blocks;
+        }
+        if (result != Decoding::kFinished)
             mDecodings.push_back(std::move(next));
     }
-    return !mDecodings.empty();
+    return waiting < mDecodings.size();
+}
+
+void SoundLibrary::AddDecoding(std::shared_ptr<Decoding> decoding)
+{
+    {
+        std::lock_guard<std::mutex> d(mDecodeLock);
+        mDecodings.push_back(std::move(decoding));
+    }
+    WakeWorkerThread();
 }
 
 void SoundLibrary::DropDecoding(int sample)
@@ -420,6 +495,14 @@ void SoundLibrary::DropDecoding(int sample)
     std::lock_guard<std::mutex> d(mDecodeLock);
     mDecodings.erase(std::remove_if(mDecodings.begin(), mDecodings.end(),
                                     [&](const std::shared_ptr<Decoding>& j) { return sample == 0 || j->sample == sample; }),
+                     mDecodings.end());
+}
+
+void SoundLibrary::DropChannelDecoding(int channel)
+{
+    std::lock_guard<std::mutex> d(mDecodeLock);
+    mDecodings.erase(std::remove_if(mDecodings.begin(), mDecodings.end(),
+                                    [&](const std::shared_ptr<Decoding>& j) { return j->channel == channel; }),
                      mDecodings.end());
 }
 
@@ -467,6 +550,8 @@ void SoundLibrary::Reap()
 void SoundLibrary::EndChannel(std::map<int, Channel>::iterator it)
 {
     GetMixer().DestroyVoice(it->second.voice);
+    if (it->second.streamed)
+        DropChannelDecoding(it->first);
     mChannels.erase(it);
 }
 
@@ -500,6 +585,21 @@ int SoundLibrary::PlaySample(int sample, bool loop, int group, int start, int pr
             return 0;
         EndChannel(oldest);
     }
+    // A stream's channel plays a window of its own, decoded as it plays.
+    std::shared_ptr<SampleData> data = s->second.data;
+    std::shared_ptr<Decoding> decoding;
+    if (const std::shared_ptr<const Stream>& stream = s->second.stream) {
+        try {
+            decoding = std::make_shared<Decoding>(std::shared_ptr<const FileBytes>(stream, &stream->file));
+            decoding->ogg.reset(); // opened on the library's thread
+            data = std::make_shared<SampleData>(stream->frames, kStreamWindowFrames, stream->channels, 16,
+                                                stream->memory, SampleData::Window());
+        } catch (const std::bad_alloc&) {
+            return 0;
+        }
+        decoding->data = data;
+        decoding->sample = sample;
+    }
     uint32_t playRate = rate > 0 ? uint32_t(rate) : kPlayRate;
     uint64_t voiceRate = uint64_t(s->second.rate) * playRate / kPlayRate;
     int id = mNextChannel++;
@@ -511,7 +611,12 @@ int SoundLibrary::PlaySample(int sample, bool loop, int group, int start, int pr
     c.volume = Clamp100(volume);
     c.pan = Clamp100(pan);
     c.order = mNextOrder++;
-    c.voice = GetMixer().CreateVoice(s->second.data, uint32_t(std::min<uint64_t>(voiceRate, UINT32_MAX)));
+    c.voice = GetMixer().CreateVoice(std::move(data), uint32_t(std::min<uint64_t>(voiceRate, UINT32_MAX)));
+    if (decoding) {
+        c.streamed = true;
+        decoding->channel = id;
+        AddDecoding(std::move(decoding));
+    }
     ApplyGains(c);
     Transition(id, false);
     return id;

@@ -110,6 +110,11 @@ public:
 
     // The frames an Ogg sample is decoded by in one step of the background.
     static constexpr uint32_t kDecodeBlockFrames = 4096;
+    // An Ogg sample that decodes to more than this is not decoded whole:
+    // each channel of it decodes the file for itself into a window of
+    // kStreamWindowFrames (about three seconds) as it plays.
+    static constexpr uint64_t kStreamAboveBytes = uint64_t(4) << 20;
+    static constexpr uint32_t kStreamWindowFrames = 1u << 17;
 
     // Holds the library's lock for a scope.
     class Hold {
@@ -138,8 +143,10 @@ protected:
     std::recursive_mutex mLock;
 
 private:
+    struct Stream;
     struct Sample {
-        std::shared_ptr<SampleData> data;
+        std::shared_ptr<SampleData> data; // null for a stream
+        std::shared_ptr<const Stream> stream;
         uint32_t rate = 0;
         SampleDefaults defaults;
         bool paused = false;
@@ -157,6 +164,7 @@ private:
         void* data = nullptr;
         uint32_t period = 0;
         uint32_t due = 0;
+        bool streamed = false; // decoded for itself into a window as it plays
     };
 
     struct Decoding;
@@ -181,13 +189,17 @@ private:
     Channel* LiveChannel(int channel);
     void ApplyGains(const Channel& c);
     bool Sounding(const Channel& c) const;
-    // Reads a file: a wave whole, an Ogg stream as far as its headers, giving
-    // the decoding that goes on in the background.
-    static std::shared_ptr<SampleData> Decode(const char* path, uint32_t& rate, const FileAccess& files,
-                                              std::shared_ptr<Decoding>& decoding);
-    // Forgets the background decoding of the sample (every one when 0); when
-    // it returns, no block of it is being decoded.
+    // Reads a file into the sample: a wave whole, an Ogg stream as far as
+    // its headers, giving the decoding that goes on in the background, or,
+    // for a long one, its bytes to be decoded by each of its channels.
+    static bool Decode(const char* path, Sample& sample, const FileAccess& files, std::shared_ptr<Decoding>& decoding);
+    // Forgets the background decoding of the sample (every one when 0), or
+    // of one channel of a stream; when it returns, no block of it is being
+    // decoded.
     void DropDecoding(int sample);
+    void DropChannelDecoding(int channel);
+    // Queues a decoding for the library's thread.
+    void AddDecoding(std::shared_ptr<Decoding> decoding);
     void WorkerThread();
 
     bool mStarted = false;

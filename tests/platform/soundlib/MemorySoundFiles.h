@@ -86,10 +86,12 @@ struct CountingMemory {
     static inline std::mutex lock;
     static inline long allocations = 0;
     static inline long releases = 0;
+    static inline size_t largest = 0; // the largest block asked for
     static void* Allocate(size_t bytes)
     {
         std::lock_guard<std::mutex> g(lock);
         ++allocations;
+        largest = std::max(largest, bytes);
         return bytes ? malloc(bytes) : nullptr;
     }
     static void Release(void* p)
@@ -104,6 +106,7 @@ struct CountingMemory {
     {
         std::lock_guard<std::mutex> g(lock);
         allocations = releases = 0;
+        largest = 0;
     }
 };
 

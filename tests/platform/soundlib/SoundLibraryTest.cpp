@@ -465,6 +465,49 @@ TEST_F(SoundLibraryTest, AnOggSampleIsDecodedInTheBackgroundAndItsChannelWaitsFo
     EXPECT_TRUE(std::all_of(got.begin() + long(expect.size()), got.end(), [](int16_t v) { return v == 0; }));
 }
 
+TEST_F(SoundLibraryTest, ALongOggSamplePlaysFromAWindowDecodedAheadOfEachChannel)
+{
+    // 26 links of one second of stereo: above the length a sample decodes whole.
+    std::string ogg = Fixture("second.ogg");
+    const std::string link = ogg;
+    for (int i = 1; i < 26; ++i)
+        ogg = hostile::OggChain(ogg, link);
+    const std::vector<int16_t> want = DecodedLeft(ogg);
+    ASSERT_EQ(want.size(), 26u * 44100u);
+    ASSERT_GT(want.size() * 4, SoundLibrary::kStreamAboveBytes);
+
+    int s = Load("music.ogg", ogg);
+    ASSERT_NE(s, 0);
+    EXPECT_EQ(lib.SampleFrames(s), 26u * 44100u);
+    platform.audio.StartCapture();
+    int ch = Play(s, true);
+    // A looping channel: a lap and a half, a tenth of a second at a time.
+    for (int step = 0; step < 390; ++step)
+        lib.Advance(100);
+    std::vector<int16_t> got = Left(platform.audio.TakeCaptured());
+    ASSERT_GE(got.size(), 39u * 44100u);
+    std::vector<int16_t> expect = want;
+    expect.insert(expect.end(), want.begin(), want.begin() + 13 * 44100);
+    EXPECT_TRUE(std::equal(expect.begin(), expect.end(), got.begin()));
+    EXPECT_EQ(lib.ChannelStatus(ch), SoundLibrary::kPlaying);
+    EXPECT_EQ(lib.SampleFramesDecoded(s), 0u);
+    // Neither the channel nor the sample ever held the whole decoded track.
+    EXPECT_LT(CountingMemory::largest, size_t(SoundLibrary::kStreamWindowFrames) * 4 + ogg.size());
+
+    // A new channel of the sample that does not loop plays it once from the
+    // beginning, and its end lets its window go.
+    lib.StopChannel(ch);
+    int other = Play(s, false);
+    for (int step = 0; step < 270; ++step)
+        lib.Advance(100);
+    got = Left(platform.audio.TakeCaptured());
+    ASSERT_GE(got.size(), want.size());
+    EXPECT_TRUE(std::equal(want.begin(), want.end(), got.begin()));
+    EXPECT_EQ(lib.ChannelStatus(other), SoundLibrary::kEnded);
+    EXPECT_EQ(lib.UnloadSample(s), 1);
+    EXPECT_EQ(CountingMemory::releases, CountingMemory::allocations);
+}
+
 TEST_F(SoundLibraryTest, EndingASampleWhileItIsDecodedIsSafe)
 {
     const std::string ogg = Fixture("second.ogg");
