@@ -167,6 +167,18 @@ size_t Mixer::VoiceCount()
     return mVoices.size();
 }
 
+inline void Mixer::AddFrame(Voice& v, int32_t* acc, int32_t left, int32_t right)
+{
+    int32_t gainLeft = v.gainLeft, gainRight = v.gainRight;
+    if (v.rampLeft > 0) {
+        --v.rampLeft;
+        gainLeft = RampGain(v.fromLeft, v.gainLeft, v.rampLeft);
+        gainRight = RampGain(v.fromRight, v.gainRight, v.rampLeft);
+    }
+    acc[0] += int32_t((int64_t(left) * gainLeft) >> 16);
+    acc[1] += int32_t((int64_t(right) * gainRight) >> 16);
+}
+
 void Mixer::MixWindowVoice(Voice& v, int32_t* acc, size_t frames)
 {
     SampleData& d = *v.data;
@@ -200,14 +212,7 @@ void Mixer::MixWindowVoice(Voice& v, int32_t* acc, size_t frames)
         int32_t right = left;
         if (stereo)
             right = Lerp(SampleAt(bytes, slot, block, 1, d.bits), SampleAt(bytes, nextSlot, block, 1, d.bits), frac);
-        int32_t gainLeft = v.gainLeft, gainRight = v.gainRight;
-        if (v.rampLeft > 0) {
-            --v.rampLeft;
-            gainLeft = RampGain(v.fromLeft, v.gainLeft, v.rampLeft);
-            gainRight = RampGain(v.fromRight, v.gainRight, v.rampLeft);
-        }
-        acc[2 * f] += int32_t((int64_t(left) * gainLeft) >> 16);
-        acc[2 * f + 1] += int32_t((int64_t(right) * gainRight) >> 16);
+        AddFrame(v, acc + 2 * f, left, right);
         v.position += v.step;
     }
     if (v.playing && v.position >= end && !v.loop) {
@@ -259,14 +264,7 @@ void Mixer::MixVoice(Voice& v, int32_t* acc, size_t frames)
             int32_t r1 = SampleAt(bytes, next, block, 1, d.bits);
             right = Lerp(r0, r1, frac);
         }
-        int32_t gainLeft = v.gainLeft, gainRight = v.gainRight;
-        if (v.rampLeft > 0) {
-            --v.rampLeft;
-            gainLeft = RampGain(v.fromLeft, v.gainLeft, v.rampLeft);
-            gainRight = RampGain(v.fromRight, v.gainRight, v.rampLeft);
-        }
-        acc[2 * f] += int32_t((int64_t(left) * gainLeft) >> 16);
-        acc[2 * f + 1] += int32_t((int64_t(right) * gainRight) >> 16);
+        AddFrame(v, acc + 2 * f, left, right);
         v.position += v.step;
     }
     if (v.position >= end && !v.loop) {

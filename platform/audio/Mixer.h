@@ -171,6 +171,8 @@ private:
     Voice* Find(VoiceId voice);
     static void MixVoice(Voice& v, int32_t* acc, size_t frames);
     static void MixWindowVoice(Voice& v, int32_t* acc, size_t frames);
+    // Adds one frame of the voice at its gains (stepping a ramp) to acc.
+    static void AddFrame(Voice& v, int32_t* acc, int32_t left, int32_t right);
 
     std::timed_mutex mLock;
     std::atomic<bool> mSilenced{false};
