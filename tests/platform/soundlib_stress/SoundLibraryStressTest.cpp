@@ -3,6 +3,8 @@
 #include "tests/framework/sound/SoundTestUtil.h"
 #include "tests/platform/soundlib/MemorySoundFiles.h"
 
+#include "tools/hostilefiles/OggPages.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -148,6 +150,50 @@ TEST(SoundLibraryStress, OggSamplesDecodeOnTheLibraryThreadWhileTheyPlay)
         }
     }
     lib.Free(); // with decodings still running
+    done = true;
+    mixing.join();
+    EXPECT_EQ(CountingMemory::releases, CountingMemory::allocations);
+    EXPECT_EQ(MemorySoundFiles::Get().OpenHandles(), 0);
+}
+
+// A long Ogg sample's channels fill their windows on the library's thread
+// while the mix reads them on another, lap after lap; channels end, the
+// sample is unloaded and the library freed while windows are being filled.
+TEST(SoundLibraryStress, LongOggChannelsFillTheirWindowsWhileTheyPlay)
+{
+    CountingMemory::Reset();
+    plat::NullPlatform platform;
+    plat::SoundLibrary lib(true);
+    ASSERT_EQ(lib.Init(GameParams()), 0);
+    std::ifstream in(std::string(ZELK_FIXTURES) + "/sound/second.ogg", std::ios::binary);
+    const std::string link(std::istreambuf_iterator<char>(in), {});
+    std::string ogg = link;
+    for (int i = 1; i < 26; ++i)
+        ogg = hostile::OggChain(ogg, link);
+    MemorySoundFiles::Get().Put("music.ogg", ogg);
+    MemorySoundFiles::Get().Install(lib);
+    lib.SetMemoryCallbacks(&CountingMemory::Allocate, &CountingMemory::Release);
+
+    std::atomic<bool> done{false};
+    std::thread mixing([&] {
+        while (!done) {
+            platform.clock.Advance(40); // the mix runs ahead of the decoding at times
+            lib.ChannelStatus(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    for (int round = 0; round < 6; ++round) {
+        int s = lib.LoadSample("music.ogg", 0, nullptr);
+        ASSERT_NE(s, 0);
+        int a = lib.PlaySample(s, true, -1, 1, 0, 100, 44100, 50);
+        int b = lib.PlaySample(s, round % 2 == 0, -1, 1, 0, 100, 44100 * 2, 50);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        EXPECT_EQ(lib.ChannelStatus(a), plat::SoundLibrary::kPlaying);
+        lib.StopChannel(b);
+        if (round % 3 != 2)
+            lib.UnloadSample(s); // its other channel's window most likely being filled
+    }
+    lib.Free();
     done = true;
     mixing.join();
     EXPECT_EQ(CountingMemory::releases, CountingMemory::allocations);
