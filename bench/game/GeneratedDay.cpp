@@ -67,6 +67,14 @@ void GeneratedDay::Begin()
         mCrowd = std::make_unique<ClientCrowd>(office, mClients);
 }
 
+namespace {
+
+// The fraction step of a loop paced by a 60 Hz display with 10 ms updates,
+// as the loop reckons it.
+constexpr double kStepFraction = 1000.0 / int(10 * 60);
+
+} // namespace
+
 void GeneratedDay::Tick()
 {
     OfficeScreen* office = mApp->GetOfficeScreen();
@@ -74,12 +82,31 @@ void GeneratedDay::Tick()
         Begin();
     if (mCrowd)
         mCrowd->Keep();
-    mApp->PumpWindowMessages();
-    mApp->DispatchQueuedMessage(false);
-    mApp->UpdateOnce();
-    mApp->PassUpdateFraction(1.0f);
+    if (!mInRefresh) {
+        mApp->PumpWindowMessages();
+        mApp->DispatchQueuedMessage(false);
+        mApp->UpdateOnce();
+        mFractionOwed += kStepFraction - 1.0;
+        mInRefresh = true;
+    } else {
+        mApp->UpdateOnce();
+        mFractionOwed -= 1.0;
+    }
+    mApp->FreeQueuedWidgets();
+    if (mFractionOwed < 1.0) {
+        mApp->PassUpdateFraction(float(kStepFraction));
+        mApp->FreeQueuedWidgets();
+        mInRefresh = false;
+    }
     mPlatform.clock.Advance(10);
     mPlayer->OnUpdates(1);
+}
+
+void GeneratedDay::Refresh()
+{
+    do
+        Tick();
+    while (mInRefresh);
 }
 
 void GeneratedDay::Frame() { mApp->Draw(); }

@@ -5,6 +5,11 @@
 // day begun by its briefing's "continue" and played by the scripted player
 // through the window's queue. With a client count, the day's own schedule
 // is replaced by one that keeps that many clients in the office.
+//
+// The updates come as the full-screen loop gives them, paced by a 60 Hz
+// display: each refresh the queued messages, one update, the further
+// updates the refresh owes (5 updates every 3 refreshes, 10 ms of day time
+// each) and one fraction step of 1000 / 600 after them.
 #include "game/app/GameApp.h"
 #include "tools/autoplay/AutoPlayer.h"
 #include "tools/autoplay/ClientCrowd.h"
@@ -20,10 +25,13 @@ class GeneratedDay {
 public:
     GeneratedDay(plat::NullPlatform& platform, int level, bool use3D, int clients = 0);
     ~GeneratedDay();
-    // One update as the loop runs it when not paced: the queued messages,
-    // the update, a fraction step of 1.0; then the player looks. A day that
-    // has ended begins again.
+    // One update as the paced loop runs it: the queued messages first when
+    // it begins a refresh, the fraction step after it when it is the
+    // refresh's last; then the player looks. A day that has ended begins
+    // again.
     void Tick();
+    // The updates of one display refresh (Tick until its fraction step ran).
+    void Refresh();
     // One frame as the loop draws it: the application's own Draw (looks,
     // the widgets into the screen image, the present).
     void Frame();
@@ -39,4 +47,8 @@ private:
     std::unique_ptr<GameApp> mApp;
     std::unique_ptr<AutoPlayer> mPlayer;
     std::unique_ptr<ClientCrowd> mCrowd;
+    // Within a refresh (its fraction step still to come), and the loop's
+    // count of updates owed.
+    bool mInRefresh = false;
+    double mFractionOwed = 0.0;
 };

@@ -13,12 +13,14 @@
 //
 // Day 60 of the generated data (the build's game folder), started as the
 // program starts and played by the scripted player through the window's
-// queue: Day60Tick is one update of it; Day60Frame one frame as the loop
-// draws it (the looks, the widgets into the display's screen image, the
-// present to the window) after the updates a 60 Hz display lets pass
-// between two frames (5 for every 3 frames), through the 3D renderer and the
-// 2D blitters; Day60Clients the same 60th of a second (its updates and its
-// frame) with 1, 4 and 8 clients kept in the office. FrameMemcpy copies an
+// queue, its updates paced as the full-screen loop paces them by a 60 Hz
+// display (5 updates and 3 fraction steps every 3 refreshes): Day60Tick is
+// one update of it with its share of the fraction steps; Day60Frame one
+// frame as the loop draws it (the looks, the widgets into the display's
+// screen image, the present to the window) after the updates of one
+// refresh, through the 3D renderer and the 2D blitters; Day60Clients the
+// same 60th of a second (its updates and its frame) with 1, 4 and 8 clients
+// kept in the office. FrameMemcpy copies an
 // 800 x 600 frame of 32-bit pixels, the measure of the table at the end.
 #include "bench/common/RatioReporter.h"
 #include "bench/game/GeneratedDay.h"
@@ -245,17 +247,12 @@ void Day60Tick(benchmark::State& state)
 }
 BENCHMARK(Day60Tick)->Unit(benchmark::kMicrosecond);
 
-// The updates between two frames of a 60 Hz display: 2, 2, 1, ...
-int UpdatesBeforeFrame(int64_t frame) { return frame % 3 == 2 ? 1 : 2; }
-
 void Day60Frame(benchmark::State& state)
 {
     GeneratedDay& day = Day60(state.range(0) != 0, 0);
-    int64_t frame = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        for (int i = UpdatesBeforeFrame(frame++); i > 0; --i)
-            day.Tick();
+        day.Refresh();
         state.ResumeTiming();
         day.Frame();
     }
@@ -265,10 +262,8 @@ BENCHMARK(Day60Frame)->ArgName("3D")->Arg(1)->Arg(0)->Unit(benchmark::kMicroseco
 void Day60Clients(benchmark::State& state)
 {
     GeneratedDay& day = Day60(true, int(state.range(0)));
-    int64_t frame = 0;
     for (auto _ : state) {
-        for (int i = UpdatesBeforeFrame(frame++); i > 0; --i)
-            day.Tick();
+        day.Refresh();
         day.Frame();
     }
 }

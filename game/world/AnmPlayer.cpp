@@ -176,6 +176,9 @@ bool AnmPlayer::PlayByName(const std::string& text, bool keepTime)
         return false;
     if (!keepTime)
         End();
+    // The track calls below take the track lock each; held here once, each
+    // of them only counts itself in.
+    Zelk::CritSectGuard guard(gAnimTrackLock);
     Play(index, keepTime);
     mState = STATE_PLAYING;
     AnimTrack* track = GetTrack();
@@ -231,6 +234,9 @@ void AnmPlayer::End()
     // this player): the end is reported before the rewind, as the objects
     // expect.
     ReportEnd();
+    // Held once for the rewind and the stop (not over the report: the
+    // owner's handler is none of the track's business).
+    Zelk::CritSectGuard guard(gAnimTrackLock);
     Rewind(mCurrent);
     if (AnimTrack* track = GetTrack()) {
         track->SetControlActive(kControlFrame, false);

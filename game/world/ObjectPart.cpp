@@ -158,8 +158,13 @@ bool ObjectPart::PlayAnimation(const std::string& name, bool keepTime)
 {
     if (name.empty())
         return false;
-    const std::string text = mPartName + mSkin + (mCheckmark ? std::string() : mOrientation) + name;
-    if (!mPlayer.PlayByName(text, keepTime))
+    // Built in place: parts replay their animations every update.
+    mRequest.assign(mPartName);
+    mRequest += mSkin;
+    if (!mCheckmark)
+        mRequest += mOrientation;
+    mRequest += name;
+    if (!mPlayer.PlayByName(mRequest, keepTime))
         return false;
     mAnimation = name;
     return true;

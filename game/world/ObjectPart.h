@@ -176,6 +176,8 @@ private:
     std::string mPartName;
     std::string mAnimation;
     std::string mParentZ;
+    // The request text PlayAnimation hands the player, kept for its storage.
+    std::string mRequest;
     int32_t mOffsX = 0;
     int32_t mOffsY = 0;
     BasePoint mBase[3];

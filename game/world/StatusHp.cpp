@@ -16,11 +16,12 @@ void StatusHp::Load(const XmlNode& node)
     SceneObject::Load(node);
     mSource = FindStatusSource(GetName(), &mSourceObject);
     mPhone = ObjectAs<Phone>(mSourceObject) != nullptr;
+    mWorker = ObjectAs<Worker>(mSourceObject);
     if (mSourceObject) {
         const Zelk::Point position = mSourceObject->GetPosition();
         SetPosition(position.mX, position.mY);
         const LevelParams& level = GetOfficeWorld().levelParams;
-        const bool worker = ObjectAs<Worker>(mSourceObject) != nullptr;
+        const bool worker = mWorker != nullptr;
         mGreen = TruncateToInt32(worker ? level.stamina_g_level : level.patience_g_level);
         mYellow = TruncateToInt32(worker ? level.stamina_y_level : level.patience_y_level);
         mRed = TruncateToInt32(worker ? level.stamina_r_level : level.patience_r_level);
@@ -57,8 +58,7 @@ int32_t StatusHp::SegmentsFor(float value) const
 
 uint32_t StatusHp::TintFor(float value) const
 {
-    Worker* worker = ObjectAs<Worker>(mSourceObject);
-    if (worker && worker->IsProtected())
+    if (mWorker && mWorker->IsProtected())
         return kProtectedTint;
     if (value < float(mYellow))
         return kRedTint;
@@ -73,6 +73,7 @@ void StatusHp::ForgetObject(const SceneObject* gone)
     if (mSourceObject == gone) {
         mSourceObject = nullptr;
         mSource = nullptr;
+        mWorker = nullptr;
     }
 }
 

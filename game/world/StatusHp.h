@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class StatusSource;
+class Worker;
 
 class StatusHp : public SceneObject {
 public:
@@ -39,6 +40,8 @@ public:
 private:
     SceneObject* mSourceObject = nullptr;
     StatusSource* mSource = nullptr;
+    // The source as a worker (null for another kind), for the tint.
+    Worker* mWorker = nullptr;
     ObjectPart* mBar = nullptr;
     ObjectPart* mBack = nullptr;
     int32_t mGreen = 0;

@@ -59,12 +59,18 @@ Worker* FindWorkerByNamePrefix(const std::string& text)
     return best;
 }
 
-std::string Worker::GetTableName() const
+const std::string& Worker::GetTableName() const
 {
     const std::string& name = GetName();
+    if (mTableNameMade && mTableNameOf == name)
+        return mTableName;
+    mTableNameOf = name;
+    mTableNameMade = true;
     if (!BeginsWith(name, officenames::kWorker))
-        return std::string();
-    return officenames::kTable + name.substr(officenames::NameLength(officenames::kWorker));
+        mTableName.clear();
+    else
+        mTableName = officenames::kTable + name.substr(officenames::NameLength(officenames::kWorker));
+    return mTableName;
 }
 
 SceneObject* Worker::FindTable() const

@@ -50,8 +50,9 @@ public:
     bool GetBubbleContent(bool* last, std::string* word) const override;
     bool GetProduct(std::string* product) const override;
 
-    // "table" + the suffix after "worker"; empty for another name.
-    std::string GetTableName() const;
+    // "table" + the suffix after "worker"; empty for another name. Made once
+    // per name (the meters and the boss's checks ask for it every update).
+    const std::string& GetTableName() const;
     SceneObject* FindTable() const;
     bool CanTransform(const std::string& item) const;
     bool IsWorkDone() const;
@@ -126,6 +127,10 @@ private:
     WorkerParams mParams;
     std::unique_ptr<SfxChannel> mSnoreChannel;
     float mTimeOnBreak = 0;
+    // GetTableName's answer and the name it was made from.
+    mutable std::string mTableName;
+    mutable std::string mTableNameOf;
+    mutable bool mTableNameMade = false;
 };
 
 // The worker with the longest name that begins the text (so "worker_12_hp"
