@@ -35,6 +35,15 @@ void AlignRows(int sceneHeight, int boxHeight, int& first, int& last)
     last = std::min(sceneHeight, (std::clamp(last, 0, sceneHeight) + period - 1) / period * period);
 }
 
+SDL_Texture* CreateFrameTexture(SDL_Renderer* renderer, int width, int height)
+{
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (texture)
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    return texture;
+}
+
 void PresentRows(SDL_Renderer* renderer, SDL_Texture* texture, const uint32_t* frame, int width, int height,
                  const Letterbox& box, std::vector<RowRun> runs, bool whole)
 {

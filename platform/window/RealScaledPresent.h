@@ -28,6 +28,12 @@ struct RowRun {
     int first = 0, last = 0;
 };
 
+// The streaming texture a frame of width x height is presented from: its
+// pixels are opaque, so it is copied, never blended, and its layout is that of
+// the desktop's surfaces (the frame's alpha byte is ignored), which the
+// software renderer copies and scales without converting pixel by pixel.
+SDL_Texture* CreateFrameTexture(SDL_Renderer* renderer, int width, int height);
+
 // Uploads the rows of each run of the frame (width x height, 0xAARRGGBB) into
 // the texture, copies them scaled into the box and presents once. Whole: every
 // row of the frame, with the bars cleared where there are any; otherwise only

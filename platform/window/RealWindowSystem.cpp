@@ -652,8 +652,7 @@ void RealWindowSystem::ShowPendingFrame()
     if (!p.texture || p.width != width || p.height != height) {
         if (p.texture)
             SDL_DestroyTexture(p.texture);
-        p.texture = SDL_CreateTexture(p.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                      width, height);
+        p.texture = CreateFrameTexture(p.renderer, width, height);
         p.width = width;
         p.height = height;
         whole = true;

@@ -32,11 +32,10 @@ std::vector<uint32_t> Frame(uint32_t seed)
 struct Output {
     Output(int width, int height)
     {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        // As a desktop window's surface: 32 bits, no alpha.
+        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
         renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-        texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kWidth,
-                                               kHeight)
-                           : nullptr;
+        texture = renderer ? CreateFrameTexture(renderer, kWidth, kHeight) : nullptr;
     }
     ~Output()
     {
@@ -109,6 +108,34 @@ TEST(ScaledPresent, ChangedRowsArePresentedAsTheWholeFrameWouldBe)
                                      << at % size_t(size.width);
         }
     }
+}
+
+TEST(ScaledPresent, AFrameIsShownOpaqueWithItsOwnColoursWhateverItsAlphaByte)
+{
+    // The alpha byte of a frame's pixels says nothing: the frame is copied,
+    // never blended over what the output held.
+    std::vector<uint32_t> frame = Frame(5);
+    for (size_t i = 0; i < frame.size(); ++i)
+        frame[i] = (frame[i] & 0xFFFFFFu) | (uint32_t(i * 37u) & 0xFF) << 24;
+    Output output(kWidth, kHeight);
+    ASSERT_NE(output.texture, nullptr) << SDL_GetError();
+    output.Present(Frame(9), {}, true);
+    output.Present(frame, {}, true);
+    std::vector<uint32_t> shown = output.Pixels();
+    size_t differing = 0;
+    for (size_t i = 0; i < shown.size(); ++i)
+        differing += (shown[i] & 0xFFFFFFu) != (frame[i] & 0xFFFFFFu);
+    EXPECT_EQ(differing, 0u);
+    // And its changed rows too.
+    for (int y = 100; y < 140; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            frame[size_t(y) * kWidth + size_t(x)] ^= 0x00FFFFFFu;
+    output.Present(frame, {{100, 140}}, false);
+    shown = output.Pixels();
+    differing = 0;
+    for (size_t i = 0; i < shown.size(); ++i)
+        differing += (shown[i] & 0xFFFFFFu) != (frame[i] & 0xFFFFFFu);
+    EXPECT_EQ(differing, 0u);
 }
 
 TEST(ScaledPresent, SameFramesHaveNoChangedRowsAndAlignedRowsMapToWholeOutputRows)
