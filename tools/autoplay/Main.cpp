@@ -2,9 +2,9 @@
 // PlayCostRun). Run from a copy of the game folder, as the game is:
 //   quillmore_autoplay [--windowed] [--seconds S] [--day N]
 // Each stage is measured for S seconds (default 10); the career day is N
-// (default 60). The first start is full screen; --windowed asks for the
-// window first, as the options' screen mode does. Ends with 0, or 1 when a
-// stage never came.
+// (default 60). The first start is full screen; --windowed switches to the
+// window once the game has loaded, as the options' screen mode does. Ends
+// with 0, or 1 when a stage never came.
 #include "tools/autoplay/PlayCostRun.h"
 
 #include "platform/app/RunApplication.h"
@@ -37,14 +37,12 @@ int main(int argc, char** argv)
     }
     bool succeeded = false;
     const int code = plat::RunRealApplication([&] {
-        auto* run = new PlayCostRun(seconds, day);
+        auto* run = new PlayCostRun(seconds, day, windowed);
         gApp = run;
         // As a player who kept the renderer the game chose: at the end the
         // game asks no question about it.
-        const uint32_t one = 1, zero = 0;
+        const uint32_t one = 1;
         run->RegistryWrite("Is3D", plat::REG_DWORD, &one, 4);
-        if (windowed)
-            run->RegistryWrite("ScreenMode", plat::REG_DWORD, &zero, 4);
         run->Init();
         run->Start();
         succeeded = run->Succeeded();

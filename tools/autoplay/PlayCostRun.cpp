@@ -64,7 +64,11 @@ void Post(uint32_t message, uintptr_t wParam, intptr_t lParam)
 
 } // namespace
 
-PlayCostRun::PlayCostRun(double seconds, int day) : GameApp(0), mSeconds(seconds), mDay(day) { Plan(); }
+PlayCostRun::PlayCostRun(double seconds, int day, bool windowed)
+    : GameApp(0), mSeconds(seconds), mDay(day), mWindowedPlay(windowed)
+{
+    Plan();
+}
 
 bool PlayCostRun::Shown(UiElement* element) const
 {
@@ -134,6 +138,14 @@ void PlayCostRun::Plan()
         Add(always, click(back));
     };
 
+    // The screen mode is the profiles file's, full screen on a first start:
+    // a player who wants the window sets it in the options, as here.
+    Add([this] { return mLoadingCompleteHandled; }, [this] {
+        if (mWindowedPlay != mWindowed) {
+            mPrefHeader.mWindowed = mWindowedPlay ? 1 : 0;
+            ApplySettings();
+        }
+    });
     measure("splash", [this] { return mLoadingCompleteHandled && mSplashScreen && mSplashScreen->mVisible; });
     // A key for each of the splash's pages, then the first start's name panel.
     Add(shown([=] { return menu("create_profile/create"); }), nothing, 0.3, "",
@@ -166,7 +178,9 @@ void PlayCostRun::Plan()
         return GetOfficeScreen() ? FindElement(GetOfficeScreen()->GetBriefing(), "continue") : nullptr;
     };
     Add(shown(briefing), click(briefing));
-    measure("career day " + std::to_string(mDay), [this] {
+    // Should the click not have reached the button, the briefing is still
+    // up: it is clicked again.
+    Add([this] {
         OfficeScreen* office = GetOfficeScreen();
         if (!office || !office->IsDayRunning())
             return false;
@@ -175,7 +189,10 @@ void PlayCostRun::Plan()
             mPlayedUpdates = mUpdateCount;
         }
         return true;
-    }, 3.0);
+    }, nothing, 3.0, "career day " + std::to_string(mDay), [this, briefing] {
+        if (Shown(briefing()))
+            ClickOn(briefing());
+    });
     auto escape = [this](const std::string& name) -> UiElement* {
         return GetOfficeScreen() ? FindElement(GetOfficeScreen()->GetEscapeMenu(), name) : nullptr;
     };

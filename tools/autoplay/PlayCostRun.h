@@ -17,8 +17,9 @@ class UiElement;
 
 class PlayCostRun : public GameApp {
 public:
-    // seconds: how long each stage is measured; day: the career day played.
-    PlayCostRun(double seconds, int day);
+    // seconds: how long each stage is measured; day: the career day played;
+    // windowed: played in a window (else full screen).
+    PlayCostRun(double seconds, int day, bool windowed);
     bool AppStep(bool* updated) override;
     // False when a stage never came.
     bool Succeeded() const { return !mFailed; }
@@ -46,6 +47,7 @@ private:
 
     double mSeconds;
     int mDay;
+    bool mWindowedPlay;
     std::vector<Step> mSteps;
     size_t mNext = 0;
     enum class Phase { kWaiting, kSettling, kMeasuring } mPhase = Phase::kWaiting;
