@@ -19,12 +19,18 @@ function(zelk_library name)
   endif()
 endfunction()
 
-# zelk_test(NAME LABEL label LIBS lib... [SOURCES extra...] [CPU_LEVELS])
-#   One GoogleTest binary made of every *Test.cpp in the folder, run by CTest
-#   with the given label, on the null platform.
+# zelk_test(NAME LABEL label LIBS lib... [TESTS file...] [SOURCES extra...] [CPU_LEVELS])
+#   One GoogleTest binary made of every *Test.cpp in the folder (or of the
+#   folder's TESTS, named without the folder, when a folder holds the tests of
+#   several labels), run by CTest with the given label, on the null platform.
 function(zelk_test name)
-  cmake_parse_arguments(ARG "CPU_LEVELS" "LABEL" "LIBS;SOURCES" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+  cmake_parse_arguments(ARG "CPU_LEVELS" "LABEL" "LIBS;SOURCES;TESTS" ${ARGN})
+  if(ARG_TESTS)
+    list(TRANSFORM ARG_TESTS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY ZELK_LISTED_TESTS ${sources})
   add_executable(${name} ${sources} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} zelk_platform_null zelk_testsupport GTest::gtest GTest::gtest_main Threads::Threads)
   target_compile_definitions(${name} PRIVATE ZELK_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
@@ -40,6 +46,20 @@ function(zelk_test name)
       set_tests_properties(${name}.cpu_${level} PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT ZELK_CPU_LEVEL=${level})
     endforeach()
   endif()
+endfunction()
+
+# zelk_tests_listed()
+#   In a folder whose zelk_test calls name their TESTS: stops the configure
+#   when a *Test.cpp of the folder is in none of them (a new test file says
+#   which program, and so which label, runs it).
+function(zelk_tests_listed)
+  file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+  get_property(listed DIRECTORY PROPERTY ZELK_LISTED_TESTS)
+  foreach(file ${found})
+    if(NOT file IN_LIST listed)
+      message(FATAL_ERROR "${file} is in no zelk_test of its folder")
+    endif()
+  endforeach()
 endfunction()
 
 # zelk_pack_archive(TARGET name OUTPUT out.pak FOLDER dir [UTF16_XML] [TIME n])

@@ -16,7 +16,7 @@
 #include "game/ui/UiDialog.h"
 #include "game/ui/UiList.h"
 #include "platform/NullPlatform.h"
-#include "tests/game/widgets/FixturePictures.h"
+#include "tests/game/ui/FixturePictures.h"
 #include "tools/makepak/PakWriter.h"
 
 #include <benchmark/benchmark.h>

@@ -1,21 +1,32 @@
 #pragma once
-// What the day's tests share: the game application on the null platform in
-// a game folder holding the content tool's fixture office (day 1's objects,
-// l1.xml, the HUD's layout), sound and cursor calls written down, and an
-// office screen made over it on demand.
+// The office day and its dialogs in a test: the game application on the null
+// platform in a game folder, its UI description, textures and fonts
+// registered, sounds and cursor modes written down, and the office screen
+// made over it, shown in the widget manager as the way into a level shows
+// it. The day's tests run in a copy of the content tool's fixture office
+// (day 1's objects, l1.xml, the HUD's layout) and make the screen on demand;
+// the in-game dialogs' tests run in the generated demo game (read only) with
+// the screen made at once.
 #include "framework/app/Random.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/app/GameApp.h"
 #include "game/core/StringTable.h"
+#include "game/core/TextureRegistry.h"
 #include "game/flow/HudPanel.h"
 #include "game/flow/OfficeScreen.h"
 #include "game/flow/TutorialScript.h"
+#include "game/ui/UiButton.h"
 #include "game/world/Client.h"
 #include "game/world/NamedObjects.h"
 #include "game/world/Phone.h"
-#include "tests/game/widgets/UiTestApp.h"
+#include "tests/game/GameTicks.h"
+#include "tests/game/ui/UiTestApp.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace daytest {
 
@@ -62,32 +73,36 @@ inline uint32_t SeedWhere(const std::function<bool()>& draws)
     return 0;
 }
 
+// The application with a hook into every step of a nested loop.
+class StepApp : public uitest::UiTestApp {
+public:
+    bool AppStep(bool* updated) override
+    {
+        ++steps;
+        if (onStep && !onStep())
+            return false;
+        return GameApp::AppStep(updated);
+    }
+    // False ends the loop as a shutdown does.
+    std::function<bool()> onStep;
+    int steps = 0;
+};
+
 class DayTest : public ::testing::Test {
 protected:
+    // The fixture office, copied: the day's tests may write its files.
     void SetUp() override
     {
-        ASSERT_TRUE(mFolder.Remember());
         std::filesystem::copy(FIXTURE_OFFICE, game.dir.Path(),
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::overwrite_existing);
-        platform.folders.programPath = game.ProgramPath();
-        platform.folders.appData = game.dir / "appdata";
-        platform.folders.documents = game.dir / "documents";
-        app = std::make_unique<uitest::UiTestApp>();
-        app->GetLocTable()->Load();
-        app->mWidgetManager->Resize(Zelk::Rect(0, 0, 800, 600), Zelk::Rect(0, 0, 800, 600));
-        mOriginalSfx = app->mSfxManager;
-        app->mSfxManager = new uitest::RecordingSfx(&calls);
-        app->mCursorManager = new uitest::RecordingCursor(&calls);
-        ASSERT_TRUE(XmlLoadFile("cfg\\ui.xml", uiDocument));
-        root = uiDocument.Node().SelectSingle(L"root");
-        ASSERT_FALSE(root.IsEmpty());
-        app->GetTextureRegistry()->Load(root);
-        app->mFontRegistry->Load(root);
+        ASSERT_NO_FATAL_FAILURE(StartApp(game.ProgramPath()));
         Zelk::SRand(1);
     }
     void TearDown() override
     {
+        if (!app)
+            return;
         DeleteScreen();
         gPhone = nullptr;
         delete app->mSfxManager;
@@ -100,8 +115,29 @@ protected:
         mFolder.Restore();
     }
 
-    // The office screen over the fixture office, shown in the widget
-    // manager as the front end shows it.
+    // The application of the game whose program lies at the path, its
+    // settings and documents in the test's own folder.
+    void StartApp(const std::string& programPath)
+    {
+        ASSERT_TRUE(mFolder.Remember());
+        platform.folders.programPath = programPath;
+        platform.folders.appData = game.dir / "appdata";
+        platform.folders.documents = game.dir / "documents";
+        app = std::make_unique<StepApp>();
+        app->GetLocTable()->Load();
+        app->mWidgetManager->Resize(Zelk::Rect(0, 0, 800, 600), Zelk::Rect(0, 0, 800, 600));
+        mOriginalSfx = app->mSfxManager;
+        app->mSfxManager = new uitest::RecordingSfx(&calls);
+        app->mCursorManager = new uitest::RecordingCursor(&calls);
+        ASSERT_TRUE(XmlLoadFile("cfg\\ui.xml", uiDocument));
+        root = uiDocument.Node().SelectSingle(L"root");
+        ASSERT_FALSE(root.IsEmpty());
+        app->GetTextureRegistry()->Load(root);
+        app->mFontRegistry->Load(root);
+    }
+
+    // The office screen over the game's office, shown in the widget manager
+    // as the front end shows it.
     OfficeScreen* MakeScreen()
     {
         screen = new OfficeScreen(app.get(), root);
@@ -120,26 +156,25 @@ protected:
     // A level file as the game's files hold it.
     void WriteLevel(const std::string& name, const std::string& xml) { game.WriteXml(name, xml); }
     std::wstring Variable(const std::string& name) { return app->GetStringTable()->Get(name); }
-    int Count(const std::string& call) const
+    int Count(const std::string& call) const { return int(std::count(calls.begin(), calls.end(), call)); }
+    int Refs(const std::string& id) const { return app->GetTextureRegistry()->GetRefCount(id); }
+    // A click on a button as its listener receives it.
+    static void Click(UiElement* button)
     {
-        int n = 0;
-        for (const std::string& entry : calls)
-            n += entry == call;
-        return n;
+        auto* b = dynamic_cast<UiButton*>(button);
+        ASSERT_NE(b, nullptr);
+        ASSERT_NE(b->GetListener(), nullptr);
+        b->GetListener()->OnButtonClick(b->GetId());
     }
-    // n update ticks of the widget manager, each followed by a fraction
-    // step of 1.0 (the loop's unpaced ticks).
+    // n ticks of the widget manager (the loop's unpaced ticks).
     void Ticks(int n)
     {
-        for (int i = 0; i < n; ++i) {
-            app->mWidgetManager->UpdateFrame();
-            app->mWidgetManager->UpdateFrameFraction(1.0f);
-        }
+        gametest::Ticks(n, [this] { gametest::TickWidgets(*app->mWidgetManager); });
     }
 
     plat::NullPlatform platform;
     GameFolder game;
-    std::unique_ptr<uitest::UiTestApp> app;
+    std::unique_ptr<StepApp> app;
     XmlDocument uiDocument;
     XmlNode root;
     Log calls;
@@ -149,3 +184,27 @@ protected:
 };
 
 } // namespace daytest
+
+#ifdef DEMO_FOLDER
+namespace dialogtest {
+
+using daytest::StepApp;
+using uitest::Log;
+
+// The in-game dialogs over the generated demo data: the demo game folder the
+// build lays out (loose files, read only), the profile "Ada", and the office
+// screen shown.
+class DialogTest : public daytest::DayTest {
+protected:
+    static std::string Folder() { return DEMO_FOLDER; }
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(StartApp(Folder() + "/quillmore"));
+        app->GetCurrentProfile()->Init(L"Ada", "man");
+        MakeScreen();
+    }
+};
+
+} // namespace dialogtest
+#endif

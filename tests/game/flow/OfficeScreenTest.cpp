@@ -206,10 +206,10 @@ TEST_F(ScreenTest, APausedScreenStandsStillAndEscapeNeedsItsPermission)
     Ticks(5);
     const float clock = screen->GetLevelClock();
     screen->SetPaused(true);
-    gFrameDelta = 0.01f;
+    gFrameDelta = gametest::kTickSeconds;
     Ticks(50);
     EXPECT_EQ(screen->GetLevelClock(), clock);
-    EXPECT_EQ(gFrameDelta, 0.01f);
+    EXPECT_EQ(gFrameDelta, gametest::kTickSeconds);
     screen->SetPaused(false);
 
     screen->SetEscapeAllowed(false);

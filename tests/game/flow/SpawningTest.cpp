@@ -22,7 +22,7 @@ protected:
         type = screen->GetWorld().clientParams.begin()->first;
         client = new FakeClient();
         ASSERT_TRUE(RegisterClient(client, 0));
-        gFrameDelta = 0.01f;
+        gFrameDelta = gametest::kTickSeconds;
     }
     TimePoint Record(float time, const std::string& event)
     {

@@ -55,95 +55,97 @@ TEST_F(AnmPlayerTest, FindsTheFirstRecordWhoseNameContainsTheText)
     EXPECT_EQ(player.GetState(), AnmPlayer::STATE_NONE);
 }
 
-TEST_F(AnmPlayerTest, AnAnimationWithoutTimingStaysAtItsFirstFrame)
+// An animation of the file played from its start for a number of updates:
+// the updates on which the player reported an end, the frame it then shows,
+// and what each mode adds after that.
+TEST_F(AnmPlayerTest, APlayedAnimationEndsAndRestsAsItsModeSays)
 {
-    WriteAnm("desk", Animation("still", "once", 0, 5));
-    AnmPlayer player(nullptr);
-    ASSERT_TRUE(player.Load("desk"));
-    ASSERT_TRUE(player.PlayByName("still", false));
-    EXPECT_EQ(player.GetDuration(), 0.0f);
-    EXPECT_FALSE(player.GetTrack()->IsActive());
-    EXPECT_TRUE(RunUpdates(player, 50).empty());
-    EXPECT_EQ(player.GetFrameIndex(), 0);
-    EXPECT_EQ(FrameX(player), 0);
-    // No time at which a frame is reached: a stop is not armed.
-    player.StopAtFrame(2);
-    EXPECT_EQ(player.GetStopFrame(), -1);
-    EXPECT_TRUE(RunUpdates(player, 50).empty());
-    EXPECT_EQ(player.GetState(), AnmPlayer::STATE_PLAYING);
-}
-
-TEST_F(AnmPlayerTest, OnceForwardEndsOnceAndKeepsItsLastFrame)
-{
-    WriteAnm("desk", Animation("wave", "once", 10, 10));
-    AnmPlayer player(nullptr);
-    ASSERT_TRUE(player.Load("desk"));
-    ASSERT_TRUE(player.PlayByName("wave", false));
-    EXPECT_FLOAT_EQ(player.GetDuration(), 1.0f);
-    EXPECT_EQ(RunUpdates(player, 300), std::vector<int>{101});
-    EXPECT_EQ(player.GetFrameIndex(), 9);
-    EXPECT_EQ(FrameX(player), 90);
-    EXPECT_EQ(player.GetState(), AnmPlayer::STATE_PLAYING);
-}
-
-TEST_F(AnmPlayerTest, OnceBackwardFallsToTheFirstFrameAndEndsThere)
-{
-    WriteAnm("desk", Animation("rewind", "backward", 10, 10));
-    AnmPlayer player(nullptr);
-    ASSERT_TRUE(player.Load("desk"));
-    ASSERT_TRUE(player.PlayByName("rewind", false));
-    std::vector<int32_t> frames;
-    EXPECT_EQ(RunUpdates(player, 200, &frames), std::vector<int>{101});
-    EXPECT_EQ(frames.front(), 8);
-    for (size_t i = 1; i < frames.size(); ++i)
-        ASSERT_LE(frames[i], frames[i - 1]) << "after update " << i + 1;
-    EXPECT_EQ(frames[99], 0);
-    EXPECT_EQ(player.GetFrameIndex(), 0);
-}
-
-TEST_F(AnmPlayerTest, AStopFrameOnACyclePausesJustAfterThatFrame)
-{
-    WriteAnm("desk", Animation("idle", "cycle", 10, 10));
-    AnmPlayer player(nullptr);
-    ASSERT_TRUE(player.Load("desk"));
-    ASSERT_TRUE(player.PlayByName("idle", false));
-    player.StopAtFrame(4);
-    EXPECT_EQ(RunUpdates(player, 200), std::vector<int>{41});
-    EXPECT_EQ(player.GetFrameIndex(), 4);
-    EXPECT_EQ(player.GetState(), AnmPlayer::STATE_PAUSED);
-    EXPECT_NEAR(player.GetTrack()->GetPosition(), 0.5, 1e-6);
-    EXPECT_EQ(player.GetStopFrame(), -1);
-    // Resumed, it plays on from there and cycles without ends.
-    ASSERT_TRUE(player.Resume());
-    EXPECT_TRUE(RunUpdates(player, 300).empty());
-}
-
-TEST_F(AnmPlayerTest, AStopAtTheFrameCountShowsTheLastFrame)
-{
-    WriteAnm("desk", Animation("wave", "once", 10, 10));
-    AnmPlayer player(nullptr);
-    ASSERT_TRUE(player.Load("desk"));
-    ASSERT_TRUE(player.PlayByName("wave", false));
-    player.StopAtFrame(10);
-    EXPECT_EQ(RunUpdates(player, 200).size(), 1u);
-    EXPECT_EQ(player.GetFrameIndex(), 10);
-    EXPECT_EQ(FrameX(player), 90);
-}
-
-TEST_F(AnmPlayerTest, ACycleAfterAOnceAnimationNeverEnds)
-{
-    WriteAnm("desk", Animation("wave", "once", 10, 5) + Animation("idle", "cycle", 10, 10));
-    AnmPlayer player(nullptr);
-    ASSERT_TRUE(player.Load("desk"));
-    ASSERT_TRUE(player.PlayByName("wave", false));
-    EXPECT_TRUE(RunUpdates(player, 20).empty());
-    ASSERT_TRUE(player.PlayByName("idle", false));
-    EXPECT_TRUE(RunUpdates(player, 500).empty());
-    // The same with the once-animation played to its end first.
-    ASSERT_TRUE(player.PlayByName("wave", false));
-    EXPECT_EQ(RunUpdates(player, 100).size(), 1u);
-    ASSERT_TRUE(player.PlayByName("idle", true));
-    EXPECT_TRUE(RunUpdates(player, 500).empty());
+    constexpr int kUnchecked = -2;
+    constexpr float kAnyDuration = -1.0f;
+    struct Case {
+        const char* what;
+        std::string anm;  // the file's animations
+        const char* play; // played without keeping the time
+        float duration;   // the played animation's length, or kAnyDuration
+        int stopAt;       // StopAtFrame before the updates, or -1
+        int updates;
+        size_t endCount;       // how many updates reported an end
+        std::vector<int> ends; // which ones, where the case names them
+        int frame;             // the frame index after the updates, or kUnchecked
+        int x;                 // its x (10 pixels a frame), or kUnchecked
+        // What the case checks besides, given the frame index after every update.
+        std::function<void(AnmPlayer&, const std::vector<int32_t>&)> then;
+    };
+    const Case cases[] = {
+        {"an animation without timing stays at its first frame", Animation("still", "once", 0, 5), "still", 0.0f, -1,
+         50, 0, {}, 0, 0,
+         [&](AnmPlayer& player, const std::vector<int32_t>&) {
+             EXPECT_FALSE(player.GetTrack()->IsActive());
+             // No time at which a frame is reached: a stop is not armed.
+             player.StopAtFrame(2);
+             EXPECT_EQ(player.GetStopFrame(), -1);
+             EXPECT_TRUE(RunUpdates(player, 50).empty());
+             EXPECT_EQ(player.GetState(), AnmPlayer::STATE_PLAYING);
+         }},
+        {"once forward ends once and keeps its last frame", Animation("wave", "once", 10, 10), "wave", 1.0f, -1, 300, 1,
+         {101}, 9, 90,
+         [](AnmPlayer& player, const std::vector<int32_t>&) {
+             EXPECT_EQ(player.GetState(), AnmPlayer::STATE_PLAYING);
+         }},
+        {"once backward falls to the first frame and ends there", Animation("rewind", "backward", 10, 10), "rewind",
+         kAnyDuration, -1, 200, 1, {101}, 0, kUnchecked,
+         [](AnmPlayer&, const std::vector<int32_t>& frames) {
+             EXPECT_EQ(frames.front(), 8);
+             for (size_t i = 1; i < frames.size(); ++i)
+                 ASSERT_LE(frames[i], frames[i - 1]) << "after update " << i + 1;
+             EXPECT_EQ(frames[99], 0);
+         }},
+        {"a stop frame on a cycle pauses just after that frame", Animation("idle", "cycle", 10, 10), "idle",
+         kAnyDuration, 4, 200, 1, {41}, 4, kUnchecked,
+         [&](AnmPlayer& player, const std::vector<int32_t>&) {
+             EXPECT_EQ(player.GetState(), AnmPlayer::STATE_PAUSED);
+             EXPECT_NEAR(player.GetTrack()->GetPosition(), 0.5, 1e-6);
+             EXPECT_EQ(player.GetStopFrame(), -1);
+             // Resumed, it plays on from there and cycles without ends.
+             ASSERT_TRUE(player.Resume());
+             EXPECT_TRUE(RunUpdates(player, 300).empty());
+         }},
+        {"a stop at the frame count shows the last frame", Animation("wave", "once", 10, 10), "wave", kAnyDuration, 10,
+         200, 1, {}, 10, 90, nullptr},
+        {"a cycle after a once animation never ends", Animation("wave", "once", 10, 5) + Animation("idle", "cycle", 10, 10),
+         "wave", kAnyDuration, -1, 20, 0, {}, kUnchecked, kUnchecked,
+         [&](AnmPlayer& player, const std::vector<int32_t>&) {
+             ASSERT_TRUE(player.PlayByName("idle", false));
+             EXPECT_TRUE(RunUpdates(player, 500).empty());
+             // The same with the once-animation played to its end first.
+             ASSERT_TRUE(player.PlayByName("wave", false));
+             EXPECT_EQ(RunUpdates(player, 100).size(), 1u);
+             ASSERT_TRUE(player.PlayByName("idle", true));
+             EXPECT_TRUE(RunUpdates(player, 500).empty());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteAnm("desk", c.anm);
+        AnmPlayer player(nullptr);
+        ASSERT_TRUE(player.Load("desk"));
+        ASSERT_TRUE(player.PlayByName(c.play, false));
+        if (c.duration != kAnyDuration)
+            EXPECT_FLOAT_EQ(player.GetDuration(), c.duration);
+        if (c.stopAt >= 0)
+            player.StopAtFrame(c.stopAt);
+        std::vector<int32_t> frames;
+        const std::vector<int> ends = RunUpdates(player, c.updates, &frames);
+        EXPECT_EQ(ends.size(), c.endCount);
+        if (!c.ends.empty())
+            EXPECT_EQ(ends, c.ends);
+        if (c.frame != kUnchecked)
+            EXPECT_EQ(player.GetFrameIndex(), c.frame);
+        if (c.x != kUnchecked)
+            EXPECT_EQ(FrameX(player), c.x);
+        if (c.then)
+            c.then(player, frames);
+    }
 }
 
 TEST_F(AnmPlayerTest, KeepingTheTimeBeyondTheNewLengthStartsAtZero)

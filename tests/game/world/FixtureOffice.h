@@ -12,6 +12,7 @@
 #include "game/world/SceneObjectList.h"
 #include "platform/NullPlatform.h"
 #include "platform/ddraw/DirectDraw.h"
+#include "tests/game/GameTicks.h"
 #include "tests/support/CurrentFolder.h"
 
 #include <gtest/gtest.h>

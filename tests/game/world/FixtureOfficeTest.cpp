@@ -35,7 +35,7 @@ protected:
         ASSERT_TRUE(XmlLoadFile("cfg\\l1.xml", level));
         LoadLevelObjects(level.Node().SelectSingle(L"level"));
         ActivateVisibleObjects();
-        gFrameDelta = 0.01f;
+        gFrameDelta = gametest::kTickSeconds;
     }
 };
 

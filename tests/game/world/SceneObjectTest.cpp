@@ -24,11 +24,7 @@ protected:
         object->SetVisibleFlag(true);
         object->SetActive(true);
     }
-    void Tick(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            UpdateAllObjects();
-    }
+    void Tick(int n) { gametest::Ticks(n, gametest::TickWorld); }
 };
 
 TEST_F(SceneObjectTest, TheRegionTextGivesTheClickPolygon)
@@ -180,7 +176,7 @@ TEST_F(ChainTest, ADelayOfZeroRunsOutOnTheNextUpdateThatMovesTime)
     Tick(100);
     EXPECT_TRUE(object->IsChainArmed());
     EXPECT_EQ(object->GetChainDelay(), 0.0f);
-    gFrameDelta = 0.01f;
+    gFrameDelta = gametest::kTickSeconds;
     Tick(1);
     EXPECT_FALSE(object->IsChainArmed());
     EXPECT_EQ(player->GetStopFrame(), 4);

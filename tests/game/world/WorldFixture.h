@@ -10,6 +10,7 @@
 #include "game/world/OfficeWorld.h"
 #include "game/world/SceneObjectList.h"
 #include "platform/NullPlatform.h"
+#include "tests/game/GameTicks.h"
 #include "tests/game/effects/FakeImageApp.h"
 #include "tests/game/effects/RecordingCallbacks.h"
 #include "tests/support/CurrentFolder.h"
@@ -50,7 +51,7 @@ protected:
     {
         ASSERT_TRUE(folder.Enter(dir.Path()));
         InstallOfficeWorld(&world);
-        gFrameDelta = 0.01f;
+        gFrameDelta = gametest::kTickSeconds;
     }
     void TearDown() override
     {

@@ -32,6 +32,7 @@
 #include "game/world/SceneObjectList.h"
 #include "game/world/Worker.h"
 #include "platform/NullPlatform.h"
+#include "tests/game/GameTicks.h"
 #include "tests/support/CurrentFolder.h"
 #include "tools/autoplay/ScriptedPlayer.h"
 
@@ -97,11 +98,7 @@ protected:
 
     void Tick()
     {
-        mApp->PumpWindowMessages();
-        mApp->DispatchQueuedMessage(false);
-        mApp->UpdateOnce();
-        mApp->PassUpdateFraction(1.0f);
-        platform.clock.Advance(10);
+        gametest::TickApp(*mApp, platform);
         if (mRun) {
             OfficeScreen* office = mApp->GetOfficeScreen();
             for (int32_t lost = mLives - office->GetLives(); lost > 0; --lost)

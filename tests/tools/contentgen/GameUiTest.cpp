@@ -20,7 +20,7 @@
 #include "platform/NullPlatform.h"
 #include "platform/text/FreeTypeTextDevice.h"
 #include "tests/framework/graphics/PngFile.h"
-#include "tests/game/widgets/PressEverywhere.h"
+#include "tests/game/ui/PressEverywhere.h"
 #include "tests/support/CurrentFolder.h"
 
 #include <climits>

@@ -36,7 +36,7 @@ protected:
         ASSERT_TRUE(XmlLoadFile("cfg\\l" + std::to_string(GetParam()) + ".xml", level));
         LoadLevelObjects(level.Node().SelectSingle(L"level"));
         ActivateVisibleObjects();
-        gFrameDelta = 0.01f;
+        gFrameDelta = gametest::kTickSeconds;
     }
     void TearDown() override { Leave(); }
 
@@ -58,8 +58,7 @@ TEST_P(GeneratedOfficeTest, TheLevelsObjectsAreTheOfficesAndDayOneDraws)
     EXPECT_GT(named, 20);
     if (GetParam() != 1)
         return;
-    for (int tick = 0; tick < 100; ++tick)
-        UpdateAllObjects();
+    gametest::Ticks(100, gametest::TickWorld);
     Zelk::Graphics g(display->GetScreenImage());
     int drawn = 0;
     for (SceneObject* object : world.sceneObjects)

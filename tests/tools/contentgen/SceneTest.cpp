@@ -137,9 +137,8 @@ TEST_F(ContentScene, TheWholeOfficeDrawsEveryPart)
     ASSERT_TRUE(XmlLoadFile("gallery_level.xml", level));
     LoadLevelObjects(level.Node().SelectSingle(L"level"));
     ActivateVisibleObjects();
-    gFrameDelta = 0.01f;
-    for (int tick = 0; tick < 60; ++tick)
-        UpdateAllObjects();
+    gFrameDelta = gametest::kTickSeconds;
+    gametest::Ticks(60, gametest::TickWorld);
 
     Zelk::Graphics g(display->GetScreenImage());
     bool isNew = false;

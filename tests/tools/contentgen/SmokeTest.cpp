@@ -18,7 +18,7 @@
 #include "game/world/NamedObjects.h"
 #include "game/world/ObjectPart.h"
 #include "game/world/OfficeWorld.h"
-#include "tests/game/screens/ProgramPlayer.h"
+#include "tests/game/flow/ProgramPlayer.h"
 
 #include <algorithm>
 #include <climits>

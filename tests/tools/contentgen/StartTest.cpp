@@ -13,7 +13,7 @@
 #include "game/flow/SurvivalScreen.h"
 #include "game/ui/UiText.h"
 #include "platform/NullPlatform.h"
-#include "tests/game/screens/ProgramPlayer.h"
+#include "tests/game/flow/ProgramPlayer.h"
 
 #include <algorithm>
 #include <climits>
