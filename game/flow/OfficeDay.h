@@ -177,10 +177,11 @@ public:
     void ForgetObject(const SceneObject* gone) override;
 
     OfficeWorld& GetWorld() { return mWorld; }
-    const OfficeWorld& GetWorld() const { return mWorld; }
     LevelParams& GetLevelParams() { return mWorld.levelParams; }
     BonusStages& GetBonusStages() { return mBonusStages; }
     SurvivalModel& GetSurvivalModel() { return mSurvivalModel; }
+    // A career level's briefing, then the debriefing texts of the level.
+    const std::wstring& GetBriefingText() const { return mBriefingText; }
     const std::wstring& GetFailureText() const { return mFailureText; }
     const std::wstring& GetGoalText() const { return mGoalText; }
     const std::wstring& GetExpertText() const { return mExpertText; }
@@ -203,6 +204,7 @@ private:
 
     GameScreens* mApp;
     OfficeDayView* mView;
+    std::wstring mBriefingText;
     std::wstring mFailureText;
     std::wstring mGoalText;
     std::wstring mExpertText;

@@ -83,6 +83,7 @@ XmlNode OfficeDay::TakeLevel(std::unique_ptr<XmlDocument> document, const std::s
     }
     ActivateVisibleObjects();
     if (!mSurvival) {
+        mBriefingText = LocText(mApp, root, L"briefing");
         mFailureText = LocText(mApp, root, L"debriefing_bad");
         mGoalText = LocText(mApp, root, L"debriefing_good");
         mExpertText = LocText(mApp, root, L"debriefing_perfect");

@@ -59,9 +59,6 @@ public:
     void OnShow() override;
     void OnHide() override;
 
-    // The day the screen runs.
-    OfficeDay& GetDay() { return mDay; }
-
     // The office file, once (the constructor calls it).
     void LoadOffice() { mDay.LoadOffice(); }
     // Why the office file cannot give a day that can be played (it cannot be

@@ -4,7 +4,6 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/core/DebugTrace.h"
 #include "game/flow/GameScreens.h"
-#include "game/core/LocTable.h"
 #include "game/flow/BriefingDialog.h"
 #include "game/flow/CareerScreen.h"
 #include "game/flow/GlobalBackground.h"
@@ -16,18 +15,6 @@
 #include "platform/msgbox/MessageBoxes.h"
 
 #include <memory>
-
-namespace {
-
-std::wstring LocText(GameScreens* app, const XmlNode& node, const wchar_t* attribute)
-{
-    std::string id;
-    if (!XmlGetAttrString(node, attribute, id) || !app || !app->GetLocTable())
-        return std::wstring();
-    return app->GetLocTable()->Get(id);
-}
-
-} // namespace
 
 bool OfficeScreen::LoadLevel(int32_t level)
 {
@@ -59,7 +46,7 @@ bool OfficeScreen::LoadLevel(int32_t level)
         Zelk::CritSectGuard guard(gStepLock);
         XmlNode root = mDay.TakeLevel(std::move(document), why);
         if (root && !mDay.IsSurvival())
-            mBriefing->SetText(LocText(mApp, root, L"briefing"));
+            mBriefing->SetText(mDay.GetBriefingText());
     }
     if (loading)
         loading->Hide();
