@@ -2,9 +2,9 @@
 
 #include "game/flow/GameScreens.h"
 #include "game/core/LocTable.h"
-#include "game/flow/OfficeScreen.h"
 #include "game/world/ItemBonus.h"
 #include "game/world/NamedObjects.h"
+#include "game/world/OfficeScreenInterface.h"
 
 namespace {
 
@@ -90,5 +90,5 @@ void BonusStages::PayStage(SceneObject* target)
         return;
     if (target)
         ShowBonusPopup(target, stage->bonus, stage->text);
-    OfficeScreen::AddMoney(stage->bonus);
+    (mDay ? *mDay : GetOfficeScreenInterface()).AddDayMoney(stage->bonus);
 }

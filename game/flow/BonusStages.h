@@ -4,7 +4,7 @@
 // the object acted on, and every further link of the chain pays the last
 // stage reached again. The chain breaks on a failed action or when the rush
 // timeout passes without a link. The stages come from "bonus_config" of the
-// office file.
+// office file. The money goes to the day the chain belongs to.
 #include "game/core/XmlFunctions.h"
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class OfficeScreenInterface;
 class SceneObject;
 
 struct BonusStage {
@@ -25,6 +26,10 @@ public:
     // Told of every Advance: (kind, target).
     using Observer = std::function<void(int32_t kind, SceneObject* target)>;
 
+    // Pays its stages to the office day given, or (none given) to the one
+    // installed for the office's objects at the time of the payment.
+    explicit BonusStages(OfficeScreenInterface* day = nullptr) : mDay(day) {}
+
     // The first "bonus_config" of the office root: its rush_timeout (kept
     // when missing) and its "bonus_stages" in document order.
     void Load(const XmlNode& office);
@@ -34,7 +39,8 @@ public:
     void Advance(int32_t kind, SceneObject* target);
     // The timer runs; at the timeout the chain breaks.
     void Update(float dt);
-    // The current stage's text over the target (when given), then its money.
+    // The current stage's text over the target (when given), then its money
+    // to the day (`OfficeScreenInterface::AddDayMoney`).
     void PayStage(SceneObject* target);
 
     void SetObserver(Observer observer) { mObserver = std::move(observer); }
@@ -54,4 +60,5 @@ private:
     float mRushTimer = 0;
     float mRushTimeout = 0;
     Observer mObserver;
+    OfficeScreenInterface* mDay;
 };

@@ -3,37 +3,20 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/core/CursorManager.h"
-#include "game/core/DebugTrace.h"
-#include "game/flow/GameScreens.h"
-#include "game/core/HiscoreTables.h"
 #include "game/core/LevelCalendar.h"
 #include "game/core/MusicManager.h"
 #include "game/core/ResourceIds.h"
-#include "game/core/SfxManager.h"
-#include "game/core/StringTable.h"
-#include "game/effects/ParticleRegistry.h"
 #include "game/flow/BriefingDialog.h"
 #include "game/flow/ComicDialog.h"
 #include "game/flow/DebriefingDialog.h"
 #include "game/flow/EscapeMenu.h"
+#include "game/flow/GameScreens.h"
 #include "game/flow/HudPanel.h"
 #include "game/flow/MessageBoxDialog.h"
 #include "game/flow/TutorialScript.h"
 #include "game/flow/UpgradeDialog.h"
-#include "game/world/Door.h"
-#include "game/world/NamedObjects.h"
 #include "game/world/ObjectPart.h"
-#include "game/world/OfficeObjectNames.h"
-#include "game/world/PeriodItem.h"
-#include "game/world/Person.h"
-#include "game/world/Pickable.h"
 #include "game/world/SceneObject.h"
-#include "game/world/SceneObjectList.h"
-#include "game/world/StatusSource.h"
-
-#include <climits>
-#include <cmath>
 
 OfficeScreen* gOfficeScreen = nullptr;
 
@@ -43,15 +26,12 @@ constexpr int kEscapeKey = 27;
 
 } // namespace
 
-OfficeScreen::OfficeScreen(GameScreens* app, const XmlNode& root) : UiElement(nullptr), mApp(app)
+OfficeScreen::OfficeScreen(GameScreens* app, const XmlNode& root) : UiElement(nullptr), mApp(app), mDay(app, this)
 {
     if (app)
         app->mOfficeScreen = this;
     gOfficeScreen = this;
     Resize(0, 0, app ? app->mWidth : 800, app ? app->mHeight : 600);
-
-    InstallOfficeWorld(&mWorld);
-    SetOfficeScreenInterface(this);
 
     mBriefing = new BriefingDialog(app, root);
     mBriefing->SetVisible(false);
@@ -78,23 +58,16 @@ OfficeScreen::OfficeScreen(GameScreens* app, const XmlNode& root) : UiElement(nu
     mTutorial = new TutorialScript(mHud);
     gTutorialScript = mTutorial;
 
-    LoadOffice();
-    mPaused = false;
+    mDay.LoadOffice();
+    mDay.SetPaused(false);
 }
 
 OfficeScreen::~OfficeScreen()
 {
-    // Another screen's world and interface, when one is installed, come
-    // back afterwards.
-    OfficeWorld* otherWorld = HasOfficeWorld() && &GetOfficeWorld() != &mWorld ? &GetOfficeWorld() : nullptr;
-    OfficeScreenInterface* otherScreen = &GetOfficeScreenInterface() != this ? &GetOfficeScreenInterface() : nullptr;
-
-    // The office goes first, while its world is installed.
-    InstallOfficeWorld(&mWorld);
+    // The office goes first (with its world installed, another screen's
+    // put back afterwards).
     mTutorial->Reset();
-    ClearOffice();
-    DeleteAllObjects();
-    mOfficeDocument.reset();
+    mDay.Unload();
 
     if (gTutorialScript == mTutorial)
         gTutorialScript = nullptr;
@@ -111,297 +84,29 @@ OfficeScreen::~OfficeScreen()
     delete mHud; // clears gHudPanel when it is this HUD
     mHud = nullptr;
     RemoveAllWidgets(true, false);
-
-    SetOfficeScreenInterface(otherScreen);
-    InstallOfficeWorld(otherWorld);
-}
-
-void OfficeScreen::SetNumber(const std::string& name, int32_t value)
-{
-    if (mApp && mApp->GetStringTable())
-        mApp->GetStringTable()->SetNumber(name, value);
 }
 
 void OfficeScreen::Update()
 {
-    if (mPaused)
+    if (mDay.IsPaused())
         return;
     UiElement::Update();
-    UpdateClock();
-    if (!mDayOver)
-        UpdateLevel();
-}
-
-void OfficeScreen::UpdateClock()
-{
-    const bool running = mDayRunning && !mPaused;
-    gFrameDelta = running ? float((mApp ? mApp->mUpdatePeriod : 10) / 1000.0) : 0.0f;
-    if (running && mApp) {
-        // Whole seconds go to the profile; the rest waits for the next ones.
-        mPlayTime += gFrameDelta;
-        const double whole = std::floor(mPlayTime);
-        if (whole >= 1) {
-            mApp->GetCurrentProfile()->mPlayTime += float(whole);
-            mPlayTime -= whole;
-        }
-    }
-    mLevelClock += gFrameDelta;
-}
-
-void OfficeScreen::UpdateLevel()
-{
-    if (!mDayRunning)
-        return;
-    if (mEnding) {
-        if (mEndCountdown >= 0) {
-            mEndCountdown -= gFrameDelta;
-            if (mEndCountdown < 0)
-                ScoreDay();
-        }
-        return;
-    }
-    if (!mSurvival) {
-        if (gTutorialScript)
-            gTutorialScript->Update(gFrameDelta);
-        SpawnScheduledClient();
-    } else {
-        SpawnSurvivalClient();
-    }
-    UpdateAllObjects();
-    mBonusStages.Update(gFrameDelta);
-    UpdateObjectBlinks(gFrameDelta);
-    if (IsTutorialActionAllowed(TutorialAction::ClicksDispatched)) {
-        DispatchClicks();
-        mClickQueue.clear();
-    }
-}
-
-void OfficeScreen::Click(int x, int y)
-{
-    if (!mDayRunning)
-        return;
-    const Zelk::Point point{x, y};
-    Pickable* clicked = nullptr;
-    for (Pickable* object : mWorld.pickables)
-        if (object->IsVisible() && object->HitTest(point) && object->IsActive()) {
-            clicked = object;
-            break;
-        }
-    if (!clicked)
-        return;
-    clicked->Pick();
-    if (!mClickQueue.empty() && mClickQueue.back() == clicked)
-        return;
-    if (mApp && mApp->GetSfxManager())
-        mApp->GetSfxManager()->Play("click");
-    mClickQueue.push_back(clicked);
-}
-
-void OfficeScreen::UpdateHover(int x, int y)
-{
-    if (!mDayRunning)
-        return;
-    const Zelk::Point point{x, y};
-    mHovered = nullptr;
-    for (Pickable* object : mWorld.pickables) {
-        const bool hit = object->HitTest(point) && (!gTutorialScript || gTutorialScript->IsNameAllowed(object->GetName()));
-        if (object->IsVisible())
-            object->OnMouseMove(point, hit);
-        if (!mHovered && object->IsHoverable(hit))
-            mHovered = object;
-    }
-    if (mApp && mApp->GetCursorManager())
-        mApp->GetCursorManager()->Select(mHovered ? "active" : "normal");
-}
-
-void OfficeScreen::DispatchClicks()
-{
-    using namespace officenames;
-    Person* boss = ObjectAs<Person>(gBoss);
-    Person* secretary = ObjectAs<Person>(gSecretary);
-    Person* engineer = ObjectAs<Person>(gEngineer);
-    TutorialScript* tutorial = gTutorialScript;
-    auto allowed = [tutorial](const std::string& name) { return !tutorial || tutorial->IsNameAllowed(name); };
-    const bool teaching = tutorial && tutorial->IsActive();
-    for (Pickable* object : mClickQueue) {
-        const std::string& name = object->GetName();
-        if (name == kDoor) {
-            if (engineer && !engineer->IsBusy())
-                if (Door* door = ObjectAs<Door>(object))
-                    door->OpenIfIdle();
-            continue;
-        }
-        if (name == kStereoSystem || name == kAirConditioner) {
-            if (engineer) {
-                PeriodItem* machine = ObjectAs<PeriodItem>(name == kStereoSystem ? gStereoSystem : gAirConditioner);
-                if (engineer->HasPendingTarget() && machine && machine->IsReady() && !engineer->IsBusy())
-                    engineer->EnqueueTarget(object);
-                engineer->SetPendingTarget(nullptr);
-            }
-            continue;
-        }
-        if (name == kPresentationPlace) {
-            if (secretary) {
-                PeriodItem* place = ObjectAs<PeriodItem>(gPresentationPlace);
-                if (!secretary->IsBusy() && place && place->IsReady())
-                    secretary->EnqueueTarget(object);
-                secretary->SetPendingTarget(nullptr);
-            }
-            continue;
-        }
-        if (name == kCoffeeMachine) {
-            PeriodItem* machine = ObjectAs<PeriodItem>(gCoffeeMachine);
-            if (secretary && !secretary->IsBusy() && machine && machine->IsReady()) {
-                // She fetches coffee and waits for a client to take it to.
-                secretary->EnqueueTarget(machine);
-                secretary->SetPendingTarget(object);
-            }
-            continue;
-        }
-        if (name.rfind(kClientPlace, 0) == 0) {
-            const std::string clientName = kClient + name.substr(NameLength(kClientPlace));
-            SceneObject* client = nullptr;
-            for (SceneObject* candidate : mWorld.sceneObjects)
-                if (candidate->GetName() == clientName)
-                    client = candidate;
-            if (client) {
-                const StatusSource* status = dynamic_cast<StatusSource*>(client);
-                const bool shown = status && status->IsStatusShown();
-                if (teaching && shown && allowed(name))
-                    SendTutorialEvent(TutorialEvent::ClientPlaceClicked);
-                if (secretary && secretary->HasPendingTarget() && shown) {
-                    if (!secretary->IsBusy())
-                        secretary->EnqueueTarget(object);
-                    secretary->SetPendingTarget(nullptr);
-                    continue;
-                }
-            }
-            if (secretary)
-                secretary->SetPendingTarget(nullptr);
-        }
-        if (secretary)
-            secretary->SetPendingTarget(nullptr);
-        if (engineer)
-            engineer->SetPendingTarget(nullptr);
-        if (allowed(name) && boss)
-            boss->EnqueueTarget(object);
-        if (teaching && name.rfind(kTable, 0) == 0 && allowed(name))
-            SendTutorialEvent(TutorialEvent::TableClicked);
-    }
-}
-
-void OfficeScreen::ScoreDay()
-{
-    if (mSurvival)
-        ScoreSurvival();
-    else
-        ScoreCareer();
-}
-
-void OfficeScreen::ScoreCareer()
-{
-    mDayOver = true;
-    const LevelParams& params = mWorld.levelParams;
-    std::string kind;
-    if (mMoney < params.normal) {
-        mDebriefing->SetText(mFailureText);
-        mDebriefing->SetContinueDisabled(true);
-        kind = "failure";
-    } else if (mMoney < params.expert) {
-        mDebriefing->SetText(mGoalText);
-        mDebriefing->SetContinueDisabled(false);
-        kind = "goal";
-    } else {
-        mDebriefing->SetText(mExpertText);
-        mDebriefing->SetContinueDisabled(false);
-        kind = "expert";
-    }
-    mDebriefing->SetResultKind(kind);
-    if (kind != "failure" && mLevel >= 1 && mLevel <= kCareerLevelCount && mApp) {
-        ProfileRecord* profile = mApp->GetCurrentProfile();
-        if (profile->mLevel == mLevel)
-            ++profile->mLevel;
-        if (mMoney > profile->mBestMoney[mLevel - 1])
-            profile->mBestMoney[mLevel - 1] = mMoney;
-        mApp->GetHiscoreTables()->Insert(false, profile->mName, mMoney);
-    }
-    mDebriefing->Show();
-    if (mApp && !mApp->SavePrefs())
-        DebugTrace("pref.dat was not written after the day\n");
-}
-
-void OfficeScreen::ScoreSurvival()
-{
-    int place = 10;
-    if (mApp)
-        place = mApp->GetHiscoreTables()->Insert(true, mApp->GetCurrentProfile()->mName, mMoney);
-    if (place == 0) {
-        mDebriefing->SetText(mExpertText);
-        mDebriefing->SetResultKind("expert");
-    } else if (place >= 1 && place <= 9) {
-        mDebriefing->SetText(mGoalText);
-        mDebriefing->SetResultKind("goal");
-    } else {
-        mDebriefing->SetText(mFailureText);
-        mDebriefing->SetResultKind("failure");
-    }
-    mDebriefing->Show();
-    if (mApp && !mApp->SavePrefs())
-        DebugTrace("pref.dat was not written after the day\n");
+    mDay.Tick();
 }
 
 void OfficeScreen::StartDay()
 {
-    mSpawnTimer = 0;
-    mDayOver = false;
-    mDayRunning = true;
-    gFrameDelta = 0;
-    mLevelClock = 0;
-    mMoney = 0;
-    mStageStartMoney = 0;
-    mNextStageMoney = 0;
-    mClickQueue.clear();
-
-    SortSchedules();
-
-    if (mApp && mApp->GetParticleRegistry())
-        mApp->GetParticleRegistry()->ClearAll();
-    mHud->SetUpgradeDisabled(true);
-    mEnding = false;
-
-    if (mSurvival) {
-        mPendingUpgrades.clear();
-        mBlinkChanges.clear();
-    }
-
-    UpdateLevel();
-
-    if (!mSurvival) {
-        SetNumber("currentday", LevelCalendarDay(mLevel));
-        SetNumber("currentmonth", (mLevel - 1) / 20 + 1);
-        SetNumber("goal", mWorld.levelParams.normal);
-        SetNumber("normal", mWorld.levelParams.normal);
-        SetNumber("expert", mWorld.levelParams.expert);
-        SetNumber("money", mMoney);
-        const int32_t pageSet = mLevel == 1 ? 1 : mLevel == 21 ? 3 : mLevel == 41 ? 4 : 0;
+    mDay.StartDay();
+    if (!mDay.IsSurvival()) {
+        const int32_t level = mDay.GetLevel();
+        const int32_t pageSet = level == 1 ? 1 : level == 21 ? 3 : level == 41 ? 4 : 0;
         if (pageSet != 0) {
             mComic->SelectPage(pageSet);
             mComic->Show();
         } else {
             mBriefing->Show();
         }
-        mDayRunning = false;
-    } else {
-        SetNumber("currentday", mSurvivalModel.stageIndex + 1);
-        SetNumber("currentmonth", mLevel);
-        SetNumber("money", 0);
-        mSpawnTimer = 0;
-        mPendingTemplate = nullptr;
-        mLives = 3;
-        mHud->SetLives(3);
     }
-
-    mBonusStages.Advance(0, nullptr);
     mHud->ResetDay();
 }
 
@@ -409,14 +114,15 @@ void OfficeScreen::NextLevel()
 {
     CloseDayDialogs();
     StopDay();
-    ++mLevel;
-    if (mLevel > kCareerLevelCount) {
+    const int32_t level = mDay.GetLevel() + 1;
+    mDay.SetLevel(level);
+    if (level > kCareerLevelCount) {
         mComic->SelectPage(ComicDialog::kPages);
         mComic->Show();
         return;
     }
     ClearOffice();
-    PlayLevel(mLevel);
+    PlayLevel(level);
 }
 
 void OfficeScreen::RestartLevel()
@@ -424,56 +130,50 @@ void OfficeScreen::RestartLevel()
     CloseDayDialogs();
     StopDay();
     ClearOffice();
-    PlayLevel(mLevel);
+    PlayLevel(mDay.GetLevel());
 }
 
 int32_t OfficeScreen::AddMoney(int32_t amount)
 {
     OfficeScreen* screen = gOfficeScreen;
-    if (!screen)
-        return 0;
-    int64_t money = int64_t(screen->mMoney) + amount;
-    if (money < 0)
-        money = 0;
-    if (money > INT_MAX)
-        money = INT_MAX;
-    screen->mMoney = int32_t(money);
-    screen->SetNumber("money", screen->mMoney);
-    return screen->mMoney;
+    return screen ? screen->mDay.AddMoney(amount) : 0;
 }
 
-void OfficeScreen::LoseLife()
+void OfficeScreen::ShowLives(int32_t lives) { mHud->SetLives(lives); }
+
+void OfficeScreen::EnableUpgrade(bool enabled)
 {
-    if (!mSurvival)
-        return;
-    --mLives;
-    if (mLives < 1) {
-        mHud->SetLives(0);
-        mEnding = true;
-        mEndCountdown = kSurvivalEndDelay;
-    } else {
-        mHud->SetLives(mLives);
-    }
+    if (mHud)
+        mHud->SetUpgradeDisabled(!enabled);
 }
 
-void OfficeScreen::SendTutorialEvent(TutorialEvent event)
+void OfficeScreen::ShowCareerResult(const std::wstring& text, const std::string& kind, bool continueDisabled)
 {
-    if (gTutorialScript)
-        gTutorialScript->OnEvent(int32_t(event));
+    mDebriefing->SetText(text);
+    mDebriefing->SetContinueDisabled(continueDisabled);
+    mDebriefing->SetResultKind(kind);
+    mDebriefing->Show();
 }
 
-bool OfficeScreen::IsTutorialActionAllowed(TutorialAction action) const
+void OfficeScreen::ShowSurvivalResult(const std::wstring& text, const std::string& kind)
 {
-    return !gTutorialScript || gTutorialScript->IsActionAllowed(int32_t(action));
+    mDebriefing->SetText(text);
+    mDebriefing->SetResultKind(kind);
+    mDebriefing->Show();
+}
+
+std::string OfficeScreen::ChooseUpgrade(const std::string& name1, const std::string& name2, const std::string& name3)
+{
+    static_assert(UpgradeDialog::kOptions == OfficeDayView::kUpgradeOptions, "the offer names its options");
+    return mUpgradeDialog->Choose(name1, name2, name3);
 }
 
 void OfficeScreen::UpdateF(float fraction)
 {
-    if (mPaused)
+    if (mDay.IsPaused())
         return;
     UiElement::UpdateFraction(fraction);
-    if (mDayRunning)
-        UpdateAllObjectsSmooth(fraction);
+    mDay.TickFraction(fraction);
 }
 
 void OfficeScreen::AddLook(UiLook& look) const { look.Add(Zelk::Rect(mX, mY, mWidth, mHeight)); }
@@ -546,7 +246,7 @@ void OfficeScreen::DrawScene(Zelk::Graphics* g)
         g->mRecorder->BeginGroup(0);
     if (GFX_GAME_GROUND)
         g->DrawImageScaled(GFX_GAME_GROUND, 0, 0, 800, 600);
-    for (ObjectPart* part : mWorld.zOrder.GetDrawList())
+    for (ObjectPart* part : mDay.GetWorld().zOrder.GetDrawList())
         if (part->GetOwner()->IsVisible() && part->IsVisible()) {
             // Each part is a piece of the scene of its own.
             if (g->mRecorder)
@@ -568,14 +268,14 @@ void OfficeScreen::KeyUp(int key)
 
 void OfficeScreen::MouseButtonDown(int x, int y, int button, int clickCount)
 {
-    if (mDayRunning && button == 0)
-        Click(x, y);
+    if (mDay.IsDayRunning() && button == 0)
+        mDay.Click(x, y);
 }
 
 void OfficeScreen::MouseMove(int x, int y)
 {
     UiElement::MouseMove(x, y);
-    UpdateHover(x, y);
+    mDay.UpdateHover(x, y);
 }
 
 void OfficeScreen::OnShow()
@@ -609,7 +309,7 @@ void OfficeScreen::OnHide()
     // first, or they would come back with it over the next day.
     CloseDayDialogs();
     mHud->Hide();
-    mDayRunning = false;
+    mDay.StopDay();
     mEscapeAllowed = false;
     if (mApp && mApp->mWidgetManager)
         mApp->mWidgetManager->SetFocus(nullptr);

@@ -129,7 +129,8 @@ TEST_F(ScreenTest, SurvivalPlacesDecideTheKindAndTheScoreIsSaved)
             screen->LoseLife();
         Ticks(501);
         EXPECT_EQ(screen->GetDebriefing()->GetResultKind(), row.kind) << row.money;
-        EXPECT_FALSE(screen->IsDayOver());
+        // Scored is over, as a scored career day is.
+        EXPECT_TRUE(screen->IsDayOver());
         EXPECT_LT(screen->GetEndCountdown(), 0);
     }
     *app->GetHiscoreTables() = HiscoreTables();

@@ -1,10 +1,9 @@
-// The office screen's changes to office objects (at once, or with a blink
-// from the old look to the new) and the survival upgrades: the HUD's upgrade
-// button offers the first pending upgrade's options and applies the chosen
-// one.
-#include "game/flow/HudPanel.h"
-#include "game/flow/OfficeScreen.h"
-#include "game/flow/UpgradeDialog.h"
+// The office day's changes to office objects (at once, or with a blink from
+// the old look to the new) and the survival upgrades: the first pending
+// upgrade's options are offered through the view and the chosen one is
+// applied.
+#include "game/flow/OfficeDay.h"
+#include "game/flow/OfficeDayView.h"
 #include "game/world/Pickable.h"
 #include "game/world/SceneObject.h"
 
@@ -39,7 +38,7 @@ void ShowLook(const ObjectBlink& blink, bool newLook)
 
 } // namespace
 
-void OfficeScreen::ApplyStageObjects(const StageObject& change)
+void OfficeDay::ApplyStageObjects(const StageObject& change)
 {
     for (SceneObject* object : ObjectsNamed(mWorld.sceneObjects, change.name)) {
         if (!change.skin.empty())
@@ -58,7 +57,7 @@ void OfficeScreen::ApplyStageObjects(const StageObject& change)
     }
 }
 
-void OfficeScreen::ChangeObjects(const StageObject& change)
+void OfficeDay::ChangeObjects(const StageObject& change)
 {
     for (SceneObject* object : ObjectsNamed(mWorld.sceneObjects, change.name)) {
         if (!object->IsVisible()) {
@@ -78,7 +77,7 @@ void OfficeScreen::ChangeObjects(const StageObject& change)
     }
 }
 
-void OfficeScreen::UpdateObjectBlinks(float dt)
+void OfficeDay::UpdateObjectBlinks(float dt)
 {
     for (auto it = mBlinkChanges.begin(); it != mBlinkChanges.end();) {
         ObjectBlink& blink = *it;
@@ -95,31 +94,20 @@ void OfficeScreen::UpdateObjectBlinks(float dt)
     }
 }
 
-void OfficeScreen::ForgetObject(const SceneObject* gone)
-{
-    mClickQueue.erase(std::remove(mClickQueue.begin(), mClickQueue.end(), gone), mClickQueue.end());
-    mBlinkChanges.erase(std::remove_if(mBlinkChanges.begin(), mBlinkChanges.end(),
-                                       [gone](const ObjectBlink& blink) { return blink.object == gone; }),
-                        mBlinkChanges.end());
-    if (mHovered == gone)
-        mHovered = nullptr;
-    if (mWindow == gone)
-        mWindow = nullptr;
-}
-
-void OfficeScreen::ApplyUpgrade()
+void OfficeDay::ApplyUpgrade()
 {
     if (mPendingUpgrades.empty())
         return;
     const int32_t kind = mPendingUpgrades.front();
     std::vector<UpgradeOption>& options = kind == 0 ? mSurvivalModel.upgradeAdd : mSurvivalModel.upgradeSkin;
     if (!options.empty()) {
-        std::string names[UpgradeDialog::kOptions];
-        for (size_t k = 0; k < options.size() && k < UpgradeDialog::kOptions; ++k)
+        std::string names[OfficeDayView::kUpgradeOptions];
+        for (size_t k = 0; k < options.size() && k < OfficeDayView::kUpgradeOptions; ++k)
             names[k] = options[k].name;
         // The offer stops the day while it is open and starts it again when
         // it closes; an offer closed with its day leaves the day stopped.
-        const std::string chosen = mUpgradeDialog->Choose(names[0], names[1], names[2]);
+        // Without a view nobody answers.
+        const std::string chosen = mView ? mView->ChooseUpgrade(names[0], names[1], names[2]) : std::string();
         // Unanswered: nothing applied, the upgrade stays pending.
         if (chosen.empty())
             return;
@@ -138,6 +126,6 @@ void OfficeScreen::ApplyUpgrade()
     }
     if (!mPendingUpgrades.empty())
         mPendingUpgrades.erase(mPendingUpgrades.begin());
-    if (mPendingUpgrades.empty() && mHud)
-        mHud->SetUpgradeDisabled(true);
+    if (mPendingUpgrades.empty())
+        EnableUpgrade(false);
 }

@@ -1,10 +1,9 @@
-// The office screen's spawning: clients by the career timeline or drawn
+// The office day's spawning: clients by the career timeline or drawn
 // from the survival stages, the stages entered as the money grows, and the
 // orders a survival client asks for.
 #include "framework/app/Random.h"
 #include "game/core/DebugTrace.h"
-#include "game/flow/HudPanel.h"
-#include "game/flow/OfficeScreen.h"
+#include "game/flow/OfficeDay.h"
 #include "game/flow/TutorialScript.h"
 #include "game/world/Client.h"
 #include "game/world/NamedObjects.h"
@@ -29,9 +28,9 @@ float Weight(float probability) { return probability > 0 ? probability : 0; }
 
 } // namespace
 
-float OfficeScreen::Random01() { return float(Zelk::Rand()) / 32767.0f; }
+float OfficeDay::Random01() { return float(Zelk::Rand()) / 32767.0f; }
 
-void OfficeScreen::SortSchedules()
+void OfficeDay::SortSchedules()
 {
     LevelTimelines& timelines = mWorld.levelTimelines;
     auto byTime = [](const TimePoint& a, const TimePoint& b) { return a.time < b.time; };
@@ -42,7 +41,7 @@ void OfficeScreen::SortSchedules()
     timelines.stereoSystemWorking = timelines.stereoSystem;
 }
 
-bool OfficeScreen::TakeDueClient(std::vector<TimePoint>& list, float clock, TimePoint& out)
+bool OfficeDay::TakeDueClient(std::vector<TimePoint>& list, float clock, TimePoint& out)
 {
     if (list.empty() || !(list.front().time <= clock))
         return false;
@@ -51,7 +50,7 @@ bool OfficeScreen::TakeDueClient(std::vector<TimePoint>& list, float clock, Time
     return true;
 }
 
-float OfficeScreen::DayProgress() const
+float OfficeDay::DayProgress() const
 {
     const LevelTimelines& timelines = mWorld.levelTimelines;
     if (timelines.clients.empty())
@@ -59,7 +58,7 @@ float OfficeScreen::DayProgress() const
     return float(timelines.clientsWorking.size()) / float(timelines.clients.size());
 }
 
-void OfficeScreen::SpawnScheduledClient()
+void OfficeDay::SpawnScheduledClient()
 {
     bool busy = false;
     for (int i = 0; i < OfficeWorld::kClientPlaces; ++i)
@@ -67,8 +66,7 @@ void OfficeScreen::SpawnScheduledClient()
             if (client->IsVisible() || client->IsActive())
                 busy = true;
     if (!busy && mWorld.levelTimelines.clientsWorking.empty()) {
-        mEnding = true;
-        mEndCountdown = kCareerEndDelay;
+        BeginEnding(kCareerEndDelay);
         return;
     }
     if (!IsTutorialActionAllowed(TutorialAction::ClientsSpawn))
@@ -88,7 +86,7 @@ void OfficeScreen::SpawnScheduledClient()
     mSpawnTimer = -mWorld.levelParams.events_delay_timeout;
 }
 
-void OfficeScreen::SpawnSurvivalClient()
+void OfficeDay::SpawnSurvivalClient()
 {
     std::vector<SurvivalStage>& stages = mSurvivalModel.stages;
     if (stages.empty())
@@ -141,7 +139,7 @@ void OfficeScreen::SpawnSurvivalClient()
     }
 }
 
-int64_t OfficeScreen::StageThreshold(int64_t index) const
+int64_t OfficeDay::StageThreshold(int64_t index) const
 {
     // Past the last stage each further one costs the last step again; with
     // fewer than two stages, a step that does not grow or a threshold past
@@ -160,7 +158,7 @@ int64_t OfficeScreen::StageThreshold(int64_t index) const
     return next > INT_MAX ? INT_MAX : next;
 }
 
-void OfficeScreen::EnterStagesByMoney()
+void OfficeDay::EnterStagesByMoney()
 {
     const std::vector<SurvivalStage>& stages = mSurvivalModel.stages;
     const int64_t n = int64_t(stages.size());
@@ -186,7 +184,7 @@ void OfficeScreen::EnterStagesByMoney()
     }
 }
 
-void OfficeScreen::AdvanceStage()
+void OfficeDay::AdvanceStage()
 {
     const std::vector<SurvivalStage>& stages = mSurvivalModel.stages;
     if (mSurvivalModel.stageIndex >= INT_MAX - 2) {
@@ -206,8 +204,8 @@ void OfficeScreen::AdvanceStage()
         for (int32_t kind : {0, 1}) {
             if (!(kind == 0 ? stage.upgrade_add : stage.upgrade_skin))
                 continue;
-            if (mPendingUpgrades.empty() && mHud)
-                mHud->SetUpgradeDisabled(false);
+            if (mPendingUpgrades.empty())
+                EnableUpgrade(true);
             mPendingUpgrades.push_back(kind);
         }
     }
@@ -215,7 +213,7 @@ void OfficeScreen::AdvanceStage()
     mNextStageMoney = int32_t(StageThreshold(i));
 }
 
-void OfficeScreen::PickOrders(const ClientTemplate& client, std::vector<std::string>& out)
+void OfficeDay::PickOrders(const ClientTemplate& client, std::vector<std::string>& out)
 {
     const OrderTemplate* found = nullptr;
     for (const OrderTemplate& candidate : mSurvivalModel.orderTemplates)
@@ -239,7 +237,7 @@ void OfficeScreen::PickOrders(const ClientTemplate& client, std::vector<std::str
     }
 }
 
-std::string OfficeScreen::PickOrder(const OrderList& list, const std::vector<std::string>& chosen, float ext)
+std::string OfficeDay::PickOrder(const OrderList& list, const std::vector<std::string>& chosen, float ext)
 {
     const bool extended = ext > 0;
     float total = 0;

@@ -1,0 +1,143 @@
+// The office day's clicks: picked and queued, handed out by name at the end
+// of a level update; the hovered object under the mouse.
+#include "game/core/CursorManager.h"
+#include "game/core/SfxManager.h"
+#include "game/flow/GameScreens.h"
+#include "game/flow/OfficeDay.h"
+#include "game/flow/TutorialScript.h"
+#include "game/world/Door.h"
+#include "game/world/NamedObjects.h"
+#include "game/world/OfficeObjectNames.h"
+#include "game/world/PeriodItem.h"
+#include "game/world/Person.h"
+#include "game/world/Pickable.h"
+#include "game/world/SceneObject.h"
+#include "game/world/StatusSource.h"
+
+#include <algorithm>
+
+void OfficeDay::Click(int x, int y)
+{
+    if (!IsDayRunning())
+        return;
+    const Zelk::Point point{x, y};
+    Pickable* clicked = nullptr;
+    for (Pickable* object : mWorld.pickables)
+        if (object->IsVisible() && object->HitTest(point) && object->IsActive()) {
+            clicked = object;
+            break;
+        }
+    if (!clicked)
+        return;
+    clicked->Pick();
+    if (!mClickQueue.empty() && mClickQueue.back() == clicked)
+        return;
+    if (mApp && mApp->GetSfxManager())
+        mApp->GetSfxManager()->Play("click");
+    mClickQueue.push_back(clicked);
+}
+
+void OfficeDay::UpdateHover(int x, int y)
+{
+    if (!IsDayRunning())
+        return;
+    const Zelk::Point point{x, y};
+    mHovered = nullptr;
+    for (Pickable* object : mWorld.pickables) {
+        const bool hit = object->HitTest(point) && (!gTutorialScript || gTutorialScript->IsNameAllowed(object->GetName()));
+        if (object->IsVisible())
+            object->OnMouseMove(point, hit);
+        if (!mHovered && object->IsHoverable(hit))
+            mHovered = object;
+    }
+    if (mApp && mApp->GetCursorManager())
+        mApp->GetCursorManager()->Select(mHovered ? "active" : "normal");
+}
+
+void OfficeDay::DispatchClicks()
+{
+    using namespace officenames;
+    Person* boss = ObjectAs<Person>(gBoss);
+    Person* secretary = ObjectAs<Person>(gSecretary);
+    Person* engineer = ObjectAs<Person>(gEngineer);
+    TutorialScript* tutorial = gTutorialScript;
+    auto allowed = [tutorial](const std::string& name) { return !tutorial || tutorial->IsNameAllowed(name); };
+    const bool teaching = tutorial && tutorial->IsActive();
+    for (Pickable* object : mClickQueue) {
+        const std::string& name = object->GetName();
+        if (name == kDoor) {
+            if (engineer && !engineer->IsBusy())
+                if (Door* door = ObjectAs<Door>(object))
+                    door->OpenIfIdle();
+            continue;
+        }
+        if (name == kStereoSystem || name == kAirConditioner) {
+            if (engineer) {
+                PeriodItem* machine = ObjectAs<PeriodItem>(name == kStereoSystem ? gStereoSystem : gAirConditioner);
+                if (engineer->HasPendingTarget() && machine && machine->IsReady() && !engineer->IsBusy())
+                    engineer->EnqueueTarget(object);
+                engineer->SetPendingTarget(nullptr);
+            }
+            continue;
+        }
+        if (name == kPresentationPlace) {
+            if (secretary) {
+                PeriodItem* place = ObjectAs<PeriodItem>(gPresentationPlace);
+                if (!secretary->IsBusy() && place && place->IsReady())
+                    secretary->EnqueueTarget(object);
+                secretary->SetPendingTarget(nullptr);
+            }
+            continue;
+        }
+        if (name == kCoffeeMachine) {
+            PeriodItem* machine = ObjectAs<PeriodItem>(gCoffeeMachine);
+            if (secretary && !secretary->IsBusy() && machine && machine->IsReady()) {
+                // She fetches coffee and waits for a client to take it to.
+                secretary->EnqueueTarget(machine);
+                secretary->SetPendingTarget(object);
+            }
+            continue;
+        }
+        if (name.rfind(kClientPlace, 0) == 0) {
+            const std::string clientName = kClient + name.substr(NameLength(kClientPlace));
+            SceneObject* client = nullptr;
+            for (SceneObject* candidate : mWorld.sceneObjects)
+                if (candidate->GetName() == clientName)
+                    client = candidate;
+            if (client) {
+                const StatusSource* status = dynamic_cast<StatusSource*>(client);
+                const bool shown = status && status->IsStatusShown();
+                if (teaching && shown && allowed(name))
+                    SendTutorialEvent(TutorialEvent::ClientPlaceClicked);
+                if (secretary && secretary->HasPendingTarget() && shown) {
+                    if (!secretary->IsBusy())
+                        secretary->EnqueueTarget(object);
+                    secretary->SetPendingTarget(nullptr);
+                    continue;
+                }
+            }
+            if (secretary)
+                secretary->SetPendingTarget(nullptr);
+        }
+        if (secretary)
+            secretary->SetPendingTarget(nullptr);
+        if (engineer)
+            engineer->SetPendingTarget(nullptr);
+        if (allowed(name) && boss)
+            boss->EnqueueTarget(object);
+        if (teaching && name.rfind(kTable, 0) == 0 && allowed(name))
+            SendTutorialEvent(TutorialEvent::TableClicked);
+    }
+}
+
+void OfficeDay::ForgetObject(const SceneObject* gone)
+{
+    mClickQueue.erase(std::remove(mClickQueue.begin(), mClickQueue.end(), gone), mClickQueue.end());
+    mBlinkChanges.erase(std::remove_if(mBlinkChanges.begin(), mBlinkChanges.end(),
+                                       [gone](const ObjectBlink& blink) { return blink.object == gone; }),
+                        mBlinkChanges.end());
+    if (mHovered == gone)
+        mHovered = nullptr;
+    if (mWindow == gone)
+        mWindow = nullptr;
+}

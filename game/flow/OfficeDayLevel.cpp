@@ -1,0 +1,136 @@
+// The office day's files: the office file once, a level file per level, and
+// what a level leaves behind cleared before the next; the window's events.
+#include "framework/base/StringUtil.h"
+#include "game/core/LocTable.h"
+#include "game/flow/GameScreens.h"
+#include "game/flow/OfficeDay.h"
+#include "game/world/ObjectPart.h"
+#include "game/world/OfficeDefinitions.h"
+#include "game/world/OfficeObjectNames.h"
+#include "game/world/SceneObject.h"
+#include "game/world/SceneObjectList.h"
+
+namespace {
+
+std::wstring LocText(GameScreens* app, const XmlNode& node, const wchar_t* attribute)
+{
+    std::string id;
+    if (!XmlGetAttrString(node, attribute, id) || !app || !app->GetLocTable())
+        return std::wstring();
+    return app->GetLocTable()->Get(id);
+}
+
+std::wstring LocText(GameScreens* app, const std::string& id)
+{
+    return app && app->GetLocTable() ? app->GetLocTable()->Get(id) : std::wstring();
+}
+
+} // namespace
+
+void OfficeDay::LoadOffice()
+{
+    mOfficeProblem.clear();
+    mOfficeDocument = LoadXmlDocument("cfg\\office.xml", &mOfficeProblem);
+    if (!mOfficeProblem.empty())
+        return;
+    XmlNode office = mOfficeDocument->Node().SelectSingle(L"office");
+    if (!office) {
+        mOfficeProblem = "no \"office\" element";
+        return;
+    }
+    mWorld.zOrder.CheckCacheId(office);
+    LoadOfficeDefinitions(office);
+    for (auto& graphs : mWorld.walkGraphs)
+        graphs.second->LoadOfficeGraph(office);
+    mBonusStages.Load(office);
+
+    if (!office.SelectSingle(L"params")) {
+        mOfficeProblem = "no \"params\" element";
+        return;
+    }
+    // The boss carries every click of the day; the other people and devices
+    // are looked for where they are used, and a smaller office (as the tests'
+    // fixture office) plays without them.
+    if (!FindObject(officenames::kBoss))
+        mOfficeProblem = "no object \"boss\"";
+}
+
+std::string OfficeDay::LevelFileName(int32_t level) const
+{
+    return Zelk::StrFormat(mSurvival ? "cfg\\endless%d.xml" : "cfg\\l%d.xml", int(level));
+}
+
+void OfficeDay::BeginLevel(int32_t level)
+{
+    mLevel = level;
+    mLevelProblem.clear();
+}
+
+XmlNode OfficeDay::TakeLevel(std::unique_ptr<XmlDocument> document, const std::string& why)
+{
+    mLevelDocument = std::move(document);
+    XmlNode root = mLevelDocument ? mLevelDocument->Node().SelectSingle(L"level") : XmlNode();
+    if (!why.empty())
+        mLevelProblem = why;
+    else if (!root)
+        mLevelProblem = "no \"level\" element";
+    if (!root)
+        return root;
+    LoadLevelObjects(root);
+    for (auto& graphs : mWorld.walkGraphs) {
+        graphs.second->AddObjectPoints(graphs.first);
+        graphs.second->LoadLevelGraph(root);
+    }
+    ActivateVisibleObjects();
+    if (!mSurvival) {
+        mBriefingText = LocText(mApp, root, L"briefing");
+        mFailureText = LocText(mApp, root, L"debriefing_bad");
+        mGoalText = LocText(mApp, root, L"debriefing_good");
+        mExpertText = LocText(mApp, root, L"debriefing_perfect");
+        // A day is won or lost against these: a goal of 0 or less is met at
+        // once.
+        const LevelParams& params = mWorld.levelParams;
+        if (params.normal <= 0 || params.expert < params.normal)
+            mLevelProblem = Zelk::StrFormat("the goals cannot be played (goal %d, expert %d)", int(params.normal),
+                                            int(params.expert));
+    } else {
+        mPendingTemplate = nullptr; // it pointed into the last model
+        ReadSurvivalModel(root, mSurvivalModel);
+        mExpertText = LocText(mApp, "debreif_endlessp");
+        mGoalText = LocText(mApp, "debreif_endlessg");
+        mFailureText = LocText(mApp, "debreif_endlessb");
+        // Without clients at the first stage no client ever comes.
+        if (mSurvivalModel.stages.empty() || mSurvivalModel.stages.front().clients.empty())
+            mLevelProblem = "no first stage with clients";
+    }
+    return root;
+}
+
+void OfficeDay::ClearOffice()
+{
+    mBlinkChanges.clear();
+    // Nothing of the level runs any more; the clock runs or stands as it did.
+    mPhase = ClockRuns() ? Phase::Over : Phase::OverStopped;
+    ResetWindow();
+    for (auto& graphs : mWorld.walkGraphs)
+        graphs.second->ClearLevel();
+    DeactivateAllObjects();
+    ResetAllObjects();
+    mLevelDocument.reset();
+}
+
+void OfficeDay::PlayWindowEvent(const std::string& name)
+{
+    if ((name != "window_day" && name != "window_morning") || !mWindow)
+        return;
+    for (ObjectPart* part : mWindow->GetParts())
+        if (part->GetPartName() == name)
+            part->FireEvent("fade_out");
+}
+
+void OfficeDay::ResetWindow()
+{
+    mWindow = FindObject("window");
+    if (mWindow)
+        mWindow->FireEvent("window_reset");
+}

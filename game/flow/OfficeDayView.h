@@ -1,0 +1,28 @@
+#pragma once
+// What an office day shows through the screen that draws it: the HUD's
+// lives and upgrade button, the day's result in the debriefing and the
+// upgrade offer. The day runs without one (a test's day): then nothing is
+// shown and an offer is never answered.
+#include <cstdint>
+#include <string>
+
+class OfficeDayView {
+public:
+    // The options an upgrade offer names at most.
+    static constexpr int kUpgradeOptions = 3;
+
+    virtual ~OfficeDayView() = default;
+    // The survival lives left, as the HUD shows them.
+    virtual void ShowLives(int32_t lives) = 0;
+    // The HUD's upgrade button: on while an upgrade is pending.
+    virtual void EnableUpgrade(bool enabled) = 0;
+    // The scored day: the debriefing's text and result kind ("failure",
+    // "goal", "expert"), then it shows. A career result also says whether
+    // "continue" is disabled; a survival result leaves "continue" alone.
+    virtual void ShowCareerResult(const std::wstring& text, const std::string& kind, bool continueDisabled) = 0;
+    virtual void ShowSurvivalResult(const std::wstring& text, const std::string& kind) = 0;
+    // Offers up to three options by name and waits for the player: the
+    // chosen name, or empty when the offer closed unanswered.
+    virtual std::string ChooseUpgrade(const std::string& name1, const std::string& name2,
+                                      const std::string& name3) = 0;
+};
