@@ -29,7 +29,6 @@
 #include "game/world/Person.h"
 #include "game/world/Pickable.h"
 #include "game/world/SceneObject.h"
-#include "game/world/SceneObjectList.h"
 #include "game/world/StatusSource.h"
 
 #include <climits>
@@ -84,16 +83,17 @@ OfficeScreen::OfficeScreen(GameScreens* app, const XmlNode& root) : UiElement(nu
 
 OfficeScreen::~OfficeScreen()
 {
-    // Another screen's world and interface, when one is installed, come
-    // back afterwards.
-    OfficeWorld* otherWorld = HasOfficeWorld() && &GetOfficeWorld() != &mWorld ? &GetOfficeWorld() : nullptr;
+    // Another screen's interface, when one is installed, comes back
+    // afterwards; the world takes itself out when it goes.
     OfficeScreenInterface* otherScreen = &GetOfficeScreenInterface() != this ? &GetOfficeScreenInterface() : nullptr;
 
     // The office goes first, while its world is installed.
-    InstallOfficeWorld(&mWorld);
-    mTutorial->Reset();
-    ClearOffice();
-    DeleteAllObjects();
+    {
+        ScopedOfficeWorld installed(&mWorld);
+        mTutorial->Reset();
+        ClearOffice();
+        mWorld.DeleteObjects();
+    }
     mOfficeDocument.reset();
 
     if (gTutorialScript == mTutorial)
@@ -113,7 +113,6 @@ OfficeScreen::~OfficeScreen()
     RemoveAllWidgets(true, false);
 
     SetOfficeScreenInterface(otherScreen);
-    InstallOfficeWorld(otherWorld);
 }
 
 void OfficeScreen::SetNumber(const std::string& name, int32_t value)
@@ -167,7 +166,7 @@ void OfficeScreen::UpdateLevel()
     } else {
         SpawnSurvivalClient();
     }
-    UpdateAllObjects();
+    mWorld.Update();
     mBonusStages.Update(gFrameDelta);
     UpdateObjectBlinks(gFrameDelta);
     if (IsTutorialActionAllowed(TutorialAction::ClicksDispatched)) {
@@ -180,13 +179,7 @@ void OfficeScreen::Click(int x, int y)
 {
     if (!mDayRunning)
         return;
-    const Zelk::Point point{x, y};
-    Pickable* clicked = nullptr;
-    for (Pickable* object : mWorld.pickables)
-        if (object->IsVisible() && object->HitTest(point) && object->IsActive()) {
-            clicked = object;
-            break;
-        }
+    Pickable* clicked = mWorld.PickableAt(Zelk::Point{x, y});
     if (!clicked)
         return;
     clicked->Pick();
@@ -201,15 +194,9 @@ void OfficeScreen::UpdateHover(int x, int y)
 {
     if (!mDayRunning)
         return;
-    const Zelk::Point point{x, y};
-    mHovered = nullptr;
-    for (Pickable* object : mWorld.pickables) {
-        const bool hit = object->HitTest(point) && (!gTutorialScript || gTutorialScript->IsNameAllowed(object->GetName()));
-        if (object->IsVisible())
-            object->OnMouseMove(point, hit);
-        if (!mHovered && object->IsHoverable(hit))
-            mHovered = object;
-    }
+    mHovered = mWorld.HoverAt(Zelk::Point{x, y}, [](const std::string& name) {
+        return !gTutorialScript || gTutorialScript->IsNameAllowed(name);
+    });
     if (mApp && mApp->GetCursorManager())
         mApp->GetCursorManager()->Select(mHovered ? "active" : "normal");
 }
@@ -260,10 +247,7 @@ void OfficeScreen::DispatchClicks()
         }
         if (name.rfind(kClientPlace, 0) == 0) {
             const std::string clientName = kClient + name.substr(NameLength(kClientPlace));
-            SceneObject* client = nullptr;
-            for (SceneObject* candidate : mWorld.sceneObjects)
-                if (candidate->GetName() == clientName)
-                    client = candidate;
+            SceneObject* client = mWorld.FindLast(clientName);
             if (client) {
                 const StatusSource* status = dynamic_cast<StatusSource*>(client);
                 const bool shown = status && status->IsStatusShown();
@@ -473,7 +457,7 @@ void OfficeScreen::UpdateF(float fraction)
         return;
     UiElement::UpdateFraction(fraction);
     if (mDayRunning)
-        UpdateAllObjectsSmooth(fraction);
+        mWorld.UpdateSmooth(fraction);
 }
 
 void OfficeScreen::AddLook(UiLook& look) const { look.Add(Zelk::Rect(mX, mY, mWidth, mHeight)); }

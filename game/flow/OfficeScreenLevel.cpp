@@ -17,7 +17,6 @@
 #include "game/world/OfficeDefinitions.h"
 #include "game/world/OfficeObjectNames.h"
 #include "game/world/SceneObject.h"
-#include "game/world/SceneObjectList.h"
 #include "platform/msgbox/MessageBoxes.h"
 
 #include <memory>
@@ -63,7 +62,7 @@ void OfficeScreen::LoadOffice()
     // The boss carries every click of the day; the other people and devices
     // are looked for where they are used, and a smaller office (as the tests'
     // fixture office) plays without them.
-    if (!FindObject(officenames::kBoss))
+    if (!mWorld.Find(officenames::kBoss))
         mOfficeProblem = "no object \"boss\"";
 }
 
@@ -113,7 +112,7 @@ bool OfficeScreen::LoadLevel(int32_t level)
                 graphs.second->AddObjectPoints(graphs.first);
                 graphs.second->LoadLevelGraph(root);
             }
-            ActivateVisibleObjects();
+            mWorld.ActivateVisible();
             if (!mSurvival) {
                 mBriefing->SetText(LocText(mApp, root, L"briefing"));
                 mFailureText = LocText(mApp, root, L"debriefing_bad");
@@ -178,8 +177,8 @@ void OfficeScreen::ClearOffice()
     ResetWindow();
     for (auto& graphs : mWorld.walkGraphs)
         graphs.second->ClearLevel();
-    DeactivateAllObjects();
-    ResetAllObjects();
+    mWorld.DeactivateAll();
+    mWorld.Reset();
     mLevelDocument.reset();
 }
 
@@ -194,7 +193,7 @@ void OfficeScreen::PlayWindowEvent(const std::string& name)
 
 void OfficeScreen::ResetWindow()
 {
-    mWindow = FindObject("window");
+    mWindow = mWorld.Find("window");
     if (mWindow)
         mWindow->FireEvent("window_reset");
 }

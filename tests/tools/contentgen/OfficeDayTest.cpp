@@ -62,7 +62,7 @@ TEST_P(GeneratedOfficeTest, TheLevelsObjectsAreTheOfficesAndDayOneDraws)
         UpdateAllObjects();
     Zelk::Graphics g(display->GetScreenImage());
     int drawn = 0;
-    for (SceneObject* object : world.sceneObjects)
+    for (SceneObject* object : world.Objects())
         for (ObjectPart* part : object->GetParts()) {
             if (!part->IsVisible())
                 continue;
