@@ -129,7 +129,7 @@ struct Day {
 
     void ClickEverything()
     {
-        const std::list<Pickable*> pickables = screen->GetWorld().pickables;
+        const std::list<Pickable*> pickables = screen->GetWorld().Pickables();
         for (Pickable* object : pickables) {
             const auto& points = object->GetRegion().Points();
             if (points.empty())

@@ -86,7 +86,7 @@ struct World {
         officeDoc.LoadText(office + L"</objects></office>");
         levelDoc.LoadText(level + L"</objects><params normal='500' expert='900'/></level>");
         LoadOfficeDefinitions(officeDoc.Node().SelectSingle(L"office"));
-        for (SceneObject* object : world.sceneObjects)
+        for (SceneObject* object : world.Objects())
             object->SetAnimChain("idle", 3, 0.2f, 0.6f);
         LoadLevelObjects(levelDoc.Node().SelectSingle(L"level"));
         ActivateVisibleObjects();
@@ -95,8 +95,7 @@ struct World {
     }
     ~World()
     {
-        DeleteAllObjects();
-        InstallOfficeWorld(nullptr);
+        world.DeleteObjects();
         std::system(("rm -rf " + folder).c_str());
     }
 
@@ -116,7 +115,7 @@ World& TheWorld()
 
 void DrawParts(World& w, Zelk::Graphics& g)
 {
-    for (SceneObject* object : w.world.sceneObjects)
+    for (SceneObject* object : w.world.Objects())
         for (ObjectPart* part : object->GetParts())
             part->Draw(&g);
 }

@@ -73,7 +73,7 @@ struct World {
         officeDoc.LoadText(office);
         const XmlNode root = officeDoc.Node().SelectSingle(L"office");
         LoadOfficeDefinitions(root);
-        for (SceneObject* object : world.sceneObjects) {
+        for (SceneObject* object : world.Objects()) {
             object->SetVisibleFlag(true);
             object->SetActive(true);
         }

@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     for (int tick = 0; tick < 300; ++tick) {
         if (tick % 50 == 0) {
-            const std::list<Pickable*> pickables = screen->GetWorld().pickables;
+            const std::list<Pickable*> pickables = screen->GetWorld().Pickables();
             for (Pickable* object : pickables) {
                 const auto& points = object->GetRegion().Points();
                 if (points.empty())

@@ -108,12 +108,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         UpdateAllObjectsSmooth(0.5f);
     }
     Zelk::Graphics g(&w.target);
-    for (SceneObject* object : w.world.sceneObjects)
+    for (SceneObject* object : w.world.Objects())
         for (ObjectPart* part : object->GetParts()) {
             part->Draw(&g);
             part->GetParentZPart();
         }
-    for (SceneObject* object : w.world.sceneObjects) {
+    for (SceneObject* object : w.world.Objects()) {
         for (int y = -20; y < 620; y += 40)
             for (int x = -20; x < 820; x += 40)
                 object->HitTest({x, y});

@@ -8,7 +8,6 @@
 #include "game/flow/GameScreens.h"
 #include "game/flow/OfficeDayView.h"
 #include "game/flow/TutorialScript.h"
-#include "game/world/SceneObjectList.h"
 
 #include <climits>
 #include <cmath>
@@ -23,20 +22,20 @@ OfficeDay::~OfficeDay() { Unload(); }
 
 void OfficeDay::Unload()
 {
-    // Another office's world and interface, when one is installed, come
-    // back afterwards.
-    OfficeWorld* otherWorld = HasOfficeWorld() && &GetOfficeWorld() != &mWorld ? &GetOfficeWorld() : nullptr;
+    // Another office's interface, when one is installed, comes back
+    // afterwards; the world takes itself out when it goes.
     OfficeScreenInterface* otherScreen = &GetOfficeScreenInterface() != this ? &GetOfficeScreenInterface() : nullptr;
 
     // The office goes while its world is installed.
-    InstallOfficeWorld(&mWorld);
-    SetOfficeScreenInterface(this);
-    ClearOffice();
-    DeleteAllObjects();
+    {
+        ScopedOfficeWorld installed(&mWorld);
+        SetOfficeScreenInterface(this);
+        ClearOffice();
+        mWorld.DeleteObjects();
+    }
     mOfficeDocument.reset();
 
     SetOfficeScreenInterface(otherScreen);
-    InstallOfficeWorld(otherWorld);
 }
 
 void OfficeDay::SetNumber(const std::string& name, int32_t value)
@@ -131,7 +130,7 @@ void OfficeDay::UpdateLevel()
     } else {
         SpawnSurvivalClient();
     }
-    UpdateAllObjects();
+    mWorld.Update();
     mBonusStages.Update(gFrameDelta);
     UpdateObjectBlinks(gFrameDelta);
     if (IsTutorialActionAllowed(TutorialAction::ClicksDispatched)) {
@@ -145,7 +144,7 @@ void OfficeDay::TickFraction(float fraction)
     if (mPaused)
         return;
     if (ClockRuns())
-        UpdateAllObjectsSmooth(fraction);
+        mWorld.UpdateSmooth(fraction);
 }
 
 void OfficeDay::ScoreDay()

@@ -12,16 +12,6 @@
 
 namespace {
 
-// The objects of the name, in creation order (taken before any is changed).
-std::vector<SceneObject*> ObjectsNamed(const std::list<SceneObject*>& objects, const std::string& name)
-{
-    std::vector<SceneObject*> named;
-    for (SceneObject* object : objects)
-        if (object->GetName() == name)
-            named.push_back(object);
-    return named;
-}
-
 // The look of a blink: the skin with the current animation played again, or,
 // for an object blinking in from nothing, its visible flag.
 void ShowLook(const ObjectBlink& blink, bool newLook)
@@ -40,7 +30,7 @@ void ShowLook(const ObjectBlink& blink, bool newLook)
 
 void OfficeDay::ApplyStageObjects(const StageObject& change)
 {
-    for (SceneObject* object : ObjectsNamed(mWorld.sceneObjects, change.name)) {
+    for (SceneObject* object : mWorld.FindAll(change.name)) {
         if (!change.skin.empty())
             object->SetSkin(change.skin, false);
         if (!change.anim.empty()) {
@@ -59,7 +49,7 @@ void OfficeDay::ApplyStageObjects(const StageObject& change)
 
 void OfficeDay::ChangeObjects(const StageObject& change)
 {
-    for (SceneObject* object : ObjectsNamed(mWorld.sceneObjects, change.name)) {
+    for (SceneObject* object : mWorld.FindAll(change.name)) {
         if (!object->IsVisible()) {
             object->SetSkin(change.skin, false);
             continue;

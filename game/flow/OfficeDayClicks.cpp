@@ -20,13 +20,7 @@ void OfficeDay::Click(int x, int y)
 {
     if (!IsDayRunning())
         return;
-    const Zelk::Point point{x, y};
-    Pickable* clicked = nullptr;
-    for (Pickable* object : mWorld.pickables)
-        if (object->IsVisible() && object->HitTest(point) && object->IsActive()) {
-            clicked = object;
-            break;
-        }
+    Pickable* clicked = mWorld.PickableAt(Zelk::Point{x, y});
     if (!clicked)
         return;
     clicked->Pick();
@@ -41,15 +35,9 @@ void OfficeDay::UpdateHover(int x, int y)
 {
     if (!IsDayRunning())
         return;
-    const Zelk::Point point{x, y};
-    mHovered = nullptr;
-    for (Pickable* object : mWorld.pickables) {
-        const bool hit = object->HitTest(point) && (!gTutorialScript || gTutorialScript->IsNameAllowed(object->GetName()));
-        if (object->IsVisible())
-            object->OnMouseMove(point, hit);
-        if (!mHovered && object->IsHoverable(hit))
-            mHovered = object;
-    }
+    mHovered = mWorld.HoverAt(Zelk::Point{x, y}, [](const std::string& name) {
+        return !gTutorialScript || gTutorialScript->IsNameAllowed(name);
+    });
     if (mApp && mApp->GetCursorManager())
         mApp->GetCursorManager()->Select(mHovered ? "active" : "normal");
 }
@@ -100,10 +88,7 @@ void OfficeDay::DispatchClicks()
         }
         if (name.rfind(kClientPlace, 0) == 0) {
             const std::string clientName = kClient + name.substr(NameLength(kClientPlace));
-            SceneObject* client = nullptr;
-            for (SceneObject* candidate : mWorld.sceneObjects)
-                if (candidate->GetName() == clientName)
-                    client = candidate;
+            SceneObject* client = mWorld.FindLast(clientName);
             if (client) {
                 const StatusSource* status = dynamic_cast<StatusSource*>(client);
                 const bool shown = status && status->IsStatusShown();

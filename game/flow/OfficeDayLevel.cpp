@@ -8,7 +8,6 @@
 #include "game/world/OfficeDefinitions.h"
 #include "game/world/OfficeObjectNames.h"
 #include "game/world/SceneObject.h"
-#include "game/world/SceneObjectList.h"
 
 namespace {
 
@@ -51,7 +50,7 @@ void OfficeDay::LoadOffice()
     // The boss carries every click of the day; the other people and devices
     // are looked for where they are used, and a smaller office (as the tests'
     // fixture office) plays without them.
-    if (!FindObject(officenames::kBoss))
+    if (!mWorld.Find(officenames::kBoss))
         mOfficeProblem = "no object \"boss\"";
 }
 
@@ -81,7 +80,7 @@ XmlNode OfficeDay::TakeLevel(std::unique_ptr<XmlDocument> document, const std::s
         graphs.second->AddObjectPoints(graphs.first);
         graphs.second->LoadLevelGraph(root);
     }
-    ActivateVisibleObjects();
+    mWorld.ActivateVisible();
     if (!mSurvival) {
         mBriefingText = LocText(mApp, root, L"briefing");
         mFailureText = LocText(mApp, root, L"debriefing_bad");
@@ -114,8 +113,8 @@ void OfficeDay::ClearOffice()
     ResetWindow();
     for (auto& graphs : mWorld.walkGraphs)
         graphs.second->ClearLevel();
-    DeactivateAllObjects();
-    ResetAllObjects();
+    mWorld.DeactivateAll();
+    mWorld.Reset();
     mLevelDocument.reset();
 }
 
@@ -130,7 +129,7 @@ void OfficeDay::PlayWindowEvent(const std::string& name)
 
 void OfficeDay::ResetWindow()
 {
-    mWindow = FindObject("window");
+    mWindow = mWorld.Find("window");
     if (mWindow)
         mWindow->FireEvent("window_reset");
 }

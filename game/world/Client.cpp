@@ -31,7 +31,7 @@ Client::~Client()
     if (Phone* phone = ObjectAs<Phone>(gPhone))
         if (phone->GetCaller() == this)
             phone->ClearCaller();
-    ForgetClient(this);
+    GetWorld().ForgetClient(this);
 }
 
 int Client::PlaceIndexOf(const std::string& name)
@@ -45,7 +45,7 @@ int Client::PlaceIndexOf(const std::string& name)
 void Client::Load(const XmlNode& node)
 {
     SceneObject::Load(node);
-    RegisterClient(this, PlaceIndexOf(GetName()));
+    GetWorld().RegisterClient(this, PlaceIndexOf(GetName()));
 }
 
 void Client::Reset()
@@ -189,7 +189,7 @@ void Client::OnPresentation()
 void Client::SpreadScandal(float delta)
 {
     const LevelParams& level = Level();
-    for (Client* other : GetOfficeWorld().clientSlots) {
+    for (Client* other : GetWorld().Clients()) {
         if (!other || other == this || !other->IsActive() || other->mState == kVipCalling)
             continue;
         other->ChangePatience(delta);
@@ -411,7 +411,7 @@ Client* FindClientByName(const std::string& text)
     if (!HasOfficeWorld())
         return nullptr;
     Client* best = nullptr;
-    for (Client* client : GetOfficeWorld().clientSlots) {
+    for (Client* client : GetOfficeWorld().Clients()) {
         if (!client)
             continue;
         const std::string& name = client->GetName();
@@ -425,7 +425,7 @@ void GivePresentationToClients()
 {
     if (!HasOfficeWorld())
         return;
-    for (Client* client : GetOfficeWorld().clientSlots)
+    for (Client* client : GetOfficeWorld().Clients())
         if (client && client->IsActive() && client->GetState() != Client::kVipCalling)
             client->OnPresentation();
 }

@@ -1,8 +1,8 @@
 #include "game/world/Door.h"
 
 #include "framework/base/StringUtil.h"
+#include "game/world/OfficeWorld.h"
 #include "game/world/Person.h"
-#include "game/world/SceneObjectList.h"
 
 #include <algorithm>
 
@@ -31,7 +31,7 @@ void Door::SetActive(bool on)
     SwitchAnimation("idle", false);
     mTargets.clear();
     for (const std::string& name : mTargetNames)
-        if (SceneObject* target = FindObject(name))
+        if (SceneObject* target = GetWorld().Find(name))
             mTargets.push_back(target);
 }
 

@@ -14,7 +14,6 @@
 #include "game/world/OfficeScreenInterface.h"
 #include "game/world/OfficeWorld.h"
 #include "game/world/SceneObject.h"
-#include "game/world/SceneObjectList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -462,6 +461,6 @@ ObjectPart* ObjectPart::GetParentZPart() const
     const size_t colon = mParentZ.find(':');
     if (mParentZ.empty() || colon == std::string::npos)
         return nullptr;
-    SceneObject* object = FindObject(mParentZ.substr(0, colon));
+    SceneObject* object = mOwner->GetWorld().Find(mParentZ.substr(0, colon));
     return object ? object->FindPart(mParentZ.substr(colon + 1), 0) : nullptr;
 }

@@ -7,7 +7,6 @@
 #include "game/world/ObjectPart.h"
 #include "game/world/OfficeWorld.h"
 #include "game/world/SceneObject.h"
-#include "game/world/SceneObjectList.h"
 
 #include <map>
 #include <vector>
@@ -124,17 +123,17 @@ SceneObject* CreateObjectFromDefinition(const XmlNode& element)
 
 void LoadLevelObjects(const XmlNode& level)
 {
-    ResetAllObjects();
     OfficeWorld& world = GetOfficeWorld();
+    world.Reset();
     const std::map<std::wstring, XmlNode> elements = LevelObjectsByName(level);
-    for (SceneObject* object : world.sceneObjects) {
+    for (SceneObject* object : world.Objects()) {
         auto found = elements.find(Zelk::StringToWString(object->GetName()));
         if (found != elements.end())
             object->ApplyLevelState(found->second);
         else
             object->SetVisibleFlag(false);
     }
-    AddAllObjectsToZOrder();
+    world.BuildDrawingOrder();
     ReadLevelTimelines(level, world.levelTimelines);
     LevelParams& params = world.levelParams;
     XmlNode node = level.SelectSingle(L"params");

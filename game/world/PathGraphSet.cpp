@@ -20,7 +20,7 @@ void PathGraphSet::LoadOfficeGraph(const XmlNode& office) { LoadNamedGraph(offic
 void PathGraphSet::AddObjectPoints(const std::string& walkerName)
 {
     // Never cleared: a later call adds only new names.
-    for (SceneObject* object : GetOfficeWorld().sceneObjects) {
+    for (SceneObject* object : GetOfficeWorld().Objects()) {
         Zelk::Point point;
         std::string direction;
         if (object->GetApproachPoint(walkerName, point, direction))

@@ -4,12 +4,9 @@
 #include "game/world/ObjectPart.h"
 #include "game/world/OfficeWorld.h"
 
-Pickable::Pickable() : mRegistryWorld(&GetOfficeWorld())
-{
-    mRegistryPosition = mRegistryWorld->pickables.insert(mRegistryWorld->pickables.end(), this);
-}
+Pickable::Pickable() : mRegistryPosition(GetWorld().EnterPickable(this)) {}
 
-Pickable::~Pickable() { mRegistryWorld->pickables.erase(mRegistryPosition); }
+Pickable::~Pickable() { GetWorld().LeavePickable(mRegistryPosition); }
 
 void Pickable::SetActive(bool on)
 {

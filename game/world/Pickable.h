@@ -2,8 +2,8 @@
 // An object the player can click: furniture, client places, clients. It
 // counts the clicks no walker has served yet, shows up to two "checkmark"
 // parts while walkers are on their way to it, and passes hovering on to the
-// object it stands for. Every pickable is in the installed world's clickable
-// registry from construction to destruction, in creation order (the first
+// object it stands for. Every pickable is in its world's clickable registry
+// from construction to destruction, in creation order (the first
 // created wins a click where two overlap).
 #include "game/world/SceneObject.h"
 
@@ -39,7 +39,6 @@ public:
     bool IsCheckmarkShown(int slot) const { return slot >= 0 && slot < 2 && mCheckmarkShown[slot]; }
 
 private:
-    OfficeWorld* mRegistryWorld;
     std::list<Pickable*>::iterator mRegistryPosition;
     ObjectPart* mCheckmarks[2] = {nullptr, nullptr};
     bool mCheckmarkShown[2] = {false, false};

@@ -12,14 +12,13 @@
 #include "game/world/OfficeScreenInterface.h"
 #include "game/world/OfficeWorld.h"
 #include "game/world/RegionText.h"
-#include "game/world/SceneObjectList.h"
 
 #include <algorithm>
 
 SceneObject::SceneObject() : mWorld(&GetOfficeWorld())
 {
     mItemList.ownerActive = &mActive;
-    mListPosition = mWorld->sceneObjects.insert(mWorld->sceneObjects.end(), this);
+    mListPosition = mWorld->EnterObject(this);
 }
 
 SceneObject::~SceneObject()
@@ -27,10 +26,7 @@ SceneObject::~SceneObject()
     // Nothing may point at a deleted object: every other object of the
     // world, the drawing order (its parts) and the office screen let go of
     // it first, whenever it is deleted.
-    mWorld->sceneObjects.erase(mListPosition);
-    for (SceneObject* other : mWorld->sceneObjects)
-        other->ForgetObject(this);
-    mWorld->zOrder.ForgetParts(mParts);
+    mWorld->LeaveObject(mListPosition, mParts);
     GetOfficeScreenInterface().ForgetObject(this);
     for (ObjectPart* part : mParts)
         delete part;
@@ -249,11 +245,11 @@ void SceneObject::SetActive(bool on)
     if (on) {
         mPairItems.clear();
         for (const std::string& name : mPairItemNames)
-            if (SceneObject* object = FindObject(name))
+            if (SceneObject* object = mWorld->Find(name))
                 mPairItems.push_back(object);
         mPicks.clear();
         for (const std::string& name : mPickNames)
-            if (SceneObject* object = FindObject(name))
+            if (SceneObject* object = mWorld->Find(name))
                 mPicks.push_back(object);
     }
     for (ObjectPart* part : mParts)
@@ -402,7 +398,7 @@ SceneObject* SceneObject::FindLinkedObject()
         linked = kClient + mName.substr(NameLength(kClientPlace));
     else
         return this;
-    SceneObject* object = FindObject(linked);
+    SceneObject* object = mWorld->Find(linked);
     return object ? object : this;
 }
 

@@ -4,8 +4,9 @@
 // front of it, the objects highlighted while it is hovered (pair items) and
 // the objects lying on it that take clicks first (picks), and the idle chain
 // that pauses a looping animation at a frame for a random time. Every object
-// enters the installed office world's list when made and leaves it when
-// deleted. Objects are never copied or moved (their item list points into
+// enters the installed office world's list when made, belongs to that world
+// from then on (the world deletes it, unless it is deleted earlier) and
+// leaves it when deleted. Objects are never copied or moved (their item list points into
 // them). The plain class is the factory kind "item".
 #include "framework/graphics/Point.h"
 #include "game/core/XmlFunctions.h"
@@ -19,7 +20,7 @@
 
 class Effect;
 class ObjectPart;
-struct OfficeWorld;
+class OfficeWorld;
 
 // Where a walker stands in front of an object: walk-graph coordinates (not
 // added to the object's position) and the direction it faces there.
@@ -80,6 +81,8 @@ public:
     // this. Nothing may be asked of the object: it is half gone.
     virtual void ForgetObject(const SceneObject* gone);
 
+    // The world the object was made in; it looks other objects up there.
+    OfficeWorld& GetWorld() const { return *mWorld; }
     const std::string& GetName() const { return mName; }
     const std::string& GetItem() const { return mItem; }
     void SetItem(const std::string& item) { mItem = item; }

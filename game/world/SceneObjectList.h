@@ -1,6 +1,6 @@
 #pragma once
 // The operations on every scene object of the installed office world, in
-// creation order.
+// creation order (each is the world's own; see OfficeWorld).
 #include <string>
 
 class SceneObject;

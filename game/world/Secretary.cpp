@@ -5,7 +5,6 @@
 #include "game/world/OfficeWorld.h"
 #include "game/world/PeriodItem.h"
 #include "game/world/Pickable.h"
-#include "game/world/SceneObjectList.h"
 
 namespace {
 
@@ -44,7 +43,7 @@ Pickable* Secretary::SetPendingTarget(Pickable* target)
 void Secretary::EnqueueTarget(Pickable* target)
 {
     if (!IsWalking() && GetCurrentPoint() == officenames::kCoffeeMachine && IsClientTarget(target)) {
-        SceneObject* machine = FindObject(officenames::kCoffeeMachine);
+        SceneObject* machine = GetWorld().Find(officenames::kCoffeeMachine);
         if (machine) {
             SetItem(machine->GetItem());
             if (PeriodItem* item = ObjectAs<PeriodItem>(machine))

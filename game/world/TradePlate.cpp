@@ -1,7 +1,7 @@
 #include "game/world/TradePlate.h"
 
 #include "framework/base/StringUtil.h"
-#include "game/world/SceneObjectList.h"
+#include "game/world/OfficeWorld.h"
 #include "game/world/Worker.h"
 
 std::string Specialization::SkinOf(const std::string& transformTo)
@@ -36,9 +36,9 @@ void Specialization::ForgetObject(const SceneObject* gone)
 void Specialization::Resolve()
 {
     if (!mWorker && !mWorkerName.empty())
-        mWorker = FindObject(mWorkerName);
+        mWorker = GetWorld().Find(mWorkerName);
     if (!mTable && !mTableName.empty())
-        mTable = FindObject(mTableName);
+        mTable = GetWorld().Find(mTableName);
 }
 
 void Specialization::ApplyLevelState(const XmlNode& node)

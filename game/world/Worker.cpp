@@ -10,7 +10,6 @@
 #include "game/world/OfficeWorld.h"
 #include "game/world/PeriodItem.h"
 #include "game/world/Person.h"
-#include "game/world/SceneObjectList.h"
 
 namespace {
 
@@ -33,9 +32,9 @@ bool BeginsWith(const std::string& text, const std::string& prefix) { return tex
 
 } // namespace
 
-Worker::Worker() : mWorld(&GetOfficeWorld()), mSnoreChannel(MakeOfficeChannel("worker_snore"))
+Worker::Worker() : mSnoreChannel(MakeOfficeChannel("worker_snore"))
 {
-    mListPosition = mWorld->workers.insert(mWorld->workers.end(), this);
+    mListPosition = GetWorld().EnterWorker(this);
     mState = kInactive;
 }
 
@@ -43,7 +42,7 @@ Worker::~Worker()
 {
     if (MiniBar* bar = ObjectAs<MiniBar>(gMiniBar))
         bar->ForgetWorker(this);
-    mWorld->workers.erase(mListPosition);
+    GetWorld().LeaveWorker(mListPosition);
 }
 
 Worker* FindWorkerByNamePrefix(const std::string& text)
@@ -51,7 +50,7 @@ Worker* FindWorkerByNamePrefix(const std::string& text)
     if (!HasOfficeWorld())
         return nullptr;
     Worker* best = nullptr;
-    for (Worker* worker : GetOfficeWorld().workers) {
+    for (Worker* worker : GetOfficeWorld().Workers()) {
         const std::string& name = worker->GetName();
         if (BeginsWith(text, name) && (!best || name.size() > best->GetName().size()))
             best = worker;
@@ -76,7 +75,7 @@ const std::string& Worker::GetTableName() const
 SceneObject* Worker::FindTable() const
 {
     const std::string table = GetTableName();
-    return table.empty() ? nullptr : FindObject(table);
+    return table.empty() ? nullptr : GetWorld().Find(table);
 }
 
 void Worker::SetTransform(const std::string& from, const std::string& to)
@@ -216,7 +215,7 @@ void Worker::Disrupt(State state)
     if (state != kAsleep)
         return;
     const float effect = Level().disruption_effect;
-    const std::list<Worker*> workers = mWorld->workers;
+    const std::list<Worker*> workers = GetWorld().Workers();
     for (Worker* other : workers) {
         if (other == this || !other->IsVisible() || other->mState == kAsleep)
             continue;
@@ -238,7 +237,7 @@ void Worker::ApplyConferenceToAll()
 {
     if (!HasOfficeWorld())
         return;
-    const std::list<Worker*> workers = GetOfficeWorld().workers;
+    const std::list<Worker*> workers = GetOfficeWorld().Workers();
     for (Worker* worker : workers)
         if (worker->IsVisible())
             worker->OnConference();

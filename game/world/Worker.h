@@ -4,7 +4,7 @@
 // then holds a product built from its "transform_to" word until the boss
 // takes it. Working tires it, resting refreshes it; it wants breaks (taken at
 // the mini bar), falls asleep when worn out and snores, disturbing the
-// others. Every worker is in the installed world's worker list from
+// others. Every worker is in its world's worker list from
 // construction to destruction, in creation order.
 #include "game/core/SfxChannel.h"
 #include "game/world/SceneObject.h"
@@ -16,7 +16,6 @@
 #include <memory>
 #include <string>
 
-struct OfficeWorld;
 
 class Worker : public SceneObject, public StatusSource {
 public:
@@ -107,7 +106,6 @@ private:
     // A failure report; false.
     bool Refuse();
 
-    OfficeWorld* mWorld;
     std::list<Worker*>::iterator mListPosition;
     SceneObject* mTable = nullptr;
     State mState = kIdle;

@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <utility>
 
 namespace {
 
@@ -64,7 +63,7 @@ ScriptedPlayer::Seen ScriptedPlayer::Look() const
     auto leastPatient = [](const Chair& a, const Chair& b) { return a.patience < b.patience; };
     std::stable_sort(seen.greet.begin(), seen.greet.end(), leastPatient);
     std::stable_sort(seen.waiting.begin(), seen.waiting.end(), leastPatient);
-    for (SceneObject* object : std::as_const(*mApp->GetOfficeScreen()).GetWorld().sceneObjects)
+    for (SceneObject* object : mApp->GetOfficeScreen()->GetWorld().Objects())
         if (Worker* worker = ObjectAs<Worker>(object); worker && worker->IsVisible())
             seen.workers.push_back(worker);
     return seen;
@@ -139,7 +138,7 @@ std::string ScriptedPlayer::NextClick() const
         for (Worker* worker : seen.workers) {
             if (!IsFree(worker) && worker->GetState() != Worker::kWantsBreak)
                 continue;
-            for (SceneObject* object : std::as_const(*mApp->GetOfficeScreen()).GetWorld().sceneObjects)
+            for (SceneObject* object : mApp->GetOfficeScreen()->GetWorld().Objects())
                 if (Shelving* shelf = ObjectAs<Shelving>(object))
                     if (shelf->IsVisible() && Serves(worker, shelf->GetThing(), chair->wants))
                         return IsFree(worker) ? shelf->GetName() : worker->GetTableName();
@@ -190,7 +189,7 @@ bool ScriptedPlayer::Click(const std::string& name) const
 std::vector<std::string> ScriptedPlayer::Undrawn() const
 {
     std::vector<std::string> undrawn;
-    for (SceneObject* object : std::as_const(*mApp->GetOfficeScreen()).GetWorld().sceneObjects) {
+    for (SceneObject* object : mApp->GetOfficeScreen()->GetWorld().Objects()) {
         if (!object->IsVisible())
             continue;
         for (ObjectPart* part : object->GetParts()) {

@@ -50,25 +50,15 @@ protected:
         screen->LoadLevel(5);
         screen->StartDay();
         screen->GetBriefing()->Continue();
-        saved[0] = gBoss;
-        saved[1] = gSecretary;
-        saved[2] = gEngineer;
-        saved[3] = gCoffeeMachine;
     }
-    void TearDown() override
-    {
-        gBoss = saved[0];
-        gSecretary = saved[1];
-        gEngineer = saved[2];
-        gCoffeeMachine = saved[3];
-        DayTest::TearDown();
-    }
-    // An object of the kind, named, shown and switched on, covering a 20 x
-    // 20 square at (x, y).
+    // An object of the kind in the screen's office (a staff member a test
+    // names in gBoss and the like leaves those pointers when the office
+    // deletes it), named, shown and switched on, covering a 20 x 20 square
+    // at (x, y).
     template <class Kind, class... Args>
     Kind* Make(const std::string& name, int x, int y, Args... args)
     {
-        Kind* object = new Kind(args...);
+        Kind* object = screen->GetWorld().Make<Kind>(args...);
         documents.emplace_back();
         const std::string x0 = std::to_string(x), y0 = std::to_string(y), x1 = std::to_string(x + 20),
                           y1 = std::to_string(y + 20);
@@ -91,7 +81,6 @@ protected:
     }
 
     std::vector<XmlDocument> documents;
-    SceneObject* saved[4] = {};
 };
 
 TEST_F(ClickTest, TwoClicksOnOneObjectQueueItOnceAndPickItTwice)

@@ -68,7 +68,7 @@ protected:
             player->OnUpdates(1);
         if (OfficeScreen* office = app->GetOfficeScreen(); office && office->mVisible) {
             bool moved = false;
-            for (SceneObject* object : office->GetWorld().sceneObjects) {
+            for (SceneObject* object : office->GetWorld().Objects()) {
                 const Zelk::Point at = object->IsVisible() ? object->GetPosition() : Zelk::Point{-1, -1};
                 auto [was, added] = mPlaces.try_emplace(object, at);
                 moved = moved || (!added && (was->second.mX != at.mX || was->second.mY != at.mY) && at.mX >= 0);

@@ -232,12 +232,12 @@ TEST_F(ScreenTest, PastTheLastLevelTheFinalComicShowsAndNothingLoads)
     WriteLevel("cfg/l60.xml", "<level><params normal=\"600\"/></level>");
     screen->LoadLevel(60);
     screen->StartDay();
-    const size_t objects = screen->GetWorld().sceneObjects.size();
+    const size_t objects = screen->GetWorld().Objects().size();
     screen->NextLevel();
     EXPECT_EQ(screen->GetLevel(), 61);
     EXPECT_EQ(screen->GetComic()->GetCurrentPage() + 1, 5);
     EXPECT_EQ(screen->GetLevelParams().normal, 600);
-    EXPECT_EQ(screen->GetWorld().sceneObjects.size(), objects);
+    EXPECT_EQ(screen->GetWorld().Objects().size(), objects);
 }
 
 TEST_F(ScreenTest, ADestroyedScreenClearsWhatItSetAndASecondOneWorks)

@@ -121,7 +121,7 @@ protected:
         OfficeScreen* office = app->GetOfficeScreen();
         if (!office || !office->mVisible || !app->mWidgetManager->HasWidget(office))
             return targets;
-        for (Pickable* object : office->GetWorld().pickables) {
+        for (Pickable* object : office->GetWorld().Pickables()) {
             Zelk::Point at;
             if (object->IsVisible() && object->IsActive() && peopletest::OfficeHands::OpenPoint(object, at))
                 targets.push_back({object->GetName(), at});

@@ -105,7 +105,7 @@ protected:
     {
         OfficeScreen* office = app->GetOfficeScreen();
         std::vector<std::string> taken;
-        for (Pickable* pick : office->GetWorld().pickables) {
+        for (Pickable* pick : office->GetWorld().Pickables()) {
             if (!pick->IsVisible() || !pick->IsActive() || pick->GetRegion().Points().empty())
                 continue;
             const Bounds b = BoundsOf(pick);

@@ -155,7 +155,7 @@ TEST_F(DeletionTest, ADeletedObjectLeavesNothingPointingAtIt)
             row.after();
         // The day goes on: every clickable object clicked and hovered, and
         // five seconds of walking, handshakes and blinks.
-        for (Pickable* pickable : std::vector<Pickable*>(World().pickables.begin(), World().pickables.end())) {
+        for (Pickable* pickable : std::vector<Pickable*>(World().Pickables().begin(), World().Pickables().end())) {
             const Zelk::Point at = Middle(pickable->GetName());
             screen->UpdateHover(at.mX, at.mY);
             screen->Click(at.mX, at.mY);

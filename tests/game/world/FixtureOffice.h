@@ -1,6 +1,7 @@
 #pragma once
 // The content tool's fixture office on the null platform: a 32-bit 2D display
-// of 800 x 600, the office world installed and the effect file read, the
+// of 800 x 600, an office world installed for the fixture's life and the
+// effect file read, the
 // current folder in the fixture's game folder. The test loads the office and
 // its level in the order it needs; the tear-down deletes every object and
 // puts everything back.
@@ -36,14 +37,12 @@ protected:
         display->Init(platform.windows.Create(plat::WindowDesc()), true);
         if (!folder.Enter(gameFolder))
             return false;
-        InstallOfficeWorld(&world);
         LoadEffectFile();
         return true;
     }
     void Leave()
     {
-        DeleteAllObjects();
-        InstallOfficeWorld(nullptr);
+        world.DeleteObjects();
         ReleaseEffectFile();
         gFrameDelta = 0;
         folder.Restore();
@@ -55,6 +54,7 @@ protected:
     Zelk::DDInterface* display = nullptr;
     testsupport::CurrentFolder folder;
     OfficeWorld world;
+    ScopedOfficeWorld installed{&world};
     XmlDocument office;
     XmlDocument level;
 };

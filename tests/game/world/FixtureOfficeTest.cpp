@@ -41,7 +41,7 @@ protected:
 
 TEST_F(FixtureOfficeTest, DayOneBuildsTheOfficeAndItsLinks)
 {
-    EXPECT_EQ(world.sceneObjects.size(), 30u);
+    EXPECT_EQ(world.Objects().size(), 30u);
     ASSERT_NE(gBoss, nullptr);
     EXPECT_EQ(gBoss->GetName(), "boss");
     ASSERT_NE(gBonus, nullptr);
@@ -80,7 +80,7 @@ TEST_F(FixtureOfficeTest, DayOneAfterThreeSecondsLooksAsPinned)
         g.SetColor(Zelk::Color(0xFF303840));
         g.FillRect(0, 0, 800, 600);
         int drawn = 0;
-        for (SceneObject* object : world.sceneObjects)
+        for (SceneObject* object : world.Objects())
             for (ObjectPart* part : object->GetParts()) {
                 if (!part->IsVisible())
                     continue;

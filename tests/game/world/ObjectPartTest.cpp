@@ -382,9 +382,11 @@ TEST_F(ObjectPartTest, TheEffectCallbacksFindAPartsOwner)
     EXPECT_FALSE(effects->GetPartOwner(nullptr, name, skin));
     std::string code;
     EXPECT_FALSE(effects->FindWorkerTransformTo("worker", code));
-    InstallOfficeWorld(nullptr);
-    EXPECT_EQ(GetEffectWorld(), nullptr);
-    InstallOfficeWorld(&world);
+    {
+        ScopedOfficeWorld none(nullptr);
+        EXPECT_EQ(GetEffectWorld(), nullptr);
+    }
+    EXPECT_EQ(GetEffectWorld(), effects);
 }
 
 TEST_F(ObjectPartTest, ParentZNamesAPartOfAnotherObject)

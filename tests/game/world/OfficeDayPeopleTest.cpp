@@ -69,7 +69,7 @@ TEST_F(OfficeDayPeopleTest, ASecondOfficeSeesNoneOfTheFirstOnesPeople)
     EXPECT_EQ(second->GetState(), Client::kPlaceFree);
     EXPECT_FALSE(second->IsVisible());
     EXPECT_EQ(FindClientByName("client03_hp"), second);
-    EXPECT_EQ(screen->GetWorld().workers.size(), 2u);
+    EXPECT_EQ(screen->GetWorld().Workers().size(), 2u);
     EXPECT_EQ(FindWorkerByNamePrefix("worker02a_hp"), ObjectAs<Worker>(FindObject("worker02a")));
 }
 

@@ -73,7 +73,7 @@ TEST_F(OfficeDefinitionsTest, EachClassWordMakesItsKind)
         EXPECT_TRUE(cases[i].is(object));
         EXPECT_EQ(object->GetName(), "thing");
     }
-    EXPECT_EQ(world.sceneObjects.size(), 17u);
+    EXPECT_EQ(world.Objects().size(), 17u);
 }
 
 TEST_F(OfficeDefinitionsTest, AnUnknownClassWordMakesNothing)
@@ -82,7 +82,7 @@ TEST_F(OfficeDefinitionsTest, AnUnknownClassWordMakesNothing)
     for (const char* word : {"Item", "", "items", "boss "}) {
         SCOPED_TRACE(word);
         EXPECT_EQ(Make(std::string("<object class='") + word + "' name='boss'><part name='a'/></object>"), nullptr);
-        EXPECT_EQ(world.sceneObjects.size(), 1u);
+        EXPECT_EQ(world.Objects().size(), 1u);
         EXPECT_EQ(gBoss, boss);
     }
     EXPECT_EQ(Make("<object name='boss'/>"), nullptr);
@@ -180,8 +180,8 @@ TEST_F(OfficeDefinitionsTest, TheOfficeGivesItsTuningValuesAndFirstRecords)
         "<pers name='boss' idle_stop_frame='9'/></perses>"
         "</office>");
     LoadOfficeDefinitions(office);
-    ASSERT_EQ(world.sceneObjects.size(), 2u);
-    EXPECT_EQ(world.sceneObjects.back()->GetName(), "c");
+    ASSERT_EQ(world.Objects().size(), 2u);
+    EXPECT_EQ(world.Objects().back()->GetName(), "c");
     const LevelParams& p = world.levelParams;
     EXPECT_EQ(p.patience_g_level, 1.5f);
     EXPECT_EQ(p.cupboatd_reload_timeout, 12.25f);

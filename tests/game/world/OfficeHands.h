@@ -88,7 +88,7 @@ public:
         for (int stage = 1; stage <= product[1] - '0'; ++stage) {
             const std::string made = "0" + std::to_string(stage) + product.substr(2);
             const Worker* maker = nullptr;
-            for (SceneObject* object : GetOfficeWorld().sceneObjects) {
+            for (SceneObject* object : GetOfficeWorld().Objects()) {
                 const Worker* worker = ObjectAs<Worker>(object);
                 if (!maker && worker && worker->IsVisible() && worker->CanTransform(item) &&
                     (stage == 1 ? worker->GetTransformTo() == made

@@ -109,7 +109,7 @@ protected:
         // The day's draws from here on are the test's own.
         Zelk::SRand(kSeed);
         // Workers copy their skin's record when switched on.
-        for (Worker* worker : std::vector<Worker*>(World().workers.begin(), World().workers.end()))
+        for (Worker* worker : std::vector<Worker*>(World().Workers().begin(), World().Workers().end()))
             if (worker->IsActive()) {
                 worker->SetActive(false);
                 worker->SetActive(true);

@@ -205,7 +205,7 @@ TEST_F(PickableTest, TheRegistryKeepsCreationOrder)
     for (Pickable* p : made)
         if (p)
             expected.push_back(p);
-    EXPECT_EQ(std::vector<Pickable*>(world.pickables.begin(), world.pickables.end()), expected);
+    EXPECT_EQ(std::vector<Pickable*>(world.Pickables().begin(), world.Pickables().end()), expected);
 }
 
 } // namespace

@@ -63,7 +63,7 @@ protected:
     Kind* Build(const std::string& xml)
     {
         const XmlNode element = Parse(xml);
-        Kind* object = new Kind;
+        Kind* object = world.Make<Kind>();
         LoadObjectParts(object, element);
         LoadApproachPoints(object, element);
         object->Load(element);

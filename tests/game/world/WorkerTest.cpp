@@ -318,7 +318,7 @@ TEST_F(WorkerTest, NameLookUpsTakeTheLongestNameAndForgetTheDeparted)
     EXPECT_EQ(GetClient(0), nullptr);
     EXPECT_EQ(FindClientByName("client01_bubble"), nullptr);
     delete twelve;
-    EXPECT_EQ(World().workers.size(), 3u);
+    EXPECT_EQ(World().Workers().size(), 3u);
     EXPECT_EQ(FindWorkerByNamePrefix("worker_12_hp"), one);
 }
 

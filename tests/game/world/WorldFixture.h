@@ -1,8 +1,8 @@
 #pragma once
 // What the office world's tests share: the null platform, an application
 // whose pictures are counted plain images, a fresh current folder for the
-// animation and configuration files a test writes, an installed office
-// world, the recording callbacks as the program's exports, and 10 ms steps.
+// animation and configuration files a test writes, an office world
+// installed for the fixture's life, the recording callbacks as the program's exports, and 10 ms steps.
 #include "framework/base/StringUtil.h"
 #include "framework/base/Utf16.h"
 #include "game/effects/EffectFile.h"
@@ -50,15 +50,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.Enter(dir.Path()));
-        InstallOfficeWorld(&world);
         gFrameDelta = gametest::kTickSeconds;
     }
     void TearDown() override
     {
         // A screen a test installed is gone with the test's body.
         SetOfficeScreenInterface(nullptr);
-        DeleteAllObjects();
-        InstallOfficeWorld(nullptr);
+        world.DeleteObjects();
         ReleaseEffectFile();
         gFrameDelta = 0;
         folder.Restore();
@@ -118,6 +116,7 @@ protected:
     RecordingExports exports;
     std::vector<XmlDocument> documents;
     OfficeWorld world;
+    ScopedOfficeWorld installed{&world};
 };
 
 } // namespace worldtest

@@ -61,7 +61,7 @@ TEST_P(GeneratedOfficeTest, TheLevelsObjectsAreTheOfficesAndDayOneDraws)
     gametest::Ticks(100, gametest::TickWorld);
     Zelk::Graphics g(display->GetScreenImage());
     int drawn = 0;
-    for (SceneObject* object : world.sceneObjects)
+    for (SceneObject* object : world.Objects())
         for (ObjectPart* part : object->GetParts()) {
             if (!part->IsVisible())
                 continue;

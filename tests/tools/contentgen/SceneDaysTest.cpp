@@ -128,7 +128,7 @@ void SceneDays::CheckDrawingOrder()
     for (const auto& pair : order.GetPairs())
         behindSomething.insert(pair.second);
     int ground = 0;
-    for (SceneObject* object : world.sceneObjects) {
+    for (SceneObject* object : world.Objects()) {
         if (!named.count(object->GetName()))
             continue;
         for (ObjectPart* part : object->GetParts()) {
@@ -157,7 +157,7 @@ void SceneDays::CheckWalks()
         if (!named.count(walker))
             continue;
         PathGraphSet& set = *graphs.second;
-        for (SceneObject* object : world.sceneObjects) {
+        for (SceneObject* object : world.Objects()) {
             Zelk::Point point;
             std::string direction;
             if (!named.count(object->GetName()) || !object->GetApproachPoint(walker, point, direction))

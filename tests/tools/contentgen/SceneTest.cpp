@@ -46,7 +46,7 @@ protected:
 
 TEST_F(ContentScene, EveryObjectIsMadeAndEveryNamedObjectAndKindIsThere)
 {
-    EXPECT_EQ(world.sceneObjects.size(), 101u);
+    EXPECT_EQ(world.Objects().size(), 101u);
     const struct {
         const char* name;
         SceneObject* object;
@@ -90,7 +90,7 @@ TEST_F(ContentScene, TheAnchorIsTheOnlyRootOfTheDrawingOrder)
     for (const ObjectPart* part : order.GetOrder())
         ordered.insert(Name(part));
     std::vector<std::string> roots;
-    for (SceneObject* object : world.sceneObjects)
+    for (SceneObject* object : world.Objects())
         for (ObjectPart* part : object->GetParts()) {
             const std::string& name = part->GetPartName();
             if (name == "held_items" || name == "cash" || name == "bonus" || name == "boss" || name == "secretary" ||
@@ -116,7 +116,7 @@ TEST_F(ContentScene, TheWholeOfficeDrawsEveryPart)
         {"boss", {"man"}},               {"spec", {"spec_l1t1", "spec_l1t2", "spec_l1t3", "spec_l2t0", "spec_l3t0"}}};
     std::string xml = "<level><objects>";
     std::map<std::string, size_t> used;
-    for (SceneObject* object : world.sceneObjects) {
+    for (SceneObject* object : world.Objects()) {
         const std::string& name = object->GetName();
         if (name == "anchor")
             continue;
