@@ -130,6 +130,9 @@ public:
     virtual void SetWindowedMode(bool windowed);
     virtual void RecreateWindowMode();
     virtual void SetScreenImageInVideoMemory(bool inVideoMemory);
+    // The main window takes the title now in mTitle; nothing else of it
+    // changes.
+    void ShowTitle();
     // ---- the dialog registry (ZelkAppBaseDialogs.cpp) ----
     virtual Dialog* OpenDialog(int dialogId, bool isModal, const std::wstring& header, const std::wstring& lines,
                                const std::wstring& footer, int buttonMode);

@@ -218,6 +218,13 @@ void ZelkAppBase::SwitchScreenMode(bool wantWindowed, bool use3D, bool force)
         mSoundManager->SetCooperativeWindow(mMainWindow, mWindowedWanted);
 }
 
+void ZelkAppBase::ShowTitle()
+{
+    plat::WindowSystem* windows = plat::Get().windows;
+    if (windows && mMainWindow)
+        windows->SetTitle(mMainWindow, mTitle);
+}
+
 void ZelkAppBase::SetWindowedMode(bool windowed)
 {
     DDInterface* dd = mDDInterface;

@@ -265,8 +265,12 @@ void GameApp::OnLoadingComplete()
         EndForData("cfg\\loc.xml", why);
     mHiscoreTables.LoadDefaults(this);
     mTitle = mLocTable->Get("app_title");
-    // The window is made again, now with its title.
-    SwitchScreenMode(true, true, true);
+    // The window made at the start is in the mode pref.dat asks for
+    // (OnBeforeWindow): it takes its title and a 3D display where it has a
+    // 2D one, instead of being made again. LoadPrefs switches the mode only
+    // when the file asks for another one.
+    ShowTitle();
+    Set3DMode(true, true);
     LoadPrefs();
 
     // A level file that cannot be read gives no target (the level itself is

@@ -30,6 +30,9 @@ public:
     // The loading thread has nothing to load: it ends at once.
     void LoadContent() override;
     void Init() override;
+    // The window is made in the screen mode pref.dat will ask for, so the
+    // start makes it once (LoadPrefs applies the mode again).
+    void OnBeforeWindow() override;
     void OnGotFocus() override;
     void OnLostFocus() override;
     bool AppStep(bool* updated) override;

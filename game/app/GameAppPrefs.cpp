@@ -21,6 +21,8 @@ PrefStore GameApp::Prefs()
     return PrefStore(path, mPrefHeader, mCurrentProfile, mProfileValid, mHiscoreTables);
 }
 
+void GameApp::OnBeforeWindow() { mWindowedWanted = Prefs().AsksForWindowed(); }
+
 void GameApp::LoadPrefs()
 {
     // A file that could not be read is never written over this session.

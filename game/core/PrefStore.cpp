@@ -172,6 +172,17 @@ bool PrefStore::DeleteProfile(int slot)
     return true;
 }
 
+bool PrefStore::AsksForWindowed() const
+{
+    std::string bytes;
+    bool existed = false;
+    PrefHeader header;
+    header.SetDefaults();
+    if (ReadFile(bytes, existed) && existed)
+        header = PrefFile::Read(bytes, nullptr).header;
+    return header.mWindowed != 0;
+}
+
 bool GetPrefsPath(std::string& path)
 {
     path.clear();

@@ -38,6 +38,10 @@ public:
     // above n. Refused for the current profile's slot, a slot that does not
     // exist and a file without a valid header or shorter than its tables.
     bool DeleteProfile(int slot);
+    // The screen mode the file's header asks for (the default header's, full
+    // screen, for a missing file or one without a valid header), read
+    // without changing the file or the state.
+    bool AsksForWindowed() const;
 
     const std::string& Path() const { return mPath; }
     // Why the last operation that failed on the file did ("cannot write it:

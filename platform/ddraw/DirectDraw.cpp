@@ -334,135 +334,235 @@ DDPixelFormat DirectDrawDevice::DesktopFormat() const
     return f;
 }
 
-void DirectDrawDevice::PrimaryChanged(DDSurface* primary, const PrimaryCopy* copy, bool allRows)
-{
-    const int bytes = int(primary->mDesc.pixelFormat.rgbBitCount + 7) / 8;
+namespace {
+
+// The primary's memory and that of a copy waiting to be made into it: the
+// rows a present reads and writes.
+class PrimaryRows {
+public:
+    PrimaryRows(uint8_t* primary, int pitch, int bytes, const uint8_t* source, int sourcePitch,
+                const DirectDrawDevice::PrimaryCopy* copy)
+        : mPrimary(primary), mPitch(pitch), mBytes(bytes), mSource(source), mSourcePitch(sourcePitch), mCopy(copy)
+    {
+    }
+
+    const DirectDrawDevice::PrimaryCopy* Copy() const { return mCopy; }
+    uint8_t* Row(int r) const { return mPrimary + size_t(r) * size_t(mPitch); }
+    // The copy's row that row r of the primary takes.
+    const uint8_t* SourceRow(int r) const
+    {
+        return mSource + size_t(mCopy->from.top + r - mCopy->to.top) * size_t(mSourcePitch);
+    }
     // Columns [from, to) of row r of the primary take their part of the copy
     // (if it has one).
-    auto copyPart = [&](int r, int from, int to) {
-        if (!copy || r < copy->to.top || r >= copy->to.bottom || from >= to)
+    void CopyPart(int r, int from, int to) const
+    {
+        if (!mCopy || r < mCopy->to.top || r >= mCopy->to.bottom || from >= to)
             return;
-        const DDSurface& source = *copy->source;
-        memcpy(primary->mMemory.data() + size_t(r) * size_t(primary->Pitch()) + size_t(from) * size_t(bytes),
-               source.mMemory.data() + size_t(copy->from.top + r - copy->to.top) * size_t(source.Pitch()) +
-                   size_t(copy->from.left + from - copy->to.left) * size_t(bytes),
-               size_t(to - from) * size_t(bytes));
-    };
-    auto copyRow = [&](int r) {
-        if (copy)
-            copyPart(r, copy->to.left, copy->to.right);
-    };
-    auto copyRows = [&](int from, int to) {
-        for (int r = from; r < to; ++r)
-            copyRow(r);
-    };
-    WindowSystem* windows = Get().config.width ? plat::Get().windows : nullptr;
-    WindowHandle window = cooperativeWindow;
-    if (!windows || !window) {
-        copyRows(0, primary->Height());
-        return;
+        memcpy(Row(r) + size_t(from) * size_t(mBytes),
+               SourceRow(r) + size_t(mCopy->from.left + from - mCopy->to.left) * size_t(mBytes),
+               size_t(to - from) * size_t(mBytes));
     }
-    int x0 = 0, y0 = 0, w = primary->Width(), h = primary->Height();
-    if (!(cooperativeLevel & DDSCL_EXCLUSIVE)) {
+    // Row r of the primary takes the copy across its width.
+    void CopyRow(int r) const
+    {
+        if (mCopy)
+            CopyPart(r, mCopy->to.left, mCopy->to.right);
+    }
+    void CopyRows(int from, int to) const
+    {
+        for (int r = from; r < to; ++r)
+            CopyRow(r);
+    }
+
+private:
+    uint8_t* mPrimary;
+    int mPitch, mBytes;
+    const uint8_t* mSource; // null without a copy
+    int mSourcePitch;
+    const DirectDrawDevice::PrimaryCopy* mCopy;
+};
+
+// The part of the primary a window shows: all of it for an exclusive
+// (full-screen) owner, else the window's client area over it. False when
+// none of it shows.
+bool VisiblePart(WindowSystem* windows, WindowHandle window, bool exclusive, int width, int height, int& x0,
+                 int& y0, int& w, int& h)
+{
+    x0 = 0;
+    y0 = 0;
+    w = width;
+    h = height;
+    if (!exclusive) {
         windows->ClientOrigin(window, x0, y0);
         windows->ClientSize(window, w, h);
     }
-    w = std::max(0, std::min(w, primary->Width() - x0));
-    h = std::max(0, std::min(h, primary->Height() - y0));
-    if (w <= 0 || h <= 0) {
-        copyRows(0, primary->Height());
-        return;
+    w = std::max(0, std::min(w, width - x0));
+    h = std::max(0, std::min(h, height - y0));
+    return w > 0 && h > 0;
+}
+
+// How pixels of the primary's layout become opaque ARGB words of the frame.
+struct FrameLayout {
+    explicit FrameLayout(const DDPixelFormat& f)
+        : format(f), expand(f),
+          plain32(f.rgbBitCount == 32 && f.rBitMask == 0xFF0000 && f.gBitMask == 0xFF00 && f.bBitMask == 0xFF),
+          plain16(f.rgbBitCount == 16 && f.alphaBitMask == 0 && f.bBitMask == 0x001F &&
+                  ((f.rBitMask == 0xF800 && f.gBitMask == 0x07E0) || (f.rBitMask == 0x7C00 && f.gBitMask == 0x03E0)))
+    {
     }
-    // The rows that changed: the copy's, or any of them.
-    const bool copyRowsOnly = copy && !allRows;
-    const int changedTop = copyRowsOnly ? std::max(copy->to.top, 0) : 0;
-    const int changedBottom = copyRowsOnly ? std::min(copy->to.bottom, primary->Height()) : primary->Height();
-    copyRows(changedTop, std::min(changedBottom, y0));
-    copyRows(std::max(changedTop, y0 + h), changedBottom);
-    const DDPixelFormat& f = primary->mDesc.pixelFormat;
-    const ARGBExpand expand(f);
-    const bool plain32 = f.rgbBitCount == 32 && f.rBitMask == 0xFF0000 && f.gBitMask == 0xFF00 && f.bBitMask == 0xFF;
-    const bool plain16 = f.rgbBitCount == 16 && f.alphaBitMask == 0 && f.bBitMask == 0x001F &&
-                         ((f.rBitMask == 0xF800 && f.gBitMask == 0x07E0) || (f.rBitMask == 0x7C00 && f.gBitMask == 0x03E0));
-    // Other 16-bit pixels through a table of all 65536 values, made once per layout.
-    if (f.rgbBitCount == 16 && !plain16 && (mTable16.empty() || mTable16Masks[0] != f.rBitMask ||
-                                mTable16Masks[1] != f.gBitMask || mTable16Masks[2] != f.bBitMask)) {
-        mTable16.resize(65536);
-        for (uint32_t v = 0; v < 65536; ++v)
-            mTable16[v] = expand(v) | 0xFF000000u;
-        mTable16Masks[0] = f.rBitMask;
-        mTable16Masks[1] = f.gBitMask;
-        mTable16Masks[2] = f.bBitMask;
+
+    // n pixels of a plain layout from column x of row; with `into`, the same
+    // pixels unchanged into that row from its column intoX, in the same pass.
+    void PlainRow(uint32_t* out, const uint8_t* row, int x, int n, uint8_t* into = nullptr, int intoX = 0) const
+    {
+        if (plain32)
+            OpaqueRow32(out, reinterpret_cast<const uint32_t*>(row) + x, n,
+                        into ? reinterpret_cast<uint32_t*>(into) + intoX : nullptr);
+        else if (format.gBitMask == 0x07E0)
+            ExpandRow16<false>(out, reinterpret_cast<const uint16_t*>(row) + x, n,
+                               into ? reinterpret_cast<uint16_t*>(into) + intoX : nullptr);
+        else
+            ExpandRow16<true>(out, reinterpret_cast<const uint16_t*>(row) + x, n,
+                              into ? reinterpret_cast<uint16_t*>(into) + intoX : nullptr);
     }
-    // Where the copy covers a visible row, the row is read from the source;
-    // a 32-bit row is copied into the primary and the frame in one pass.
-    const bool fromSource = copy && copy->to.left <= x0 && copy->to.right >= x0 + w;
-    auto convert = [&](uint32_t* frame, int from, int to) {
-        for (int y = from; y < to; ++y) {
-            const int r = y0 + y;
-            const uint8_t* row = primary->mMemory.data() + size_t(r) * size_t(primary->Pitch());
-            int rowX0 = x0;
-            const bool copied = fromSource && r >= copy->to.top && r < copy->to.bottom;
-            if (copied) {
-                row = copy->source->mMemory.data() +
-                      size_t(copy->from.top + r - copy->to.top) * size_t(copy->source->Pitch());
-                rowX0 = copy->from.left + x0 - copy->to.left;
-            }
-            uint32_t* out = frame + size_t(y) * size_t(w);
-            if ((plain32 || plain16) && copied) {
-                copyPart(r, copy->to.left, x0);
-                copyPart(r, x0 + w, copy->to.right);
-                uint8_t* into = primary->mMemory.data() + size_t(r) * size_t(primary->Pitch());
-                if (plain32)
-                    OpaqueRow32(out, reinterpret_cast<const uint32_t*>(row) + rowX0, w,
-                                reinterpret_cast<uint32_t*>(into) + x0);
-                else if (f.gBitMask == 0x07E0)
-                    ExpandRow16<false>(out, reinterpret_cast<const uint16_t*>(row) + rowX0, w,
-                                       reinterpret_cast<uint16_t*>(into) + x0);
-                else
-                    ExpandRow16<true>(out, reinterpret_cast<const uint16_t*>(row) + rowX0, w,
-                                      reinterpret_cast<uint16_t*>(into) + x0);
-                continue;
-            }
-            copyRow(r);
-            if (plain32) {
-                OpaqueRow32(out, reinterpret_cast<const uint32_t*>(row) + rowX0, w);
-                continue;
-            }
-            if (plain16) {
-                const uint16_t* p = reinterpret_cast<const uint16_t*>(row) + rowX0;
-                if (f.gBitMask == 0x07E0)
-                    ExpandRow16<false>(out, p, w);
-                else
-                    ExpandRow16<true>(out, p, w);
-                continue;
-            }
-            if (f.rgbBitCount == 16) {
-                const uint16_t* p = reinterpret_cast<const uint16_t*>(row) + rowX0;
-                for (int x = 0; x < w; ++x)
-                    out[x] = mTable16[p[x]];
-                continue;
-            }
-            for (int x = 0; x < w; ++x)
-                out[x] = expand(ReadPixel(row, rowX0 + x, f.rgbBitCount)) | 0xFF000000u;
+    // n pixels of any layout from column x of row: the plain ones by their
+    // rows, other 16-bit ones through table16 (all 65536 values), the rest
+    // one by one.
+    void Row(uint32_t* out, const uint8_t* row, int x, int n, const std::vector<uint32_t>& table16) const
+    {
+        if (plain32 || plain16) {
+            PlainRow(out, row, x, n);
+        } else if (format.rgbBitCount == 16) {
+            const uint16_t* p = reinterpret_cast<const uint16_t*>(row) + x;
+            for (int i = 0; i < n; ++i)
+                out[i] = table16[p[i]];
+        } else {
+            for (int i = 0; i < n; ++i)
+                out[i] = expand(ReadPixel(row, x + i, format.rgbBitCount)) | 0xFF000000u;
         }
-    };
-    // The visible rows of the change; the window asks for more when it has
-    // no frame of this size yet. Copied rows it does not ask for are copied
-    // into the primary all the same.
+    }
+
+    const DDPixelFormat& format;
+    const ARGBExpand expand;
+    const bool plain32, plain16;
+};
+
+// Rows of the visible part of the primary, converted into the window's
+// frame. Where the copy covers a visible row, the row is read from the copy
+// and taken into the primary on the way: a plain row in the same pass as
+// its conversion, so each copied row is read once while it is in cache.
+class VisibleRows {
+public:
+    VisibleRows(const PrimaryRows& rows, const FrameLayout& layout, const std::vector<uint32_t>& table16, int x0,
+                int y0, int w)
+        : mRows(rows), mLayout(layout), mTable16(table16), mX0(x0), mY0(y0), mW(w),
+          mFromSource(rows.Copy() && rows.Copy()->to.left <= x0 && rows.Copy()->to.right >= x0 + w)
+    {
+    }
+
+    // Rows [from, to) of the visible part into the frame's rows of the same
+    // numbers (w pixels each).
+    void Convert(uint32_t* frame, int from, int to) const
+    {
+        for (int y = from; y < to; ++y)
+            ConvertRow(frame + size_t(y) * size_t(mW), mY0 + y);
+    }
+
+private:
+    // Row r of the primary into out.
+    void ConvertRow(uint32_t* out, int r) const
+    {
+        const DirectDrawDevice::PrimaryCopy* copy = mRows.Copy();
+        const bool copied = mFromSource && r >= copy->to.top && r < copy->to.bottom;
+        if (!copied) {
+            mRows.CopyRow(r);
+            mLayout.Row(out, mRows.Row(r), mX0, mW, mTable16);
+            return;
+        }
+        const int sourceX0 = copy->from.left + mX0 - copy->to.left;
+        if (mLayout.plain32 || mLayout.plain16) {
+            mRows.CopyPart(r, copy->to.left, mX0);
+            mRows.CopyPart(r, mX0 + mW, copy->to.right);
+            mLayout.PlainRow(out, mRows.SourceRow(r), sourceX0, mW, mRows.Row(r), mX0);
+            return;
+        }
+        mRows.CopyRow(r);
+        mLayout.Row(out, mRows.SourceRow(r), sourceX0, mW, mTable16);
+    }
+
+    const PrimaryRows& mRows;
+    const FrameLayout& mLayout;
+    const std::vector<uint32_t>& mTable16;
+    const int mX0, mY0, mW;
+    const bool mFromSource; // the copy spans every visible column
+};
+
+// Hands the changed rows [changedTop, changedBottom) of the primary that the
+// window shows (it shows h rows from row y0) to the window, converted as it
+// asks for them; it asks for more when it has no frame of this size yet.
+// Changed rows it does not ask for are copied into the primary all the same.
+void HandOverRows(WindowSystem* windows, WindowHandle window, const VisibleRows& visible, const PrimaryRows& rows,
+                  int y0, int w, int h, int changedTop, int changedBottom)
+{
     const int first = std::clamp(changedTop - y0, 0, h), last = std::clamp(changedBottom - y0, first, h);
     int askedFirst = first, askedLast = first;
     windows->PresentRows(window, w, h, first, last, [&](uint32_t* frame, int from, int to) {
         askedFirst = from;
         askedLast = to;
-        convert(frame, from, to);
+        visible.Convert(frame, from, to);
     });
     if (askedFirst > first || askedLast < last) {
         for (int y = first; y < last; ++y)
             if (y < askedFirst || y >= askedLast)
-                copyRow(y0 + y);
+                rows.CopyRow(y0 + y);
     }
+}
+
+} // namespace
+
+void DirectDrawDevice::PrimaryChanged(DDSurface* primary, const PrimaryCopy* copy, bool allRows)
+{
+    const int bytes = int(primary->mDesc.pixelFormat.rgbBitCount + 7) / 8;
+    const PrimaryRows rows(primary->mMemory.data(), primary->Pitch(), bytes,
+                           copy ? copy->source->mMemory.data() : nullptr, copy ? copy->source->Pitch() : 0, copy);
+    WindowSystem* windows = Get().config.width ? plat::Get().windows : nullptr;
+    WindowHandle window = cooperativeWindow;
+    int x0 = 0, y0 = 0, w = 0, h = 0;
+    if (!windows || !window ||
+        !VisiblePart(windows, window, (cooperativeLevel & DDSCL_EXCLUSIVE) != 0, primary->Width(), primary->Height(),
+                     x0, y0, w, h)) {
+        rows.CopyRows(0, primary->Height());
+        return;
+    }
+    // The rows that changed: the copy's, or any of them. Those the window
+    // does not show are copied here.
+    const bool copyRowsOnly = copy && !allRows;
+    const int changedTop = copyRowsOnly ? std::max(copy->to.top, 0) : 0;
+    const int changedBottom = copyRowsOnly ? std::min(copy->to.bottom, primary->Height()) : primary->Height();
+    rows.CopyRows(changedTop, std::min(changedBottom, y0));
+    rows.CopyRows(std::max(changedTop, y0 + h), changedBottom);
+
+    const FrameLayout layout(primary->mDesc.pixelFormat);
+    if (layout.format.rgbBitCount == 16 && !layout.plain16)
+        KeepTable16(layout.format);
+    HandOverRows(windows, window, VisibleRows(rows, layout, mTable16, x0, y0, w), rows, y0, w, h, changedTop,
+                 changedBottom);
     ++presents;
+}
+
+void DirectDrawDevice::KeepTable16(const DDPixelFormat& f)
+{
+    if (!mTable16.empty() && mTable16Masks[0] == f.rBitMask && mTable16Masks[1] == f.gBitMask &&
+        mTable16Masks[2] == f.bBitMask)
+        return;
+    const ARGBExpand expand(f);
+    mTable16.resize(65536);
+    for (uint32_t v = 0; v < 65536; ++v)
+        mTable16[v] = expand(v) | 0xFF000000u;
+    mTable16Masks[0] = f.rBitMask;
+    mTable16Masks[1] = f.gBitMask;
+    mTable16Masks[2] = f.bBitMask;
 }
 
 // ---- surfaces ----

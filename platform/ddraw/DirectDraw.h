@@ -290,6 +290,9 @@ private:
     std::atomic<bool> mFailuresArmed{false};
     std::vector<DDSurface*> mSurfaces;
     std::vector<uint32_t> mTable16; // ARGB of every 16-bit value of the primary's layout
+    // Makes mTable16 for the layout when it was made for another one (or not
+    // yet).
+    void KeepTable16(const DDPixelFormat& f);
     uint32_t mTable16Masks[3] = {0, 0, 0};
 };
 

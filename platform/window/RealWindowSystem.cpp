@@ -73,6 +73,21 @@ void RealWindowSystem::RunOnEventThread(const std::function<void()>& work)
     f.wait();
 }
 
+void RealWindowSystem::PostToEventThread(std::function<void()> work)
+{
+    if (std::this_thread::get_id() == mEventThread) {
+        work();
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> g(mWorkLock);
+        if (mStop || mLost)
+            return;
+        mWork.emplace_back(std::move(work), nullptr);
+    }
+    mWait.Wake();
+}
+
 void RealWindowSystem::Stop()
 {
     mStop = true;
@@ -299,7 +314,10 @@ void RealWindowSystem::Destroy(WindowHandle w)
 
 void RealWindowSystem::Show(WindowHandle w)
 {
-    RunOnEventThread([&] {
+    // Not waited for: SDL waits up to a tenth of a second for the desktop to
+    // confirm a full-screen window (all of it without a window manager),
+    // and the program has its start to go on with meanwhile.
+    PostToEventThread([this, w] {
         if (SDL_Window* win = Find(w)) {
             SDL_ShowWindow(win);
             SDL_StartTextInput();
@@ -317,7 +335,8 @@ void RealWindowSystem::Hide(WindowHandle w)
 
 void RealWindowSystem::Raise(WindowHandle w)
 {
-    RunOnEventThread([&] {
+    // After the show it follows, and as little waited for.
+    PostToEventThread([this, w] {
         if (SDL_Window* win = Find(w))
             SDL_RaiseWindow(win);
     });

@@ -72,6 +72,10 @@ public:
     void Close();
     // Runs work on the first thread and waits for it (at once when called there).
     void RunOnEventThread(const std::function<void()>& work);
+    // Hands work to the first thread without waiting for it (runs it at once
+    // when called there). It runs in order with the work handed over before
+    // and after, so a later call sees it done.
+    void PostToEventThread(std::function<void()> work);
     // Work the first thread does at every pass of its loop, besides the
     // events (the platform's own checks); set before RunEventLoop.
     void SetEachPass(std::function<void()> work) { mEachPass = std::move(work); }

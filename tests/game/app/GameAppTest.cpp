@@ -5,6 +5,8 @@
 #include "game/core/MusicManager.h"
 #include "game/core/MusicStream.h"
 #include "game/core/PakInterface.h"
+#include "game/core/PrefFile.h"
+#include "game/core/PrefHeader.h"
 #include "game/core/ResourceIds.h"
 #include "game/core/SfxManager.h"
 #include "game/core/SfxSample.h"
@@ -144,13 +146,11 @@ TEST_F(GameAppTest, StartsInItsOwnFolderAndTakesItsTitleWhenLoaded)
     app.WaitForLoadingThread();
     app.UpdateOnce();
     EXPECT_EQ(app.mTitle, L"Test Title");
-    // The window was made once more, windowed, with the title.
-    const plat::WindowHandle after = app.mMainWindow;
-    EXPECT_NE(after, before);
-    ASSERT_NE(platform.windows.Find(after), nullptr);
-    EXPECT_EQ(platform.windows.Find(after)->desc.title, L"Test Title");
-    // Then the settings of pref.dat apply: a first run's file asks for full
-    // screen.
+    // The window made at the start is kept and takes the title; a first run
+    // asks for full screen.
+    EXPECT_EQ(app.mMainWindow, before);
+    ASSERT_NE(platform.windows.Find(before), nullptr);
+    EXPECT_EQ(platform.windows.Find(before)->desc.title, L"Test Title");
     EXPECT_FALSE(app.mWindowedWanted);
 
     // Level 3 has no file: it keeps -1 rather than level 2's target.
@@ -158,6 +158,61 @@ TEST_F(GameAppTest, StartsInItsOwnFolderAndTakesItsTitleWhenLoaded)
     EXPECT_EQ(app.mExpertTargets[1], 200);
     for (int level = 3; level <= GameApp::kLevelCount; ++level)
         EXPECT_EQ(app.mExpertTargets[level - 1], -1) << level;
+}
+
+// The window is made once, at the start, in the mode pref.dat asks for, and
+// keeps it when the file is read with the rest of the configuration; "ScreenMode"
+// saying otherwise changes nothing. A file the game cannot use asks for what
+// a new one does: full screen.
+TEST_F(GameAppTest, TheStartMakesItsWindowOnceInTheModeOfPrefDat)
+{
+    const std::string prefs = elsewhere / "documents/Tarnwick Games/Quillmore/pref.dat";
+    auto file = [](int windowed) {
+        PrefHeader header;
+        header.SetDefaults();
+        header.mWindowed = uint8_t(windowed);
+        return PrefFile::Write(header, HiscoreTables(), {});
+    };
+    const struct {
+        const char* what;
+        std::string bytes; // of pref.dat; empty: none
+        uint32_t screenMode;
+        bool windowed;
+    } cases[] = {
+        {"no file, ScreenMode windowed", "", 0, false},
+        {"a windowed file, ScreenMode full screen", file(1), 1, true},
+        {"a full-screen file, ScreenMode windowed", file(0), 0, false},
+        {"a foreign file, ScreenMode windowed", std::string(40, 'x'), 0, false},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(prefs);
+        if (!c.bytes.empty()) {
+            std::filesystem::create_directories(std::filesystem::path(prefs).parent_path());
+            std::ofstream(prefs, std::ios::binary) << c.bytes;
+        }
+        platform.settings.SetDword(kKey, "ScreenMode", c.screenMode);
+        const size_t windowsBefore = platform.windows.LiveWindows();
+        {
+            GameApp app(0);
+            app.Init();
+            const plat::WindowHandle made = app.mMainWindow;
+            ASSERT_NE(platform.windows.Find(made), nullptr) << c.what;
+            EXPECT_EQ(platform.windows.Find(made)->desc.fullScreen, !c.windowed) << c.what;
+            EXPECT_EQ(app.mWindowedWanted, c.windowed) << c.what;
+            const size_t windowsMade = platform.windows.LiveWindows();
+
+            app.StartLoadingThread();
+            app.WaitForLoadingThread();
+            app.UpdateOnce();
+            EXPECT_EQ(app.mMainWindow, made) << c.what;
+            EXPECT_EQ(platform.windows.LiveWindows(), windowsMade) << c.what;
+            EXPECT_EQ(platform.windows.Find(made)->desc.title, L"Test Title") << c.what;
+            EXPECT_EQ(app.mWindowedWanted, c.windowed) << c.what;
+            EXPECT_EQ(app.mWindowed, c.windowed) << c.what;
+            EXPECT_TRUE(app.Is3DAccelerated()) << c.what;
+        }
+        EXPECT_EQ(platform.windows.LiveWindows(), windowsBefore) << c.what;
+    }
 }
 
 // The whole game folder packed into data.pak and gone from the disk; mod.pak
