@@ -114,8 +114,6 @@ bool PakInterface::AddPakFile(const std::string& path)
     std::vector<PakDirectoryEntry> entries;
     if (!ParsePakDirectory(collection->view.Data(), collection->view.Size(), entries))
         return false;
-    // The directory is read into the records; its pages go until a read.
-    collection->view.Forget(0, entries.empty() ? collection->view.Size() : entries.front().offset);
     for (PakDirectoryEntry& entry : entries) {
         if (entry.name.empty())
             continue; // no name can look it up
@@ -156,10 +154,6 @@ int PakInterface::FClose(PakFile* file)
         return EOF;
     if (file->file)
         fclose(file->file);
-    // An entry's bytes were copied out by its reads: the archive's pages are
-    // resident only while a file of it is read, not for the rest of the run.
-    else if (file->record)
-        file->record->collection->view.Forget(file->record->offset, file->record->size);
     delete file;
     return 0;
 }

@@ -2,7 +2,6 @@
 
 #include "platform/files/DiskFiles.h"
 
-#include <algorithm>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -59,19 +58,6 @@ bool FileView::Open(const std::string& name)
     mSize = uint64_t(st.st_size);
     mOpen = true;
     return true;
-}
-
-void FileView::Forget(uint64_t offset, uint64_t size) const
-{
-    if (!mData || offset >= mSize || size == 0)
-        return;
-    const uint64_t page = uint64_t(::sysconf(_SC_PAGESIZE));
-    const uint64_t end = std::min(mSize, offset + std::min(size, mSize - offset));
-    const uint64_t first = offset / page * page;
-    const uint64_t last = (end + page - 1) / page * page; // the mapping covers its last page whole
-    // A read-only private view holds no page of its own: what it lets go are
-    // the file's pages, read in again on the next touch.
-    ::madvise(const_cast<uint8_t*>(mData) + first, size_t(last - first), MADV_DONTNEED);
 }
 
 void FileView::Close()

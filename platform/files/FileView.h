@@ -23,12 +23,6 @@ public:
     bool Open(const std::string& name);
     void Close();
 
-    // Lets the system take back the memory of the pages that hold any of the
-    // bytes [offset, offset + size): the view reads them from the file again
-    // when they are next read. Every page of a file is then kept in memory only
-    // while it is being read.
-    void Forget(uint64_t offset, uint64_t size) const;
-
     bool IsOpen() const { return mOpen; }
     const uint8_t* Data() const { return mData; }
     uint64_t Size() const { return mSize; }

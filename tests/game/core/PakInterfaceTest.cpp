@@ -350,37 +350,3 @@ TEST_F(PakInterfaceTest, DistinctHandlesReadInParallel)
 }
 
 } // namespace
-
-// A closed entry lets the archive's pages go; a handle still open on an entry
-// that shares a page with it, and every later read, still reads its bytes.
-TEST_F(PakInterfaceTest, EntriesReadAfterAnotherEntrysPagesWentReadTheirBytes)
-{
-    Entries entries;
-    for (int i = 0; i < 6; ++i) {
-        std::string data;
-        for (int b = 0; b < 5000 + 1777 * i; ++b)
-            data += char((b * 7 + i * 31) & 0xFF);
-        entries.push_back({"e" + std::to_string(i) + ".bin", data});
-    }
-    WritePak("data.pak", entries);
-    ASSERT_TRUE(pak.AddPakFile("data.pak"));
-    std::vector<PakFile*> open;
-    for (const auto& entry : entries)
-        open.push_back(pak.FOpen(entry.first.c_str(), "rb"));
-    for (size_t i = 0; i < entries.size(); ++i) {
-        SCOPED_TRACE(entries[i].first);
-        std::string half(entries[i].second.size() / 2, '\0');
-        ASSERT_EQ(pak.FRead(&half[0], 1, half.size(), open[i]), half.size());
-        EXPECT_EQ(ReadAll(entries[i].first), entries[i].second);
-        if (i > 0) {
-            // The entry before, half read before its neighbours came and went.
-            std::string rest(entries[i - 1].second.size() - entries[i - 1].second.size() / 2, '\0');
-            ASSERT_EQ(pak.FRead(&rest[0], 1, rest.size(), open[i - 1]), rest.size());
-            EXPECT_EQ(rest, entries[i - 1].second.substr(entries[i - 1].second.size() / 2));
-            pak.FClose(open[i - 1]);
-        }
-    }
-    pak.FClose(open.back());
-    for (const auto& [name, data] : entries)
-        EXPECT_EQ(ReadAll(name), data) << name;
-}
