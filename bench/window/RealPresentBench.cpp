@@ -1,7 +1,8 @@
 // What showing a frame in the real window costs: an 800 x 600 frame handed to
 // the window system (PresentRows: the rows that changed written into its
-// frame) and shown by its first thread (uploaded to
-// the SDL texture, scaled into the window, presented), in a window of the
+// frame) and shown by its first thread (scaled into the window's own surface
+// and put on the display where there is no GPU; with SDL_RENDER_DRIVER set,
+// uploaded to an SDL texture and presented through that renderer), in a window of the
 // frame's size and in a full-screen one of the virtual X server's 1024 x 768;
 // the time is the CPU time of the whole process (both threads), the X
 // server's own work not included. Each frame differs from the last in every

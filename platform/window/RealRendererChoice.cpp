@@ -55,6 +55,16 @@ SDL_Renderer* SoftwareRenderer(SDL_Window* window)
 
 } // namespace
 
+bool DrawsOnWindowSurface()
+{
+    const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if ((named && *named) || HasRenderNode())
+        return false;
+    // The window's own shared-memory surface, not one drawn through OpenGL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return true;
+}
+
 SDL_Renderer* CreateCheapestRenderer(SDL_Window* window)
 {
     const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);

@@ -13,4 +13,10 @@ namespace plat {
 // SDL_RENDER_DRIVER is taken as it is. Null when the window can have none.
 SDL_Renderer* CreateCheapestRenderer(SDL_Window* window);
 
+// Whether frames are cheapest put straight into the window's own surface
+// (shared memory with the display) with no renderer at all: where there is no
+// GPU and no renderer is named in SDL_RENDER_DRIVER. The scale is then ours,
+// and only the rows that changed go to the display.
+bool DrawsOnWindowSurface();
+
 } // namespace plat

@@ -44,6 +44,30 @@ SDL_Texture* CreateFrameTexture(SDL_Renderer* renderer, int width, int height)
     return texture;
 }
 
+namespace {
+
+// Runs sorted, those that meet or overlap taken as one, empty ones dropped.
+std::vector<RowRun> Joined(std::vector<RowRun> runs)
+{
+    std::sort(runs.begin(), runs.end(), [](const RowRun& a, const RowRun& b) { return a.first < b.first; });
+    std::vector<RowRun> joined;
+    for (const RowRun& run : runs) {
+        if (run.first >= run.last)
+            continue;
+        if (!joined.empty() && run.first <= joined.back().last)
+            joined.back().last = std::max(joined.back().last, run.last);
+        else
+            joined.push_back(run);
+    }
+    return joined;
+}
+
+// The first output row at or below which a box of `box` rows showing a scene of
+// `scene` rows shows scene row `row` or a later one: ceil(row x box / scene).
+int FirstOutputRow(int row, int box, int scene) { return int((int64_t(row) * box + scene - 1) / scene); }
+
+} // namespace
+
 void PresentRows(SDL_Renderer* renderer, SDL_Texture* texture, const uint32_t* frame, int width, int height,
                  const Letterbox& box, std::vector<RowRun> runs, bool whole)
 {
@@ -52,17 +76,7 @@ void PresentRows(SDL_Renderer* renderer, SDL_Texture* texture, const uint32_t* f
     } else {
         for (RowRun& run : runs)
             AlignRows(height, box.Height(), run.first, run.last);
-        std::sort(runs.begin(), runs.end(), [](const RowRun& a, const RowRun& b) { return a.first < b.first; });
-        std::vector<RowRun> joined;
-        for (const RowRun& run : runs) {
-            if (run.first >= run.last)
-                continue;
-            if (!joined.empty() && run.first <= joined.back().last)
-                joined.back().last = std::max(joined.back().last, run.last);
-            else
-                joined.push_back(run);
-        }
-        runs.swap(joined);
+        runs = Joined(std::move(runs));
     }
     if (runs.empty())
         return;
@@ -90,6 +104,83 @@ void PresentRows(SDL_Renderer* renderer, SDL_Texture* texture, const uint32_t* f
         }
     }
     SDL_RenderPresent(renderer);
+}
+
+std::vector<RowRun> StretchRows(SDL_Surface* surface, const uint32_t* frame, int width, int height,
+                                const Letterbox& box, std::vector<RowRun> runs, bool whole)
+{
+    std::vector<RowRun> written;
+    if (!surface || width <= 0 || height <= 0 || box.Width() <= 0 || box.Height() <= 0)
+        return written;
+    const SDL_PixelFormat* format = surface->format;
+    // Pixels of the frame's own layout (the alpha byte aside) are written
+    // straight into the surface; any other layout through a converted row.
+    const bool direct = format->BytesPerPixel == 4 && format->Rmask == 0x00FF0000u &&
+                        format->Gmask == 0x0000FF00u && format->Bmask == 0x000000FFu;
+    const uint32_t opaque = !direct || format->Amask == 0xFF000000u ? 0xFF000000u : 0u;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+        return written;
+
+    const int boxWidth = std::min(box.Width(), surface->w - box.X());
+    const int boxHeight = box.Height();
+    // The scene column each output column shows, as the letterbox maps
+    // window points to scene pixels.
+    std::vector<uint32_t> columns(size_t(std::max(boxWidth, 0)));
+    for (int x = 0; x < boxWidth; ++x)
+        columns[size_t(x)] = uint32_t(int64_t(x) * width / box.Width());
+    std::vector<uint32_t> scaled(direct ? 0 : columns.size());
+    auto rowAt = [&](int y) {
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch)) +
+               (direct ? box.X() : 0);
+    };
+
+    if (whole) {
+        runs.assign(1, RowRun{0, height});
+        // The bars, black; the box is written whole below.
+        const SDL_Rect bars[] = {{0, 0, surface->w, box.Y()},
+                                 {0, box.Y() + boxHeight, surface->w, surface->h - box.Y() - boxHeight},
+                                 {0, box.Y(), box.X(), boxHeight},
+                                 {box.X() + box.Width(), box.Y(), surface->w - box.X() - box.Width(), boxHeight}};
+        for (const SDL_Rect& bar : bars)
+            if (bar.w > 0 && bar.h > 0)
+                SDL_FillRect(surface, &bar, SDL_MapRGB(format, 0, 0, 0));
+        written.push_back(RowRun{0, surface->h});
+    } else {
+        runs = Joined(std::move(runs));
+    }
+
+    for (const RowRun& run : runs) {
+        const int first = std::clamp(run.first, 0, height), last = std::clamp(run.last, first, height);
+        const int top = std::max(FirstOutputRow(first, boxHeight, height) + box.Y(), 0);
+        const int bottom = std::min(FirstOutputRow(last, boxHeight, height) + box.Y(), surface->h);
+        int previous = -1;
+        for (int y = top; y < bottom; ++y) {
+            const int sceneRow = int(int64_t(y - box.Y()) * height / boxHeight);
+            if (sceneRow == previous && direct) {
+                // A row shown twice over: the one just written again.
+                std::memcpy(rowAt(y), rowAt(y - 1), size_t(boxWidth) * 4);
+                continue;
+            }
+            previous = sceneRow;
+            const uint32_t* from = frame + size_t(sceneRow) * size_t(width);
+            uint32_t* to = direct ? rowAt(y) : scaled.data();
+            if (boxWidth == width && !opaque)
+                std::memcpy(to, from, size_t(width) * 4);
+            else
+                for (int x = 0; x < boxWidth; ++x)
+                    to[x] = from[columns[size_t(x)]] | opaque;
+            if (!direct)
+                SDL_ConvertPixels(boxWidth, 1, SDL_PIXELFORMAT_ARGB8888, scaled.data(), boxWidth * 4, format->format,
+                                  static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch) +
+                                      size_t(box.X()) * format->BytesPerPixel,
+                                  surface->pitch);
+        }
+        if (!whole && bottom > top)
+            written.push_back(RowRun{top, bottom});
+    }
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    return written;
 }
 
 } // namespace plat

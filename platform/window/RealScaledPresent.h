@@ -1,13 +1,15 @@
 #pragma once
-// The present of a frame through an SDL renderer: the frame's pixels go into
-// a streaming texture and from there, scaled, into the letterbox of the
-// renderer's output. A renderer whose output keeps its pixels from one
-// present to the next (the software renderer over the window's own surface)
-// needs only the rows that changed since the frame shown before.
+// The present of a frame, scaled into the letterbox of a window: through an
+// SDL renderer (the frame's pixels go into a streaming texture and from there
+// into the renderer's output), or, where the window's own surface is the
+// cheapest way (no GPU), straight into that surface. An output that keeps its
+// pixels from one present to the next needs only the rows that changed since
+// the frame shown before.
 #include <cstdint>
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace plat {
@@ -41,5 +43,14 @@ SDL_Texture* CreateFrameTexture(SDL_Renderer* renderer, int width, int height);
 // as one), the rest of the output as it was.
 void PresentRows(SDL_Renderer* renderer, SDL_Texture* texture, const uint32_t* frame, int width, int height,
                  const Letterbox& box, std::vector<RowRun> runs, bool whole);
+
+// Writes the rows of each run of the frame (width x height, 0xAARRGGBB),
+// scaled, into the box on the surface, each output pixel the scene pixel
+// Letterbox::ToScene gives for it (so no run needs widening); whole: every
+// row, with the bars made black. The alpha byte is not taken over: the
+// surface's pixels are opaque. Returns the surface's rows written (the box's
+// width of them; whole: all of the surface), to be put on the screen.
+std::vector<RowRun> StretchRows(SDL_Surface* surface, const uint32_t* frame, int width, int height,
+                                  const Letterbox& box, std::vector<RowRun> runs, bool whole);
 
 } // namespace plat

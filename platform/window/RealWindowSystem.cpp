@@ -245,7 +245,7 @@ Letterbox RealWindowSystem::SceneBox(WindowHandle w)
     if (SDL_Window* win = Find(w))
         SDL_GetWindowSize(win, &width, &height);
     auto p = mPresenters.find(w);
-    if (p != mPresenters.end() && p->second.texture) {
+    if (p != mPresenters.end() && p->second.Ready()) {
         sceneWidth = p->second.width;
         sceneHeight = p->second.height;
     }
@@ -619,7 +619,7 @@ void RealWindowSystem::ShowPendingFrame()
         const bool newFrame = mPendingWhole;
         mPendingCompare = mPendingWhole = false;
         auto shown = mPresenters.find(window);
-        if (!mRepaint && !newFrame && window == mShownWindow && shown != mPresenters.end() && shown->second.texture &&
+        if (!mRepaint && !newFrame && window == mShownWindow && shown != mPresenters.end() && shown->second.Ready() &&
             shown->second.width == width && shown->second.height == height &&
             mShownFrame.size() == size_t(width) * size_t(height) && mPendingRows.size() == size_t(height)) {
             // The pending rows, against the frame on screen when they were
@@ -660,6 +660,12 @@ void RealWindowSystem::ShowPendingFrame()
     if (!win || width <= 0 || height <= 0)
         return;
     Presenter& p = mPresenters[window];
+    if (!p.renderer && !p.onSurface)
+        p.onSurface = DrawsOnWindowSurface();
+    if (p.onSurface) {
+        ShowOnSurface(win, p, width, height, runs, whole);
+        return;
+    }
     if (!p.renderer) {
         p.renderer = CreateCheapestRenderer(win);
         if (!p.renderer)
@@ -688,6 +694,31 @@ void RealWindowSystem::ShowPendingFrame()
     p.outputHeight = wh;
     plat::PresentRows(p.renderer, p.texture, mShownFrame.data(), width, height, Letterbox(ww, wh, width, height),
                       runs, whole);
+}
+
+void RealWindowSystem::ShowOnSurface(SDL_Window* win, Presenter& p, int width, int height,
+                                     const std::vector<RowRun>& runs, bool whole)
+{
+    // The window's surface is made anew when the window changes size; a new
+    // one holds nothing of the frames before.
+    SDL_Surface* surface = SDL_GetWindowSurface(win);
+    if (!surface)
+        return;
+    if (surface != p.surface || surface->w != p.outputWidth || surface->h != p.outputHeight || p.width != width ||
+        p.height != height)
+        whole = true;
+    p.surface = surface;
+    p.outputWidth = surface->w;
+    p.outputHeight = surface->h;
+    p.width = width;
+    p.height = height;
+    const Letterbox box(surface->w, surface->h, width, height);
+    std::vector<SDL_Rect> rects;
+    for (const RowRun& rows : StretchRows(surface, mShownFrame.data(), width, height, box, runs, whole))
+        rects.push_back(whole ? SDL_Rect{0, rows.first, surface->w, rows.last - rows.first}
+                              : SDL_Rect{box.X(), rows.first, box.Width(), rows.last - rows.first});
+    if (!rects.empty())
+        SDL_UpdateWindowSurfaceRects(win, rects.data(), int(rects.size()));
 }
 
 } // namespace plat

@@ -3,6 +3,7 @@
 #include "platform/window/KeptFrame.h"
 #include "platform/window/Letterbox.h"
 #include "platform/window/RealDesktopWait.h"
+#include "platform/window/RealScaledPresent.h"
 #include "platform/window/WindowSystem.h"
 
 #include <functional>
@@ -12,6 +13,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 union SDL_Event;
 
@@ -139,9 +141,13 @@ private:
     // same as the last. The event thread's own.
     bool mRepaint = true;
     struct Presenter {
+        // Frames go straight into the window's surface (no renderer).
+        bool onSurface = false;
+        SDL_Surface* surface = nullptr; // the surface shown on last, to know it was made anew
         SDL_Renderer* renderer = nullptr;
         SDL_Texture* texture = nullptr;
-        int width = 0, height = 0;
+        int width = 0, height = 0; // of the frames, once the presenter is ready for them
+        bool Ready() const { return onSurface ? width > 0 : texture != nullptr; }
         // The renderer's output keeps its pixels between presents (the
         // software renderer over the window's surface): a frame needs only
         // its changed rows copied, while the output keeps its size.
@@ -149,6 +155,10 @@ private:
         int outputWidth = 0, outputHeight = 0;
     };
     std::map<WindowHandle, Presenter> mPresenters;
+    // Shows the frame's rows of the runs (or all of it) on the window's own
+    // surface and puts the rows written on the screen.
+    void ShowOnSurface(SDL_Window* win, Presenter& p, int width, int height, const std::vector<RowRun>& runs,
+                       bool whole);
 };
 
 } // namespace plat

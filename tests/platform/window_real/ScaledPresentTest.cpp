@@ -1,10 +1,12 @@
 // The present of only the rows that changed, through SDL's software renderer
-// over a surface of its own: the output must hold exactly what a present of
-// the whole frame gives, at any output size and for any rows.
+// over a surface of its own and straight into a window-like surface: the
+// output must hold exactly what a present of the whole frame gives, at any
+// output size and for any rows.
 #include "platform/window/Letterbox.h"
 #include "platform/window/RealScaledPresent.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
@@ -25,6 +27,58 @@ std::vector<uint32_t> Frame(uint32_t seed)
         for (int x = 0; x < kWidth; ++x)
             frame[size_t(y) * kWidth + size_t(x)] = 0xFF000000u | ((uint32_t(x) * 2654435761u + uint32_t(y) * 40503u + seed) & 0xFFFFFFu);
     return frame;
+}
+
+const struct Size {
+    int width, height;
+} kSizes[] = {{800, 600}, {1024, 768}, {960, 720}, {1280, 720}, {1366, 768}, {1920, 1080}, {640, 480}, {1000, 999}};
+// The rows that change: one run, or several apart (presented together).
+const std::vector<RowRun> kChanges[] = {{{0, 1}},     {{0, 111}},  {{5, 115}},   {{333, 334}},
+                                        {{122, 438}}, {{589, 600}}, {{599, 600}}, {{0, 600}},
+                                        {{3, 9}, {40, 41}, {300, 350}, {351, 352}, {590, 600}},
+                                        {{100, 110}, {111, 125}}};
+
+// The frame before, with the rows of the runs taken from another frame.
+std::vector<uint32_t> Changed(const std::vector<uint32_t>& before, const std::vector<RowRun>& runs, std::string& what)
+{
+    std::vector<uint32_t> after = before;
+    const std::vector<uint32_t> other = Frame(7);
+    for (const RowRun& run : runs) {
+        what += " " + std::to_string(run.first) + " to " + std::to_string(run.last);
+        std::copy(other.begin() + ptrdiff_t(run.first) * kWidth, other.begin() + ptrdiff_t(run.last) * kWidth,
+                  after.begin() + ptrdiff_t(run.first) * kWidth);
+    }
+    return after;
+}
+
+// The first pixel at which two outputs differ, or none.
+std::string FirstDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int width)
+{
+    if (a.size() != b.size())
+        return "outputs of different sizes";
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return "first at output row " + std::to_string(i / size_t(width)) + ", column " +
+                   std::to_string(i % size_t(width));
+    return "";
+}
+
+// The pixels of a surface of 32 bits a pixel, row after row.
+std::vector<uint32_t> PixelsOf(const SDL_Surface* surface)
+{
+    std::vector<uint32_t> pixels(size_t(surface->w) * size_t(surface->h));
+    for (int y = 0; y < surface->h; ++y)
+        std::memcpy(pixels.data() + size_t(y) * size_t(surface->w),
+                    static_cast<const uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch),
+                    size_t(surface->w) * 4);
+    return pixels;
+}
+
+using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+SurfacePtr MakeSurface(int width, int height, uint32_t format)
+{
+    return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format), &SDL_FreeSurface);
 }
 
 // An output of the given size with a software renderer and a streaming
@@ -51,15 +105,7 @@ struct Output {
         const Letterbox box(surface->w, surface->h, kWidth, kHeight);
         PresentRows(renderer, texture, frame.data(), kWidth, kHeight, box, runs, whole);
     }
-    std::vector<uint32_t> Pixels() const
-    {
-        std::vector<uint32_t> pixels(size_t(surface->w) * size_t(surface->h));
-        for (int y = 0; y < surface->h; ++y)
-            std::memcpy(pixels.data() + size_t(y) * size_t(surface->w),
-                        static_cast<const uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch),
-                        size_t(surface->w) * 4);
-        return pixels;
-    }
+    std::vector<uint32_t> Pixels() const { return PixelsOf(surface); }
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
@@ -67,25 +113,13 @@ struct Output {
 
 TEST(ScaledPresent, ChangedRowsArePresentedAsTheWholeFrameWouldBe)
 {
-    const struct Size {
-        int width, height;
-    } sizes[] = {{800, 600}, {1024, 768}, {960, 720}, {1280, 720}, {1366, 768}, {1920, 1080}, {640, 480}, {1000, 999}};
-    // The rows that change: one run, or several apart (presented together).
-    const std::vector<RowRun> changes[] = {{{0, 1}},     {{0, 111}},  {{5, 115}},   {{333, 334}},
-                                           {{122, 438}}, {{589, 600}}, {{599, 600}}, {{0, 600}},
-                                           {{3, 9}, {40, 41}, {300, 350}, {351, 352}, {590, 600}},
-                                           {{100, 110}, {111, 125}}};
+    const auto& sizes = kSizes;
+    const auto& changes = kChanges;
     const std::vector<uint32_t> before = Frame(1);
     for (const Size& size : sizes) {
         for (const std::vector<RowRun>& runs : changes) {
             std::string what = std::to_string(size.width) + "x" + std::to_string(size.height) + ", rows";
-            std::vector<uint32_t> after = before;
-            const std::vector<uint32_t> other = Frame(7);
-            for (const RowRun& run : runs) {
-                what += " " + std::to_string(run.first) + " to " + std::to_string(run.last);
-                std::copy(other.begin() + ptrdiff_t(run.first) * kWidth, other.begin() + ptrdiff_t(run.last) * kWidth,
-                          after.begin() + ptrdiff_t(run.first) * kWidth);
-            }
+            const std::vector<uint32_t> after = Changed(before, runs, what);
             if (runs.size() == 1) {
                 int first = -1, last = -1;
                 ChangedRows(before.data(), after.data(), kWidth, kHeight, first, last);
@@ -99,13 +133,7 @@ TEST(ScaledPresent, ChangedRowsArePresentedAsTheWholeFrameWouldBe)
             partly.Present(before, {}, true);
             partly.Present(after, runs, false);
             wholly.Present(after, {}, true);
-            const std::vector<uint32_t> a = partly.Pixels(), b = wholly.Pixels();
-            size_t differing = 0, at = 0;
-            for (size_t i = 0; i < a.size(); ++i)
-                if (a[i] != b[i] && differing++ == 0)
-                    at = i;
-            EXPECT_EQ(differing, 0u) << what << ": first at output row " << at / size_t(size.width) << ", column "
-                                     << at % size_t(size.width);
+            EXPECT_EQ(FirstDifference(partly.Pixels(), wholly.Pixels(), size.width), "") << what;
         }
     }
 }
@@ -162,6 +190,121 @@ TEST(ScaledPresent, SameFramesHaveNoChangedRowsAndAlignedRowsMapToWholeOutputRow
         EXPECT_EQ(int64_t(f) * c.box % kHeight, 0) << c.box;
         EXPECT_TRUE(l == kHeight || int64_t(l) * c.box % kHeight == 0) << c.box;
     }
+}
+
+
+TEST(ScaledPresent, RowsStretchedOntoTheWindowSurfaceShowWhatTheLetterboxMapsThere)
+{
+    // Every output pixel in the box holds the scene pixel the mouse would
+    // reach there, opaque whatever the frame's alpha byte; the bars are black.
+    std::vector<uint32_t> frame = Frame(11);
+    for (size_t i = 0; i < frame.size(); ++i)
+        frame[i] = (frame[i] & 0xFFFFFFu) | (uint32_t(i * 13u) & 0xFF) << 24;
+    for (const Size& size : kSizes) {
+        for (const uint32_t format : {uint32_t(SDL_PIXELFORMAT_RGB888), uint32_t(SDL_PIXELFORMAT_ARGB8888)}) {
+            SurfacePtr surface = MakeSurface(size.width, size.height, format);
+            ASSERT_NE(surface, nullptr) << SDL_GetError();
+            SDL_FillRect(surface.get(), nullptr, SDL_MapRGB(surface->format, 200, 100, 50));
+            const Letterbox box(size.width, size.height, kWidth, kHeight);
+            const std::vector<RowRun> written = StretchRows(surface.get(), frame.data(), kWidth, kHeight, box, {}, true);
+            ASSERT_EQ(written.size(), 1u);
+            EXPECT_EQ(written[0].first, 0);
+            EXPECT_EQ(written[0].last, size.height);
+            const std::vector<uint32_t> shown = PixelsOf(surface.get());
+            const uint32_t alpha = format == SDL_PIXELFORMAT_ARGB8888 ? 0xFF000000u : 0u;
+            size_t wrong = 0;
+            std::string first;
+            for (int y = 0; y < size.height; ++y)
+                for (int x = 0; x < size.width; ++x) {
+                    const bool inBox = x >= box.X() && x < box.X() + box.Width() && y >= box.Y() &&
+                                       y < box.Y() + box.Height();
+                    int sx = x, sy = y;
+                    box.ToScene(sx, sy);
+                    const uint32_t expected =
+                        inBox ? (frame[size_t(sy) * kWidth + size_t(sx)] & 0xFFFFFFu) | alpha : alpha;
+                    const uint32_t got = shown[size_t(y) * size_t(size.width) + size_t(x)] & (0xFFFFFFu | alpha);
+                    if (got != expected && wrong++ == 0)
+                        first = std::to_string(x) + ", " + std::to_string(y);
+                }
+            EXPECT_EQ(wrong, 0u) << size.width << "x" << size.height << " format " << format << ": first at " << first;
+        }
+    }
+}
+
+TEST(ScaledPresent, ChangedRowsStretchedOntoTheWindowSurfaceAreTheWholeFrameAndPutOnScreenAlone)
+{
+    const std::vector<uint32_t> before = Frame(1);
+    for (const Size& size : kSizes) {
+        const Letterbox box(size.width, size.height, kWidth, kHeight);
+        for (const std::vector<RowRun>& runs : kChanges) {
+            std::string what = std::to_string(size.width) + "x" + std::to_string(size.height) + ", rows";
+            const std::vector<uint32_t> after = Changed(before, runs, what);
+            SurfacePtr partly = MakeSurface(size.width, size.height, SDL_PIXELFORMAT_RGB888);
+            SurfacePtr wholly = MakeSurface(size.width, size.height, SDL_PIXELFORMAT_RGB888);
+            ASSERT_NE(partly, nullptr) << SDL_GetError();
+            ASSERT_NE(wholly, nullptr) << SDL_GetError();
+            StretchRows(partly.get(), before.data(), kWidth, kHeight, box, {}, true);
+            const std::vector<uint32_t> untouched = PixelsOf(partly.get());
+            const std::vector<RowRun> written =
+                StretchRows(partly.get(), after.data(), kWidth, kHeight, box, runs, false);
+            StretchRows(wholly.get(), after.data(), kWidth, kHeight, box, {}, true);
+            const std::vector<uint32_t> shown = PixelsOf(partly.get());
+            EXPECT_EQ(FirstDifference(shown, PixelsOf(wholly.get()), size.width), "") << what;
+
+            // What is put on the screen: every output row that changed is
+            // among the rows written.
+            std::vector<bool> inRect(size_t(size.height), false);
+            for (const RowRun& r : written)
+                for (int y = r.first; y < r.last; ++y)
+                    inRect[size_t(y)] = true;
+            int changedOutside = 0;
+            for (int y = 0; y < size.height; ++y) {
+                const bool changed = !std::equal(shown.begin() + ptrdiff_t(y) * size.width,
+                                                 shown.begin() + ptrdiff_t(y + 1) * size.width,
+                                                 untouched.begin() + ptrdiff_t(y) * size.width);
+                changedOutside += changed && !inRect[size_t(y)];
+            }
+            EXPECT_EQ(changedOutside, 0) << what;
+            // No more than the runs' rows need: their output rows, whole rows of
+            // a scale, not the widened runs of a renderer's copy.
+            int rows = 0, needed = 0;
+            for (const RowRun& r : written)
+                rows += r.last - r.first;
+            for (int y = 0; y < box.Height(); ++y) {
+                int sx = 0, sy = y + box.Y();
+                box.ToScene(sx, sy);
+                for (const RowRun& run : runs)
+                    if (sy >= run.first && sy < run.last) {
+                        ++needed;
+                        break;
+                    }
+            }
+            EXPECT_EQ(rows, needed) << what;
+        }
+    }
+}
+
+TEST(ScaledPresent, ASurfaceOfAnotherLayoutGetsTheFramesColours)
+{
+    // A desktop of 16 bits: the rows go through a conversion.
+    const std::vector<uint32_t> frame = Frame(4);
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 16, SDL_PIXELFORMAT_RGB565), &SDL_FreeSurface);
+    ASSERT_NE(surface, nullptr) << SDL_GetError();
+    const Letterbox box(1024, 768, kWidth, kHeight);
+    StretchRows(surface.get(), frame.data(), kWidth, kHeight, box, {}, true);
+    size_t wrong = 0;
+    for (int y = 0; y < 768; y += 7)
+        for (int x = 0; x < 1024; x += 5) {
+            int sx = x, sy = y;
+            box.ToScene(sx, sy);
+            const uint32_t want = frame[size_t(sy) * kWidth + size_t(sx)];
+            const uint16_t got =
+                *reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch) + size_t(x) * 2);
+            const uint16_t expected =
+                uint16_t(((want >> 19) & 0x1F) << 11 | ((want >> 10) & 0x3F) << 5 | ((want >> 3) & 0x1F));
+            wrong += got != expected;
+        }
+    EXPECT_EQ(wrong, 0u);
 }
 
 } // namespace
