@@ -1,11 +1,17 @@
 #include "platform/window/RealScaledPresent.h"
 
 #include "platform/window/Letterbox.h"
+#include "platform/cpu/CpuFeatures.h"
 
 #include <SDL.h>
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include "platform/cpu/WideIntrinsics.h"
+#define ZELK_STRETCH_X86 1
+#endif
 
 namespace plat {
 
@@ -65,6 +71,40 @@ std::vector<RowRun> Joined(std::vector<RowRun> runs)
 // The first output row at or below which a box of `box` rows showing a scene of
 // `scene` rows shows scene row `row` or a later one: ceil(row x box / scene).
 int FirstOutputRow(int row, int box, int scene) { return int((int64_t(row) * box + scene - 1) / scene); }
+
+#if ZELK_STRETCH_X86
+// Eight output pixels at a time where the scale enlarges (no two neighbouring
+// output pixels more than one scene column apart): the eight scene pixels
+// from the first one's column, put in place by one permute. Returns how many
+// it did; the plain loop finishes the row.
+__attribute__((target("avx2"))) int StretchRowAvx2(uint32_t* to, const uint32_t* from, int width,
+                                                   const uint32_t* columns, int n, uint32_t opaque)
+{
+    const __m256i alpha = _mm256_set1_epi32(int32_t(opaque));
+    int x = 0;
+    for (; x + 8 <= n && int(columns[x]) + 8 <= width; x += 8) {
+        const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + x));
+        const __m256i near = _mm256_sub_epi32(at, _mm256_set1_epi32(int32_t(columns[x])));
+        const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + columns[x]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + x),
+                            _mm256_or_si256(_mm256_permutevar8x32_epi32(pixels, near), alpha));
+    }
+    return x;
+}
+#endif
+
+// One output row: each pixel the scene pixel of its column, with the alpha
+// byte given.
+void StretchRow(uint32_t* to, const uint32_t* from, int width, const uint32_t* columns, int n, uint32_t opaque)
+{
+    int x = 0;
+#if ZELK_STRETCH_X86
+    if (n >= width && CpuHasAvx2())
+        x = StretchRowAvx2(to, from, width, columns, n, opaque);
+#endif
+    for (; x < n; ++x)
+        to[x] = from[columns[x]] | opaque;
+}
 
 } // namespace
 
@@ -167,8 +207,7 @@ std::vector<RowRun> StretchRows(SDL_Surface* surface, const uint32_t* frame, int
             if (boxWidth == width && !opaque)
                 std::memcpy(to, from, size_t(width) * 4);
             else
-                for (int x = 0; x < boxWidth; ++x)
-                    to[x] = from[columns[size_t(x)]] | opaque;
+                StretchRow(to, from, width, columns.data(), boxWidth, opaque);
             if (!direct)
                 SDL_ConvertPixels(boxWidth, 1, SDL_PIXELFORMAT_ARGB8888, scaled.data(), boxWidth * 4, format->format,
                                   static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch) +
