@@ -9,6 +9,17 @@
 
 namespace Zelk {
 
+namespace {
+
+// Every insertion into and removal from a child list, in every tree (the
+// widget trees live on the main thread): notes taken at another count no
+// longer hold.
+uint64_t gChildListChanges = 1;
+// The update walks running, nested ones counted too.
+int gUpdateWalks = 0;
+
+} // namespace
+
 WidgetContainer::WidgetContainer() : mUpdateIterator(mWidgets.end()) {}
 
 WidgetContainer::~WidgetContainer()
@@ -48,6 +59,7 @@ void WidgetContainer::InsertWidgetHelper(WidgetList::iterator pos, Widget* widge
     const int32_t z = widget->mZOrder;
     while (pos != mWidgets.end() && (*pos)->mZOrder < z)
         ++pos;
+    ++gChildListChanges;
     if (pos != mWidgets.end() && (pos == mWidgets.begin() || (*pos)->mZOrder == z)) {
         mWidgets.insert(pos, widget);
         return;
@@ -67,6 +79,7 @@ void WidgetContainer::UnlinkWidget(WidgetList::iterator it)
         ++mUpdateIterator;
         mUpdateIteratorModified = true;
     }
+    ++gChildListChanges;
     mWidgets.erase(it);
 }
 
@@ -333,6 +346,10 @@ void WidgetContainer::Update()
 // of the child it stands on (see UnlinkWidget).
 void WidgetContainer::UpdateTree(TreeFlags& flags)
 {
+    struct Running {
+        Running() { ++gUpdateWalks; }
+        ~Running() { --gUpdateWalks; }
+    } running;
     const uint32_t savedAbove = flags.mAboveFlags;
     const uint32_t savedBelow = flags.mBelowFlags;
     flags.mAboveFlags = mWidgetFlagsMod.Apply(flags.mAboveFlags);
@@ -371,8 +388,22 @@ void WidgetContainer::UpdateTree(TreeFlags& flags)
     flags.mBelowFlags = savedBelow;
 }
 
+bool WidgetContainer::FractionWalkIsIdle() const
+{
+    return mFractionNoteAt == gChildListChanges && !mFractionInSubtree;
+}
+
+// The same walk for the fraction step, without the once-per-update rule. A
+// subtree whose nodes all leave UpdateFraction empty (and cannot do
+// otherwise) is passed over: its walk would call nothing. So that passing
+// over it changes nothing else either, the walk still flips to the above
+// flags when the base modal widget lies in it, and nothing is passed over
+// while an update walk runs (a walk of a node left the update walk of the
+// same node at its end).
 void WidgetContainer::UpdateFractionTree(TreeFlags& flags, float fraction)
 {
+    const uint64_t noteAt = gChildListChanges;
+    bool inSubtree = !mNoUpdateFraction;
     const uint32_t savedAbove = flags.mAboveFlags;
     const uint32_t savedBelow = flags.mBelowFlags;
     flags.mAboveFlags = mWidgetFlagsMod.Apply(flags.mAboveFlags);
@@ -388,11 +419,26 @@ void WidgetContainer::UpdateFractionTree(TreeFlags& flags, float fraction)
         Widget* child = *mUpdateIterator;
         if (child == baseModal)
             flags.mIsAbove = true;
-        child->UpdateFractionTree(flags, fraction);
+        if (gUpdateWalks == 0 && child->FractionWalkIsIdle()) {
+            if (baseModal && !flags.mIsAbove) {
+                for (WidgetContainer* node = baseModal; node; node = node->mParent)
+                    if (node == child)
+                        flags.mIsAbove = true;
+            }
+        } else {
+            child->UpdateFractionTree(flags, fraction);
+            inSubtree = inSubtree || child->mFractionInSubtree;
+        }
         if (!mUpdateIteratorModified)
             ++mUpdateIterator;
     }
     mUpdateIteratorModified = true;
+    // Taken only when no child list changed during the walk: then every
+    // child's note is of the same count.
+    if (gChildListChanges == noteAt) {
+        mFractionNoteAt = noteAt;
+        mFractionInSubtree = inSubtree;
+    }
 
     flags.mAboveFlags = savedAbove;
     flags.mBelowFlags = savedBelow;

@@ -66,6 +66,10 @@ public:
     bool mUpdateIteratorModified = false;
     WidgetList::iterator mUpdateIterator;
     uint32_t mLastWMUpdateCount = 0; // the manager's update count when Update last ran
+    // Set by a kind whose UpdateFraction does nothing and is final there: the
+    // fraction walk passes over a subtree made of such nodes only (see
+    // UpdateFractionTree).
+    bool mNoUpdateFraction = false;
     uint32_t mUpdateCnt = 0;
     bool mDirty = false;
     int32_t mX = 0;
@@ -87,6 +91,16 @@ protected:
 
 private:
     enum class Place { Top, Bottom, Below, Above };
+    // Whether the fraction walk may pass over this subtree: what its last
+    // walk found still holds (no child list anywhere changed since) and no
+    // node of it has an UpdateFraction of its own.
+    bool FractionWalkIsIdle() const;
+
+    // The fraction walk's note on this subtree: whether a node of it has an
+    // UpdateFraction of its own, taken when the count of child list changes
+    // stood at mFractionNoteAt.
+    uint64_t mFractionNoteAt = 0;
+    bool mFractionInSubtree = true;
     void Restack(Widget* widget, Place place, Widget* ref);
     bool IsBelowHelper(WidgetContainer* container, Widget* a, Widget* b, bool& found);
 };

@@ -44,6 +44,7 @@ AnimTrack::~AnimTrack()
 void AnimTrack::Load(const XmlNode& timer)
 {
     Zelk::CritSectGuard guard(gAnimTrackLock);
+    ++mChanges;
     std::string word;
     if (XmlGetAttrString(timer, L"type", word))
         mType = TypeFromWord(word, mType);
@@ -89,6 +90,7 @@ void AnimTrack::Load(const XmlNode& timer)
 bool AnimTrack::AddControl(const AnimControl& control)
 {
     Zelk::CritSectGuard guard(gAnimTrackLock);
+    ++mChanges;
     AnimControl* copy = new AnimControl(control);
     if (!(copy->flags & ANIM_CONTROL_HAS_FUNCTION))
         copy->function = nullptr;
@@ -101,6 +103,7 @@ bool AnimTrack::AddControl(const AnimControl& control)
 bool AnimTrack::ReplaceControl(const AnimControl& control)
 {
     Zelk::CritSectGuard guard(gAnimTrackLock);
+    ++mChanges;
     for (AnimControl* existing : mControls) {
         if (existing->id == control.id) {
             *existing = control;
@@ -114,6 +117,7 @@ bool AnimTrack::ReplaceControl(const AnimControl& control)
 bool AnimTrack::SetControlActive(int32_t id, bool active)
 {
     Zelk::CritSectGuard guard(gAnimTrackLock);
+    ++mChanges;
     for (AnimControl* existing : mControls) {
         if (existing->id == id) {
             existing->active = active;
@@ -126,6 +130,7 @@ bool AnimTrack::SetControlActive(int32_t id, bool active)
 void AnimTrack::SetParams(const AnimTrackParams& params)
 {
     Zelk::CritSectGuard guard(gAnimTrackLock);
+    ++mChanges;
     mHold = (params.mask & ANIM_PARAM_HOLD) != 0;
     if (params.mask & ANIM_PARAM_LENGTH) {
         mLength = params.length;
@@ -149,6 +154,7 @@ void AnimTrack::SetParams(const AnimTrackParams& params)
 void AnimTrack::Restart()
 {
     Zelk::CritSectGuard guard(gAnimTrackLock);
+    ++mChanges;
     mPosition = mDirection == ANIM_DIR_BACKWARD ? mLength : 0.0;
     SetFlags(mActive, false);
     mStartTime = plat::TimeGetTime();
@@ -157,6 +163,7 @@ void AnimTrack::Restart()
 void AnimTrack::SetActive(bool active)
 {
     Zelk::CritSectGuard guard(gAnimTrackLock);
+    ++mChanges;
     SetFlags(active, mFinished);
 }
 
@@ -190,6 +197,7 @@ double AnimTrack::GetPosition() const
 void AnimTrack::SetPosition(double seconds)
 {
     Zelk::CritSectGuard guard(gAnimTrackLock);
+    ++mChanges;
     mPosition = seconds;
 }
 
@@ -198,6 +206,7 @@ void AnimTrack::Update(double seconds)
     Zelk::CritSectGuard guard(gAnimTrackLock);
     if (!mActive)
         return;
+    ++mChanges;
     mLengthChanged = false;
     if (mLength < 0) {
         // Endless: one move by the whole update.

@@ -40,6 +40,12 @@ public:
     double GetPosition() const;
     void SetPosition(double seconds);
 
+    // Counts the operations that may have changed the track (every one but
+    // the reads, and updates of a track that is not active): a count that did
+    // not move means the track is as it was. Read under gAnimTrackLock, or on
+    // the thread that alone works the track.
+    uint32_t GetChanges() const { return mChanges; }
+
     float GetLength() const { return mLength; }
     int32_t GetType() const { return mType; }
     int32_t GetDirection() const { return mDirection; }
@@ -72,4 +78,5 @@ private:
     int32_t mDirection = ANIM_DIR_NONE;
     int32_t mType = ANIM_TYPE_NONE;
     bool mActive = false;
+    uint32_t mChanges = 0;
 };

@@ -20,7 +20,7 @@ float Fraction(int value, int maximum)
 
 } // namespace
 
-UiBar::UiBar(UiElement* owner) : UiElement(owner) {}
+UiBar::UiBar(UiElement* owner) : UiElement(owner) { mNoUpdateFraction = true; }
 
 UiBar::~UiBar() = default;
 

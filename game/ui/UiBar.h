@@ -13,6 +13,9 @@ class UiBar : public UiElement {
 public:
     explicit UiBar(UiElement* owner);
     ~UiBar() override;
+    // Takes no fraction steps: the fraction walk passes over it (and a
+    // subtree of such elements).
+    void UpdateFraction(float fraction) final {}
 
     // Needs both pictures and a segment width above 0. Drawn scaled (S not 1)
     // the segments keep their layout count and are spread evenly: segment i

@@ -30,6 +30,7 @@ void PlaySound(const char* name)
 UiButton::UiButton(UiElement* owner, intptr_t id, Zelk::ButtonListener* listener)
     : UiElement(owner), mId(id), mListener(listener)
 {
+    mNoUpdateFraction = true;
     mHasAlpha = true;
 }
 

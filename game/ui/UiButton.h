@@ -26,6 +26,9 @@ public:
 
     UiButton(UiElement* owner, intptr_t id, Zelk::ButtonListener* listener);
     ~UiButton() override;
+    // Takes no fraction steps: the fraction walk passes over it (and a
+    // subtree of such elements).
+    void UpdateFraction(float fraction) final {}
 
     // The element's update, then the held event while pressed and over.
     void Update() override;

@@ -2,7 +2,7 @@
 
 #include "game/ui/UiAttributes.h"
 
-UiCheckBox::UiCheckBox(UiElement* owner) : UiElement(owner) {}
+UiCheckBox::UiCheckBox(UiElement* owner) : UiElement(owner) { mNoUpdateFraction = true; }
 
 UiCheckBox::~UiCheckBox() = default;
 

@@ -9,6 +9,9 @@ class UiCheckBox : public UiElement {
 public:
     explicit UiCheckBox(UiElement* owner);
     ~UiCheckBox() override;
+    // Takes no fraction steps: the fraction walk passes over it (and a
+    // subtree of such elements).
+    void UpdateFraction(float fraction) final {}
 
     void Draw(Zelk::Graphics* g) override;
     void MouseEnter() override;

@@ -94,7 +94,7 @@ TextureRegistry* Textures(void* context)
 
 } // namespace
 
-UiDialog::UiDialog(UiElement* owner, void* context) : UiElement(owner), mContext(context) {}
+UiDialog::UiDialog(UiElement* owner, void* context) : UiElement(owner), mContext(context) { mNoUpdateFraction = true; }
 
 UiDialog::~UiDialog()
 {

@@ -19,6 +19,9 @@ class UiDialog : public UiElement, public Zelk::ButtonListener {
 public:
     UiDialog(UiElement* owner, void* context);
     ~UiDialog() override;
+    // Takes no fraction steps: the fraction walk passes over it (and a
+    // subtree of such elements).
+    void UpdateFraction(float fraction) final {}
 
     void Update() override;
     // The background stretched over the widget with alpha 255 x O, then the

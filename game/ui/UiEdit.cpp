@@ -35,7 +35,7 @@ void SelectCursor(const char* mode)
 
 } // namespace
 
-UiEdit::UiEdit(UiElement* owner) : UiElement(owner) {}
+UiEdit::UiEdit(UiElement* owner) : UiElement(owner) { mNoUpdateFraction = true; }
 
 UiEdit::~UiEdit() = default;
 

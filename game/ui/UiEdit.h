@@ -24,6 +24,9 @@ public:
 
     explicit UiEdit(UiElement* owner);
     ~UiEdit() override;
+    // Takes no fraction steps: the fraction walk passes over it (and a
+    // subtree of such elements).
+    void UpdateFraction(float fraction) final {}
 
     // The element's update; while focused the caret blinks (41 updates a phase).
     void Update() override;

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-UiList::UiList(UiElement* owner) : UiElement(owner) {}
+UiList::UiList(UiElement* owner) : UiElement(owner) { mNoUpdateFraction = true; }
 
 UiList::~UiList() = default;
 

@@ -24,6 +24,9 @@ class UiList : public UiElement {
 public:
     explicit UiList(UiElement* owner);
     ~UiList() override;
+    // Takes no fraction steps: the fraction walk passes over it (and a
+    // subtree of such elements).
+    void UpdateFraction(float fraction) final {}
 
     // The first row from the scroll bar, then the element's update.
     void Update() override;

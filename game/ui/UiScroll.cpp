@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-UiScroll::UiScroll(UiElement* owner) : UiElement(owner) {}
+UiScroll::UiScroll(UiElement* owner) : UiElement(owner) { mNoUpdateFraction = true; }
 
 UiScroll::~UiScroll() = default;
 

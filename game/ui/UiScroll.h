@@ -14,6 +14,9 @@ class UiScroll : public UiElement, public Zelk::ButtonListener {
 public:
     explicit UiScroll(UiElement* owner);
     ~UiScroll() override;
+    // Takes no fraction steps: the fraction walk passes over it (and a
+    // subtree of such elements).
+    void UpdateFraction(float fraction) final {}
 
     // Clamps the position to 0..maximum, moves the thumb, then the element's
     // update.

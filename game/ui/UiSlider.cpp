@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-UiSlider::UiSlider(UiElement* owner) : UiElement(owner) {}
+UiSlider::UiSlider(UiElement* owner) : UiElement(owner) { mNoUpdateFraction = true; }
 
 UiSlider::~UiSlider() = default;
 

@@ -12,6 +12,9 @@ class UiSlider : public UiElement {
 public:
     explicit UiSlider(UiElement* owner);
     ~UiSlider() override;
+    // Takes no fraction steps: the fraction walk passes over it (and a
+    // subtree of such elements).
+    void UpdateFraction(float fraction) final {}
 
     // Clamps the value and centres the thumb on the track, within the track.
     void Update() override;

@@ -10,7 +10,7 @@
 #include "game/ui/UiAttributes.h"
 #include "game/ui/UiPicture.h"
 
-UiText::UiText(UiElement* owner, void* context) : UiElement(owner), mContext(context) { SetImage(nullptr); }
+UiText::UiText(UiElement* owner, void* context) : UiElement(owner), mContext(context) { mNoUpdateFraction = true; SetImage(nullptr); }
 
 UiText::~UiText() = default;
 

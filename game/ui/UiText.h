@@ -26,6 +26,9 @@ public:
 
     UiText(UiElement* owner, void* context);
     ~UiText() override;
+    // Takes no fraction steps: the fraction walk passes over it (and a
+    // subtree of such elements).
+    void UpdateFraction(float fraction) final {}
 
     // Advances the frames, rebuilds the text when it or a variable it used
     // changed, then the element's update.

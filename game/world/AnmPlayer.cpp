@@ -10,6 +10,7 @@
 #include "game/world/SceneObject.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -64,6 +65,7 @@ void AnmPlayer::Unload()
     mEffect = nullptr;
     mFile.reset();
     mFound.clear();
+    mFreshFile = nullptr;
 }
 
 AnimTrack* AnmPlayer::GetTrack() const { return mEffect ? mEffect->GetTrack(kTrack) : nullptr; }
@@ -86,6 +88,7 @@ bool AnmPlayer::Load(const std::string& name)
     }
     mFile = std::move(file);
     mFound.clear();
+    mFreshFile = nullptr;
     mFrame = 0;
     if (mCurrent >= mFile->GetCount()) {
         // The new file has no such record: nothing is current any more.
@@ -167,6 +170,14 @@ void AnmPlayer::Play(int index, bool keepTime)
     mCurrent = index;
 }
 
+bool AnmPlayer::IsFreshStartOf(int index, uint32_t trackChanges) const
+{
+    const AnimTrack* track = GetTrack();
+    return mFreshFile && mFreshFile == mFile.get() && index == mCurrent && track &&
+           track->GetChanges() == trackChanges && mFrame == 0 && mStopFrame == -1 &&
+           std::memcmp(&mFreshSequence, &mFile->GetRecord(index).sequence, sizeof(AnmSequence)) == 0;
+}
+
 bool AnmPlayer::PlayByName(const std::string& text, bool keepTime)
 {
     if (!mFile || text.empty())
@@ -174,13 +185,33 @@ bool AnmPlayer::PlayByName(const std::string& text, bool keepTime)
     int index = FindAnimation(text);
     if (index < 0)
         return false;
-    if (!keepTime)
-        End();
+    // Whether the end below runs its course: only then does the play leave
+    // the state that the same end and play would give again.
+    const bool ends = !keepTime && (mState == STATE_PLAYING || mState == STATE_PAUSED);
+    if (!keepTime) {
+        const uint32_t changes = mFreshChanges;
+        if (mState == STATE_PLAYING && IsFreshStartOf(index, changes)) {
+            // The player is as this end and play would leave it: the stop
+            // frame is cancelled and the track as it was started. Only the
+            // end is reported; should the owner's handler change the player,
+            // the end and the play run in full from there.
+            mState = STATE_ENDED;
+            ReportEnd();
+            if (mState == STATE_ENDED && IsFreshStartOf(index, changes)) {
+                mState = STATE_PLAYING;
+                return true;
+            }
+            StopTrack();
+        } else {
+            End();
+        }
+    }
     // The track calls below take the track lock each; held here once, each
     // of them only counts itself in.
     Zelk::CritSectGuard guard(gAnimTrackLock);
     Play(index, keepTime);
     mState = STATE_PLAYING;
+    mFreshFile = nullptr;
     AnimTrack* track = GetTrack();
     if (!track || mCurrent < 0)
         return true;
@@ -191,6 +222,11 @@ bool AnmPlayer::PlayByName(const std::string& text, bool keepTime)
     if (sequence.mode != 0 && sequence.frameCount > 1)
         track->SetControlActive(kControlDone, true);
     track->SetActive(timed);
+    if (ends && mCurrent == index) {
+        mFreshChanges = track->GetChanges();
+        mFreshFile = mFile.get();
+        mFreshSequence = sequence;
+    }
     return true;
 }
 
@@ -234,6 +270,11 @@ void AnmPlayer::End()
     // this player): the end is reported before the rewind, as the objects
     // expect.
     ReportEnd();
+    StopTrack();
+}
+
+void AnmPlayer::StopTrack()
+{
     // Held once for the rewind and the stop (not over the report: the
     // owner's handler is none of the track's business).
     Zelk::CritSectGuard guard(gAnimTrackLock);

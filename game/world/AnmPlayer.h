@@ -46,6 +46,10 @@ public:
     // Ends the animation being replaced (unless keepTime), plays the first
     // record whose name contains the text and sets the state to playing;
     // false without a file, for an empty text or when no record matches.
+    // Playing the animation again from the start while nothing moved it
+    // since it was last started so (an animation without timing, replayed
+    // every update) still reports its end, but leaves the track alone: the
+    // end and the play would put it back exactly as it is.
     bool PlayByName(const std::string& text, bool keepTime);
     // Arms a stop just after frame n of the current animation (0 <= n <=
     // frame count): the player pauses there and reports an end once.
@@ -79,6 +83,12 @@ public:
 
 private:
     void ReportEnd();
+    // What End does after the report: the rewind and the stop of the track.
+    void StopTrack();
+    // Whether playing record index from the start would leave the player and
+    // its track as they are: it is playing that record, started from the
+    // start by PlayByName after an end, and nothing changed either since.
+    bool IsFreshStartOf(int index, uint32_t trackChanges) const;
 
     std::unique_ptr<AnmFile> mFile;
     int mCurrent = -1;
@@ -90,4 +100,10 @@ private:
     int32_t mStopFrame = -1;
     // Request texts already looked up, and their record.
     std::unordered_map<std::string, int> mFound;
+    // The last start from the start that followed an end: the track's change
+    // count after it, the file and the timing of the record it started
+    // (mFreshFile null while there is none).
+    uint32_t mFreshChanges = 0;
+    const AnmFile* mFreshFile = nullptr;
+    AnmSequence mFreshSequence{};
 };

@@ -191,6 +191,99 @@ TEST_F(UpdateWalk, MasksApplyToTheSubtreeAndTheModalSwitchStaysOn)
     EXPECT_TRUE(W("b")->mDirty);
 }
 
+// A widget that takes no fraction steps, as the game's UI kit declares its
+// elements: its UpdateFraction is final and empty.
+class QuietWidget : public LogWidget {
+public:
+    QuietWidget(const std::string& name, Log* log) : LogWidget(name, log, 0, 0, 10, 10) { mNoUpdateFraction = true; }
+    void UpdateFraction(float fraction) final {}
+};
+
+// The fraction walk passes over subtrees of quiet widgets; it must reach
+// everything it reached before: a widget put into such a subtree, the
+// widgets above a base modal widget inside one, and the update walk that a
+// fraction walk from within it leaves at its end.
+class QuietWalk : public UpdateWalk {
+protected:
+    void SetUp() override
+    {
+        UpdateWalk::SetUp();
+        q = Quiet("q", &mgr);
+        q1 = Quiet("q1", q);
+        q2 = Quiet("q2", q);
+        Add("e", 0, 0, 10, 10);
+        // Every subtree's note is taken.
+        mgr.UpdateFrameFraction(0.5f);
+        log.clear();
+    }
+    QuietWidget* Quiet(const std::string& name, WidgetContainer* parent)
+    {
+        quiet.push_back(std::make_unique<QuietWidget>(name, &log));
+        parent->AddWidget(quiet.back().get());
+        return quiet.back().get();
+    }
+    void TearDown() override { mgr.RemoveAllWidgets(false, true); }
+
+    std::vector<std::unique_ptr<QuietWidget>> quiet;
+    QuietWidget *q = nullptr, *q1 = nullptr, *q2 = nullptr;
+};
+
+TEST_F(QuietWalk, AWidgetPutIntoAQuietSubtreeTakesItsSteps)
+{
+    const Log before = {"a.fraction", "b.fraction", "c.fraction", "d.fraction", "e.fraction"};
+    mgr.UpdateFrameFraction(0.5f);
+    EXPECT_EQ(Only(Take(), "fraction"), before);
+    // Put in by a widget's update, and between two walks.
+    W("a")->onUpdate = [&] {
+        Add("n", 0, 0, 5, 5, q1);
+        W("a")->onUpdate = nullptr;
+    };
+    mgr.UpdateFrame();
+    Take();
+    mgr.UpdateFrameFraction(0.5f);
+    EXPECT_EQ(Only(Take(), "fraction"), (Log{"a.fraction", "b.fraction", "c.fraction", "d.fraction", "n.fraction",
+                                              "e.fraction"}));
+    Add("m", 0, 0, 5, 5, q2);
+    mgr.UpdateFrameFraction(0.5f);
+    EXPECT_EQ(Only(Take(), "fraction"), (Log{"a.fraction", "b.fraction", "c.fraction", "d.fraction", "n.fraction",
+                                              "m.fraction", "e.fraction"}));
+    // Taken out again, the subtree is quiet once more.
+    q1->RemoveAllWidgets();
+    q2->RemoveAllWidgets();
+    mgr.UpdateFrameFraction(0.5f);
+    mgr.UpdateFrameFraction(0.5f);
+    EXPECT_EQ(Only(Take(), "fraction"), (Log{"a.fraction", "b.fraction", "c.fraction", "d.fraction", "e.fraction",
+                                              "a.fraction", "b.fraction", "c.fraction", "d.fraction", "e.fraction"}));
+}
+
+TEST_F(QuietWalk, ABaseModalWidgetInAQuietSubtreeStillSwitchesToTheAboveFlags)
+{
+    mgr.mBelowModalFlagsMod.mRemoveFlags = WIDGET_FLAG_UPDATE;
+    for (QuietWidget* modal : {q, q1, q2}) {
+        SCOPED_TRACE(modal->mName);
+        mgr.mBaseModalWidget = modal;
+        for (int walk = 0; walk < 2; ++walk) {
+            mgr.UpdateFrameFraction(0.5f);
+            EXPECT_EQ(Only(Take(), "fraction"), (Log{"e.fraction"})) << "walk " << walk;
+        }
+    }
+    mgr.mBaseModalWidget = nullptr;
+}
+
+TEST_F(QuietWalk, AFractionWalkFromAnUpdateLeavesTheUpdateWalksItCrossedAtTheirEnd)
+{
+    q1->onUpdate = [&] {
+        q1->onUpdate = nullptr;
+        mgr.UpdateFrameFraction(0.5f);
+    };
+    mgr.UpdateFrame();
+    EXPECT_EQ(Take(), (Log{"a.update", "b.update", "c.update", "d.update", "q.update", "q1.update", "a.fraction",
+                           "b.fraction", "c.fraction", "d.fraction", "e.fraction"}));
+    mgr.UpdateFrame();
+    EXPECT_EQ(Only(Take(), "update"), (Log{"a.update", "b.update", "c.update", "d.update", "q.update", "q1.update",
+                                          "q2.update", "e.update"}));
+}
+
 // ---- dirty marking ----
 
 // Z opaque, covering everything, at the bottom; B opaque and large above it;

@@ -3,10 +3,13 @@
 // the files its reader refuses.
 #include "game/effects/AnimTrack.h"
 #include "game/world/AnmPlayer.h"
+#include "game/world/ObjectPart.h"
+#include "game/world/SceneObject.h"
 #include "tests/game/world/WorldFixture.h"
 
 #include <functional>
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -187,6 +190,129 @@ TEST_F(AnmPlayerTest, AReloadReplaysTheCurrentAnimationFromTheStart)
     EXPECT_EQ(player.GetDuration(), 0.0f);
     RunUpdates(player, 10);
     EXPECT_TRUE(player.PlayByName("idle", false));
+}
+
+// Writes down the ends of its parts' animations and does what the test asks
+// on each.
+class EndRecorder : public SceneObject {
+public:
+    void OnAnimationEnd(ObjectPart* part, const std::string& name) override
+    {
+        ends.push_back(name);
+        if (onEnd)
+            onEnd(part, name);
+    }
+    std::vector<std::string> ends;
+    std::function<void(ObjectPart*, const std::string&)> onEnd;
+};
+
+// Everything of a part's player that can be asked, in one line.
+std::string Describe(ObjectPart* part)
+{
+    AnmPlayer& player = part->GetPlayer();
+    const AnimTrack* track = player.GetTrack();
+    AnmFrame frame;
+    std::ostringstream out;
+    out << part->GetAnimationName() << " state " << player.GetState() << " current " << player.GetCurrentIndex()
+        << " frame " << player.GetFrameIndex() << " stop " << player.GetStopFrame() << " x "
+        << (player.GetCurrentFrame(frame) ? frame.x : -1) << " active " << track->IsActive() << " finished "
+        << track->IsFinished() << " position " << track->GetPosition() << " length " << track->GetLength()
+        << " type " << track->GetType() << " direction " << track->GetDirection();
+    return out.str();
+}
+
+// An animation started again from the start while nothing moved it (one
+// without timing replayed every update, as the meters do) reports its end
+// and leaves the track alone; it must end up exactly as a replay that runs
+// the end and the play in full. Two parts take the same steps; before each
+// replay the second one's track is touched without changing it, so that
+// its replays run in full. Compared after every step, with owners that do
+// nothing or change the player from within the end's report.
+TEST_F(AnmPlayerTest, AReplayOfAnUntouchedAnimationEndsAsAReplayInFull)
+{
+    WriteAnm("desk", Animation("deskstill", "cycle", 0, 1) + Animation("deskfixed", "once", 0, 4) +
+                         Animation("deskcycle", "cycle", 10, 4) + Animation("deskonce", "once", 10, 4) +
+                         Animation("deskback", "backward", 10, 4));
+    // Whether some replays leave the track alone: not when the owner's
+    // handler changes the player on every end.
+    const struct {
+        const char* what;
+        std::function<void(ObjectPart*, const std::string&)> onEnd;
+        bool leftAlone;
+    } owners[] = {
+        {"an owner that only listens", nullptr, true},
+        {"an owner that plays another animation",
+         [](ObjectPart* part, const std::string& name) {
+             if (name == "still")
+                 part->PlayAnimation("cycle", false);
+         },
+         true},
+        {"an owner that plays the same animation keeping the time",
+         [](ObjectPart* part, const std::string& name) {
+             if (name == "fixed")
+                 part->PlayAnimation("fixed", true);
+         },
+         true},
+        // (No stop is armed on an animation without timing.)
+        {"an owner that arms a stop", [](ObjectPart* part, const std::string&) { part->GetPlayer().StopAtFrame(1); },
+         true},
+        {"an owner that rewinds", [](ObjectPart* part, const std::string&) { part->GetPlayer().Rewind(0); }, false},
+        {"an owner that pauses and resumes",
+         [](ObjectPart* part, const std::string&) {
+             part->GetPlayer().Pause();
+             part->GetPlayer().Resume();
+         },
+         true},
+    };
+    // A step: a replay from the start (name), an update ("+"), a stop at
+    // frame 1 ("stop"), a pause ("pause") or a resume ("resume").
+    const std::vector<std::string> steps = {
+        "still", "still", "still", "+", "still", "+", "+", "still", "still", "stop", "still", "pause", "still",
+        "still", "fixed", "fixed", "+", "fixed", "fixed", "cycle", "cycle", "cycle", "+", "cycle", "stop", "cycle",
+        "once", "once", "+", "once", "back", "back", "back", "+", "back", "still", "fixed", "still", "still",
+        "pause", "resume", "still", "still"};
+    for (const auto& owner : owners) {
+        SCOPED_TRACE(owner.what);
+        EndRecorder* objects[2];
+        ObjectPart* parts[2];
+        for (int i = 0; i < 2; ++i) {
+            objects[i] = new EndRecorder;
+            objects[i]->Load(Parse("<object name='desk" + std::to_string(i) + "'/>"));
+            parts[i] = new ObjectPart(objects[i]);
+            parts[i]->LoadFromXml(Parse("<part name='desk'/>"));
+            objects[i]->AddPart(parts[i]);
+            objects[i]->onEnd = owner.onEnd;
+        }
+        int replaysLeftAlone = 0;
+        for (size_t s = 0; s < steps.size(); ++s) {
+            const std::string& step = steps[s];
+            SCOPED_TRACE("step " + std::to_string(s) + " " + step);
+            for (int i = 0; i < 2; ++i) {
+                AnmPlayer& player = parts[i]->GetPlayer();
+                if (step == "+") {
+                    parts[i]->UpdateAnimation();
+                } else if (step == "stop") {
+                    player.StopAtFrame(1);
+                } else if (step == "pause") {
+                    player.Pause();
+                } else if (step == "resume") {
+                    player.Resume();
+                } else {
+                    AnimTrack* track = player.GetTrack();
+                    if (i == 1)
+                        track->SetPosition(track->GetPosition());
+                    const uint32_t changes = track->GetChanges();
+                    ASSERT_TRUE(parts[i]->PlayAnimation(step, false));
+                    if (i == 0 && track->GetChanges() == changes)
+                        ++replaysLeftAlone;
+                }
+            }
+            EXPECT_EQ(Describe(parts[0]), Describe(parts[1]));
+            EXPECT_EQ(objects[0]->ends, objects[1]->ends);
+        }
+        EXPECT_EQ(replaysLeftAlone > 0, owner.leftAlone);
+        DeleteAllObjects();
+    }
 }
 
 // Files the reader refuses, each built from a good one with one fault; a
