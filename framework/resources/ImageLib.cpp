@@ -6,7 +6,6 @@
 #include "platform/memory/Prefault.h"
 
 #include <cstring>
-
 #include <new>
 
 namespace ImageLib {
