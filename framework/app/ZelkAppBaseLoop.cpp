@@ -37,6 +37,12 @@ void ZelkAppBase::Start()
     if (plat::WindowHandle main = mMainWindow; main && windows) {
         windows->Show(main);
         windows->Raise(main);
+        // The window's first (still empty) frame goes with it: the display
+        // makes what it shows frames with while the start goes on, as soon
+        // as the window is up (a full-screen one takes the desktop a while),
+        // instead of at the window's first paint, which waits for the
+        // loading to complete.
+        PresentFrame(nullptr);
     }
 
     const uint32_t t0 = plat::TimeGetTime();

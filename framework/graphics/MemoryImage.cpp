@@ -518,28 +518,44 @@ bool MemoryImage::Palettize()
     uint32_t* table = new uint32_t[256];
     std::memset(table, 0, 256 * sizeof(uint32_t));
     uint8_t* indices = new uint8_t[count];
-    // Colours found so far, sorted by value for the search, with their index.
-    std::vector<std::pair<uint32_t, uint8_t>> sorted;
-    sorted.reserve(256);
+    // Colours found so far with their index, in a table of open addressing
+    // four times the palette's size: a colour is found in a step or two.
+    constexpr uint32_t kSlotBits = 10;
+    constexpr uint32_t kSlots = 1u << kSlotBits;
+    uint32_t slotColor[kSlots];
+    int16_t slotIndex[kSlots];
+    std::fill(slotIndex, slotIndex + kSlots, int16_t(-1));
     int numColors = 0;
+    // Neighbouring pixels are mostly of one colour (the clear areas above
+    // all): the colour before answers those without a look-up.
+    uint32_t lastColor = 0;
+    uint8_t lastIndex = 0;
+    bool haveLast = false;
     for (size_t i = 0; i < count; ++i) {
-        uint32_t c = bits[i];
-        auto it = std::lower_bound(sorted.begin(), sorted.end(), c,
-                                   [](const std::pair<uint32_t, uint8_t>& e, uint32_t v) { return e.first < v; });
-        if (it != sorted.end() && it->first == c) {
-            indices[i] = it->second;
+        const uint32_t c = bits[i];
+        if (haveLast && c == lastColor) {
+            indices[i] = lastIndex;
             continue;
         }
-        if (numColors == 256) {
-            delete[] table;
-            delete[] indices;
-            mPalettized = false;
-            return false;
+        uint32_t slot = (c * 0x9E3779B1u) >> (32 - kSlotBits);
+        while (slotIndex[slot] >= 0 && slotColor[slot] != c)
+            slot = (slot + 1) & (kSlots - 1);
+        if (slotIndex[slot] < 0) {
+            if (numColors == 256) {
+                delete[] table;
+                delete[] indices;
+                mPalettized = false;
+                return false;
+            }
+            slotColor[slot] = c;
+            slotIndex[slot] = int16_t(numColors);
+            table[numColors] = c;
+            numColors++;
         }
-        sorted.insert(it, std::make_pair(c, uint8_t(numColors)));
-        table[numColors] = c;
-        indices[i] = uint8_t(numColors);
-        numColors++;
+        lastColor = c;
+        lastIndex = uint8_t(slotIndex[slot]);
+        haveLast = true;
+        indices[i] = lastIndex;
     }
     mColorTable = table;
     mColorIndices = indices;

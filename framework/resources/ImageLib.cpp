@@ -3,7 +3,9 @@
 #include "framework/base/PathUtil.h"
 #include "framework/base/StringUtil.h"
 #include "framework/resources/ImageFile.h"
+#include "platform/memory/Prefault.h"
 
+#include <cstring>
 #include <new>
 
 namespace ImageLib {
@@ -26,7 +28,15 @@ bool SizeIsSane(int64_t width, int64_t height, int64_t maxPixels)
 
 uint32_t* NewPixels(size_t pixels)
 {
-    return new (std::nothrow) uint32_t[pixels + 1]();
+    uint32_t* bits = new (std::nothrow) uint32_t[pixels + 1];
+    if (!bits)
+        return nullptr;
+    // A large block is fresh memory that the decoder writes whole: its pages
+    // are made present at once, then cleared as before.
+    const size_t bytes = (pixels + 1) * sizeof(uint32_t);
+    plat::PrefaultForWriting(bits, bytes);
+    std::memset(bits, 0, bytes);
+    return bits;
 }
 
 bool Image::Create(int width, int height)

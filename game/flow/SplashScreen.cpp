@@ -42,14 +42,18 @@ void SplashScreen::ShowPage(UiDialog* page)
 {
     TextureRegistry* textures = App()->GetTextureRegistry();
     const std::string id = page->GetBackgroundId();
-    if (textures && !id.empty()) {
+    // The picture is given back after the page has taken its own reference:
+    // it is read once, not once for its size and again for the page.
+    const bool held = textures && !id.empty();
+    if (held) {
         if (Zelk::Image* picture = textures->Get(id)) {
             const Zelk::Rect source = page->GetBackgroundSource();
             page->SetBackground(id, Zelk::Rect(source.mX, source.mY, picture->GetWidth(), picture->GetHeight()));
         }
-        textures->Release(id);
     }
     page->Show();
+    if (held)
+        textures->Release(id);
 }
 
 void SplashScreen::OnAcquireResources()

@@ -2,6 +2,7 @@
 #include "platform/Platform.h"
 #include "platform/clock/Clock.h"
 #include "platform/cpu/CpuFeatures.h"
+#include "platform/memory/Prefault.h"
 #include "platform/modules/Modules.h"
 
 #include <algorithm>
@@ -572,7 +573,12 @@ DDSurface::DDSurface(DirectDrawDevice* device, const DDSurfaceDesc& desc) : mDev
     const int bytes = int(mDesc.pixelFormat.rgbBitCount + 7) / 8;
     // Rows are padded beyond their pixels on purpose: nothing may assume packed rows.
     mDesc.pitch = ((mDesc.width * bytes + 15) & ~15) + 16;
-    mMemory.assign(size_t(mDesc.pitch) * size_t(std::max(mDesc.height, 0)), 0);
+    const size_t size = size_t(mDesc.pitch) * size_t(std::max(mDesc.height, 0));
+    // Fresh memory that the clearing below writes whole: its pages come in
+    // one request, not a fault each.
+    mMemory.reserve(size);
+    PrefaultForWriting(mMemory.data(), size);
+    mMemory.assign(size, 0);
     mDesc.surface = nullptr;
     mDesc.flags |= DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | DDSD_PIXELFORMAT | DDSD_CAPS;
     Touch();

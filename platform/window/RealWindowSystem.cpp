@@ -372,9 +372,11 @@ bool RealWindowSystem::IsVisible(WindowHandle w)
 
 void RealWindowSystem::SetTitle(WindowHandle w, const std::wstring& title)
 {
-    RunOnEventThread([&] {
+    // Not waited for, as the show before it: the title of a full-screen
+    // window shown a moment ago would wait until the desktop confirmed it.
+    PostToEventThread([this, w, text = WideToUtf8(title)] {
         if (SDL_Window* win = Find(w))
-            SDL_SetWindowTitle(win, WideToUtf8(title).c_str());
+            SDL_SetWindowTitle(win, text.c_str());
     });
 }
 
