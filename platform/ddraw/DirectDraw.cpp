@@ -522,7 +522,16 @@ void HandOverRows(WindowSystem* windows, WindowHandle window, const VisibleRows&
 
 } // namespace
 
-void DirectDrawDevice::PrimaryChanged(DDSurface* primary, const PrimaryCopy* copy, bool allRows)
+void DirectDrawDevice::PrimaryChanged(DDSurface* primary, const PrimaryCopy* copy)
+{
+    if (copy)
+        PrimaryChanged(primary, copy, std::max(copy->to.top, 0), std::min(copy->to.bottom, primary->Height()));
+    else
+        PrimaryChanged(primary, nullptr, 0, primary->Height());
+}
+
+void DirectDrawDevice::PrimaryChanged(DDSurface* primary, const PrimaryCopy* copy, int changedTop,
+                                      int changedBottom)
 {
     const int bytes = int(primary->mDesc.pixelFormat.rgbBitCount + 7) / 8;
     const PrimaryRows rows(primary->mMemory.data(), primary->Pitch(), bytes,
@@ -536,11 +545,12 @@ void DirectDrawDevice::PrimaryChanged(DDSurface* primary, const PrimaryCopy* cop
         rows.CopyRows(0, primary->Height());
         return;
     }
-    // The rows that changed: the copy's, or any of them. Those the window
-    // does not show are copied here.
-    const bool copyRowsOnly = copy && !allRows;
-    const int changedTop = copyRowsOnly ? std::max(copy->to.top, 0) : 0;
-    const int changedBottom = copyRowsOnly ? std::min(copy->to.bottom, primary->Height()) : primary->Height();
+    // The copy's rows that show nothing new, and the changed rows the window
+    // does not show, are copied here.
+    if (copy) {
+        rows.CopyRows(std::max(copy->to.top, 0), std::min(changedTop, copy->to.bottom));
+        rows.CopyRows(std::max(changedBottom, copy->to.top), std::min(copy->to.bottom, primary->Height()));
+    }
     rows.CopyRows(changedTop, std::min(changedBottom, y0));
     rows.CopyRows(std::max(changedTop, y0 + h), changedBottom);
 
@@ -550,6 +560,31 @@ void DirectDrawDevice::PrimaryChanged(DDSurface* primary, const PrimaryCopy* cop
     HandOverRows(windows, window, VisibleRows(rows, layout, mTable16, x0, y0, w), rows, y0, w, h, changedTop,
                  changedBottom);
     ++presents;
+}
+
+void DirectDrawDevice::NarrowToNewRows(const DDSurface& shown, const DDSurface& behind, const PrimaryCopy* copy,
+                                       int& top, int& bottom) const
+{
+    if (top >= bottom || shown.BitCount() == 8)
+        return;
+    const int bytes = int(shown.BitCount() + 7) / 8;
+    const size_t rowBytes = size_t(shown.Width()) * size_t(bytes);
+    const bool wholeRows = copy && copy->to.left == 0 && copy->to.right == shown.Width();
+    auto same = [&](int r) {
+        const uint8_t* now = shown.mMemory.data() + size_t(r) * size_t(shown.Pitch());
+        if (copy && r >= copy->to.top && r < copy->to.bottom) {
+            if (!wholeRows)
+                return false;
+            now = copy->source->mMemory.data() +
+                  size_t(copy->from.top + r - copy->to.top) * size_t(copy->source->Pitch()) +
+                  size_t(copy->from.left) * size_t(bytes);
+        }
+        return std::memcmp(now, behind.mMemory.data() + size_t(r) * size_t(behind.Pitch()), rowBytes) == 0;
+    };
+    while (top < bottom && same(top))
+        ++top;
+    while (bottom > top && same(bottom - 1))
+        --bottom;
 }
 
 void DirectDrawDevice::KeepTable16(const DDPixelFormat& f)
@@ -584,7 +619,35 @@ DDSurface::DDSurface(DirectDrawDevice* device, const DDSurfaceDesc& desc) : mDev
     Touch();
 }
 
-void DDSurface::Touch() { mVersion = NewVersion(); }
+void DDSurface::Touch() { Changed(0, mDesc.height); }
+
+void DDSurface::Changed(int top, int bottom)
+{
+    mVersion = NewVersion();
+    DDSurface* front = ChainFront();
+    top = std::max(top, 0);
+    bottom = std::min(bottom, mDesc.height);
+    if (!front || top >= bottom)
+        return;
+    if (front->mPagesDifferTop >= front->mPagesDifferBottom) {
+        front->mPagesDifferTop = top;
+        front->mPagesDifferBottom = bottom;
+    } else {
+        front->mPagesDifferTop = std::min(front->mPagesDifferTop, top);
+        front->mPagesDifferBottom = std::max(front->mPagesDifferBottom, bottom);
+    }
+}
+
+DDSurface* DDSurface::ChainFront() { return mBackBuffer ? this : mFrontBuffer; }
+
+const DDSurface* DDSurface::ChainFront() const { return mBackBuffer ? this : mFrontBuffer; }
+
+void DDSurface::PagesDiffer(int& top, int& bottom) const
+{
+    const DDSurface* front = ChainFront();
+    top = front ? std::clamp(front->mPagesDifferTop, 0, mDesc.height) : 0;
+    bottom = front ? std::clamp(front->mPagesDifferBottom, top, mDesc.height) : mDesc.height;
+}
 
 uint8_t* DDSurface::Memory()
 {
@@ -653,6 +716,8 @@ int32_t DDSurface::Lock(const DDRect* rect, DDSurfaceDesc& desc, uint32_t flags)
     if (mLocks > 0)
         return DDERR_SURFACEBUSY;
     ++mLocks;
+    mLockTop = r.top;
+    mLockBottom = r.bottom;
     desc = mDesc;
     const int bytes = int(mDesc.pixelFormat.rgbBitCount + 7) / 8;
     desc.surface = mMemory.data() + size_t(r.top) * size_t(mDesc.pitch) + size_t(r.left) * size_t(bytes);
@@ -667,7 +732,7 @@ int32_t DDSurface::Unlock()
     if (mLocks <= 0)
         return DDERR_NOTLOCKED;
     --mLocks;
-    Touch();
+    Changed(mLockTop, mLockBottom);
     if (mLocks == 0 && IsPrimary())
         mDevice->PrimaryChanged(this);
     return DD_OK;
@@ -688,6 +753,8 @@ int32_t DDSurface::GetDC(TextTarget& target)
         return DDERR_CANTCREATEDC;
     mDevice->MakeWaitingCopy();
     ++mLocks;
+    mLockTop = 0;
+    mLockBottom = mDesc.height;
     mDCOut = true;
     target = TextTarget();
     target.pixels = mMemory.data();
@@ -750,7 +817,7 @@ int32_t DDSurface::Blt(const DDRect* dstIn, DDSurface* src, const DDRect* srcIn,
         if (dw > 0 && dh > 0 && dw == sw && dh == sh && !keyed && IsPrimary() && src != this) {
             // The present: the copy is made as the rows are handed to the window.
             const DirectDrawDevice::PrimaryCopy copy{src, s, dst};
-            Touch();
+            Changed(dst.top, dst.bottom);
             mDevice->PrimaryChanged(this, &copy);
             return DD_OK;
         }
@@ -762,7 +829,7 @@ int32_t DDSurface::Blt(const DDRect* dstIn, DDSurface* src, const DDRect* srcIn,
                 mDevice->mWaiting = DirectDrawDevice::PrimaryCopy{src, s, dst};
                 mDevice->mWaitingTarget.store(this, std::memory_order_release);
             }
-            Touch();
+            Changed(dst.top, dst.bottom);
             return DD_OK;
         }
         if (dw > 0 && dh > 0 && dw == sw && dh == sh && !keyed) {
@@ -798,7 +865,7 @@ int32_t DDSurface::Blt(const DDRect* dstIn, DDSurface* src, const DDRect* srcIn,
             }
         }
     }
-    Touch();
+    Changed(dst.top, dst.bottom);
     if (IsPrimary() && mLocks == 0)
         mDevice->PrimaryChanged(this);
     return DD_OK;
@@ -831,10 +898,20 @@ int32_t DDSurface::Flip(DDSurface* override, uint32_t flags)
         mDevice->MakeWaitingCopy();
     // The swap shows at the next refresh.
     mDevice->WaitForRefresh();
+    // Only rows where the pages differed can show anything new; a page from
+    // outside the chain may differ anywhere.
+    int top = 0, bottom = mDesc.height;
+    if (back == mBackBuffer)
+        PagesDiffer(top, bottom);
     std::swap(mMemory, back->mMemory);
-    Touch();
-    back->Touch();
-    mDevice->PrimaryChanged(this, waited ? &copy : nullptr, true);
+    mVersion = NewVersion();
+    back->mVersion = NewVersion();
+    mDevice->NarrowToNewRows(*this, *back, waited ? &copy : nullptr, top, bottom);
+    // The old page now behind differs from the one shown in those rows at
+    // most; the chain's own back buffer, when another page was shown, anywhere.
+    mPagesDifferTop = back == mBackBuffer ? top : 0;
+    mPagesDifferBottom = back == mBackBuffer ? bottom : INT32_MAX;
+    mDevice->PrimaryChanged(this, waited ? &copy : nullptr, top, bottom);
     return DD_OK;
 }
 

@@ -163,11 +163,23 @@ private:
     DDSurface(DirectDrawDevice* device, const DDSurfaceDesc& desc);
     ~DDSurface() = default;
     bool Inside(const DDRect& r) const;
+    // The pixels of rows [top, bottom) changed: a new version, and in a
+    // flipping chain rows where the pages may now differ.
+    void Changed(int top, int bottom);
+    // The rows [top, bottom) where the two pages of this surface's flipping
+    // chain may hold different pixels (all rows of a surface in no chain).
+    void PagesDiffer(int& top, int& bottom) const;
+    // The front page of the chain this surface belongs to (null: none).
+    DDSurface* ChainFront();
+    const DDSurface* ChainFront() const;
     DirectDrawDevice* mDevice;
     DDSurfaceDesc mDesc;
     std::vector<uint8_t> mMemory;
     std::atomic<int> mRefs{1};
     int mLocks = 0;
+    int mLockTop = 0, mLockBottom = 0; // the rows the lock covers
+    // Kept by a chain's front page: the rows where its pages may differ.
+    int mPagesDifferTop = 0, mPagesDifferBottom = INT32_MAX;
     bool mDCOut = false;
     bool mLost = false;
     bool mHasColorKey = false;
@@ -259,9 +271,14 @@ public:
     // visible rows are handed over, so each copied row is read back while it
     // is still in cache; only the copy's rows changed then, and only they are
     // handed over (the window system keeps the frame it was given before).
-    // Without allRows only the copy's rows changed (a copy into the primary);
-    // a flip, which exchanges whole buffers, may change every row.
-    void PrimaryChanged(DDSurface* primary, const PrimaryCopy* copy = nullptr, bool allRows = false);
+    // Only the copy's rows changed then (a copy into the primary); without
+    // one, any row may have.
+    void PrimaryChanged(DDSurface* primary, const PrimaryCopy* copy = nullptr);
+    // The same where only rows [changedTop, changedBottom) may differ from
+    // what the window was last given (a flip, which exchanges whole pages):
+    // only they are handed over, and the copy's rows outside them are made
+    // into the primary without being handed over.
+    void PrimaryChanged(DDSurface* primary, const PrimaryCopy* copy, int changedTop, int changedBottom);
     // A plain copy onto the back buffer of a flipping primary waits: the flip
     // after it makes the copy into the primary as it hands the rows to the
     // window, so the full-screen present passes over the frame once. Anything
@@ -293,6 +310,13 @@ private:
     // Makes mTable16 for the layout when it was made for another one (or not
     // yet).
     void KeepTable16(const DDPixelFormat& f);
+    // Rows [top, bottom) of a page just shown, narrowed from both ends to the
+    // rows that show something new: a row whose pixels (those the copy
+    // brings where it spans the width, else the page's own) equal those of
+    // the page shown before (now behind) shows nothing new. A paletted page
+    // is not narrowed: its palette may have changed.
+    void NarrowToNewRows(const DDSurface& shown, const DDSurface& behind, const PrimaryCopy* copy, int& top,
+                         int& bottom) const;
     uint32_t mTable16Masks[3] = {0, 0, 0};
 };
 

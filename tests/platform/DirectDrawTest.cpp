@@ -1,4 +1,5 @@
 #include "platform/NullPlatform.h"
+#include "platform/Platform.h"
 #include "platform/ddraw/DirectDraw.h"
 
 #include <cstring>
@@ -427,6 +428,129 @@ TEST_F(DirectDrawStandIn, FullScreenCopyAndFlipShowWhatTheCopyHeld)
             source->Release();
         back->Release();
         primary->Release();
+    }
+}
+
+// A window system that notes the rows each present hands over.
+class RowsNoted : public NullWindowSystem {
+public:
+    void PresentRows(WindowHandle w, int width, int height, int first, int last, const RowFill& fill) override
+    {
+        handed.push_back({first, last});
+        NullWindowSystem::PresentRows(w, width, height, first, last, fill);
+    }
+    std::vector<std::pair<int, int>> handed;
+};
+
+// A flip hands the window only the rows that show something new, whatever
+// wrote into either page in between: after every flip the window's frame
+// is the primary's pixels, and a flip that shows what was shown before
+// hands over no row. Between the flips the full-screen present's copies of
+// bands (each the rows drawn now and those drawn the time before, as the
+// display interface makes them), whole copies of an unchanged frame, and
+// other writers meet the pages.
+TEST_F(DirectDrawStandIn, FlipHandsOverOnlyTheRowsThatShowSomethingNew)
+{
+    struct Step {
+        const char* name;
+        // 0 a band copied (rows [top, bottom) of the frame drawn anew), 1 the
+        // whole frame copied though nothing was drawn, 2 a fill of the back
+        // buffer, 3 a lock of the back buffer written, 4 the back buffer
+        // written through Memory (the 3D device), 5 a fill of the primary,
+        // 6 nothing.
+        int kind;
+        int top, bottom;
+        // The rows the flip is to hand over; -1: not checked.
+        int wantTop, wantBottom;
+    } steps[] = {
+        {"first frame", 1, 0, 600, -1, -1},
+        {"the same again", 1, 0, 600, 0, 0},
+        {"a band", 0, 100, 140, 100, 140},
+        {"the next band", 0, 120, 150, 120, 150},
+        {"a band apart", 0, 400, 420, 400, 420},
+        {"nothing drawn", 1, 0, 600, 0, 0},
+        {"back filled", 2, 500, 520, -1, -1},
+        {"repaired", 1, 0, 600, -1, -1},
+        {"back locked", 3, 30, 33, -1, -1},
+        {"repaired", 1, 0, 600, -1, -1},
+        {"back drawn by the 3D device", 4, 250, 260, -1, -1},
+        {"repaired", 1, 0, 600, -1, -1},
+        {"primary filled", 5, 300, 310, -1, -1},
+        {"a band", 0, 10, 20, -1, -1},
+        {"a band", 0, 10, 20, -1, -1},
+        {"nothing at all", 6, 0, 0, -1, -1},
+        {"nothing at all", 6, 0, 0, -1, -1},
+        {"the same again", 1, 0, 600, -1, -1},
+        {"the same again", 1, 0, 600, 0, 0},
+    };
+    for (uint32_t bits : {32u, 16u}) {
+        SCOPED_TRACE(std::to_string(bits) + " bits");
+        DirectDrawDevice::Get().Reset();
+        DirectDrawDevice::Get().config.bitDepth = int(bits);
+        RowsNoted noted;
+        WindowSystem* was = plat::Get().windows;
+        plat::Get().windows = &noted;
+        DDSurface* back = nullptr;
+        DDSurface* primary = FlippingPrimary(bits, back);
+        ASSERT_TRUE(primary && back);
+        DDSurface* frame = Offscreen(800, 600, bits);
+        const int bytes = int(bits) / 8;
+        Paint(frame, 0x11);
+        uint32_t salt = 0x20;
+        int lastTop = 0, lastBottom = 0;
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            const DDRect whole{0, 0, 800, 600};
+            DDRect band = whole;
+            const DDRect rows{0, step.top, 800, step.bottom};
+            if (step.kind == 0) {
+                // What the frame drew now, copied with the rows drawn last time.
+                Fill(frame, rows, 0x010101u * ++salt);
+                band = lastTop < lastBottom ? DDRect{0, std::min(step.top, lastTop), 800, std::max(step.bottom, lastBottom)}
+                                            : rows;
+                lastTop = step.top;
+                lastBottom = step.bottom;
+            } else if (step.kind == 1) {
+                lastTop = lastBottom = 0;
+            } else if (step.kind == 2) {
+                Fill(back, rows, 0x00FF00u + ++salt);
+            } else if (step.kind == 3) {
+                DDSurfaceDesc locked;
+                ASSERT_EQ(back->Lock(&rows, locked, DDLOCK_WAIT), DD_OK);
+                for (int y = 0; y < rows.Height(); ++y)
+                    std::memset(static_cast<uint8_t*>(locked.surface) + size_t(y) * size_t(locked.pitch), int(++salt),
+                                size_t(800 * bytes));
+                ASSERT_EQ(back->Unlock(), DD_OK);
+            } else if (step.kind == 4) {
+                std::memset(back->Memory() + size_t(step.top) * size_t(back->Pitch()), int(++salt),
+                            size_t(back->Pitch()) * size_t(step.bottom - step.top));
+                back->Touch();
+            } else if (step.kind == 5) {
+                Fill(primary, rows, 0xFF0000u + ++salt);
+            }
+            if (step.kind <= 1)
+                ASSERT_EQ(back->Blt(&band, frame, &band, DDBLT_WAIT, nullptr), DD_OK);
+            noted.handed.clear();
+            ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+            ASSERT_EQ(noted.handed.size(), 1u);
+            if (step.wantTop >= 0) {
+                const int handed = noted.handed[0].second - noted.handed[0].first;
+                EXPECT_EQ(handed > 0 ? noted.handed[0].first : step.wantTop, step.wantTop);
+                EXPECT_EQ(handed > 0 ? noted.handed[0].second : step.wantBottom, step.wantBottom);
+            }
+            int fw = 0, fh = 0;
+            const std::vector<uint32_t> shown = noted.LastFrame(fw, fh);
+            ASSERT_EQ(fw, 800);
+            ASSERT_EQ(fh, 600);
+            for (int y = 0; y < fh; ++y)
+                for (int x = 0; x < fw; ++x)
+                    ASSERT_EQ(shown[size_t(y) * size_t(fw) + size_t(x)], primary->PixelARGB(x, y) | 0xFF000000u)
+                        << "x " << x << " y " << y;
+        }
+        frame->Release();
+        back->Release();
+        primary->Release();
+        plat::Get().windows = was;
     }
 }
 
