@@ -309,6 +309,7 @@ void DirectDrawDevice::Reset()
     blts = 0;
     lastBltSource = lastBltDest = DDRect();
     lastBltFlags = 0;
+    mHandedPart = HandedPart();
 }
 
 DDPixelFormat DirectDrawDevice::DesktopFormat() const
@@ -525,13 +526,13 @@ void HandOverRows(WindowSystem* windows, WindowHandle window, const VisibleRows&
 void DirectDrawDevice::PrimaryChanged(DDSurface* primary, const PrimaryCopy* copy)
 {
     if (copy)
-        PrimaryChanged(primary, copy, std::max(copy->to.top, 0), std::min(copy->to.bottom, primary->Height()));
+        PrimaryChanged(primary, copy, std::max(copy->to.top, 0), std::min(copy->to.bottom, primary->Height()), true);
     else
         PrimaryChanged(primary, nullptr, 0, primary->Height());
 }
 
 void DirectDrawDevice::PrimaryChanged(DDSurface* primary, const PrimaryCopy* copy, int changedTop,
-                                      int changedBottom)
+                                      int changedBottom, bool narrowCopy)
 {
     const int bytes = int(primary->mDesc.pixelFormat.rgbBitCount + 7) / 8;
     const PrimaryRows rows(primary->mMemory.data(), primary->Pitch(), bytes,
@@ -543,8 +544,14 @@ void DirectDrawDevice::PrimaryChanged(DDSurface* primary, const PrimaryCopy* cop
         !VisiblePart(windows, window, (cooperativeLevel & DDSCL_EXCLUSIVE) != 0, primary->Width(), primary->Height(),
                      x0, y0, w, h)) {
         rows.CopyRows(0, primary->Height());
+        mHandedPart = HandedPart();
         return;
     }
+    // The window holds the primary's pixels of the part it was last given.
+    const HandedPart part{window, x0, y0, w, h};
+    if (narrowCopy && copy && part == mHandedPart)
+        NarrowToNewRows(*primary, *primary, copy, changedTop, changedBottom);
+    mHandedPart = part;
     // The copy's rows that show nothing new, and the changed rows the window
     // does not show, are copied here.
     if (copy) {
@@ -569,17 +576,22 @@ void DirectDrawDevice::NarrowToNewRows(const DDSurface& shown, const DDSurface& 
         return;
     const int bytes = int(shown.BitCount() + 7) / 8;
     const size_t rowBytes = size_t(shown.Width()) * size_t(bytes);
-    const bool wholeRows = copy && copy->to.left == 0 && copy->to.right == shown.Width();
     auto same = [&](int r) {
         const uint8_t* now = shown.mMemory.data() + size_t(r) * size_t(shown.Pitch());
-        if (copy && r >= copy->to.top && r < copy->to.bottom) {
-            if (!wholeRows)
-                return false;
-            now = copy->source->mMemory.data() +
-                  size_t(copy->from.top + r - copy->to.top) * size_t(copy->source->Pitch()) +
-                  size_t(copy->from.left) * size_t(bytes);
-        }
-        return std::memcmp(now, behind.mMemory.data() + size_t(r) * size_t(behind.Pitch()), rowBytes) == 0;
+        const uint8_t* was = behind.mMemory.data() + size_t(r) * size_t(behind.Pitch());
+        if (!copy || r < copy->to.top || r >= copy->to.bottom)
+            return std::memcmp(now, was, rowBytes) == 0;
+        // The copy's columns take the source's pixels; the rest of the row
+        // is the page's own.
+        const size_t left = size_t(copy->to.left) * size_t(bytes);
+        const size_t width = size_t(copy->to.right - copy->to.left) * size_t(bytes);
+        const uint8_t* brought = copy->source->mMemory.data() +
+                                 size_t(copy->from.top + r - copy->to.top) * size_t(copy->source->Pitch()) +
+                                 size_t(copy->from.left) * size_t(bytes);
+        if (std::memcmp(brought, was + left, width) != 0)
+            return false;
+        return &shown == &behind || (std::memcmp(now, was, left) == 0 &&
+                                     std::memcmp(now + left + width, was + left + width, rowBytes - left - width) == 0);
     };
     while (top < bottom && same(top))
         ++top;

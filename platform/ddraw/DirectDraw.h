@@ -277,8 +277,13 @@ public:
     // The same where only rows [changedTop, changedBottom) may differ from
     // what the window was last given (a flip, which exchanges whole pages):
     // only they are handed over, and the copy's rows outside them are made
-    // into the primary without being handed over.
-    void PrimaryChanged(DDSurface* primary, const PrimaryCopy* copy, int changedTop, int changedBottom);
+    // into the primary without being handed over. With narrowCopy those rows
+    // are narrowed further to the rows where the copy changes the primary,
+    // while the window shows the same part of the primary as at the last
+    // hand-over (the windowed present: a copy of the whole frame, or of the
+    // rows drawn anew, whose pixels the window often has already).
+    void PrimaryChanged(DDSurface* primary, const PrimaryCopy* copy, int changedTop, int changedBottom,
+                        bool narrowCopy = false);
     // A plain copy onto the back buffer of a flipping primary waits: the flip
     // after it makes the copy into the primary as it hands the rows to the
     // window, so the full-screen present passes over the frame once. Anything
@@ -311,13 +316,25 @@ private:
     // yet).
     void KeepTable16(const DDPixelFormat& f);
     // Rows [top, bottom) of a page just shown, narrowed from both ends to the
-    // rows that show something new: a row whose pixels (those the copy
-    // brings where it spans the width, else the page's own) equal those of
-    // the page shown before (now behind) shows nothing new. A paletted page
-    // is not narrowed: its palette may have changed.
+    // rows that show something new: a row whose pixels (in the copy's
+    // columns those the copy brings, elsewhere the page's own) equal those of
+    // the page shown before (now behind; the same page for a copy onto the
+    // primary) shows nothing new. A paletted page is not narrowed: its
+    // palette may have changed.
     void NarrowToNewRows(const DDSurface& shown, const DDSurface& behind, const PrimaryCopy* copy, int& top,
                          int& bottom) const;
     uint32_t mTable16Masks[3] = {0, 0, 0};
+    // The part of the primary the window was given at the last hand-over (a
+    // default one: the window may hold anything).
+    struct HandedPart {
+        WindowHandle window = 0;
+        int x0 = 0, y0 = 0, w = 0, h = 0;
+        bool operator==(const HandedPart& o) const
+        {
+            return window == o.window && x0 == o.x0 && y0 == o.y0 && w == o.w && h == o.h;
+        }
+    };
+    HandedPart mHandedPart;
 };
 
 // A DirectDraw object (both interface versions are this one object).

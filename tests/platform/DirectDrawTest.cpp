@@ -554,6 +554,97 @@ TEST_F(DirectDrawStandIn, FlipHandsOverOnlyTheRowsThatShowSomethingNew)
     }
 }
 
+// The windowed present copies the frame (or the rows drawn anew) onto the
+// primary; only the rows where the copy changes the primary are handed to the
+// window, and after every present the window's frame is the primary's part
+// under the window. A window moved or resized gets the copy's rows whole, as
+// it may hold the pixels of another part; a fill of the primary in between
+// is handed over by itself and replaced by the next copy.
+TEST_F(DirectDrawStandIn, AWindowedCopyHandsOverOnlyTheRowsItChanges)
+{
+    struct Step {
+        const char* name;
+        // The rows drawn anew into the frame ([0, 0): none), the rows copied
+        // onto the primary and the column the copy goes to.
+        int drawTop, drawBottom, copyTop, copyBottom, copyX;
+        // Where the window's client area is (the copy's rows start at its
+        // top), and its size.
+        int x, y, w, h;
+        // 1: the primary's rows [fillTop, fillBottom) of the window are
+        // filled first.
+        int fill, fillTop, fillBottom;
+        // The rows the copy is to hand over; -1: not checked.
+        int wantTop, wantBottom;
+    } steps[] = {
+        {"first frame", 0, 0, 0, 600, 20, 20, 10, 800, 600, 0, 0, 0, -1, -1},
+        {"the same again", 0, 0, 0, 600, 20, 20, 10, 800, 600, 0, 0, 0, 0, 0},
+        {"a band drawn, the frame copied", 100, 140, 0, 600, 20, 20, 10, 800, 600, 0, 0, 0, 100, 140},
+        {"a band drawn and copied with its margin", 300, 320, 290, 330, 20, 20, 10, 800, 600, 0, 0, 0, 300, 320},
+        {"a band copied, nothing drawn", 0, 0, 200, 260, 20, 20, 10, 800, 600, 0, 0, 0, 0, 0},
+        {"copied where the window goes next", 0, 0, 0, 600, 36, 20, 10, 800, 600, 0, 0, 0, -1, -1},
+        {"the window moved there", 0, 0, 0, 600, 36, 36, 10, 800, 600, 0, 0, 0, 0, 600},
+        {"the same again", 0, 0, 0, 600, 36, 36, 10, 800, 600, 0, 0, 0, 0, 0},
+        {"the primary filled in the window", 0, 0, 0, 600, 36, 36, 10, 800, 600, 1, 60, 70, 60, 70},
+        {"the window made smaller", 0, 0, 0, 600, 36, 36, 10, 800, 500, 0, 0, 0, 0, 500},
+        {"a band drawn below the window", 550, 560, 0, 600, 36, 36, 10, 800, 500, 0, 0, 0, 0, 0},
+        {"a band drawn in it", 400, 405, 0, 600, 36, 36, 10, 800, 500, 0, 0, 0, 400, 405},
+    };
+    for (uint32_t bits : {32u, 16u}) {
+        SCOPED_TRACE(std::to_string(bits) + " bits");
+        DirectDrawDevice::Get().Reset();
+        DirectDrawDevice::Get().config.bitDepth = int(bits);
+        RowsNoted noted;
+        WindowSystem* was = plat::Get().windows;
+        plat::Get().windows = &noted;
+        WindowDesc wd;
+        wd.width = 800;
+        wd.height = 600;
+        const WindowHandle w = noted.Create(wd);
+        ASSERT_EQ(dd->SetCooperativeLevel(w, DDSCL_NORMAL), DD_OK);
+        DDSurfaceDesc d;
+        d.flags = DDSD_CAPS;
+        d.caps = DDSCAPS_PRIMARYSURFACE;
+        DDSurface* primary = nullptr;
+        ASSERT_EQ(dd->CreateSurface(d, &primary), DD_OK);
+        DDSurface* frame = Offscreen(800, 600, bits);
+        Paint(frame, 0x11);
+        uint32_t salt = 0x20;
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            noted.clientOriginX = step.x;
+            noted.clientOriginY = step.y;
+            noted.SetClientSize(w, step.w, step.h);
+            if (step.fill)
+                Fill(primary, {step.x, step.y + step.fillTop, step.x + 800, step.y + step.fillBottom},
+                     0xFF0000u + ++salt);
+            if (step.drawTop < step.drawBottom)
+                Fill(frame, {0, step.drawTop, 800, step.drawBottom}, 0x010101u * ++salt);
+            const DDRect from{0, step.copyTop, 800, step.copyBottom};
+            const DDRect to{step.copyX, step.y + step.copyTop, step.copyX + 800, step.y + step.copyBottom};
+            noted.handed.clear();
+            ASSERT_EQ(primary->Blt(&to, frame, &from, DDBLT_WAIT, nullptr), DD_OK);
+            ASSERT_EQ(noted.handed.size(), 1u);
+            if (step.wantTop >= 0) {
+                const int handed = noted.handed[0].second - noted.handed[0].first;
+                EXPECT_EQ(handed > 0 ? noted.handed[0].first : step.wantTop, step.wantTop);
+                EXPECT_EQ(handed > 0 ? noted.handed[0].second : step.wantBottom, step.wantBottom);
+            }
+            int fw = 0, fh = 0;
+            const std::vector<uint32_t> shown = noted.LastFrame(fw, fh);
+            ASSERT_EQ(fw, step.w);
+            ASSERT_EQ(fh, step.h);
+            for (int y = 0; y < fh; ++y)
+                for (int x = 0; x < fw; ++x)
+                    ASSERT_EQ(shown[size_t(y) * size_t(fw) + size_t(x)],
+                              primary->PixelARGB(step.x + x, step.y + y) | 0xFF000000u)
+                        << "x " << x << " y " << y;
+        }
+        frame->Release();
+        primary->Release();
+        plat::Get().windows = was;
+    }
+}
+
 // A surface is opaque when its format has no alpha, or when every pixel's
 // alpha is 255; the answer follows changes of the pixels.
 TEST_F(DirectDrawStandIn, OpaqueFollowsTheAlphaOfEveryPixel)
