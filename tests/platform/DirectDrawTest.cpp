@@ -440,6 +440,30 @@ public:
         NullWindowSystem::PresentRows(w, width, height, first, last, fill);
     }
     std::vector<std::pair<int, int>> handed;
+
+    // One present handed over rows [wantTop, wantBottom), or nothing
+    // (wantTop -1: any rows).
+    void ExpectHanded(int wantTop, int wantBottom) const
+    {
+        ASSERT_EQ(handed.size(), 1u);
+        if (wantTop < 0)
+            return;
+        const int rows = handed[0].second - handed[0].first;
+        EXPECT_EQ(rows > 0 ? handed[0].first : wantTop, wantTop);
+        EXPECT_EQ(rows > 0 ? handed[0].second : wantBottom, wantBottom);
+    }
+    // The window's frame is w x h pixels of the primary from (x, y).
+    void ExpectFrameIs(DDSurface* primary, int x0, int y0, int w, int h)
+    {
+        int fw = 0, fh = 0;
+        const std::vector<uint32_t> shown = LastFrame(fw, fh);
+        ASSERT_EQ(fw, w);
+        ASSERT_EQ(fh, h);
+        for (int y = 0; y < fh; ++y)
+            for (int x = 0; x < fw; ++x)
+                ASSERT_EQ(shown[size_t(y) * size_t(fw) + size_t(x)], primary->PixelARGB(x0 + x, y0 + y) | 0xFF000000u)
+                    << "x " << x << " y " << y;
+    }
 };
 
 // A flip hands the window only the rows that show something new, whatever
@@ -532,20 +556,8 @@ TEST_F(DirectDrawStandIn, FlipHandsOverOnlyTheRowsThatShowSomethingNew)
                 ASSERT_EQ(back->Blt(&band, frame, &band, DDBLT_WAIT, nullptr), DD_OK);
             noted.handed.clear();
             ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
-            ASSERT_EQ(noted.handed.size(), 1u);
-            if (step.wantTop >= 0) {
-                const int handed = noted.handed[0].second - noted.handed[0].first;
-                EXPECT_EQ(handed > 0 ? noted.handed[0].first : step.wantTop, step.wantTop);
-                EXPECT_EQ(handed > 0 ? noted.handed[0].second : step.wantBottom, step.wantBottom);
-            }
-            int fw = 0, fh = 0;
-            const std::vector<uint32_t> shown = noted.LastFrame(fw, fh);
-            ASSERT_EQ(fw, 800);
-            ASSERT_EQ(fh, 600);
-            for (int y = 0; y < fh; ++y)
-                for (int x = 0; x < fw; ++x)
-                    ASSERT_EQ(shown[size_t(y) * size_t(fw) + size_t(x)], primary->PixelARGB(x, y) | 0xFF000000u)
-                        << "x " << x << " y " << y;
+            noted.ExpectHanded(step.wantTop, step.wantBottom);
+            noted.ExpectFrameIs(primary, 0, 0, 800, 600);
         }
         frame->Release();
         back->Release();
@@ -623,21 +635,8 @@ TEST_F(DirectDrawStandIn, AWindowedCopyHandsOverOnlyTheRowsItChanges)
             const DDRect to{step.copyX, step.y + step.copyTop, step.copyX + 800, step.y + step.copyBottom};
             noted.handed.clear();
             ASSERT_EQ(primary->Blt(&to, frame, &from, DDBLT_WAIT, nullptr), DD_OK);
-            ASSERT_EQ(noted.handed.size(), 1u);
-            if (step.wantTop >= 0) {
-                const int handed = noted.handed[0].second - noted.handed[0].first;
-                EXPECT_EQ(handed > 0 ? noted.handed[0].first : step.wantTop, step.wantTop);
-                EXPECT_EQ(handed > 0 ? noted.handed[0].second : step.wantBottom, step.wantBottom);
-            }
-            int fw = 0, fh = 0;
-            const std::vector<uint32_t> shown = noted.LastFrame(fw, fh);
-            ASSERT_EQ(fw, step.w);
-            ASSERT_EQ(fh, step.h);
-            for (int y = 0; y < fh; ++y)
-                for (int x = 0; x < fw; ++x)
-                    ASSERT_EQ(shown[size_t(y) * size_t(fw) + size_t(x)],
-                              primary->PixelARGB(step.x + x, step.y + y) | 0xFF000000u)
-                        << "x " << x << " y " << y;
+            noted.ExpectHanded(step.wantTop, step.wantBottom);
+            noted.ExpectFrameIs(primary, step.x, step.y, step.w, step.h);
         }
         frame->Release();
         primary->Release();
