@@ -553,8 +553,9 @@ void DirectDrawDevice::PrimaryChanged(DDSurface* primary, const PrimaryCopy* cop
         NarrowToNewRows(*primary, *primary, copy, changedTop, changedBottom);
     mHandedPart = part;
     // The copy's rows that show nothing new, and the changed rows the window
-    // does not show, are copied here.
-    if (copy) {
+    // does not show, are copied here; rows the copy was found not to change
+    // need no copy.
+    if (copy && !narrowCopy) {
         rows.CopyRows(std::max(copy->to.top, 0), std::min(changedTop, copy->to.bottom));
         rows.CopyRows(std::max(changedBottom, copy->to.top), std::min(copy->to.bottom, primary->Height()));
     }

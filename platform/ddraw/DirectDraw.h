@@ -281,7 +281,8 @@ public:
     // are narrowed further to the rows where the copy changes the primary,
     // while the window shows the same part of the primary as at the last
     // hand-over (the windowed present: a copy of the whole frame, or of the
-    // rows drawn anew, whose pixels the window often has already).
+    // rows drawn anew, whose pixels the window often has already); the rows
+    // left out hold the copy's pixels already and are not copied.
     void PrimaryChanged(DDSurface* primary, const PrimaryCopy* copy, int changedTop, int changedBottom,
                         bool narrowCopy = false);
     // A plain copy onto the back buffer of a flipping primary waits: the flip
