@@ -466,6 +466,19 @@ public:
     }
 };
 
+// Puts a window system in place of the platform's for a scope: a failed
+// assertion that leaves the test early leaves no pointer to it behind.
+class WindowsInPlace {
+public:
+    explicit WindowsInPlace(WindowSystem* windows) : mWas(plat::Get().windows) { plat::Get().windows = windows; }
+    ~WindowsInPlace() { plat::Get().windows = mWas; }
+    WindowsInPlace(const WindowsInPlace&) = delete;
+    WindowsInPlace& operator=(const WindowsInPlace&) = delete;
+
+private:
+    WindowSystem* mWas;
+};
+
 // A flip hands the window only the rows that show something new, whatever
 // wrote into either page in between: after every flip the window's frame
 // is the primary's pixels, and a flip that shows what was shown before
@@ -512,8 +525,7 @@ TEST_F(DirectDrawStandIn, FlipHandsOverOnlyTheRowsThatShowSomethingNew)
         DirectDrawDevice::Get().Reset();
         DirectDrawDevice::Get().config.bitDepth = int(bits);
         RowsNoted noted;
-        WindowSystem* was = plat::Get().windows;
-        plat::Get().windows = &noted;
+        const WindowsInPlace inPlace(&noted);
         DDSurface* back = nullptr;
         DDSurface* primary = FlippingPrimary(bits, back);
         ASSERT_TRUE(primary && back);
@@ -562,7 +574,6 @@ TEST_F(DirectDrawStandIn, FlipHandsOverOnlyTheRowsThatShowSomethingNew)
         frame->Release();
         back->Release();
         primary->Release();
-        plat::Get().windows = was;
     }
 }
 
@@ -606,8 +617,7 @@ TEST_F(DirectDrawStandIn, AWindowedCopyHandsOverOnlyTheRowsItChanges)
         DirectDrawDevice::Get().Reset();
         DirectDrawDevice::Get().config.bitDepth = int(bits);
         RowsNoted noted;
-        WindowSystem* was = plat::Get().windows;
-        plat::Get().windows = &noted;
+        const WindowsInPlace inPlace(&noted);
         WindowDesc wd;
         wd.width = 800;
         wd.height = 600;
@@ -640,7 +650,6 @@ TEST_F(DirectDrawStandIn, AWindowedCopyHandsOverOnlyTheRowsItChanges)
         }
         frame->Release();
         primary->Release();
-        plat::Get().windows = was;
     }
 }
 
