@@ -34,6 +34,13 @@ inline int32_t RampGain(int32_t from, int32_t to, uint32_t left)
     return to + int32_t(int64_t(from - to) * left / Mixer::kGainRampFrames);
 }
 
+inline int32_t Sample16(const uint8_t* at)
+{
+    int16_t s;
+    std::memcpy(&s, at, 2);
+    return s;
+}
+
 inline int32_t SampleAt(const uint8_t* bytes, uint32_t frame, uint32_t block, uint32_t channel, uint16_t bits)
 {
     if (bits == 8)
@@ -241,7 +248,44 @@ void Mixer::MixVoice(Voice& v, int32_t* acc, size_t frames)
     // (with the next one to blend with) and waits there, playing nothing.
     const uint32_t ready = d.ReadyFrames();
     const bool filling = ready < count;
+    // Positions below this read frame i and i + 1 of the ready part, with no
+    // end, wrap or wait to look for.
+    const uint32_t readable = filling ? ready : count;
+    const uint64_t straightEnd = readable > 1 ? uint64_t(readable - 1) << 32 : 0;
     for (size_t f = 0; f < frames; ++f) {
+        if (v.position < straightEnd && v.rampLeft == 0 && d.bits == 16) {
+            // A run of such frames at steady gains, as the steps below
+            // would mix them.
+            size_t run = frames - f;
+            if (v.step != 0)
+                run = size_t(std::min<uint64_t>(run, (straightEnd - v.position - 1) / v.step + 1));
+            const int32_t gainLeft = v.gainLeft, gainRight = v.gainRight;
+            int32_t* out = acc + 2 * f;
+            uint64_t position = v.position;
+            if (v.step == uint64_t(1) << 32 && uint32_t(position) == 0) {
+                // At the device's rate on whole frames: no blend.
+                const uint8_t* here = bytes + size_t(position >> 32) * block;
+                const size_t right = stereo ? 2 : 0;
+                for (size_t k = 0; k < run; ++k, out += 2, here += block) {
+                    out[0] += int32_t((int64_t(Sample16(here)) * gainLeft) >> 16);
+                    out[1] += int32_t((int64_t(Sample16(here + right)) * gainRight) >> 16);
+                }
+                position += uint64_t(run) << 32;
+            } else {
+                for (size_t k = 0; k < run; ++k, out += 2, position += v.step) {
+                    const uint32_t i = uint32_t(position >> 32);
+                    const int32_t frac = int32_t((position >> 16) & 0xFFFF);
+                    const uint8_t* here = bytes + size_t(i) * block;
+                    const int32_t left = Lerp(Sample16(here), Sample16(here + block), frac);
+                    const int32_t right = stereo ? Lerp(Sample16(here + 2), Sample16(here + block + 2), frac) : left;
+                    out[0] += int32_t((int64_t(left) * gainLeft) >> 16);
+                    out[1] += int32_t((int64_t(right) * gainRight) >> 16);
+                }
+            }
+            v.position = position;
+            f += run - 1;
+            continue;
+        }
         if (v.position >= end) {
             if (!v.loop || count == 0) {
                 v.playing = false;
