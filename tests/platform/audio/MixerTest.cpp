@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <future>
 #include <thread>
@@ -155,6 +157,80 @@ TEST(Mixer, GainChangesOfAPlayingVoiceRampLinearly)
     m.SetGains(v, 0.25f, 0.25f);
     m.Start(v, false);
     EXPECT_EQ(Mix(m, 1), (std::vector<int16_t>{4096, 4096}));
+}
+
+// Long buffers mix as the frame-by-frame rule gives them, cut into calls of
+// every size (runs that end at a call's end, at the memory's end, at the last
+// ready frame): frame i and i + 1 blended by the position's fraction (the
+// next of the last frame is the first of a looping voice, else itself),
+// times the gain in 16.16, summed and clipped; a voice waits at the last
+// ready frame of memory still being filled.
+TEST(Mixer, LongBuffersMixAsFrameByFrame)
+{
+    struct Case {
+        const char* what;
+        uint16_t channels;
+        uint32_t rate;
+        bool loop;
+        float left, right;
+        uint32_t ready; // frames ready of 1000 (1000: all)
+    } cases[] = {
+        {"mono at the output rate, looping", 1, Mixer::kOutputRate, true, 1.0f, 0.5f, 1000},
+        {"stereo at the output rate, to the end", 2, Mixer::kOutputRate, false, 0.75f, 3.0f, 1000},
+        {"mono resampled, looping", 1, Mixer::kOutputRate * 3 / 4, true, 1.0f, 1.0f, 1000},
+        {"stereo resampled up, to the end", 2, Mixer::kOutputRate + 1234, false, 2.0f, 0.25f, 1000},
+        {"stereo still being filled", 2, Mixer::kOutputRate, false, 1.0f, 1.0f, 640},
+        {"mono resampled, still being filled", 1, 30000, true, 1.0f, 1.0f, 333},
+    };
+    const size_t calls[] = {1, 7, 300, 1000, 64, 2, 511, 33, 1200, 5};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint32_t frames = 1000;
+        std::vector<int16_t> samples(frames * c.channels);
+        uint32_t seed = 12345;
+        for (int16_t& sample : samples) {
+            seed = seed * 1103515245u + 12345u;
+            sample = int16_t(seed >> 16);
+        }
+        auto data = std::make_shared<SampleData>(uint32_t(samples.size() * 2), c.channels, 16);
+        std::memcpy(data->bytes.data(), samples.data(), data->bytes.size());
+        data->SetReadyFrames(c.ready);
+        Mixer m;
+        auto v = m.CreateVoice(data, c.rate);
+        m.SetGains(v, c.left, c.right);
+        m.Start(v, c.loop);
+
+        const uint64_t step = (uint64_t(c.rate) << 32) / Mixer::kOutputRate;
+        const uint64_t end = uint64_t(frames) << 32;
+        const int64_t gains[2] = {std::lround(c.left * 65536.0f), std::lround(c.right * 65536.0f)};
+        uint64_t position = 0;
+        bool playing = true;
+        for (size_t n : calls) {
+            std::vector<int16_t> expected(n * 2, 0);
+            for (size_t f = 0; f < n && playing; ++f) {
+                if (position >= end) {
+                    if (!c.loop) {
+                        playing = false;
+                        break;
+                    }
+                    position %= end;
+                }
+                const uint32_t i = uint32_t(position >> 32);
+                if (c.ready < frames && i + 1 >= c.ready)
+                    break;
+                const int64_t frac = int64_t((position >> 16) & 0xFFFF);
+                const uint32_t next = i + 1 < frames ? i + 1 : (c.loop ? 0 : i);
+                for (int side = 0; side < 2; ++side) {
+                    const int channel = c.channels == 2 ? side : 0;
+                    const int64_t a = samples[i * c.channels + channel], b = samples[next * c.channels + channel];
+                    const int64_t value = a + ((b - a) * frac >> 16);
+                    expected[2 * f + side] = int16_t(std::clamp<int64_t>(value * gains[side] >> 16, -32768, 32767));
+                }
+                position += step;
+            }
+            ASSERT_EQ(Mix(m, n), expected) << "a call of " << n << " frames";
+        }
+    }
 }
 
 namespace {
