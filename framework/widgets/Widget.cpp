@@ -13,6 +13,7 @@ void Widget::SetVisible(bool visible)
     if (mVisible == visible)
         return;
     mVisible = visible;
+    WakeRestingWalks();
     if (visible)
         MarkDirty();
     else
@@ -89,6 +90,7 @@ void Widget::Resize(int x, int y, int width, int height)
 {
     if (mX == x && mY == y && mWidth == width && mHeight == height)
         return;
+    WakeRestingWalks();
     MarkDirtyOverlapping(); // the area it leaves
     mX = x;
     mY = y;

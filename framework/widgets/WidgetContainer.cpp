@@ -17,8 +17,13 @@ namespace {
 uint64_t gChildListChanges = 1;
 // The update walks running, nested ones counted too.
 int gUpdateWalks = 0;
+// The update walks running below a hidden widget: nothing there is drawn.
+int gHiddenWalks = 0;
 
 } // namespace
+
+// Starts above every note's 0 (not at rest).
+std::atomic<uint64_t> WidgetContainer::sRestChanges{1};
 
 WidgetContainer::WidgetContainer() : mUpdateIterator(mWidgets.end()) {}
 
@@ -60,6 +65,7 @@ void WidgetContainer::InsertWidgetHelper(WidgetList::iterator pos, Widget* widge
     while (pos != mWidgets.end() && (*pos)->mZOrder < z)
         ++pos;
     ++gChildListChanges;
+    WakeRestingWalks();
     if (pos != mWidgets.end() && (pos == mWidgets.begin() || (*pos)->mZOrder == z)) {
         mWidgets.insert(pos, widget);
         return;
@@ -80,6 +86,7 @@ void WidgetContainer::UnlinkWidget(WidgetList::iterator it)
         mUpdateIteratorModified = true;
     }
     ++gChildListChanges;
+    WakeRestingWalks();
     mWidgets.erase(it);
 }
 
@@ -344,31 +351,42 @@ void WidgetContainer::Update()
 // Update runs at most once per manager update even when re-stacking makes the
 // walk visit a node twice. The walk position survives removal and re-stacking
 // of the child it stands on (see UnlinkWidget).
+//
+// A subtree found at rest by the last walk is passed over, when it is hidden
+// or lies in a hidden widget, while nothing woke it since (see
+// WakeRestingWalks): its Updates would change nothing, and nothing of it is
+// drawn or reached by the mouse. Passed over, it still flips the walk to the
+// above flags when it did so then.
 void WidgetContainer::UpdateTree(TreeFlags& flags)
 {
     struct Running {
         Running() { ++gUpdateWalks; }
         ~Running() { --gUpdateWalks; }
     } running;
+    const uint64_t restAt = sRestChanges.load(std::memory_order_relaxed);
     const uint32_t savedAbove = flags.mAboveFlags;
     const uint32_t savedBelow = flags.mBelowFlags;
+    const bool enteredAbove = flags.mIsAbove;
     flags.mAboveFlags = mWidgetFlagsMod.Apply(flags.mAboveFlags);
     flags.mBelowFlags = mWidgetFlagsMod.Apply(flags.mBelowFlags);
 
-    if (flags.GetFlags() & WIDGET_FLAG_MARK_DIRTY)
+    const uint32_t effective = flags.GetFlags();
+    if (effective & WIDGET_FLAG_MARK_DIRTY)
         MarkDirty();
 
     WidgetManager* manager = mWidgetManager;
     if (!manager) {
+        mRestNoteAt = 0;
         flags.mAboveFlags = savedAbove;
         flags.mBelowFlags = savedBelow;
         return;
     }
 
-    if ((flags.GetFlags() & WIDGET_FLAG_UPDATE) && mLastWMUpdateCount != manager->mUpdateCnt) {
+    if ((effective & WIDGET_FLAG_UPDATE) && mLastWMUpdateCount != manager->mUpdateCnt) {
         mLastWMUpdateCount = manager->mUpdateCnt;
         Update();
     }
+    bool rests = !(effective & WIDGET_FLAG_MARK_DIRTY) && (!(effective & WIDGET_FLAG_UPDATE) || mUpdateRests);
 
     mUpdateIterator = mWidgets.begin();
     while (mUpdateIterator != mWidgets.end()) {
@@ -376,7 +394,19 @@ void WidgetContainer::UpdateTree(TreeFlags& flags)
         Widget* child = *mUpdateIterator;
         if (child == manager->mBaseModalWidget)
             flags.mIsAbove = true;
-        child->UpdateTree(flags);
+        if (RestsHidden(child, flags)) {
+            flags.mIsAbove = flags.mIsAbove || child->mRestFlipsAbove;
+        } else {
+            struct Below {
+                explicit Below(bool hidden) : mHidden(hidden) { gHiddenWalks += mHidden; }
+                ~Below() { gHiddenWalks -= mHidden; }
+                int mHidden;
+            } below(!child->mVisible);
+            child->UpdateTree(flags);
+            // Its visibility as its note has it: showing or hiding it wakes.
+            child->mRestHidden = !child->mVisible;
+            rests = rests && child->mRestNoteAt == restAt;
+        }
         if (!mUpdateIteratorModified)
             ++mUpdateIterator;
     }
@@ -384,8 +414,27 @@ void WidgetContainer::UpdateTree(TreeFlags& flags)
     // walk at the end, where it must not advance.
     mUpdateIteratorModified = true;
 
+    // Taken only when nothing woke resting walks during this one: then
+    // every child's note is of the same count.
+    if (rests && sRestChanges.load(std::memory_order_relaxed) == restAt) {
+        mRestNoteAt = restAt;
+        mRestAbove = savedAbove;
+        mRestBelow = savedBelow;
+        mRestIsAbove = enteredAbove;
+        mRestFlipsAbove = !enteredAbove && flags.mIsAbove;
+    } else {
+        mRestNoteAt = 0;
+    }
+
     flags.mAboveFlags = savedAbove;
     flags.mBelowFlags = savedBelow;
+}
+
+bool WidgetContainer::RestsHidden(const Widget* child, const TreeFlags& flags)
+{
+    return (child->mRestHidden || gHiddenWalks > 0) && child->mRestNoteAt == sRestChanges.load(std::memory_order_relaxed) &&
+           child->mRestAbove == flags.mAboveFlags && child->mRestBelow == flags.mBelowFlags &&
+           child->mRestIsAbove == flags.mIsAbove;
 }
 
 bool WidgetContainer::FractionWalkIsIdle() const

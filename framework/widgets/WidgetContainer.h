@@ -3,6 +3,7 @@
 #include "framework/graphics/Rect.h"
 #include "framework/widgets/TreeFlags.h"
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 
@@ -57,6 +58,12 @@ public:
     virtual void RefreshTree();
     virtual void Refresh() {}
 
+    // Something a resting Update reads has changed (a widget shown, hidden,
+    // moved or resized, a child list, the focus or the base modal widget, or
+    // what a kind's own Update looks at): every subtree passed over as at
+    // rest is walked again. Callable from any thread.
+    static void WakeRestingWalks() { sRestChanges.fetch_add(1, std::memory_order_relaxed); }
+
     WidgetList mWidgets;
     WidgetManager* mWidgetManager = nullptr; // null while not in a manager's tree
     WidgetContainer* mParent = nullptr;
@@ -70,6 +77,12 @@ public:
     // fraction walk passes over a subtree made of such nodes only (see
     // UpdateFractionTree).
     bool mNoUpdateFraction = false;
+    // Set by a kind's Update when another Update would change nothing until
+    // something it reads changes, which is then told to WakeRestingWalks.
+    // The update walk passes over a subtree made of such nodes only when it
+    // is hidden or lies in a hidden widget (see UpdateTree); a kind that
+    // never sets it is updated on every walk.
+    bool mUpdateRests = false;
     uint32_t mUpdateCnt = 0;
     bool mDirty = false;
     int32_t mX = 0;
@@ -101,6 +114,22 @@ private:
     // stood at mFractionNoteAt.
     uint64_t mFractionNoteAt = 0;
     bool mFractionInSubtree = true;
+
+    // The update walk's note on this subtree: found at rest (every node's
+    // Update rested, none marked dirty by the walk) when the count of wakes
+    // stood at mRestNoteAt (0: not at rest), under these incoming flags,
+    // whether the walk flipped to the above flags inside it, and whether the
+    // widget was hidden then (it still is while the note holds).
+    static std::atomic<uint64_t> sRestChanges;
+    uint64_t mRestNoteAt = 0;
+    uint32_t mRestAbove = 0;
+    uint32_t mRestBelow = 0;
+    bool mRestIsAbove = false;
+    bool mRestFlipsAbove = false;
+    bool mRestHidden = false;
+    // Whether the update walk may pass over this child: hidden or in a
+    // hidden widget, and its note still holds for these flags.
+    static bool RestsHidden(const Widget* child, const TreeFlags& flags);
     void Restack(Widget* widget, Place place, Widget* ref);
     bool IsBelowHelper(WidgetContainer* container, Widget* a, Widget* b, bool& found);
 };

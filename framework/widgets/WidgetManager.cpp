@@ -139,6 +139,7 @@ void WidgetManager::SetFocus(Widget* widget)
 {
     if (widget == mFocusWidget)
         return;
+    WakeRestingWalks();
     Widget* old = mFocusWidget;
     mFocusWidget = nullptr;
     if (old)
@@ -166,8 +167,10 @@ void WidgetManager::ForgetWidget(Widget* widget)
         mFocusWidget = nullptr;
         widget->LostFocus();
     }
-    if (widget == mBaseModalWidget)
+    if (widget == mBaseModalWidget) {
         mBaseModalWidget = nullptr;
+        WakeRestingWalks();
+    }
 }
 
 void WidgetManager::RecheckMouse()
@@ -205,6 +208,7 @@ void WidgetManager::SetModalLayer(Widget* widget, const FlagsMod& belowFlagsMod)
 {
     mBaseModalWidget = widget;
     mBelowModalFlagsMod = belowFlagsMod;
+    WakeRestingWalks();
 
     if (belowFlagsMod.mRemoveFlags & WIDGET_FLAG_MOUSE) {
         if (mOverWidget && IsBelow(mOverWidget, widget)) {

@@ -1,5 +1,7 @@
 #include "game/core/StringTable.h"
 
+#include "framework/widgets/WidgetContainer.h"
+
 #include <cstdint>
 
 void StringTable::SetText(const std::string& name, const std::wstring& value)
@@ -9,6 +11,8 @@ void StringTable::SetText(const std::string& name, const std::wstring& value)
     if (held != value) {
         held = value;
         mChanges.fetch_add(1, std::memory_order_release);
+        // The texts that show it are updated again even while they rest.
+        Zelk::WidgetContainer::WakeRestingWalks();
     }
 }
 

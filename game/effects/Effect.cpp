@@ -3,6 +3,7 @@
 #include "game/effects/AnimTrack.h"
 #include "game/effects/ExportedFunctions.h"
 #include "game/effects/ParticleRegistry.h"
+#include "framework/widgets/WidgetContainer.h"
 
 Zelk::CriticalSection gEffectLock;
 
@@ -104,6 +105,8 @@ bool Effect::SendMessage(std::string_view name)
     auto it = mMessages.find(name);
     if (it == mMessages.end())
         return false;
+    if (mWakesWidgets)
+        Zelk::WidgetContainer::WakeRestingWalks();
     const MessageList& list = it->second;
     for (size_t i = 0; i < list.size(); ++i) {
         const EffectMessage message = list[i];
@@ -157,6 +160,13 @@ void Effect::Update(float seconds)
         if (track->Runs())
             track->Update(double(seconds));
     }
+}
+
+void Effect::CountRunningTrack(int change)
+{
+    mRunningTracks.fetch_add(change, std::memory_order_relaxed);
+    if (change > 0 && mWakesWidgets)
+        Zelk::WidgetContainer::WakeRestingWalks();
 }
 
 bool Effect::HasMessage(std::string_view name) const { return mMessages.find(name) != mMessages.end(); }

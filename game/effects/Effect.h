@@ -60,7 +60,14 @@ public:
     void Update(float seconds);
     // A track of this effect started (+1) or stopped (-1) running (active
     // and not finished); its own operations say so, under the track lock.
-    void CountRunningTrack(int change) { mRunningTracks.fetch_add(change, std::memory_order_relaxed); }
+    void CountRunningTrack(int change);
+    // Whether an Update would change nothing: no track runs and no particle
+    // system is filed.
+    bool Rests() const { return mRunningTracks.load(std::memory_order_relaxed) == 0 && !HasParticleSystems(); }
+    // Set by the widget this effect drives: its messages and the tracks it
+    // starts change what the widget's Update reads, so they wake the widget
+    // walks that pass over resting subtrees.
+    void SetWakesWidgets() { mWakesWidgets = true; }
     // A particle system was filed for this effect (it stays filed while the
     // effect lives): an effect without one has none to update.
     void NoteParticleSystem() { mHasParticleSystems.store(true, std::memory_order_relaxed); }
@@ -80,4 +87,5 @@ private:
     // The tracks running: an effect without one updates nothing.
     std::atomic<int> mRunningTracks{0};
     std::atomic<bool> mHasParticleSystems{false};
+    bool mWakesWidgets = false;
 };

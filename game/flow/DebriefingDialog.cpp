@@ -167,6 +167,7 @@ void DebriefingDialog::Update()
     GameScreens* app = App();
     if (!mVisible || !app)
         return;
+    mUpdateRests = false;
     mCountUpTime += float(app->mUpdatePeriod) / 1000.0f;
     mShown = mCountUpTime > kCountUpTime ? mEarningsTarget : int32_t(float(mEarningsTarget) * mCountUpTime / kCountUpTime);
     app->GetStringTable()->SetNumber("earnings", mShown);

@@ -229,6 +229,7 @@ void HudPanel::Update()
     UiDialog::Update();
     if (mResourcesReleased || !mScreen)
         return;
+    mUpdateRests = false;
     const int32_t money = mScreen->GetMoney();
     if (mScreen->IsSurvival()) {
         if (mScreen->GetStageIndex() > mShownStage) {

@@ -180,6 +180,7 @@ void MainMenu::Update()
         return;
     const int selected = mList->GetSelected();
     if (selected != mShownRow) {
+        mUpdateRests = false;
         ShowProfile(selected);
         SetDisabledIf(mDelete, selected == App()->mPrefHeader.mCurrentIndex);
     }

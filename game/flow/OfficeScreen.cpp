@@ -91,6 +91,7 @@ void OfficeScreen::Update()
     if (mDay.IsPaused())
         return;
     UiElement::Update();
+    mUpdateRests = false;
     mDay.Tick();
 }
 

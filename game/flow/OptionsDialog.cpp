@@ -64,6 +64,7 @@ void OptionsDialog::Update()
     UiDialog::Update();
     if (!mVisible)
         return;
+    mUpdateRests = false;
     GameScreens* app = App();
     PrefHeader& settings = app->mPrefHeader;
     SfxManager* sounds = app->GetSfxManager();

@@ -83,6 +83,7 @@ void SplashScreen::Update()
     UiDialog::Update();
     if (!mVisible || mPages.empty())
         return;
+    mUpdateRests = false;
     mPageTimer += float(App()->mUpdatePeriod) / 1000.0f;
     if (mPageTimer >= kPageSeconds) {
         if (UiDialog* page = CurrentPage())

@@ -91,8 +91,10 @@ void UiButton::SetId(intptr_t id) { mId = id; }
 void UiButton::Update()
 {
     UiElement::Update();
-    if (mIsDown && mIsOver && mListener)
+    if (mIsDown && mIsOver && mListener) {
+        mUpdateRests = false;
         mListener->OnButtonHeld(mId);
+    }
 }
 
 void UiButton::MouseEnter()

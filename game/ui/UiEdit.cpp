@@ -344,6 +344,7 @@ void UiEdit::Update()
     UiElement::Update();
     if (!mHasFocus)
         return;
+    mUpdateRests = false;
     Zelk::ZelkAppBase* app = mWidgetManager ? static_cast<Zelk::ZelkAppBase*>(mWidgetManager->mApp) : Zelk::gAppBase;
     if (app && app->mTabletPC)
         PlaceSystemCaret();

@@ -63,6 +63,7 @@ void UiElement::Load(const XmlNode& node)
         if (Effect* effect = CreateEffect(effectName)) {
             delete mEffect;
             mEffect = effect;
+            mEffect->SetWakesWidgets();
             mEffect->SetParam(UI_PARAM_OPACITY, &mOpacity);
             mEffect->SetParam(UI_PARAM_OFFSET, &mOffset);
             mEffect->SetParam(UI_PARAM_SCALE_POINT, &mScalePoint);
@@ -129,6 +130,10 @@ void UiElement::Update()
         if (ParticleRegistry* particles = ParticleRegistry::Active())
             particles->UpdateOwner(mEffect, seconds);
     }
+    // Placed, the element stays where it is until its layout, offset or
+    // scale change (each wakes resting walks) or its effect runs. A kind
+    // that does more in its Update says when that is nothing too.
+    mUpdateRests = !mShowInProgress && !mHideInProgress && (!mEffect || mEffect->Rests());
 }
 
 void UiElement::AddLook(UiLook& look) const
@@ -262,6 +267,7 @@ void UiElement::Resize(int x, int y, int width, int height)
     mLayoutY = y;
     mLayoutWidth = width;
     mLayoutHeight = height;
+    WakeRestingWalks();
     Zelk::Widget::Resize(x, y, width, height);
 }
 
@@ -274,6 +280,7 @@ void UiElement::Move(int x, int y)
         return;
     mLayoutX = x;
     mLayoutY = y;
+    WakeRestingWalks();
     Zelk::Widget::Resize(x, y, mLayoutWidth, mLayoutHeight);
 }
 

@@ -120,11 +120,23 @@ public:
     Zelk::Rect GetLayoutRect() const { return {mLayoutX, mLayoutY, mLayoutWidth, mLayoutHeight}; }
 
     UiPoint GetOffset() const { return mOffset; }
-    void SetOffset(int x, int y) { mOffset = {x, y}; }
+    void SetOffset(int x, int y)
+    {
+        mOffset = {x, y};
+        WakeRestingWalks();
+    }
     float GetScale() const { return mScale; }
-    void SetScale(float scale) { mScale = scale; }
+    void SetScale(float scale)
+    {
+        mScale = scale;
+        WakeRestingWalks();
+    }
     UiPoint GetScalePoint() const { return mScalePoint; }
-    void SetScalePoint(int x, int y) { mScalePoint = {x, y}; }
+    void SetScalePoint(int x, int y)
+    {
+        mScalePoint = {x, y};
+        WakeRestingWalks();
+    }
     float GetOpacity() const { return mOpacity; }
     void SetOpacity(float opacity) { mOpacity = opacity; }
 

@@ -74,7 +74,11 @@ void UiList::SetMarkedRow(int row) { mMarkedRow = row; }
 
 int UiList::GetSelected() { return mSelected; }
 
-void UiList::SetSelected(int row) { mSelected = row; }
+void UiList::SetSelected(int row)
+{
+    mSelected = row;
+    WakeRestingWalks();
+}
 
 void UiList::Resize(int x, int y, int width, int height)
 {

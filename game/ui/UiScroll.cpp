@@ -35,10 +35,15 @@ void UiScroll::Load(const XmlNode& node, void* context)
 void UiScroll::SetMax(int maximum)
 {
     mMax = maximum;
+    WakeRestingWalks();
     SetDisabled(maximum <= 0);
 }
 
-void UiScroll::SetValue(int value) { mValue = value; }
+void UiScroll::SetValue(int value)
+{
+    mValue = value;
+    WakeRestingWalks();
+}
 
 int UiScroll::GetValue() const { return mValue; }
 
@@ -48,6 +53,7 @@ void UiScroll::SetTrack(int startX, int startY, int endX, int endY)
     mStartY = startY;
     mEndX = endX;
     mEndY = endY;
+    WakeRestingWalks();
 }
 
 void UiScroll::GetTrack(int& startX, int& startY, int& endX, int& endY) const

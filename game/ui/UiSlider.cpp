@@ -51,6 +51,7 @@ void UiSlider::AddChild(const std::string& name, UiElement* child)
 void UiSlider::SetMax(int maximum)
 {
     mMax = maximum;
+    WakeRestingWalks();
     if (mBar)
         mBar->SetMax(maximum);
 }
@@ -58,6 +59,7 @@ void UiSlider::SetMax(int maximum)
 void UiSlider::SetValue(int value)
 {
     mValue = value;
+    WakeRestingWalks();
     if (mBar)
         mBar->SetValue(value);
 }

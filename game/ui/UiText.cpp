@@ -3,6 +3,7 @@
 #include "framework/app/ZelkAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/core/GameServices.h"
 #include "game/core/LocTable.h"
 #include "game/core/StringTable.h"
@@ -60,6 +61,7 @@ void UiText::SetText(const std::wstring& text)
     mSourceText = text;
     mVariables.clear();
     mBuilt = false;
+    WakeRestingWalks();
 }
 
 void UiText::SetTextAttr(int layer, Zelk::Font* font, Zelk::Color color, Zelk::Color disabledColor)
@@ -98,23 +100,38 @@ void UiText::SetImage(Zelk::Image* image)
 void UiText::Update()
 {
     Zelk::ZelkAppBase* app = Zelk::gAppBase;
-    mFrameTime += float(app ? app->mUpdatePeriod : 10) / 1000.0f;
+    const float period = float(app ? app->mUpdatePeriod : 10) / 1000.0f;
+    // The manager's updates that passed this text by while its hidden
+    // subtree rested count as if each had come: the frames come out as they
+    // would have.
+    uint32_t updates = 1;
+    if (mWidgetManager) {
+        const uint32_t now = mWidgetManager->mUpdateCnt;
+        if (mCountedUpdate != 0 && now - mCountedUpdate > 1)
+            updates = now - mCountedUpdate;
+        mCountedUpdate = now;
+    }
     // A frame rate of 0 or below is no animation (a negative one would make
     // the frame time grow without end).
     if (mFps > 0 && mFrameCount > 1) {
         const float frameLength = 1.0f / float(mFps);
-        while (frameLength <= mFrameTime) {
-            mFrameTime -= frameLength;
-            ++mFrame;
+        for (uint32_t i = 0; i < updates; ++i) {
+            mFrameTime += period;
+            while (frameLength <= mFrameTime) {
+                mFrameTime -= frameLength;
+                ++mFrame;
+            }
+            if (mOneShot) {
+                if (!mVisible)
+                    mFrame = 0;
+                else if (mFrame > mFrameCount - 1)
+                    mFrame = mFrameCount - 1;
+            } else {
+                mFrame %= mFrameCount;
+            }
         }
-        if (mOneShot) {
-            if (!mVisible)
-                mFrame = 0;
-            else if (mFrame > mFrameCount - 1)
-                mFrame = mFrameCount - 1;
-        } else {
-            mFrame %= mFrameCount;
-        }
+    } else {
+        mFrameTime += period * float(updates);
     }
 
     StringTable* strings = mContext ? static_cast<GameServices*>(mContext)->GetStringTable() : nullptr;
@@ -134,6 +151,13 @@ void UiText::Update()
             mEffect->SendMessage("onchange");
     }
     UiElement::Update();
+}
+
+void UiText::Attached(Zelk::WidgetManager* manager)
+{
+    UiElement::Attached(manager);
+    // Its first update in this tree counts one update.
+    mCountedUpdate = 0;
 }
 
 void UiText::Rebuild()

@@ -33,6 +33,7 @@ public:
     // Advances the frames, rebuilds the text when it or a variable it used
     // changed, then the element's update.
     void Update() override;
+    void Attached(Zelk::WidgetManager* manager) override;
     // The picture and the text; no "render_ps".
     void Draw(Zelk::Graphics* g) override;
 
@@ -83,6 +84,7 @@ protected:
     int mVerticalAlignment = -1;
     int mLineSpacing = -1;
     float mFrameTime = 0;
+    uint32_t mCountedUpdate = 0; // the manager's update count at the last update (0: none yet in this tree)
     std::wstring mDisplayText;
     UiTextLayers mLayers;
     int mFps = 0;

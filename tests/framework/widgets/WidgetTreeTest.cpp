@@ -284,6 +284,114 @@ TEST_F(QuietWalk, AFractionWalkFromAnUpdateLeavesTheUpdateWalksItCrossedAtTheirE
                                           "q2.update", "e.update"}));
 }
 
+// Widgets whose Update says they rest (as the game's UI kit says when nothing
+// of theirs moves): a subtree of them that is hidden, or lies in a hidden
+// widget, is passed over by the update walk until something wakes it. h is
+// hidden, with h1 and h2 in it; e comes after it.
+class RestingWalk : public UpdateWalk {
+protected:
+    void SetUp() override
+    {
+        UpdateWalk::SetUp();
+        h = Add("h", 0, 0, 10, 10);
+        h1 = Add("h1", 0, 0, 5, 5, h);
+        h2 = Add("h2", 0, 0, 5, 5, h);
+        Add("e", 0, 0, 10, 10);
+        for (auto& w : owned)
+            w->mUpdateRests = true;
+        h->SetVisible(false);
+        // Every subtree's note is taken.
+        mgr.UpdateFrame();
+        log.clear();
+    }
+    Log Updates()
+    {
+        mgr.UpdateFrame();
+        return Only(Take(), "update");
+    }
+    const Log passedOver = {"a.update", "b.update", "c.update", "d.update", "e.update"};
+    const Log walked = {"a.update", "b.update", "c.update", "d.update", "h.update", "h1.update", "h2.update", "e.update"};
+    LogWidget *h = nullptr, *h1 = nullptr, *h2 = nullptr;
+};
+
+TEST_F(RestingWalk, AHiddenSubtreeAtRestIsPassedOverUntilSomethingWakesIt)
+{
+    EXPECT_EQ(Updates(), passedOver);
+    EXPECT_EQ(Updates(), passedOver);
+    const struct {
+        const char* what;
+        std::function<void()> wake;
+    } cases[] = {
+        {"a widget in it hidden", [&] { h1->SetVisible(false); }},
+        {"a widget in it shown again", [&] { h1->SetVisible(true); }},
+        {"a widget in it moved", [&] { h2->Resize(1, 1, 5, 5); }},
+        {"a widget elsewhere resized", [&] { W("a")->Resize(0, 0, 11, 11); }},
+        {"a widget put into it", [&] { Add("n", 0, 0, 5, 5, h1)->mUpdateRests = true; }},
+        {"a widget taken out of it", [&] { h1->RemoveWidget(W("n")); }},
+        {"the focus given", [&] { mgr.SetFocus(W("b")); }},
+        {"told so", [] { WidgetContainer::WakeRestingWalks(); }},
+    };
+    for (const auto& c : cases) {
+        c.wake();
+        Log expected = walked;
+        if (c.what == std::string("a widget put into it"))
+            expected.insert(expected.begin() + 6, "n.update");
+        EXPECT_EQ(Updates(), expected) << c.what;
+        EXPECT_EQ(Updates(), passedOver) << c.what << ": at rest again";
+    }
+}
+
+TEST_F(RestingWalk, OnlyWholeSubtreesAtRestOutOfSightArePassedOver)
+{
+    // A node whose Update does something keeps its hidden parent walked; its
+    // resting sibling is passed over.
+    h2->mUpdateRests = false;
+    WidgetContainer::WakeRestingWalks();
+    EXPECT_EQ(Updates(), walked);
+    EXPECT_EQ(Updates(), (Log{"a.update", "b.update", "c.update", "d.update", "h.update", "h2.update", "e.update"}));
+    // A visible widget at rest is walked, ...
+    h2->mUpdateRests = true;
+    h->SetVisible(true);
+    EXPECT_EQ(Updates(), walked);
+    EXPECT_EQ(Updates(), walked);
+    // ... unless it lies in a hidden one.
+    h->mUpdateRests = false;
+    h->SetVisible(false);
+    EXPECT_EQ(Updates(), walked);
+    EXPECT_EQ(Updates(), (Log{"a.update", "b.update", "c.update", "d.update", "h.update", "e.update"}));
+    // A widget that woke the walks during its own walk is walked again, and
+    // so is the widget it lies in.
+    h->mUpdateRests = true;
+    h1->onUpdate = [&] {
+        h1->onUpdate = nullptr;
+        WidgetContainer::WakeRestingWalks();
+    };
+    WidgetContainer::WakeRestingWalks();
+    EXPECT_EQ(Updates(), walked);
+    EXPECT_EQ(Updates(), (Log{"a.update", "b.update", "c.update", "d.update", "h.update", "h1.update", "e.update"}));
+    EXPECT_EQ(Updates(), passedOver);
+}
+
+TEST_F(RestingWalk, ABaseModalWidgetInARestingSubtreeStillSwitchesToTheAboveFlags)
+{
+    FlagsMod below;
+    below.mRemoveFlags = WIDGET_FLAG_UPDATE;
+    for (LogWidget* modal : {h, h1, h2}) {
+        SCOPED_TRACE(modal->mName);
+        mgr.SetModalLayer(modal, below);
+        for (int walk = 0; walk < 3; ++walk) {
+            const Log updates = Updates();
+            ASSERT_FALSE(updates.empty());
+            EXPECT_EQ(updates.back(), "e.update") << "walk " << walk;
+            EXPECT_EQ(std::count(updates.begin(), updates.end(), "a.update"), 0) << "walk " << walk;
+            if (walk == 2) {
+                EXPECT_EQ(updates, (Log{"e.update"}));
+            }
+        }
+    }
+    mgr.SetModalLayer(nullptr, FlagsMod());
+}
+
 // ---- dirty marking ----
 
 // Z opaque, covering everything, at the bottom; B opaque and large above it;

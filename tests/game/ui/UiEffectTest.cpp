@@ -24,6 +24,13 @@ const wchar_t kEffects[] =
     L"<message name='onhide' command='stop' timer_id='show'/>"
     L"<message name='onhide' command='start' timer_id='hide'/>"
     L"</messages></effect>"
+    L"<effect name='late_fx'><timers>"
+    L"<timer name='show' type='usual' ftime='0.3' direction='forward'>"
+    L"<control id='1' type='point' starttime='0.2' function='DlgShow' active='true'/>"
+    L"</timer>"
+    L"</timers><messages>"
+    L"<message name='onshow' command='start' timer_id='show'/>"
+    L"</messages></effect>"
     L"<effect name='lock_fx'><timers>"
     L"<timer name='lock' type='usual' ftime='0.5' direction='forward'>"
     L"<control id='1' type='point' starttime='0' function='WidgetsLock' active='true'/>"
@@ -110,6 +117,35 @@ TEST_F(UiEffectTest, OnshowShowsAtOnceAndFadesInThenOnhideFadesOutAndHides)
     Updates(dialog, 40);
     EXPECT_TRUE(dialog.mVisible);
     EXPECT_FLOAT_EQ(dialog.GetOpacity(), 1);
+}
+
+// A hidden dialog at rest is passed over by the update walk; its effect,
+// started while it is hidden, is updated from then on and shows it.
+TEST_F(UiEffectTest, AnEffectStartedOnAHiddenDialogPassedOverRunsAndShowsIt)
+{
+    UiDialog dialog(nullptr, app.get());
+    auto doc = std::make_unique<XmlDocument>();
+    ASSERT_TRUE(doc->LoadText(L"<element x='0' y='0' width='200' height='100' effect='late_fx'/>"));
+    dialog.UiElement::Load(doc->Node().SelectSingle(L"element"));
+    ASSERT_NE(dialog.GetEffect(), nullptr);
+    Zelk::WidgetManager* manager = app->mWidgetManager;
+    manager->AddWidget(&dialog);
+    dialog.SetVisible(false);
+    for (int i = 0; i < 3; ++i)
+        manager->UpdateFrame();
+    EXPECT_NE(dialog.mLastWMUpdateCount, manager->mUpdateCnt) << "not passed over";
+
+    dialog.Show();
+    EXPECT_TRUE(dialog.IsShowInProgress());
+    int updates = 0;
+    while (!dialog.mVisible && updates < 100) {
+        manager->UpdateFrame();
+        ++updates;
+    }
+    EXPECT_TRUE(dialog.mVisible);
+    EXPECT_GE(updates, 19); // the point at 0.2 s
+    EXPECT_LE(updates, 21);
+    manager->RemoveWidget(&dialog);
 }
 
 TEST_F(UiEffectTest, WidgetsLockMakesTheBlockerSwallowClicksUntilUnlocked)

@@ -1,5 +1,6 @@
 // The text widget: placeholders from the UI text variables, frame animation,
 // where the text goes, the disabled look and the scaled text image.
+#include "game/ui/UiDialog.h"
 #include "game/ui/UiText.h"
 #include "tests/framework/widgets/WidgetFixture.h"
 #include "tests/game/effects/RecordingCallbacks.h"
@@ -141,6 +142,49 @@ TEST_F(UiTextTest, OneShotHoldsTheLastFrameAndRestartsAfterHideAndShow)
     for (int i = 0; i < 9; ++i)
         once->Update();
     EXPECT_EQ(once->GetFrame(), 0);
+}
+
+// The update walk passes over a hidden dialog whose elements rest; its texts
+// come out of it as if they had been updated all along: the frames counted
+// on, a changed variable followed at once.
+TEST_F(UiTextTest, TextsInAHiddenDialogPassedOverComeOutAsIfUpdatedAllAlong)
+{
+    Strings()->SetNumber("money", 100);
+    struct Pane {
+        std::unique_ptr<UiDialog> dialog;
+        UiText* coin;
+        UiText* label;
+    } panes[2];
+    for (Pane& pane : panes) {
+        pane.dialog = std::make_unique<UiDialog>(nullptr, Context());
+        pane.coin = Make(L"coin").release();
+        pane.label = Make(L"label").release();
+        pane.dialog->AddChild("coin", pane.coin);
+        pane.dialog->AddChild("label", pane.label);
+        Manager()->AddWidget(pane.dialog.get());
+    }
+    Pane& shown = panes[0];
+    Pane& hidden = panes[1];
+    hidden.dialog->Hide();
+    bool passedOver = false;
+    for (int update = 1; update <= 137; ++update) {
+        Manager()->UpdateFrame();
+        passedOver = passedOver || hidden.coin->mLastWMUpdateCount != Manager()->mUpdateCnt;
+        if (update == 60) {
+            Strings()->SetNumber("money", 250);
+            Manager()->UpdateFrame();
+            EXPECT_EQ(hidden.label->GetDisplayText(), L"Money: 250");
+        }
+    }
+    EXPECT_TRUE(passedOver);
+    EXPECT_EQ(hidden.label->GetDisplayText(), L"Money: 250");
+    hidden.dialog->Show();
+    for (int update = 0; update < 60; ++update) {
+        Manager()->UpdateFrame();
+        ASSERT_EQ(hidden.coin->GetFrame(), shown.coin->GetFrame()) << "update " << update;
+    }
+    for (Pane& pane : panes)
+        Manager()->RemoveWidget(pane.dialog.get());
 }
 
 TEST_F(UiTextTest, NoAnimationWithoutFurtherFramesOrAPositiveRate)
