@@ -90,14 +90,23 @@ AnimTrack* Effect::GetTrack(int32_t id) const
 
 bool Effect::SetParam(int32_t id, void* value)
 {
-    mParams[id] = value;
+    for (auto& param : mParams) {
+        if (param.first == id) {
+            param.second = value;
+            return true;
+        }
+    }
+    mParams.emplace_back(id, value);
     return true;
 }
 
 void* Effect::GetParam(int32_t id) const
 {
-    auto it = mParams.find(id);
-    return it == mParams.end() ? nullptr : it->second;
+    for (const auto& param : mParams) {
+        if (param.first == id)
+            return param.second;
+    }
+    return nullptr;
 }
 
 bool Effect::SendMessage(std::string_view name)

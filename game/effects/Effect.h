@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class AnimTrack;
@@ -82,7 +83,9 @@ private:
     using MessageList = std::vector<EffectMessage>;
 
     std::map<int32_t, std::unique_ptr<AnimTrack>> mTracks;
-    std::map<int32_t, void*> mParams;
+    // A handful per effect, looked up by every callback a step runs: kept in
+    // a short list.
+    std::vector<std::pair<int32_t, void*>> mParams;
     std::map<std::string, MessageList, std::less<>> mMessages;
     // The tracks running: an effect without one updates nothing.
     std::atomic<int> mRunningTracks{0};
