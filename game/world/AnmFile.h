@@ -75,10 +75,15 @@ public:
     const AnmRecord& GetRecord(int index) const { return mRecords[size_t(index)]; }
     // Frame index (0 <= index < the record's frame count) of the record.
     AnmFrame GetFrame(const AnmRecord& record, int index) const;
+    // The records' pictures were given back (their loads may be made again):
+    // counted, so that a part that loaded them knows to look again.
+    void NoteImagesReleased() { ++mImageReleases; }
+    uint32_t GetImageReleases() const { return mImageReleases; }
 
 private:
     AnmFile() = default;
 
+    uint32_t mImageReleases = 0;
     uint32_t mBase = 0;
     std::vector<uint8_t> mImage;
     std::vector<AnmRecord> mRecords;

@@ -65,6 +65,7 @@ void AnmPlayer::Unload()
     mEffect = nullptr;
     mFile.reset();
     mFound.clear();
+    mLastFoundKnown = false;
     mFreshFile = nullptr;
 }
 
@@ -88,6 +89,7 @@ bool AnmPlayer::Load(const std::string& name)
     }
     mFile = std::move(file);
     mFound.clear();
+    mLastFoundKnown = false;
     mFreshFile = nullptr;
     mFrame = 0;
     if (mCurrent >= mFile->GetCount()) {
@@ -105,19 +107,26 @@ int AnmPlayer::FindAnimation(const std::string& text)
 {
     if (!mFile)
         return -1;
-    auto known = mFound.find(text);
-    if (known != mFound.end())
-        return known->second;
+    // Parts ask for the same animation update after update.
+    if (mLastFoundKnown && text == mLastFoundText)
+        return mLastFound;
     int found = -1;
-    for (int i = 0; i < mFile->GetCount(); ++i) {
-        if (mFile->GetRecord(i).name.find(text) != std::string::npos) {
-            found = i;
-            break;
+    if (auto known = mFound.find(text); known != mFound.end()) {
+        found = known->second;
+    } else {
+        for (int i = 0; i < mFile->GetCount(); ++i) {
+            if (mFile->GetRecord(i).name.find(text) != std::string::npos) {
+                found = i;
+                break;
+            }
         }
+        if (mFound.size() >= kMaxFound)
+            mFound.clear();
+        mFound.emplace(text, found);
     }
-    if (mFound.size() >= kMaxFound)
-        mFound.clear();
-    mFound.emplace(text, found);
+    mLastFoundText.assign(text);
+    mLastFound = found;
+    mLastFoundKnown = true;
     return found;
 }
 

@@ -100,6 +100,10 @@ private:
     int32_t mStopFrame = -1;
     // Request texts already looked up, and their record.
     std::unordered_map<std::string, int> mFound;
+    // The last name looked up and what it found (while known).
+    std::string mLastFoundText;
+    int mLastFound = -1;
+    bool mLastFoundKnown = false;
     // The last start from the start that followed an end: the track's change
     // count after it, the file and the timing of the record it started
     // (mFreshFile null while there is none).

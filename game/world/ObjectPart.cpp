@@ -120,6 +120,7 @@ void ObjectPart::LoadFromXml(const XmlNode& element)
         }
     }
     mPlayer.Load(mPartName);
+    mImagesFile = nullptr; // a new file: its records are looked at again
 }
 
 void ObjectPart::SetSkin(const std::string& word)
@@ -174,7 +175,19 @@ bool ObjectPart::LoadImages()
     AnmFile* file = mPlayer.GetFile();
     if (!file)
         return false;
-    const std::string key = mCheckmark ? mSkin : mSkin + mOrientation;
+    // Every record of the key was tried by the last call, and none given
+    // back since: the walk below would find nothing to load (meters call this
+    // every update).
+    const size_t skinLength = mSkin.size();
+    const std::string_view orientation = mCheckmark ? std::string_view() : std::string_view(mOrientation);
+    if (file == mImagesFile && file->GetImageReleases() == mImagesReleases &&
+        mImagesKey.size() == skinLength + orientation.size() && mImagesKey.compare(0, skinLength, mSkin) == 0 &&
+        std::string_view(mImagesKey).substr(skinLength) == orientation)
+        return true;
+    mImagesKey.assign(mSkin).append(orientation);
+    mImagesFile = file;
+    mImagesReleases = file->GetImageReleases();
+    const std::string& key = mImagesKey;
     for (int i = 0; i < file->GetCount(); ++i) {
         AnmRecord& record = file->GetRecord(i);
         if (record.imageTried || record.name.find(key) == std::string::npos)
@@ -205,6 +218,7 @@ void ObjectPart::ReleaseImages()
         record.image.Release();
         record.imageTried = false;
     }
+    file->NoteImagesReleased();
 }
 
 float ObjectPart::GetDuration() const { return mPlayer.GetDuration(); }

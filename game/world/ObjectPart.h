@@ -178,6 +178,11 @@ private:
     std::string mParentZ;
     // The request text PlayAnimation hands the player, kept for its storage.
     std::string mRequest;
+    // What LoadImages last tried every record of: the file, its count of
+    // releases then, and the key (skin and orientation).
+    const AnmFile* mImagesFile = nullptr;
+    uint32_t mImagesReleases = 0;
+    std::string mImagesKey;
     int32_t mOffsX = 0;
     int32_t mOffsY = 0;
     BasePoint mBase[3];
