@@ -118,6 +118,12 @@ TEST_F(ObjectPartTest, PicturesLoadOncePerRecordAndOnlyInsideTheGameData)
     part->ReleaseImages();
     EXPECT_EQ(file->GetRecord(0).image.GetImage(), nullptr);
     EXPECT_EQ(file->GetRecord(4).image.GetImage(), nullptr);
+    // Given back, they are taken again.
+    ASSERT_TRUE(part->LoadImages());
+    EXPECT_NE(file->GetRecord(4).image.GetImage(), nullptr);
+    part->SetSkin("red");
+    part->LoadImages();
+    EXPECT_NE(file->GetRecord(0).image.GetImage(), nullptr);
     // Without a file there is nothing to load.
     EXPECT_FALSE(MakePart("nofile")->LoadImages());
 }
