@@ -17,8 +17,10 @@ namespace {
 uint64_t gChildListChanges = 1;
 // The update walks running, nested ones counted too.
 int gUpdateWalks = 0;
-// The update walks running below a hidden widget: nothing there is drawn.
-int gHiddenWalks = 0;
+// The update walks running below a hidden widget, nothing of which is drawn:
+// counted for each thread (the loading screen's thread walks the tree while
+// the main thread, in a walk of its own, loads a level).
+thread_local int gHiddenWalks = 0;
 
 } // namespace
 
@@ -364,6 +366,7 @@ void WidgetContainer::UpdateTree(TreeFlags& flags)
         ~Running() { --gUpdateWalks; }
     } running;
     const uint64_t restAt = sRestChanges.load(std::memory_order_relaxed);
+    const uint32_t walk = ++mUpdateWalkCount;
     const uint32_t savedAbove = flags.mAboveFlags;
     const uint32_t savedBelow = flags.mBelowFlags;
     const bool enteredAbove = flags.mIsAbove;
@@ -414,9 +417,10 @@ void WidgetContainer::UpdateTree(TreeFlags& flags)
     // walk at the end, where it must not advance.
     mUpdateIteratorModified = true;
 
-    // Taken only when nothing woke resting walks during this one: then
-    // every child's note is of the same count.
-    if (rests && sRestChanges.load(std::memory_order_relaxed) == restAt) {
+    // Taken only when nothing woke resting walks during this one (then every
+    // child's note is of the same count) and no walk of this node ran inside
+    // it (that walk saw children this one did not).
+    if (rests && sRestChanges.load(std::memory_order_relaxed) == restAt && walk == mUpdateWalkCount) {
         mRestNoteAt = restAt;
         mRestAbove = savedAbove;
         mRestBelow = savedBelow;

@@ -122,6 +122,7 @@ private:
     // widget was hidden then (it still is while the note holds).
     static std::atomic<uint64_t> sRestChanges;
     uint64_t mRestNoteAt = 0;
+    uint32_t mUpdateWalkCount = 0; // the update walks of this node begun
     uint32_t mRestAbove = 0;
     uint32_t mRestBelow = 0;
     bool mRestIsAbove = false;

@@ -370,6 +370,17 @@ TEST_F(RestingWalk, OnlyWholeSubtreesAtRestOutOfSightArePassedOver)
     EXPECT_EQ(Updates(), walked);
     EXPECT_EQ(Updates(), (Log{"a.update", "b.update", "c.update", "d.update", "h.update", "h1.update", "e.update"}));
     EXPECT_EQ(Updates(), passedOver);
+    // A walk run from inside h's own walk reached h2, which does not rest;
+    // the outer walk, left at its end, did not: h is still walked after
+    // (and h1, whose walk held the inner one).
+    h2->mUpdateRests = false;
+    h1->onUpdate = [&] {
+        h1->onUpdate = nullptr;
+        mgr.UpdateFrame();
+    };
+    WidgetContainer::WakeRestingWalks();
+    Updates();
+    EXPECT_EQ(Updates(), walked);
 }
 
 TEST_F(RestingWalk, ABaseModalWidgetInARestingSubtreeStillSwitchesToTheAboveFlags)
