@@ -112,8 +112,9 @@ TEST_F(TreeTest, HitTestsAtTheEndsOfTheIntRangeStayDefined)
         Widget* found = mgr.GetWidgetAtPoint(p[0], p[1], &x, &y);
         // None of these lies on the screen where a player can point.
         bool onScreen = p[0] >= 0 && p[0] < 800 && p[1] >= 0 && p[1] < 600;
-        if (onScreen)
+        if (onScreen) {
             EXPECT_EQ(found, nullptr);
+        }
     }
     Rect r = inset->GetInsetRect();
     EXPECT_EQ(r.mX, INT_MAX);

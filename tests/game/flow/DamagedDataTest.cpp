@@ -49,7 +49,7 @@ struct Row {
     // The reason told after "file: " (its beginning; empty: any reason).
     const char* why;
     // The value put out of range, for kValue.
-    std::function<void(Bytes&)> change;
+    std::function<void(Bytes&)> change = nullptr;
     // The file the messages name, when another than the damaged one (a
     // font's picture is told as its description's).
     const char* named = nullptr;

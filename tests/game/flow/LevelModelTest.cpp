@@ -166,8 +166,9 @@ TEST_F(LevelTest, LevelNumbersNameTheirFilesAndTheLoadingScreenCoversTheLoad)
         calls.clear();
         screen->LoadLevel(c.level);
         EXPECT_EQ(calls, (Log{"show loading", "hide loading"})) << c.level;
-        if (c.file)
+        if (c.file) {
             EXPECT_EQ(screen->GetLevelParams().normal, c.level * 3) << c.file;
+        }
     }
     app->mLoadingScreen = nullptr;
 }

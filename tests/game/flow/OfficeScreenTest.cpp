@@ -294,9 +294,11 @@ TEST_F(DayTest, ADayEndsAlsoWhenPrefDatCannotBeWritten)
     EXPECT_EQ(std::count(traced.begin(), traced.end(), "pref.dat was not written after the day\n"), 1);
     std::error_code missing;
     for (const auto& entry :
-         std::filesystem::recursive_directory_iterator(game.dir / "documents", missing))
-        if (entry.is_regular_file())
+         std::filesystem::recursive_directory_iterator(game.dir / "documents", missing)) {
+        if (entry.is_regular_file()) {
             EXPECT_EQ(entry.path().filename(), "quillmore.log") << entry.path();
+        }
+    }
 }
 
 } // namespace

@@ -172,8 +172,9 @@ TEST_F(SpawnTest, ThresholdsThatDoNotGrowEndWithoutAFurtherStage)
             EXPECT_GT(screen->GetStageIndex(), 1000000);
         } else {
             EXPECT_EQ(screen->GetStageIndex(), c.index);
-            if (!c.money.empty())
+            if (!c.money.empty()) {
                 EXPECT_EQ(screen->GetNextStageMoney(), INT_MAX);
+            }
         }
     }
 }

@@ -38,8 +38,6 @@ const testsupport::TempDir& GameFolder()
     return *folder;
 }
 
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
 // What a worker makes of an item, or empty when he takes no such item.
 std::string Made(const Worker& worker, const std::string& item)
 {
@@ -142,8 +140,9 @@ void SceneDays::CheckDrawingOrder()
             ++ground;
             const std::string id = object->GetName() + ":" + name;
             EXPECT_TRUE(ordered.count(part)) << id << " is missing from the drawing order";
-            if (object->GetName() != "anchor")
+            if (object->GetName() != "anchor") {
                 EXPECT_TRUE(behindSomething.count(part)) << id << " is a root of the drawing order";
+            }
         }
     }
     EXPECT_GT(ground, 10);
