@@ -31,6 +31,9 @@ int Alpha(double value) { return std::clamp(Zelk::TruncToInt(value), 0, 255); }
 // Sums of values from the files, kept inside the int range.
 int Sum(int64_t value) { return Zelk::TruncToInt(double(value)); }
 
+// The orientation a checkmark's records leave out.
+const std::string kNoOrientation;
+
 Zelk::Font* RegistryFont(const std::string& name)
 {
     GameServices* app = GetGameServices();
@@ -178,16 +181,15 @@ bool ObjectPart::LoadImages()
     // Every record of the key was tried by the last call, and none given
     // back since: the walk below would find nothing to load (meters call this
     // every update).
-    const size_t skinLength = mSkin.size();
-    const std::string_view orientation = mCheckmark ? std::string_view() : std::string_view(mOrientation);
-    if (file == mImagesFile && file->GetImageReleases() == mImagesReleases &&
-        mImagesKey.size() == skinLength + orientation.size() && mImagesKey.compare(0, skinLength, mSkin) == 0 &&
-        std::string_view(mImagesKey).substr(skinLength) == orientation)
+    const std::string& orientation = mCheckmark ? kNoOrientation : mOrientation;
+    if (file == mImagesFile && file->GetImageReleases() == mImagesReleases && mSkin == mImagesSkin &&
+        orientation == mImagesOrientation)
         return true;
-    mImagesKey.assign(mSkin).append(orientation);
     mImagesFile = file;
     mImagesReleases = file->GetImageReleases();
-    const std::string& key = mImagesKey;
+    mImagesSkin = mSkin;
+    mImagesOrientation = orientation;
+    const std::string key = mSkin + orientation;
     for (int i = 0; i < file->GetCount(); ++i) {
         AnmRecord& record = file->GetRecord(i);
         if (record.imageTried || record.name.find(key) == std::string::npos)

@@ -179,10 +179,11 @@ private:
     // The request text PlayAnimation hands the player, kept for its storage.
     std::string mRequest;
     // What LoadImages last tried every record of: the file, its count of
-    // releases then, and the key (skin and orientation).
+    // releases then, the skin and the orientation (none for a checkmark).
     const AnmFile* mImagesFile = nullptr;
     uint32_t mImagesReleases = 0;
-    std::string mImagesKey;
+    std::string mImagesSkin;
+    std::string mImagesOrientation;
     int32_t mOffsX = 0;
     int32_t mOffsY = 0;
     BasePoint mBase[3];

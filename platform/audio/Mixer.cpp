@@ -45,9 +45,7 @@ inline int32_t SampleAt(const uint8_t* bytes, uint32_t frame, uint32_t block, ui
 {
     if (bits == 8)
         return (int32_t(bytes[frame * block + channel]) - 128) * 256;
-    int16_t s;
-    std::memcpy(&s, bytes + frame * block + channel * 2, 2);
-    return s;
+    return Sample16(bytes + frame * block + channel * 2);
 }
 
 } // namespace
