@@ -189,7 +189,7 @@ public:
     bool RegistryReadInteger(const std::string& valueName, int32_t* value);
     bool RegistryReadBoolean(const std::string& valueName, bool* value);
     void RegistryEraseValue(const std::wstring& valueName);
-    [[noreturn]] void ExitNow(int exitCode) override;
+    [[noreturn]] void ExitNow(int exitCode) final;
     void ShowResourceError(bool exit);
     void LoadResourceManifest();
     bool Is3DAccelerated() override;

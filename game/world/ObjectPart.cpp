@@ -111,6 +111,7 @@ void ObjectPart::LoadFromXml(const XmlNode& element)
     mOffsX = offsX;
     mOffsY = offsY;
     mCheckmark = mPartName == "checkmark";
+    mRequestStem = std::string::npos;
 
     delete mEffect;
     mEffect = nullptr;
@@ -130,12 +131,14 @@ void ObjectPart::SetSkin(const std::string& word)
 {
     auto it = mExchange.find(word);
     mSkin = it != mExchange.end() ? it->second : word;
+    mRequestStem = std::string::npos;
     FireEvent("onsetskin");
 }
 
 void ObjectPart::SetOrientation(const std::string& word, bool replay)
 {
     mOrientation = word;
+    mRequestStem = std::string::npos;
     if (!word.empty()) {
         if (word[0] == 'm') {
             static const char* const kMirrored[][2] = {
@@ -161,11 +164,17 @@ bool ObjectPart::PlayAnimation(const std::string& name, bool keepTime)
 {
     if (name.empty())
         return false;
-    // Built in place: parts replay their animations every update.
-    mRequest.assign(mPartName);
-    mRequest += mSkin;
-    if (!mCheckmark)
-        mRequest += mOrientation;
+    // Built in place, on a stem kept while the part's name, skin and
+    // orientation stay: parts replay their animations every update.
+    if (mRequestStem == std::string::npos) {
+        mRequest.assign(mPartName);
+        mRequest += mSkin;
+        if (!mCheckmark)
+            mRequest += mOrientation;
+        mRequestStem = mRequest.size();
+    } else {
+        mRequest.resize(mRequestStem);
+    }
     mRequest += name;
     if (!mPlayer.PlayByName(mRequest, keepTime))
         return false;

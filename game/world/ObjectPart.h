@@ -176,8 +176,11 @@ private:
     std::string mPartName;
     std::string mAnimation;
     std::string mParentZ;
-    // The request text PlayAnimation hands the player, kept for its storage.
+    // The request text PlayAnimation hands the player, kept for its storage,
+    // and the length of its stem (name, skin and orientation; npos while it
+    // is to be built again).
     std::string mRequest;
+    size_t mRequestStem = std::string::npos;
     // What LoadImages last tried every record of: the file, its count of
     // releases then, the skin and the orientation (none for a checkmark).
     const AnmFile* mImagesFile = nullptr;

@@ -85,3 +85,27 @@ TEST(CriticalSection, IsReentrantAndExcludesOtherThreads)
     t.join();
     EXPECT_TRUE(entered.load());
 }
+
+TEST(CriticalSection, TryEnterCountsForTheHolderAndFailsForOthers)
+{
+    CriticalSection cs;
+    auto triedElsewhere = [&cs] {
+        bool got = false;
+        std::thread([&] {
+            got = cs.TryEnter();
+            if (got)
+                cs.Leave();
+        }).join();
+        return got;
+    };
+    ASSERT_TRUE(cs.TryEnter());
+    EXPECT_TRUE(cs.TryEnter()); // the holder again
+    EXPECT_FALSE(triedElsewhere());
+    cs.Leave();
+    EXPECT_FALSE(triedElsewhere()); // each entry needs its own leave
+    cs.Leave();
+    EXPECT_TRUE(triedElsewhere());
+    // A thread that held it and let go takes it again from the start.
+    CritSectGuard again(cs);
+    EXPECT_FALSE(triedElsewhere());
+}
