@@ -7,6 +7,18 @@
 
 Zelk::CriticalSection gEffectLock;
 
+EffectLocksHeld::EffectLocksHeld()
+{
+    gEffectLock.Enter();
+    gAnimTrackLock.Enter();
+}
+
+EffectLocksHeld::~EffectLocksHeld()
+{
+    gAnimTrackLock.Leave();
+    gEffectLock.Leave();
+}
+
 namespace {
 
 int32_t CommandFromWord(const std::string& word)

@@ -21,6 +21,18 @@ class AnimTrack;
 
 extern Zelk::CriticalSection gEffectLock;
 
+// Holds the effect lock, then the track lock, over a run of updates on this
+// thread (the office's objects, each with its effects and animation tracks):
+// every update inside takes them again at the cost of a count instead of a
+// mutex each.
+class EffectLocksHeld {
+public:
+    EffectLocksHeld();
+    ~EffectLocksHeld();
+    EffectLocksHeld(const EffectLocksHeld&) = delete;
+    EffectLocksHeld& operator=(const EffectLocksHeld&) = delete;
+};
+
 enum EffectCommand : int32_t {
     EFFECT_CMD_NONE = 0,
     EFFECT_CMD_STOP = 1,

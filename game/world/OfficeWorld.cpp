@@ -1,6 +1,7 @@
 #include "game/world/OfficeWorld.h"
 
 #include "framework/graphics/Point.h"
+#include "game/effects/Effect.h"
 #include "game/world/Client.h"
 #include "game/world/ObjectPart.h"
 #include "game/world/OfficeEffectWorld.h"
@@ -104,6 +105,7 @@ std::vector<SceneObject*> OfficeWorld::FindAll(const std::string& name) const
 
 void OfficeWorld::Update()
 {
+    const EffectLocksHeld locks;
     for (SceneObject* object : mObjects)
         object->Update();
 }
