@@ -75,11 +75,21 @@ constexpr double kStepFraction = 1000.0 / int(10 * 60);
 
 } // namespace
 
-void GeneratedDay::Tick()
+bool GeneratedDay::Over()
 {
     OfficeScreen* office = mApp->GetOfficeScreen();
-    if (office->IsDayOver() || office->IsEnding())
+    return office->IsDayOver() || office->IsEnding();
+}
+
+void GeneratedDay::BeginAgainIfOver()
+{
+    if (Over())
         Begin();
+}
+
+void GeneratedDay::Tick()
+{
+    BeginAgainIfOver();
     if (mCrowd)
         mCrowd->Keep();
     if (!mInRefresh) {

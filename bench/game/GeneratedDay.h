@@ -30,6 +30,11 @@ public:
     // refresh's last; then the player looks. A day that has ended begins
     // again.
     void Tick();
+    // Whether the day has ended (the next Tick begins it again), and its
+    // new beginning ahead of that Tick (a level load, for a caller that times
+    // the day's ticks apart from it).
+    bool Over();
+    void BeginAgainIfOver();
     // The updates of one display refresh (Tick until its fraction step ran).
     void Refresh();
     // One frame as the loop draws it: the application's own Draw (looks,

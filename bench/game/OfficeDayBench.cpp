@@ -20,7 +20,9 @@
 // screen image, the present to the window) after the updates of one
 // refresh, through the 3D renderer and the 2D blitters; Day60Clients the
 // same 60th of a second (its updates and its frame) with 1, 4 and 8 clients
-// kept in the office. FrameMemcpy copies an
+// kept in the office. When the day ends it begins again, a level load that is
+// not timed with the day's ticks (content_load_bench times it; a load that
+// falls inside a refresh of Day60Clients counts with it). FrameMemcpy copies an
 // 800 x 600 frame of 32-bit pixels, the measure of the table at the end.
 #include "bench/common/RatioReporter.h"
 #include "bench/game/GeneratedDay.h"
@@ -240,8 +242,14 @@ BENCHMARK(FrameMemcpy)->Unit(benchmark::kMicrosecond);
 void Day60Tick(benchmark::State& state)
 {
     GeneratedDay& day = Day60(true, 0);
-    for (auto _ : state)
+    for (auto _ : state) {
+        if (day.Over()) {
+            state.PauseTiming();
+            day.BeginAgainIfOver();
+            state.ResumeTiming();
+        }
         day.Tick();
+    }
     state.counters["x_real_time"] = benchmark::Counter(double(state.iterations()) * kTickSeconds,
                                                        benchmark::Counter::kIsRate);
 }
@@ -263,6 +271,11 @@ void Day60Clients(benchmark::State& state)
 {
     GeneratedDay& day = Day60(true, int(state.range(0)));
     for (auto _ : state) {
+        if (day.Over()) {
+            state.PauseTiming();
+            day.BeginAgainIfOver();
+            state.ResumeTiming();
+        }
         day.Refresh();
         day.Frame();
     }
