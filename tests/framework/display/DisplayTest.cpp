@@ -362,8 +362,9 @@ TEST_F(DisplayCursor, MovesRestoreThePrimaryByteForByte)
         EXPECT_TRUE(display->mHasOldCursorArea);
         // The cursor's opaque corner is shown at the position.
         const int cx = 16 + m.x - 10, cy = 8 + m.y - 12;
-        if (m.x >= 10 && m.y >= 12)
+        if (m.x >= 10 && m.y >= 12) {
             EXPECT_EQ(primary->PixelARGB(cx, cy), 0xFFFFFFFFu) << m.x << "," << m.y;
+        }
     }
     display->RestoreCursorArea(primary, true);
     EXPECT_FALSE(display->mHasOldCursorArea);

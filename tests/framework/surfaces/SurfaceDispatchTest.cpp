@@ -86,8 +86,9 @@ TEST(SurfaceDispatch, FillRectPicksItsPath)
             EXPECT_FALSE(image->HasPixelArray()) << "the surface holds the only pixels";
             EXPECT_EQ(SurfaceDisplay::Raw(image->mSurface, 1, 1), 0x000000FEu);
         }
-        if (path == "memory")
+        if (path == "memory") {
             EXPECT_EQ(image->GetBits()[5] & 0xFFFFFF, 0x0000FFu) << c.what;
+        }
         t.display->mIs3D = false;
     }
 }

@@ -248,8 +248,9 @@ TEST_F(Loading, FiftyLoadsShareTheWidgetsEffectsParticlesAndPicturesThroughTheSt
                 for (Effect* effect : effects)
                     effect->SendMessage("onchange");
                 particles->Register(effects.front(), new ParticleSystem(textures, particles));
-                if (Zelk::Image* picture = textures->Get("mn01_bossman"))
+                if (Zelk::Image* picture = textures->Get("mn01_bossman")) {
                     EXPECT_GT(picture->GetWidth(), 0);
+                }
                 textures->Release("mn01_bossman");
             }
             LoadFor(10);

@@ -224,8 +224,9 @@ TEST_F(PlayThrough, FromTheSplashThroughADayAndBackToTheEnd)
     }
     ASSERT_FALSE(earnings.empty());
     EXPECT_EQ(earnings.back(), std::to_wstring(money));
-    if (money > 1)
+    if (money > 1) {
         EXPECT_GT(earnings.size(), 2u);
+    }
     for (size_t i = 1; i < earnings.size(); ++i)
         EXPECT_LT(std::stol(earnings[i - 1]), std::stol(earnings[i]));
     SavePicture("debriefing");
@@ -234,8 +235,9 @@ TEST_F(PlayThrough, FromTheSplashThroughADayAndBackToTheEnd)
     ASSERT_TRUE(scored.valid);
     EXPECT_EQ(scored.profile.mName, L"Ada");
     EXPECT_EQ(scored.profile.mLevel, result == "failure" ? 1 : 2) << result;
-    if (result != "failure")
+    if (result != "failure") {
         EXPECT_EQ(scored.profile.mBestMoney[0], money);
+    }
 
     // On (or again after a failure), behind the loading screen, to the
     // briefing of the next day.

@@ -164,10 +164,12 @@ TEST_F(UiLookTest, AChangeMarksItsLayoutExactlyWhenItShows)
         c.change(dialog.get());
         const Frame after = NextFrame(dialog.get());
         EXPECT_EQ(after.marked, c.shows);
-        if (after.drawn != before.drawn)
+        if (after.drawn != before.drawn) {
             EXPECT_TRUE(after.marked) << "drawn differently, yet not marked";
-        if (!c.shows)
+        }
+        if (!c.shows) {
             EXPECT_EQ(after.drawn, before.drawn) << "the case shows after all";
+        }
         Manager()->SetFocus(nullptr);
         Manager()->RemoveWidget(dialog.get());
     }

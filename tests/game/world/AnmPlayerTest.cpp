@@ -133,19 +133,23 @@ TEST_F(AnmPlayerTest, APlayedAnimationEndsAndRestsAsItsModeSays)
         AnmPlayer player(nullptr);
         ASSERT_TRUE(player.Load("desk"));
         ASSERT_TRUE(player.PlayByName(c.play, false));
-        if (c.duration != kAnyDuration)
+        if (c.duration != kAnyDuration) {
             EXPECT_FLOAT_EQ(player.GetDuration(), c.duration);
+        }
         if (c.stopAt >= 0)
             player.StopAtFrame(c.stopAt);
         std::vector<int32_t> frames;
         const std::vector<int> ends = RunUpdates(player, c.updates, &frames);
         EXPECT_EQ(ends.size(), c.endCount);
-        if (!c.ends.empty())
+        if (!c.ends.empty()) {
             EXPECT_EQ(ends, c.ends);
-        if (c.frame != kUnchecked)
+        }
+        if (c.frame != kUnchecked) {
             EXPECT_EQ(player.GetFrameIndex(), c.frame);
-        if (c.x != kUnchecked)
+        }
+        if (c.x != kUnchecked) {
             EXPECT_EQ(FrameX(player), c.x);
+        }
         if (c.then)
             c.then(player, frames);
     }

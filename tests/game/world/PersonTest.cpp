@@ -288,8 +288,9 @@ TEST_F(PersonTest, WalkersGoHomeAndHideThereAsTheyAreSet)
             boss->ScheduleEvent(5, 1);
         boss->Update();
         EXPECT_EQ(boss->IsWalking(), c.walking);
-        if (c.walking)
+        if (c.walking) {
             EXPECT_EQ(boss->GetCurrentPoint(), "home");
+        }
         EXPECT_EQ(boss->IsVisible(), c.visible);
     }
     // A new pending target unpicks the one before.
@@ -403,8 +404,9 @@ TEST_F(HeldItemsTest, ItemsShowInOneOrTwoHeldParts)
             EXPECT_EQ(held1->GetOrientation(), "b");
         }
         EXPECT_EQ(held2->IsShown(), c.shown2);
-        if (c.shown2)
+        if (c.shown2) {
             EXPECT_EQ(held2->GetAnimationName(), c.anim2);
+        }
     }
 }
 

@@ -62,8 +62,9 @@ TEST_F(IndicatorTest, IndicatorsBindByTheirNamesAndTakeTheSourcesPlace)
         StatusBubble* bubble = ObjectAs<StatusBubble>(indicator);
         ASSERT_TRUE(meter || bubble) << row.name;
         EXPECT_EQ(meter ? meter->GetSourceObject() : bubble->GetSourceObject(), row.source) << row.name;
-        if (row.source == seven)
+        if (row.source == seven) {
             EXPECT_EQ(indicator->GetPosition().mX, 120);
+        }
         // One bound to nothing stays hidden and inactive.
         if (!row.source) {
             indicator->Update();

@@ -27,7 +27,7 @@ struct GraphPoint {
     std::string name;
     int x;
     int y;
-    std::string direction;
+    std::string direction = {}; // none: no direction word
 };
 
 inline std::string GraphXml(const std::string& walker, const std::vector<GraphPoint>& points,

@@ -373,8 +373,9 @@ TEST_F(Autopilot, ASlowSurvivalPlayerPassesTheFirstStageAndLosesHisLivesOneByOne
         for (float at : run.livesLost)
             std::printf(" %.1f", at);
         std::printf("\n");
-        if (file == 1)
+        if (file == 1) {
             EXPECT_GE(run.stage, 2);
+        }
         EXPECT_TRUE(run.over) << "the slow player's run goes on past " << run.seconds << " s";
         EXPECT_GE(ClosestLosses(run), 2.0f) << "lives lost in a burst";
         mApp.reset();
