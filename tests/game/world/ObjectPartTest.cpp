@@ -86,6 +86,13 @@ TEST_F(ObjectPartTest, TheRequestedNameIsPartSkinOrientationAndAnimation)
     EXPECT_NEAR(desk->GetPlayer().GetTrack()->GetPosition(), 0.25, 1e-4);
     EXPECT_EQ(app.loads, loadsBefore + 1);
 
+    // A skin or an orientation set after a play is asked for in the next.
+    desk->SetSkin("");
+    EXPECT_FALSE(desk->PlayAnimation("idle", false)) << "no desktridle";
+    desk->SetOrientation("", false);
+    ASSERT_TRUE(desk->PlayAnimation("idle", false));
+    EXPECT_EQ(desk->GetPlayer().GetCurrentAnimation()->name, "deskidle");
+
     ObjectPart* checkmark = MakePart("checkmark");
     checkmark->SetSkin("red");
     checkmark->SetOrientation("tr", false);
