@@ -7,17 +7,7 @@
 
 Zelk::CriticalSection gEffectLock;
 
-EffectLocksHeld::EffectLocksHeld()
-{
-    gEffectLock.Enter();
-    gAnimTrackLock.Enter();
-}
-
-EffectLocksHeld::~EffectLocksHeld()
-{
-    gAnimTrackLock.Leave();
-    gEffectLock.Leave();
-}
+EffectLocksHeld::EffectLocksHeld() : mEffects(gEffectLock), mTracks(gAnimTrackLock) {}
 
 namespace {
 
@@ -173,10 +163,9 @@ void Effect::Update(float seconds)
     // none running, no track would be updated.
     if (mRunningTracks.load(std::memory_order_relaxed) == 0)
         return;
-    Zelk::CritSectGuard guard(gEffectLock);
     // The tracks' states read under the track lock, taken once for the loop
-    // (always after the effect lock; a track's update takes it again).
-    Zelk::CritSectGuard tracks(gAnimTrackLock);
+    // (a track's update takes it again).
+    const EffectLocksHeld locks;
     for (auto& [id, track] : mTracks) {
         if (track->Runs())
             track->Update(double(seconds));

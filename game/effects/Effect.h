@@ -21,16 +21,17 @@ class AnimTrack;
 
 extern Zelk::CriticalSection gEffectLock;
 
-// Holds the effect lock, then the track lock, over a run of updates on this
-// thread (the office's objects, each with its effects and animation tracks):
-// every update inside takes them again at the cost of a count instead of a
-// mutex each.
+// Holds the effect lock, then the track lock (always in that order) while it
+// lives: over an effect's update, or over a run of them on this thread (the
+// office's objects, each with its effects and animation tracks), where every
+// update inside takes them again at the cost of a count.
 class EffectLocksHeld {
 public:
     EffectLocksHeld();
-    ~EffectLocksHeld();
-    EffectLocksHeld(const EffectLocksHeld&) = delete;
-    EffectLocksHeld& operator=(const EffectLocksHeld&) = delete;
+
+private:
+    Zelk::CritSectGuard mEffects;
+    Zelk::CritSectGuard mTracks;
 };
 
 enum EffectCommand : int32_t {
