@@ -16,24 +16,18 @@ class CriticalSection {
 public:
     void Enter()
     {
-        const void* self = ThisThread();
-        if (mOwner.load(std::memory_order_relaxed) == self) {
-            ++mDepth;
+        if (EnterAgain())
             return;
-        }
         mMutex.lock();
-        Own(self);
+        Own();
     }
     bool TryEnter()
     {
-        const void* self = ThisThread();
-        if (mOwner.load(std::memory_order_relaxed) == self) {
-            ++mDepth;
+        if (EnterAgain())
             return true;
-        }
         if (!mMutex.try_lock())
             return false;
-        Own(self);
+        Own();
         return true;
     }
     // Only by the thread that holds it, once per Enter.
@@ -55,9 +49,18 @@ private:
         static thread_local const char mark = 0;
         return &mark;
     }
-    void Own(const void* self)
+    // Counts one more entry when this thread holds it already.
+    bool EnterAgain()
     {
-        mOwner.store(self, std::memory_order_relaxed);
+        if (mOwner.load(std::memory_order_relaxed) != ThisThread())
+            return false;
+        ++mDepth;
+        return true;
+    }
+    // Just taken from the mutex.
+    void Own()
+    {
+        mOwner.store(ThisThread(), std::memory_order_relaxed);
         mDepth = 1;
     }
 
