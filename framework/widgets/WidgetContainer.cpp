@@ -15,8 +15,9 @@ namespace {
 // widget trees live on the main thread): notes taken at another count no
 // longer hold.
 uint64_t gChildListChanges = 1;
-// The update walks running, nested ones counted too.
-int gUpdateWalks = 0;
+// The update walks running on this thread, nested ones counted too (as the
+// count below, it is for each thread).
+thread_local int gUpdateWalks = 0;
 // The update walks running below a hidden widget, nothing of which is drawn:
 // counted for each thread (the loading screen's thread walks the tree while
 // the main thread, in a walk of its own, loads a level).
