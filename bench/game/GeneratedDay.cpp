@@ -81,15 +81,10 @@ bool GeneratedDay::Over()
     return office->IsDayOver() || office->IsEnding();
 }
 
-void GeneratedDay::BeginAgainIfOver()
+void GeneratedDay::Tick()
 {
     if (Over())
         Begin();
-}
-
-void GeneratedDay::Tick()
-{
-    BeginAgainIfOver();
     if (mCrowd)
         mCrowd->Keep();
     if (!mInRefresh) {

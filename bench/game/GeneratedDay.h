@@ -30,11 +30,11 @@ public:
     // refresh's last; then the player looks. A day that has ended begins
     // again.
     void Tick();
-    // Whether the day has ended (the next Tick begins it again), and its
-    // new beginning ahead of that Tick (a level load, for a caller that times
-    // the day's ticks apart from it).
+    // Whether the day has ended: the next Tick begins it again, unless the
+    // caller does first (a level load, for a caller that times the day's
+    // ticks apart from it).
     bool Over();
-    void BeginAgainIfOver();
+    void Begin();
     // The updates of one display refresh (Tick until its fraction step ran).
     void Refresh();
     // One frame as the loop draws it: the application's own Draw (looks,
@@ -43,7 +43,6 @@ public:
     GameApp& App() { return *mApp; }
 
 private:
-    void Begin();
 
     plat::NullPlatform& mPlatform;
     int mLevel;

@@ -239,15 +239,21 @@ void FrameMemcpy(benchmark::State& state)
 }
 BENCHMARK(FrameMemcpy)->Unit(benchmark::kMicrosecond);
 
+// An ended day begins again outside the timing: a level load is not a tick.
+void BeginUntimedIfOver(benchmark::State& state, GeneratedDay& day)
+{
+    if (!day.Over())
+        return;
+    state.PauseTiming();
+    day.Begin();
+    state.ResumeTiming();
+}
+
 void Day60Tick(benchmark::State& state)
 {
     GeneratedDay& day = Day60(true, 0);
     for (auto _ : state) {
-        if (day.Over()) {
-            state.PauseTiming();
-            day.BeginAgainIfOver();
-            state.ResumeTiming();
-        }
+        BeginUntimedIfOver(state, day);
         day.Tick();
     }
     state.counters["x_real_time"] = benchmark::Counter(double(state.iterations()) * kTickSeconds,
@@ -271,11 +277,7 @@ void Day60Clients(benchmark::State& state)
 {
     GeneratedDay& day = Day60(true, int(state.range(0)));
     for (auto _ : state) {
-        if (day.Over()) {
-            state.PauseTiming();
-            day.BeginAgainIfOver();
-            state.ResumeTiming();
-        }
+        BeginUntimedIfOver(state, day);
         day.Refresh();
         day.Frame();
     }
