@@ -115,6 +115,18 @@ XmlElement& LayoutBuilder::WidgetTexture(XmlElement& element, const std::string&
     return Texture(element, state, kWidgetRef + key);
 }
 
+XmlElement& LayoutBuilder::PieceTexture(XmlElement& element, const std::string& state, const std::string& kind, int w,
+                                        int h)
+{
+    const std::string id = "piece_" + kind + "_" + std::to_string(w) + "x" + std::to_string(h);
+    if (!mPanels.count(id)) {
+        const OutFile piece = DrawPiece(Path(id + ".png"), AtlasItem{id, kind, "", w, h});
+        mPanelFiles.Add(piece);
+        mPanels[id] = piece.path;
+    }
+    return Texture(element, state, id);
+}
+
 XmlElement& LayoutBuilder::TextLayer(XmlElement& element, const std::string& id, const std::string& font,
                                      const std::string& color, const std::string& hcolor, const std::string& dcolor)
 {

@@ -42,6 +42,9 @@ public:
     // A texture child from the widget atlas; the region is packed at w x h.
     XmlElement& WidgetTexture(XmlElement& element, const std::string& state, const std::string& kind,
                               const std::string& itemState, int w, int h);
+    // A texture child that is a picture of its own (piece_<kind>_<w>x<h>),
+    // for a widget that shows its texture to the picture's far corner.
+    XmlElement& PieceTexture(XmlElement& element, const std::string& state, const std::string& kind, int w, int h);
     static XmlElement& TextLayer(XmlElement& element, const std::string& id, const std::string& font,
                                  const std::string& color, const std::string& hcolor = std::string(),
                                  const std::string& dcolor = std::string());
@@ -56,7 +59,7 @@ public:
     void UseLabel(const std::string& label) { mLabels.insert(label); }
     // Every label a layout names, for the text check.
     const std::set<std::string>& Labels() const { return mLabels; }
-    // Every panel texture made: id -> file.
+    // Every panel and piece texture made: id -> file.
     const std::map<std::string, std::string>& Panels() const { return mPanels; }
 
 private:

@@ -215,7 +215,8 @@ XmlElement MainMenu(LayoutBuilder& b)
     LayoutBuilder::SystemLayers(list, false);
     b.WidgetTexture(list, "normal", "list_back", "normal", 272, 222);
     b.WidgetTexture(list, "disabled", "list_back", "disabled", 272, 222);
-    b.WidgetTexture(list, "check", "tick", "", 22, 22);
+    // The list shows its check mark from (u, v) to the picture's far corner.
+    b.PieceTexture(list, "check", "tick", 22, 22);
     XmlElement scroll("element");
     scroll.Set("name", "scroll").Set("x", 250).Set("y", 0).Set("width", 22).Set("height", 222);
     scroll.Set("distx1", 0).Set("disty1", 22).Set("distx2", 0).Set("disty2", 178);

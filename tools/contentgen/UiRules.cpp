@@ -102,6 +102,27 @@ void CheckCut(ValidationContext& ctx, const std::string& owner, const std::strin
                    std::to_string(height));
 }
 
+// A list shows its check mark from (u, v) to the picture's lower right
+// corner: on a picture shared with other pieces it would show them too. The
+// region must lie on the picture and fit inside the list.
+void CheckCornerCut(ValidationContext& ctx, const std::string& owner, const std::string& id, int u, int v, int listWidth,
+                    int listHeight)
+{
+    auto found = ctx.textures.find(id);
+    if (found == ctx.textures.end())
+        return;
+    const std::string path = ctx.PicturePath(found->second);
+    int width = 0;
+    int height = 0;
+    if (path.empty() || !PictureSize(ctx.data.files.at(path), width, height))
+        return;
+    if (u < 0 || v < 0 || u >= width || v >= height || width - u > listWidth || height - v > listHeight)
+        ctx.Report("cfg\\ui.xml", owner,
+                   "shows its check mark from " + std::to_string(u) + "," + std::to_string(v) + " to the corner of " +
+                       id + " (" + std::to_string(width) + " x " + std::to_string(height) +
+                       "), which does not fit the list");
+}
+
 void NeedTexture(ValidationContext& ctx, const std::string& owner, const std::string& id)
 {
     if (id == "+" ) {
@@ -179,10 +200,15 @@ void CheckWidget(ValidationContext& ctx, const plat::XmlNode& widget, const std:
     for (const plat::XmlNode& texture : Elements(widget, L"texture")) {
         const std::string id = Attr(texture, L"texture");
         NeedTexture(ctx, path, id);
+        const int u = static_cast<int>(Int(Attr(texture, L"u"), 0));
+        const int v = static_cast<int>(Int(Attr(texture, L"v"), 0));
+        if (type == "quorlist" && Attr(texture, L"id") == "check") {
+            CheckCornerCut(ctx, path, id, u, v, static_cast<int>(widgetWidth), static_cast<int>(widgetHeight));
+            continue;
+        }
         // A bar cuts one segment per state; other widgets their size.
         const long w = type == "quorbar" ? Int(Attr(widget, L"seg_width"), 0) : widgetWidth;
-        CheckCut(ctx, path, id, static_cast<int>(Int(Attr(texture, L"u"), 0)), static_cast<int>(Int(Attr(texture, L"v"), 0)),
-                    static_cast<int>(w), static_cast<int>(widgetHeight));
+        CheckCut(ctx, path, id, u, v, static_cast<int>(w), static_cast<int>(widgetHeight));
     }
     for (const plat::XmlNode& layer : Layers(widget))
         if (!ctx.fonts.count(Attr(layer, L"font")))

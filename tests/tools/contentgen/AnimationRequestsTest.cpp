@@ -136,8 +136,9 @@ TEST(AnimationRequests, EveryRequestFindsExactlyItsRecordWithItsTiming)
                     EXPECT_EQ(sequence.mode, clip.kind == 'O' ? 1 : 0) << request;
                     EXPECT_EQ(sequence.framesPerSecond, clip.fps) << request;
                     EXPECT_EQ(sequence.frameCount, clip.frames) << request;
-                    if (clip.kind == 'O')
+                    if (clip.kind == 'O') {
                         EXPECT_GE(sequence.frameCount, 2) << request << ": a once-animation relied on for its end";
+                    }
                     EXPECT_TRUE(data.Has(record->imageName)) << request << ": its picture " << record->imageName;
                 }
     }

@@ -78,13 +78,15 @@ TEST(Atlas, ButtonsPackedAcrossPages)
         read.push_back(Read(dir, pages[i]));
         ASSERT_NE(read.back(), nullptr);
         EXPECT_EQ(read.back()->GetWidth(), 1024);
-        EXPECT_EQ(read.back()->GetHeight(), 1024);
+        EXPECT_LE(read.back()->GetHeight(), 1024);
     }
     ASSERT_EQ(spots.size(), items.size());
     for (const AtlasItem& a : items) {
         const AtlasSpot& sa = spots[a.key];
         ASSERT_LT(size_t(sa.page), pages.size());
-        EXPECT_TRUE(sa.u >= 0 && sa.v >= 0 && sa.u + a.width <= 1024 && sa.v + a.height <= 1024) << a.key;
+        EXPECT_TRUE(sa.u >= 0 && sa.v >= 0 && sa.u + a.width <= 1024 &&
+                    sa.v + a.height <= read[size_t(sa.page)]->GetHeight())
+            << a.key;
         EXPECT_EQ(Alpha(*read[size_t(sa.page)], sa.u + a.width / 2, sa.v + a.height / 2), 255u) << a.key;
         for (const AtlasItem& b : items) {
             const AtlasSpot& sb = spots[b.key];
@@ -117,6 +119,13 @@ TEST(Atlas, WidgetsOnOnePage)
     ASSERT_EQ(page.size(), 1u);
     EXPECT_EQ(page[0].path, "images\\ui\\widgets.png");
     EXPECT_EQ(spots.size(), items.size());
+    // The twenty pieces fill one shelf: the page is as high as they are, not
+    // a whole 1024 rows the game would decode for nothing.
+    testsupport::TempDir dir;
+    std::unique_ptr<ImageLib::Image> read = Read(dir, page[0]);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetWidth(), 1024);
+    EXPECT_EQ(read->GetHeight(), 30);
 
     std::map<std::string, AtlasSpot> ignored;
     try {

@@ -499,6 +499,15 @@ TEST(ContentValidator, RefusesEachBrokenRuleNamingFileAndId)
                         "<element type=\"quortext\" name=\"context_help\" x=\"0\" y=\"0\" width=\"8\" height=\"6\"/></element>");
          },
          "cfg\\ui.xml", "brief_calendar1", "the screen shows it in briefing/context_help, which is 8 x 6, but it is 8 x 8: its edge is cut"},
+        {"a list's check mark on a picture shared with other pieces",
+         [](SmallSet& s) {
+             WithLayout(s, "<texture id=\"pieces\" file=\"images\\ui\\pieces.png\"/>",
+                        "<element type=\"quordialog\" name=\"profiles\" x=\"0\" y=\"0\" width=\"300\" height=\"200\">"
+                        "<element type=\"quorlist\" name=\"list\" x=\"0\" y=\"0\" width=\"100\" height=\"80\">"
+                        "<texture id=\"check\" texture=\"pieces\" u=\"10\" v=\"0\"/></element></element>");
+             s.media["images\\ui\\pieces.png"] = contentgen::EncodePng(contentgen::Picture(200, 20, 0xFF33415F));
+         },
+         "cfg\\ui.xml", "profiles/list", "shows its check mark from 10,0 to the corner of pieces (200 x 20), which does not fit the list"},
         {"an icon lost on its panel",
          [](SmallSet& s) {
              WithLayout(s, "<texture id=\"db01_icon_quit\" file=\"images\\ui\\dim.png\"/>",

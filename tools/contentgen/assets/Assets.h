@@ -30,13 +30,17 @@ int PanelTitleRuleTop(int height);
 int PanelTitleRuleBottom(int height);
 OutFile DrawPanel(const std::string& layoutName, int width, int height, bool fullScreen, int panelX, int panelY, int panelWidth, int panelHeight,
                   bool titled = true);
-// The UI atlases: items packed onto pages of 1024 x 1024 (stem "images\\ui\\buttons" gives buttons0.png, buttons1.png, ...; stem "images\\ui\\widgets" must fit one page and gives widgets.png). kind is a word such as "button", "check", "slider_back", "bar_fill", "bar_empty", "thumb", "scroll_up", "scroll_down", "list_back", "edit_back", "tick", "ring", "mark", "life_full", "life_lost", "hint", "hint_pointer", "caption", "calendar_mark", "highlight"; state is "normal", "over", "down", "disabled" or "" (check boxes use their six state words).
+// The UI atlases: items packed onto pages 1024 wide and as high as the fullest page needs, at most 1024 (stem "images\\ui\\buttons" gives buttons0.png, buttons1.png, ...; stem "images\\ui\\widgets" must fit one page and gives widgets.png). kind is a word such as "button", "check", "slider_back", "bar_fill", "bar_empty", "thumb", "scroll_up", "scroll_down", "list_back", "edit_back", "tick", "ring", "mark", "life_full", "life_lost", "hint", "hint_pointer", "caption", "calendar_mark", "highlight"; state is "normal", "over", "down", "disabled" or "" (check boxes use their six state words).
 struct AtlasItem { std::string key; std::string kind; std::string state; int width; int height; };
 struct AtlasSpot { int page; int u; int v; };
 std::vector<OutFile> DrawAtlas(const std::string& stem, const std::vector<AtlasItem>& items, std::map<std::string, AtlasSpot>& spots);
 // One atlas item drawn at its size at the context's origin (pictures that
 // show a piece of the interface draw it so).
 void DrawAtlasItem(cairo_t* cr, const AtlasItem& item);
+// One atlas item as a picture file of its own, for a widget that shows its
+// texture from (u, v) to the picture's lower right corner (a list's check
+// mark): on an atlas page it would show every piece beside and below.
+OutFile DrawPiece(const std::string& path, const AtlasItem& item);
 // Contact sheets for a person to look at: the pictures among files (paths as in
 // the data set) read back through the framework's loaders, one sheet per
 // folder ("sheet_images_hud.png" ...).

@@ -1,5 +1,7 @@
 // The UI atlases: every button state and widget piece the layouts use,
-// drawn at its size and packed shelf by shelf onto pages of 1024 x 1024.
+// drawn at its size and packed shelf by shelf onto pages 1024 wide and at
+// most 1024 high. A page is no higher than its pieces need: the game decodes
+// every row of it at its start.
 #include "assets/Assets.h"
 #include "assets/ArtKit.h"
 #include "assets/ImageFiles.h"
@@ -165,6 +167,15 @@ void DrawAtlasItem(cairo_t* cr, const AtlasItem& item)
     }
 }
 
+OutFile DrawPiece(const std::string& path, const AtlasItem& item)
+{
+    if (item.width <= 0 || item.height <= 0)
+        throw std::runtime_error("the piece " + item.key + " has no size");
+    Canvas c(item.width, item.height);
+    DrawAtlasItem(c.cr(), item);
+    return OutFile{path, EncodePng(c.Take())};
+}
+
 std::vector<OutFile> DrawAtlas(const std::string& stem, const std::vector<AtlasItem>& items,
                                std::map<std::string, AtlasSpot>& spots)
 {
@@ -179,7 +190,9 @@ std::vector<OutFile> DrawAtlas(const std::string& stem, const std::vector<AtlasI
     std::vector<PackedSpot> placed = packer.Pack(sizes);
     if (onePage && packer.Pages() > 1)
         throw std::runtime_error("the widgets do not fit on one atlas page of 1024 x 1024");
-    std::vector<Picture> pages(size_t(std::max(1, packer.Pages())), Picture(kPage, kPage));
+    // Every page as high as the fullest one needs.
+    const int height = std::max(1, packer.UsedHeight());
+    std::vector<Picture> pages(size_t(std::max(1, packer.Pages())), Picture(kPage, height));
     for (size_t i = 0; i < items.size(); ++i) {
         Canvas c(items[i].width, items[i].height);
         DrawAtlasItem(c.cr(), items[i]);
