@@ -8,12 +8,14 @@
 #include "game/core/TextureRegistry.h"
 #include "game/flow/GlobalBackground.h"
 
+#include <algorithm>
+
 SplashScreen::SplashScreen(GameScreens* app, const XmlNode& root) : UiDialog(nullptr, app)
 {
     LoadByName(root, "splash");
 }
 
-SplashScreen::~SplashScreen() = default;
+SplashScreen::~SplashScreen() { ReleaseAllHeld(); }
 
 GameScreens* SplashScreen::App() const { return static_cast<GameScreens*>(mContext); }
 
@@ -30,9 +32,12 @@ void SplashScreen::AddChild(const std::string& name, UiElement* child)
         TextureRegistry* textures = App()->GetTextureRegistry();
         const std::string& id = dialog->GetBackgroundId();
         if (textures && !id.empty()) {
-            if (textures->Get(id))
+            if (textures->Get(id)) {
                 mPages.push_back(dialog);
-            textures->Release(id);
+                mHeldPictures.push_back(id);
+            } else {
+                textures->Release(id);
+            }
         }
     }
     UiElement::AddChild(name, child);
@@ -52,8 +57,26 @@ void SplashScreen::ShowPage(UiDialog* page)
         }
     }
     page->Show();
-    if (held)
+    if (held) {
         textures->Release(id);
+        ReleaseHeld(id);
+    }
+}
+
+void SplashScreen::ReleaseHeld(const std::string& id)
+{
+    auto it = std::find(mHeldPictures.begin(), mHeldPictures.end(), id);
+    if (it == mHeldPictures.end())
+        return;
+    mHeldPictures.erase(it);
+    if (TextureRegistry* textures = App()->GetTextureRegistry())
+        textures->Release(id);
+}
+
+void SplashScreen::ReleaseAllHeld()
+{
+    while (!mHeldPictures.empty())
+        ReleaseHeld(mHeldPictures.back());
 }
 
 void SplashScreen::OnAcquireResources()
@@ -70,6 +93,7 @@ void SplashScreen::OnAcquireResources()
 
 void SplashScreen::OnReleaseResources()
 {
+    ReleaseAllHeld();
     GameScreens* app = App();
     if (app->mGlobalBackground)
         app->mGlobalBackground->Show();

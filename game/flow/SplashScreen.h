@@ -41,9 +41,17 @@ private:
     // Shows a page with its background source as large as its picture.
     void ShowPage(UiDialog* page);
     UiDialog* CurrentPage() const;
+    // Gives back the pictures AddChild read for the pages that have not
+    // taken them yet: the one of id, or all.
+    void ReleaseHeld(const std::string& id);
+    void ReleaseAllHeld();
 
     float mPageTimer = 0;
     std::vector<UiDialog*> mPages;
+    // The ids of the page pictures read to find the pages, held until their
+    // page shows (the first page shows at once at the start): each picture
+    // is read once.
+    std::vector<std::string> mHeldPictures;
     int mCurrentPage = 0;
     bool mPageEnding = false;
 };

@@ -7,6 +7,7 @@
 #include "game/core/MusicManager.h"
 #include "game/core/SfxManager.h"
 #include "game/core/StringTable.h"
+#include "game/core/TextureRegistry.h"
 #include "game/flow/CareerScreen.h"
 #include "game/flow/ComicDialog.h"
 #include "game/flow/GlobalBackground.h"
@@ -376,6 +377,26 @@ TEST_F(FrontEnd, ASplashPageEndsOnItsFiveHundredthUpdateOrAtAKey)
     EXPECT_FALSE(splash->mVisible);
     EXPECT_TRUE(app->mGlobalBackground->mVisible);
     EXPECT_EQ(app->GetMusicManager()->CurrentName(), "main_menu");
+}
+
+// The splash reads its pages' pictures to find its pages and keeps them for
+// the pages: none is read a second time when its page shows, and none is
+// held once the splash is over.
+TEST_F(FrontEnd, TheSplashReadsEachPagePictureOnce)
+{
+    SplashScreen* splash = app->mSplashScreen;
+    TextureRegistry* textures = app->GetTextureRegistry();
+    const std::vector<UiDialog*> pages = splash->GetPages();
+    ASSERT_GE(pages.size(), 3u);
+    for (size_t k = 1; k < pages.size(); ++k)
+        EXPECT_EQ(textures->GetRefCount(pages[k]->GetBackgroundId()), 1) << "page " << k << " before it shows";
+    for (size_t k = 0; k < pages.size(); ++k) {
+        splash->KeyDown(32);
+        Ticks(2);
+    }
+    ASSERT_FALSE(splash->mVisible);
+    for (size_t k = 0; k < pages.size(); ++k)
+        EXPECT_EQ(textures->GetRefCount(pages[k]->GetBackgroundId()), 0) << "page " << k << " after the splash";
 }
 
 TEST_F(FrontEnd, PagingDisablesPreviousOnTheFirstPageNextOnTheLastAndBothWithoutAPage)
