@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace plat {
@@ -29,6 +30,8 @@ const uint64_t kMaxCodeBlocks = uint64_t(1) << 16;
 // header: a 4096 x 4096 picture in 64 x 64 tiles has this many.
 const uint64_t kMaxTiles = 4096;
 const unsigned kMaxComponents = 4;
+// The most threads a decode takes.
+const unsigned kDecodeThreads = 4;
 
 enum Error {
     kOk = 0,
@@ -336,6 +339,13 @@ Codec* OpenMemory(std::vector<unsigned char> data)
         SetError(kBadStream);
         return nullptr;
     }
+    // The code blocks are decoded on a few threads of the library's own: a
+    // picture of the help pages takes half the time on four.
+    if (opj_has_thread_support()) {
+        const unsigned threads = std::min(kDecodeThreads, std::thread::hardware_concurrency());
+        if (threads > 1)
+            opj_codec_set_threads(c->codec, int(threads));
+    }
     opj_stream_set_user_data(c->stream, &c->memory, nullptr);
     opj_stream_set_user_data_length(c->stream, c->memory.data.size());
     opj_stream_set_read_function(c->stream, MemRead);
@@ -465,22 +475,48 @@ int Option(const char* options, const char* key, int fallback)
     return fallback;
 }
 
-// One 8-bit sample of component c at pixel (x, y) of the full image.
-int Sample(const opj_image_comp_t& comp, uint32_t x, uint32_t y)
-{
-    if (!comp.data || comp.w == 0 || comp.h == 0 || comp.dx == 0 || comp.dy == 0)
-        return 0;
-    uint32_t cx = std::min(x / comp.dx, comp.w - 1);
-    uint32_t cy = std::min(y / comp.dy, comp.h - 1);
-    int v = comp.data[size_t(cy) * comp.w + cx];
-    if (comp.sgnd && comp.prec >= 1 && comp.prec <= 31)
-        v += 1 << (comp.prec - 1);
-    if (comp.prec > 8 && comp.prec <= 31)
-        v >>= comp.prec - 8;
-    else if (comp.prec < 8)
-        v <<= 8 - comp.prec;
-    return std::clamp(v, 0, 255);
-}
+// One component read as 8-bit samples at the pixels of the full image: each
+// pixel takes the component sample it lies in (a subsampled component
+// covers several), scaled from the component's precision. The column of
+// every pixel is found once, not divided out at each pixel.
+class Plane {
+public:
+    Plane(const opj_image_comp_t& comp, uint32_t width)
+    {
+        if (!comp.data || comp.w == 0 || comp.h == 0 || comp.dx == 0 || comp.dy == 0)
+            return;
+        mComp = &comp;
+        mColumns.resize(width);
+        for (uint32_t x = 0; x < width; ++x)
+            mColumns[x] = std::min(x / comp.dx, comp.w - 1);
+        if (comp.sgnd && comp.prec >= 1 && comp.prec <= 31)
+            mOffset = 1 << (comp.prec - 1);
+        if (comp.prec > 8 && comp.prec <= 31)
+            mDown = int(comp.prec) - 8;
+        else if (comp.prec < 8)
+            mUp = 8 - int(comp.prec);
+    }
+    // The component's samples of the row of pixels y.
+    void SelectRow(uint32_t y)
+    {
+        if (mComp)
+            mRow = mComp->data + size_t(std::min(y / mComp->dy, mComp->h - 1)) * mComp->w;
+    }
+    int At(uint32_t x) const
+    {
+        if (!mRow)
+            return 0;
+        int v = mRow[mColumns[x]] + mOffset;
+        v = mDown ? v >> mDown : v << mUp;
+        return std::clamp(v, 0, 255);
+    }
+
+private:
+    const opj_image_comp_t* mComp = nullptr;
+    std::vector<uint32_t> mColumns;
+    const OPJ_INT32* mRow = nullptr;
+    int mOffset = 0, mDown = 0, mUp = 0;
+};
 
 int Decode(void* handle, unsigned char** buffer, int* size, const char* options, int* pitch)
 {
@@ -503,21 +539,27 @@ int Decode(void* handle, unsigned char** buffer, int* size, const char* options,
 
     const opj_image_t* im = c->image;
     unsigned n = im->numcomps;
+    // Grey (and alpha), or red, green, blue (and alpha).
+    std::vector<Plane> planes;
+    for (unsigned k = 0; k < n && k < kMaxComponents; ++k)
+        planes.emplace_back(im->comps[k], uint32_t(width));
     for (int y = 0; y < height; ++y) {
         unsigned char* out = *buffer + size_t(y) * size_t(*pitch);
+        for (Plane& plane : planes)
+            plane.SelectRow(uint32_t(y));
         for (int x = 0; x < width; ++x, out += bpp) {
-            uint32_t sx = uint32_t(x), sy = uint32_t(y);
+            const uint32_t sx = uint32_t(x);
             int r, g, b, a = 255;
             if (n < 3) {
-                r = g = b = Sample(im->comps[0], sx, sy);
+                r = g = b = planes[0].At(sx);
                 if (n == 2)
-                    a = Sample(im->comps[1], sx, sy);
+                    a = planes[1].At(sx);
             } else {
-                r = Sample(im->comps[0], sx, sy);
-                g = Sample(im->comps[1], sx, sy);
-                b = Sample(im->comps[2], sx, sy);
+                r = planes[0].At(sx);
+                g = planes[1].At(sx);
+                b = planes[2].At(sx);
                 if (n >= 4)
-                    a = Sample(im->comps[3], sx, sy);
+                    a = planes[3].At(sx);
             }
             out[0] = (unsigned char)b;
             out[1] = (unsigned char)g;

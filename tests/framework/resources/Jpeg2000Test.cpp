@@ -2,7 +2,11 @@
 #include "tests/framework/resources/ImageTestSupport.h"
 #include "tools/imagefixtures/FixturePattern.h"
 
+#include <openjpeg.h>
+
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -158,6 +162,117 @@ TEST_F(ImageLibTest, TheOpenJpegCodecDecodesCodestreamsAndJp2Files)
     }
     pak.Add("junk.j2k", "\xFF\x4F\xFF\x51 not really");
     EXPECT_EQ(ImagePtr(ImageLib::GetImage("junk.j2k", false)), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A J2K codestream of components given sample by sample: lossless, so the
+// decoder gives back exactly these samples.
+struct Component {
+    unsigned dx, dy, prec;
+    bool sgnd;
+    std::function<int(unsigned x, unsigned y)> sample; // at the component's own grid
+};
+
+bool WriteCodestream(const std::string& path, unsigned width, unsigned height, const std::vector<Component>& comps)
+{
+    std::vector<opj_image_cmptparm_t> parms(comps.size());
+    for (size_t k = 0; k < comps.size(); ++k) {
+        std::memset(&parms[k], 0, sizeof parms[k]);
+        parms[k].dx = comps[k].dx;
+        parms[k].dy = comps[k].dy;
+        parms[k].w = (width + comps[k].dx - 1) / comps[k].dx;
+        parms[k].h = (height + comps[k].dy - 1) / comps[k].dy;
+        parms[k].prec = comps[k].prec;
+        parms[k].sgnd = comps[k].sgnd;
+    }
+    opj_image_t* image = opj_image_create(OPJ_UINT32(comps.size()), parms.data(),
+                                          comps.size() < 3 ? OPJ_CLRSPC_GRAY : OPJ_CLRSPC_SRGB);
+    if (!image)
+        return false;
+    image->x1 = width;
+    image->y1 = height;
+    for (size_t k = 0; k < comps.size(); ++k)
+        for (unsigned y = 0; y < parms[k].h; ++y)
+            for (unsigned x = 0; x < parms[k].w; ++x)
+                image->comps[k].data[y * parms[k].w + x] = comps[k].sample(x, y);
+    opj_cparameters_t params;
+    opj_set_default_encoder_parameters(&params);
+    params.tcp_numlayers = 1;
+    params.tcp_rates[0] = 0;
+    params.cp_disto_alloc = 1;
+    params.numresolution = 1;
+    params.irreversible = 0;
+    params.tcp_mct = 0;
+    opj_codec_t* codec = opj_create_compress(OPJ_CODEC_J2K);
+    opj_stream_t* stream = nullptr;
+    const bool ok = opj_setup_encoder(codec, &params, image) &&
+                    (stream = opj_stream_create_default_file_stream(path.c_str(), OPJ_FALSE)) &&
+                    opj_start_compress(codec, image, stream) && opj_encode(codec, stream) &&
+                    opj_end_compress(codec, stream);
+    if (stream)
+        opj_stream_destroy(stream);
+    opj_destroy_codec(codec);
+    opj_image_destroy(image);
+    return ok;
+}
+
+// Components of every precision, sign and subsampling come out as 8-bit
+// blue, green, red, alpha: the sample a pixel lies in, scaled to 8 bits.
+TEST_F(ImageLibTest, TheCodecScalesAndSpreadsEveryKindOfComponent)
+{
+    using Decode = plat::J2kDecodeFn;
+    auto open = reinterpret_cast<plat::J2kOpenFileFn>(plat::J2kCodecExport("_J2K_OpenFile@4"));
+    auto decode = reinterpret_cast<Decode>(plat::J2kCodecExport("_J2K_Decode@20"));
+    auto close = reinterpret_cast<plat::J2kCloseFn>(plat::J2kCodecExport("_J2K_Close@4"));
+    ASSERT_TRUE(open && decode && close);
+    const unsigned w = 7, h = 5;
+    auto grid = [](int scale) { return [scale](unsigned x, unsigned y) { return int((x * 3 + y * 5) * scale % 256); }; };
+    struct Case {
+        const char* what;
+        std::vector<Component> comps;
+        std::function<uint32_t(unsigned x, unsigned y)> pixel; // 0xAARRGGBB
+    };
+    const Case cases[] = {
+        {"8-bit grey", {{1, 1, 8, false, grid(1)}},
+         [&](unsigned x, unsigned y) { uint32_t v = uint32_t(grid(1)(x, y)); return 0xFF000000u | v << 16 | v << 8 | v; }},
+        {"12-bit grey and alpha",
+         {{1, 1, 12, false, [](unsigned x, unsigned y) { return int(x * 300 + y * 100); }},
+          {1, 1, 12, false, [](unsigned x, unsigned) { return int(4095 - x * 16); }}},
+         [](unsigned x, unsigned y) {
+             uint32_t v = (x * 300 + y * 100) >> 4, a = (4095 - x * 16) >> 4;
+             return a << 24 | v << 16 | v << 8 | v;
+         }},
+        {"4-bit grey", {{1, 1, 4, false, [](unsigned x, unsigned y) { return int((x + y) % 16); }}},
+         [](unsigned x, unsigned y) { uint32_t v = ((x + y) % 16) << 4; return 0xFF000000u | v << 16 | v << 8 | v; }},
+        {"signed 8-bit grey", {{1, 1, 8, true, [](unsigned x, unsigned y) { return int(x * 20) - int(y * 30); }}},
+         [](unsigned x, unsigned y) {
+             uint32_t v = uint32_t(std::clamp(int(x * 20) - int(y * 30) + 128, 0, 255));
+             return 0xFF000000u | v << 16 | v << 8 | v;
+         }},
+        {"colour halved across and down",
+         {{1, 1, 8, false, grid(1)}, {2, 2, 8, false, grid(7)}, {2, 1, 8, false, grid(11)}},
+         [&](unsigned x, unsigned y) {
+             return 0xFF000000u | uint32_t(grid(1)(x, y)) << 16 | uint32_t(grid(7)(x / 2, y / 2)) << 8 |
+                    uint32_t(grid(11)(x / 2, y));
+         }},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir / "case.j2k";
+        ASSERT_TRUE(WriteCodestream(path, w, h, c.comps)) << c.what;
+        void* handle = open(path.c_str());
+        ASSERT_NE(handle, nullptr) << c.what;
+        std::vector<uint32_t> bits(w * h);
+        unsigned char* buffer = reinterpret_cast<unsigned char*>(bits.data());
+        int size = int(bits.size() * 4), pitch = int(w * 4);
+        EXPECT_EQ(decode(handle, &buffer, &size, "bpp=4,rl=0", &pitch), 0) << c.what;
+        close(handle);
+        for (unsigned y = 0; y < h; ++y)
+            for (unsigned x = 0; x < w; ++x)
+                ASSERT_EQ(bits[y * w + x], c.pixel(x, y)) << c.what << " at " << x << "," << y;
+    }
 }
 
 } // namespace
