@@ -1042,20 +1042,30 @@ const uint32_t* DDSurface::ARGBView(int& pitchPixels)
     auto channel = [&](uint32_t p, uint32_t mask) -> uint32_t {
         return mask ? widen((p & mask) >> LowBit(mask), plat::BitCount(mask)) : 0;
     };
-    PaletteEntry entries[256];
-    const bool indexed = f.rgbBitCount == 8;
-    if (indexed && mPalette)
-        std::copy(mPalette->mEntries, mPalette->mEntries + 256, entries);
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* row = mMemory.data() + size_t(y) * size_t(mDesc.pitch);
-        uint32_t* out = mView.data() + size_t(y) * size_t(w);
-        for (int x = 0; x < w; ++x) {
-            uint32_t p = ReadPixel(row, x, f.rgbBitCount);
-            if (indexed) {
-                const PaletteEntry& e = entries[p & 0xFF];
-                const uint32_t a = mPalette && (mPalette->Caps() & DDPCAPS_ALPHA) ? e.flags : 255;
-                out[x] = mPalette ? a << 24 | uint32_t(e.red) << 16 | uint32_t(e.green) << 8 | e.blue : 0;
-            } else {
+    if (f.rgbBitCount == 8) {
+        // Each index read through the palette's colours, worked out once
+        // (all black without a palette).
+        uint32_t colours[256] = {};
+        if (mPalette) {
+            const bool alpha = (mPalette->Caps() & DDPCAPS_ALPHA) != 0;
+            for (int i = 0; i < 256; ++i) {
+                const PaletteEntry& e = mPalette->mEntries[i];
+                const uint32_t a = alpha ? e.flags : 255;
+                colours[i] = a << 24 | uint32_t(e.red) << 16 | uint32_t(e.green) << 8 | e.blue;
+            }
+        }
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* row = mMemory.data() + size_t(y) * size_t(mDesc.pitch);
+            uint32_t* out = mView.data() + size_t(y) * size_t(w);
+            for (int x = 0; x < w; ++x)
+                out[x] = colours[row[x]];
+        }
+    } else {
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* row = mMemory.data() + size_t(y) * size_t(mDesc.pitch);
+            uint32_t* out = mView.data() + size_t(y) * size_t(w);
+            for (int x = 0; x < w; ++x) {
+                const uint32_t p = ReadPixel(row, x, f.rgbBitCount);
                 const uint32_t a = f.alphaBitMask ? channel(p, f.alphaBitMask) : 255;
                 out[x] = a << 24 | channel(p, f.rBitMask) << 16 | channel(p, f.gBitMask) << 8 | channel(p, f.bBitMask);
             }
