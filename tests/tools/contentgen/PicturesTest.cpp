@@ -4,6 +4,7 @@
 #include "OfficePictures.h"
 #include "assets/ArtKit.h"
 #include "assets/Assets.h"
+#include "assets/ImageFiles.h"
 #include "assets/PartArt.h"
 #include "Tables.h"
 
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -280,4 +282,36 @@ TEST(StageProducts, DifferAtBubbleSize)
                 }
             EXPECT_GE(differing, 24 * 24 / 5) << words[i] << " and " << words[j] << " look alike";
         }
+}
+
+// A PNG comes back through the game's reader pixel for pixel, whether the
+// picture has few colours (written indexed, its transparency in the palette:
+// transparent pixels of different colours stay apart) or more than 256.
+TEST(PngFiles, ComeBackPixelForPixel)
+{
+    plat::NullPlatform platform;
+    testsupport::TempDir dir;
+    // 64 alphas (0 among them) of three colours.
+    auto few = [](int x, int y) { return uint32_t((x * 37 + y * 11) % 64 * 4) << 24 | uint32_t(x % 3) << 16 | 0x80u; };
+    auto many = [](int x, int y) { return 0xFF000000u | uint32_t(x) << 8 | uint32_t(y); };
+    const struct {
+        const char* what;
+        std::function<uint32_t(int, int)> pixel;
+        int colourType; // of the file: 3 indexed, 6 RGBA
+    } cases[] = {{"256 colours", few, 3}, {"over 256 colours", many, 6}};
+    for (const auto& c : cases) {
+        Picture picture(40, 30);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x)
+                picture.At(x, y) = c.pixel(x, y);
+        const std::vector<uint8_t> bytes = EncodePng(picture);
+        ASSERT_GT(bytes.size(), 26u) << c.what;
+        EXPECT_EQ(int(bytes[25]), c.colourType) << c.what;
+        dir.Write("p.png", std::string(bytes.begin(), bytes.end()));
+        std::unique_ptr<ImageLib::Image> read(ImageLib::GetImage(dir / "p.png", false));
+        ASSERT_NE(read, nullptr) << c.what;
+        ASSERT_EQ(read->GetWidth(), 40);
+        ASSERT_EQ(read->GetHeight(), 30);
+        EXPECT_TRUE(std::equal(picture.pixels.begin(), picture.pixels.end(), read->GetBits())) << c.what;
+    }
 }
