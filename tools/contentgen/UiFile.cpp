@@ -211,7 +211,9 @@ XmlElement MainMenu(LayoutBuilder& b)
     select.Add(Title(b, {0, 0, 310, 380}, 18, 272, "mm_select_title"));
     XmlElement list("element");
     list.Set("type", "quorlist").Set("name", "list").Set("x", 18).Set("y", 66).Set("width", 272).Set("height", 222);
-    list.Set("line_spacing", "1C").Set("left", "8").Set("sel_color", "B03C7DD9");
+    // The names start clear of the 22-pixel check mark drawn at the row's
+    // left (the margin, as the row height, in hexadecimal: 26 pixels).
+    list.Set("line_spacing", "1C").Set("left", "1A").Set("sel_color", "B03C7DD9");
     LayoutBuilder::SystemLayers(list, false);
     b.WidgetTexture(list, "normal", "list_back", "normal", 272, 222);
     b.WidgetTexture(list, "disabled", "list_back", "disabled", 272, 222);

@@ -103,10 +103,11 @@ void CheckCut(ValidationContext& ctx, const std::string& owner, const std::strin
 }
 
 // A list shows its check mark from (u, v) to the picture's lower right
-// corner: on a picture shared with other pieces it would show them too. The
-// region must lie on the picture and fit inside the list.
+// corner, at the left of the marked row: on a picture shared with other
+// pieces it would show them too. The region must lie on the picture and fit
+// inside the list, and the rows' text must start clear of it.
 void CheckCornerCut(ValidationContext& ctx, const std::string& owner, const std::string& id, int u, int v, int listWidth,
-                    int listHeight)
+                    int listHeight, int leftMargin)
 {
     auto found = ctx.textures.find(id);
     if (found == ctx.textures.end())
@@ -121,6 +122,10 @@ void CheckCornerCut(ValidationContext& ctx, const std::string& owner, const std:
                    "shows its check mark from " + std::to_string(u) + "," + std::to_string(v) + " to the corner of " +
                        id + " (" + std::to_string(width) + " x " + std::to_string(height) +
                        "), which does not fit the list");
+    else if (width - u > leftMargin)
+        ctx.Report("cfg\\ui.xml", owner,
+                   "its check mark is " + std::to_string(width - u) + " pixels wide, but its rows' text starts at " +
+                       std::to_string(leftMargin) + ": the mark covers the start of the marked name");
 }
 
 void NeedTexture(ValidationContext& ctx, const std::string& owner, const std::string& id)
@@ -203,7 +208,8 @@ void CheckWidget(ValidationContext& ctx, const plat::XmlNode& widget, const std:
         const int u = static_cast<int>(Int(Attr(texture, L"u"), 0));
         const int v = static_cast<int>(Int(Attr(texture, L"v"), 0));
         if (type == "quorlist" && Attr(texture, L"id") == "check") {
-            CheckCornerCut(ctx, path, id, u, v, static_cast<int>(widgetWidth), static_cast<int>(widgetHeight));
+            CheckCornerCut(ctx, path, id, u, v, static_cast<int>(widgetWidth), static_cast<int>(widgetHeight),
+                           static_cast<int>(std::strtol(Attr(widget, L"left").c_str(), nullptr, 16)));
             continue;
         }
         // A bar cuts one segment per state; other widgets their size.

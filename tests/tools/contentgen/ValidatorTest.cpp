@@ -508,6 +508,15 @@ TEST(ContentValidator, RefusesEachBrokenRuleNamingFileAndId)
              s.media["images\\ui\\pieces.png"] = contentgen::EncodePng(contentgen::Picture(200, 20, 0xFF33415F));
          },
          "cfg\\ui.xml", "profiles/list", "shows its check mark from 10,0 to the corner of pieces (200 x 20), which does not fit the list"},
+        {"a list's check mark over the start of its names",
+         [](SmallSet& s) {
+             WithLayout(s, "<texture id=\"tick\" file=\"images\\ui\\tick.png\"/>",
+                        "<element type=\"quordialog\" name=\"profiles\" x=\"0\" y=\"0\" width=\"300\" height=\"200\">"
+                        "<element type=\"quorlist\" name=\"list\" x=\"0\" y=\"0\" width=\"100\" height=\"80\" left=\"8\">"
+                        "<texture id=\"check\" texture=\"tick\" u=\"0\" v=\"0\"/></element></element>");
+             s.media["images\\ui\\tick.png"] = contentgen::EncodePng(contentgen::Picture(22, 22, 0xFF33415F));
+         },
+         "cfg\\ui.xml", "profiles/list", "its check mark is 22 pixels wide, but its rows' text starts at 8"},
         {"an icon lost on its panel",
          [](SmallSet& s) {
              WithLayout(s, "<texture id=\"db01_icon_quit\" file=\"images\\ui\\dim.png\"/>",
