@@ -83,17 +83,22 @@ int Brightness(const std::string& colour)
     return static_cast<int>((299 * r + 587 * g + 114 * b) / 1000);
 }
 
-void CheckCut(ValidationContext& ctx, const std::string& owner, const std::string& id, int u, int v, int w, int h)
+// The size of the picture a registry texture names; false when the id, its
+// picture or the picture's size cannot be found.
+bool TextureSize(ValidationContext& ctx, const std::string& id, int& width, int& height)
 {
     auto found = ctx.textures.find(id);
-    if (found == ctx.textures.end() || w <= 0 || h <= 0)
-        return;
+    if (found == ctx.textures.end())
+        return false;
     const std::string path = ctx.PicturePath(found->second);
-    if (path.empty())
-        return;
+    return !path.empty() && PictureSize(ctx.data.files.at(path), width, height);
+}
+
+void CheckCut(ValidationContext& ctx, const std::string& owner, const std::string& id, int u, int v, int w, int h)
+{
     int width = 0;
     int height = 0;
-    if (!PictureSize(ctx.data.files.at(path), width, height))
+    if (w <= 0 || h <= 0 || !TextureSize(ctx, id, width, height))
         return;
     if (u < 0 || v < 0 || u + w > width || v + h > height)
         ctx.Report("cfg\\ui.xml", owner,
@@ -109,13 +114,9 @@ void CheckCut(ValidationContext& ctx, const std::string& owner, const std::strin
 void CheckCornerCut(ValidationContext& ctx, const std::string& owner, const std::string& id, int u, int v, int listWidth,
                     int listHeight, int leftMargin)
 {
-    auto found = ctx.textures.find(id);
-    if (found == ctx.textures.end())
-        return;
-    const std::string path = ctx.PicturePath(found->second);
     int width = 0;
     int height = 0;
-    if (path.empty() || !PictureSize(ctx.data.files.at(path), width, height))
+    if (!TextureSize(ctx, id, width, height))
         return;
     if (u < 0 || v < 0 || u >= width || v >= height || width - u > listWidth || height - v > listHeight)
         ctx.Report("cfg\\ui.xml", owner,
@@ -209,7 +210,7 @@ void CheckWidget(ValidationContext& ctx, const plat::XmlNode& widget, const std:
         const int v = static_cast<int>(Int(Attr(texture, L"v"), 0));
         if (type == "quorlist" && Attr(texture, L"id") == "check") {
             CheckCornerCut(ctx, path, id, u, v, static_cast<int>(widgetWidth), static_cast<int>(widgetHeight),
-                           static_cast<int>(std::strtol(Attr(widget, L"left").c_str(), nullptr, 16)));
+                           static_cast<int>(std::max(0L, Hex(Attr(widget, L"left")))));
             continue;
         }
         // A bar cuts one segment per state; other widgets their size.

@@ -238,6 +238,21 @@ void WithLayout(SmallSet& s, const std::string& registry, const std::string& lay
     s.extraLayouts += layout;
 }
 
+// A profile list of 100 x 80 whose rows' text starts at left (hexadecimal,
+// as the layouts give it; none when empty), its check mark shown from (u, 0)
+// to the far corner of the plain picture of pictureWidth x pictureHeight
+// that the texture "mark" names.
+void WithProfileList(SmallSet& s, const std::string& left, int u, int pictureWidth, int pictureHeight)
+{
+    WithLayout(s, "<texture id=\"mark\" file=\"images\\ui\\mark.png\"/>",
+               "<element type=\"quordialog\" name=\"profiles\" x=\"0\" y=\"0\" width=\"300\" height=\"200\">"
+               "<element type=\"quorlist\" name=\"list\" x=\"0\" y=\"0\" width=\"100\" height=\"80\"" +
+                   (left.empty() ? std::string() : " left=\"" + left + "\"") +
+                   "><texture id=\"check\" texture=\"mark\" u=\"" + std::to_string(u) +
+                   "\" v=\"0\"/></element></element>");
+    s.media["images\\ui\\mark.png"] = contentgen::EncodePng(contentgen::Picture(pictureWidth, pictureHeight, 0xFF33415F));
+}
+
 // A panel picture of 300 x 200 as the art kit draws it, with or without a
 // band drawn across its gold rim.
 std::vector<uint8_t> RimmedPanel(bool covered)
@@ -499,23 +514,9 @@ TEST(ContentValidator, RefusesEachBrokenRuleNamingFileAndId)
                         "<element type=\"quortext\" name=\"context_help\" x=\"0\" y=\"0\" width=\"8\" height=\"6\"/></element>");
          },
          "cfg\\ui.xml", "brief_calendar1", "the screen shows it in briefing/context_help, which is 8 x 6, but it is 8 x 8: its edge is cut"},
-        {"a list's check mark on a picture shared with other pieces",
-         [](SmallSet& s) {
-             WithLayout(s, "<texture id=\"pieces\" file=\"images\\ui\\pieces.png\"/>",
-                        "<element type=\"quordialog\" name=\"profiles\" x=\"0\" y=\"0\" width=\"300\" height=\"200\">"
-                        "<element type=\"quorlist\" name=\"list\" x=\"0\" y=\"0\" width=\"100\" height=\"80\">"
-                        "<texture id=\"check\" texture=\"pieces\" u=\"10\" v=\"0\"/></element></element>");
-             s.media["images\\ui\\pieces.png"] = contentgen::EncodePng(contentgen::Picture(200, 20, 0xFF33415F));
-         },
-         "cfg\\ui.xml", "profiles/list", "shows its check mark from 10,0 to the corner of pieces (200 x 20), which does not fit the list"},
-        {"a list's check mark over the start of its names",
-         [](SmallSet& s) {
-             WithLayout(s, "<texture id=\"tick\" file=\"images\\ui\\tick.png\"/>",
-                        "<element type=\"quordialog\" name=\"profiles\" x=\"0\" y=\"0\" width=\"300\" height=\"200\">"
-                        "<element type=\"quorlist\" name=\"list\" x=\"0\" y=\"0\" width=\"100\" height=\"80\" left=\"8\">"
-                        "<texture id=\"check\" texture=\"tick\" u=\"0\" v=\"0\"/></element></element>");
-             s.media["images\\ui\\tick.png"] = contentgen::EncodePng(contentgen::Picture(22, 22, 0xFF33415F));
-         },
+        {"a list's check mark on a picture shared with other pieces", [](SmallSet& s) { WithProfileList(s, "", 10, 200, 20); },
+         "cfg\\ui.xml", "profiles/list", "shows its check mark from 10,0 to the corner of mark (200 x 20), which does not fit the list"},
+        {"a list's check mark over the start of its names", [](SmallSet& s) { WithProfileList(s, "8", 0, 22, 22); },
          "cfg\\ui.xml", "profiles/list", "its check mark is 22 pixels wide, but its rows' text starts at 8"},
         {"an icon lost on its panel",
          [](SmallSet& s) {
