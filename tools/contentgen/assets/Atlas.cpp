@@ -167,13 +167,23 @@ void DrawAtlasItem(cairo_t* cr, const AtlasItem& item)
     }
 }
 
+namespace {
+
+// One item drawn on a picture of its size.
+Picture ItemPicture(const AtlasItem& item)
+{
+    Canvas c(item.width, item.height);
+    DrawAtlasItem(c.cr(), item);
+    return c.Take();
+}
+
+} // namespace
+
 OutFile DrawPiece(const std::string& path, const AtlasItem& item)
 {
     if (item.width <= 0 || item.height <= 0)
         throw std::runtime_error("the piece " + item.key + " has no size");
-    Canvas c(item.width, item.height);
-    DrawAtlasItem(c.cr(), item);
-    return OutFile{path, EncodePng(c.Take())};
+    return OutFile{path, EncodePng(ItemPicture(item))};
 }
 
 std::vector<OutFile> DrawAtlas(const std::string& stem, const std::vector<AtlasItem>& items,
@@ -194,9 +204,7 @@ std::vector<OutFile> DrawAtlas(const std::string& stem, const std::vector<AtlasI
     const int height = std::max(1, packer.UsedHeight());
     std::vector<Picture> pages(size_t(std::max(1, packer.Pages())), Picture(kPage, height));
     for (size_t i = 0; i < items.size(); ++i) {
-        Canvas c(items[i].width, items[i].height);
-        DrawAtlasItem(c.cr(), items[i]);
-        pages[size_t(placed[i].page)].Put(c.Take(), placed[i].x, placed[i].y);
+        pages[size_t(placed[i].page)].Put(ItemPicture(items[i]), placed[i].x, placed[i].y);
         spots[items[i].key] = AtlasSpot{placed[i].page, placed[i].x, placed[i].y};
     }
     std::vector<OutFile> out;
