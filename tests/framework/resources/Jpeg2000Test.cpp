@@ -1,8 +1,7 @@
 #include "tests/framework/resources/FakePakInterface.h"
 #include "tests/framework/resources/ImageTestSupport.h"
 #include "tools/imagefixtures/FixturePattern.h"
-
-#include <openjpeg.h>
+#include "tools/imagefixtures/J2kWriter.h"
 
 #include <algorithm>
 #include <cstring>
@@ -168,57 +167,6 @@ TEST_F(ImageLibTest, TheOpenJpegCodecDecodesCodestreamsAndJp2Files)
 
 namespace {
 
-// A J2K codestream of components given sample by sample: lossless, so the
-// decoder gives back exactly these samples.
-struct Component {
-    unsigned dx, dy, prec;
-    bool sgnd;
-    std::function<int(unsigned x, unsigned y)> sample; // at the component's own grid
-};
-
-bool WriteCodestream(const std::string& path, unsigned width, unsigned height, const std::vector<Component>& comps)
-{
-    std::vector<opj_image_cmptparm_t> parms(comps.size());
-    for (size_t k = 0; k < comps.size(); ++k) {
-        std::memset(&parms[k], 0, sizeof parms[k]);
-        parms[k].dx = comps[k].dx;
-        parms[k].dy = comps[k].dy;
-        parms[k].w = (width + comps[k].dx - 1) / comps[k].dx;
-        parms[k].h = (height + comps[k].dy - 1) / comps[k].dy;
-        parms[k].prec = comps[k].prec;
-        parms[k].sgnd = comps[k].sgnd;
-    }
-    opj_image_t* image = opj_image_create(OPJ_UINT32(comps.size()), parms.data(),
-                                          comps.size() < 3 ? OPJ_CLRSPC_GRAY : OPJ_CLRSPC_SRGB);
-    if (!image)
-        return false;
-    image->x1 = width;
-    image->y1 = height;
-    for (size_t k = 0; k < comps.size(); ++k)
-        for (unsigned y = 0; y < parms[k].h; ++y)
-            for (unsigned x = 0; x < parms[k].w; ++x)
-                image->comps[k].data[y * parms[k].w + x] = comps[k].sample(x, y);
-    opj_cparameters_t params;
-    opj_set_default_encoder_parameters(&params);
-    params.tcp_numlayers = 1;
-    params.tcp_rates[0] = 0;
-    params.cp_disto_alloc = 1;
-    params.numresolution = 1;
-    params.irreversible = 0;
-    params.tcp_mct = 0;
-    opj_codec_t* codec = opj_create_compress(OPJ_CODEC_J2K);
-    opj_stream_t* stream = nullptr;
-    const bool ok = opj_setup_encoder(codec, &params, image) &&
-                    (stream = opj_stream_create_default_file_stream(path.c_str(), OPJ_FALSE)) &&
-                    opj_start_compress(codec, image, stream) && opj_encode(codec, stream) &&
-                    opj_end_compress(codec, stream);
-    if (stream)
-        opj_stream_destroy(stream);
-    opj_destroy_codec(codec);
-    opj_image_destroy(image);
-    return ok;
-}
-
 // Components of every precision, sign and subsampling come out as 8-bit
 // blue, green, red, alpha: the sample a pixel lies in, scaled to 8 bits.
 TEST_F(ImageLibTest, TheCodecScalesAndSpreadsEveryKindOfComponent)
@@ -232,7 +180,7 @@ TEST_F(ImageLibTest, TheCodecScalesAndSpreadsEveryKindOfComponent)
     auto grid = [](int scale) { return [scale](unsigned x, unsigned y) { return int((x * 3 + y * 5) * scale % 256); }; };
     struct Case {
         const char* what;
-        std::vector<Component> comps;
+        std::vector<fixtures::J2kComponent> comps;
         std::function<uint32_t(unsigned x, unsigned y)> pixel; // 0xAARRGGBB
     };
     const Case cases[] = {
@@ -261,7 +209,7 @@ TEST_F(ImageLibTest, TheCodecScalesAndSpreadsEveryKindOfComponent)
     };
     for (const Case& c : cases) {
         const std::string path = dir / "case.j2k";
-        ASSERT_TRUE(WriteCodestream(path, w, h, c.comps)) << c.what;
+        ASSERT_TRUE(fixtures::WriteJ2kComponents(path, OPJ_CODEC_J2K, w, h, c.comps)) << c.what;
         void* handle = open(path.c_str());
         ASSERT_NE(handle, nullptr) << c.what;
         std::vector<uint32_t> bits(w * h);
