@@ -43,7 +43,6 @@ public:
     GameApp& App() { return *mApp; }
 
 private:
-
     plat::NullPlatform& mPlatform;
     int mLevel;
     int mClients;

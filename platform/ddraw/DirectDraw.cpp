@@ -1029,19 +1029,6 @@ const uint32_t* DDSurface::ARGBView(int& pitchPixels)
         return mView.data();
     const int w = mDesc.width, h = mDesc.height;
     mView.resize(size_t(std::max(w, 1)) * size_t(std::max(h, 1)));
-    // Channels of fewer than 8 bits widen by repeating their top bits, as
-    // the 3D hardware does.
-    auto widen = [](uint32_t v, int bits) -> uint32_t {
-        if (bits >= 8)
-            return v >> (bits - 8);
-        uint32_t out = 0;
-        for (int filled = 0; filled < 8; filled += bits)
-            out |= (v << 8 >> bits) >> filled;
-        return out & 0xFF;
-    };
-    auto channel = [&](uint32_t p, uint32_t mask) -> uint32_t {
-        return mask ? widen((p & mask) >> LowBit(mask), plat::BitCount(mask)) : 0;
-    };
     if (f.rgbBitCount == 8) {
         // Each index read through the palette's colours, worked out once
         // (all black without a palette).
@@ -1061,6 +1048,19 @@ const uint32_t* DDSurface::ARGBView(int& pitchPixels)
                 out[x] = colours[row[x]];
         }
     } else {
+        // Channels of fewer than 8 bits widen by repeating their top bits, as
+        // the 3D hardware does.
+        auto widen = [](uint32_t v, int bits) -> uint32_t {
+            if (bits >= 8)
+                return v >> (bits - 8);
+            uint32_t out = 0;
+            for (int filled = 0; filled < 8; filled += bits)
+                out |= (v << 8 >> bits) >> filled;
+            return out & 0xFF;
+        };
+        auto channel = [&](uint32_t p, uint32_t mask) -> uint32_t {
+            return mask ? widen((p & mask) >> LowBit(mask), plat::BitCount(mask)) : 0;
+        };
         for (int y = 0; y < h; ++y) {
             const uint8_t* row = mMemory.data() + size_t(y) * size_t(mDesc.pitch);
             uint32_t* out = mView.data() + size_t(y) * size_t(w);

@@ -298,7 +298,7 @@ TEST(PngFiles, ComeBackPixelForPixel)
         const char* what;
         std::function<uint32_t(int, int)> pixel;
         int colourType; // of the file: 3 indexed, 6 RGBA
-    } cases[] = {{"256 colours", few, 3}, {"over 256 colours", many, 6}};
+    } cases[] = {{"192 colours", few, 3}, {"over 256 colours", many, 6}};
     for (const auto& c : cases) {
         Picture picture(40, 30);
         for (int y = 0; y < 30; ++y)
