@@ -4,6 +4,7 @@
 #include "tools/imagefixtures/FixturePattern.h"
 #include "tools/imagefixtures/GifWriter.h"
 #include "tools/imagefixtures/J2kWriter.h"
+#include "tools/imagefixtures/PngWriter.h"
 
 #include <cstdio>
 #include <cstring>
@@ -40,33 +41,8 @@ bool WritePng(const std::string& name, int width, int height, int colourType, in
               const std::vector<std::vector<uint8_t>>& rows, const std::vector<png_color>& palette = {},
               const std::vector<uint8_t>& trns = {})
 {
-    std::string path = gFolder + "/" + name;
-    FILE* fp = std::fopen(path.c_str(), "wb");
-    if (!fp)
-        return Fail(path);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        std::fclose(fp);
-        return Fail(name);
-    }
-    png_init_io(png, fp);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), bitDepth, colourType,
-                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    if (!palette.empty())
-        png_set_PLTE(png, info, palette.data(), int(palette.size()));
-    if (!trns.empty())
-        png_set_tRNS(png, info, trns.data(), int(trns.size()), nullptr);
-    png_write_info(png, info);
-    std::vector<png_bytep> pointers;
-    for (const auto& row : rows)
-        pointers.push_back(const_cast<png_bytep>(row.data()));
-    png_write_image(png, pointers.data());
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(fp);
-    return true;
+    const std::string bytes = PngBytes(width, height, colourType, bitDepth, interlaced, rows, palette, trns);
+    return bytes.empty() ? Fail(name) : WriteFile(name, bytes);
 }
 
 bool WriteJpeg(const std::string& name, int width, int height, int components, J_COLOR_SPACE space,

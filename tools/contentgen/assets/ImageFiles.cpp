@@ -4,8 +4,7 @@
 #include "framework/resources/ImageLib.h"
 #include "tools/imagefixtures/GifWriter.h"
 #include "tools/imagefixtures/J2kWriter.h"
-
-#include <png.h>
+#include "tools/imagefixtures/PngWriter.h"
 
 #include <algorithm>
 #include <cstring>
@@ -49,60 +48,35 @@ int Distance(uint32_t a, uint32_t b)
     return dr * dr + dg * dg + db * db;
 }
 
-void AppendBytes(png_structp png, png_bytep data, png_size_t length)
-{
-    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
-
-void NoFlush(png_structp) {}
-
 // A picture of at most 256 colours (alpha counted) as an indexed PNG, its
 // transparency in the palette: the same pixels in a quarter of the samples,
 // which the game decodes in well under half the time (the font sheets).
 // False for a picture of more colours.
 bool EncodeIndexedPng(const Picture& p, std::vector<uint8_t>& out)
 {
-    std::map<uint32_t, int> index;
+    std::map<uint32_t, uint8_t> index;
     for (uint32_t px : p.pixels)
         if (index.emplace(px, 0).second && index.size() > 256)
             return false;
     if (index.empty())
         return false;
     std::vector<png_color> colours;
-    std::vector<png_byte> alphas;
+    std::vector<uint8_t> alphas;
     for (auto& entry : index) {
-        entry.second = int(colours.size());
+        entry.second = uint8_t(colours.size());
         const uint32_t c = entry.first;
         colours.push_back(png_color{png_byte(c >> 16), png_byte(c >> 8), png_byte(c)});
-        alphas.push_back(png_byte(c >> 24));
+        alphas.push_back(uint8_t(c >> 24));
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        throw std::runtime_error("libpng could not start writing a picture");
-    }
-    out.clear();
-    std::vector<png_byte> row(size_t(p.width));
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        throw std::runtime_error("libpng could not write a picture");
-    }
-    png_set_write_fn(png, &out, AppendBytes, NoFlush);
-    png_set_IHDR(png, info, png_uint_32(p.width), png_uint_32(p.height), 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png, info, colours.data(), int(colours.size()));
-    png_set_tRNS(png, info, alphas.data(), int(alphas.size()), nullptr);
-    png_set_compression_level(png, 9);
-    png_write_info(png, info);
-    for (int y = 0; y < p.height; ++y) {
+    std::vector<std::vector<uint8_t>> rows(size_t(p.height), std::vector<uint8_t>(size_t(p.width)));
+    for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x)
-            row[size_t(x)] = png_byte(index[p.At(x, y)]);
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
+            rows[size_t(y)][size_t(x)] = index[p.At(x, y)];
+    const std::string bytes =
+        fixtures::PngBytes(p.width, p.height, PNG_COLOR_TYPE_PALETTE, 8, false, rows, colours, alphas, 9);
+    if (bytes.empty())
+        throw std::runtime_error("libpng could not write a picture");
+    out.assign(bytes.begin(), bytes.end());
     return true;
 }
 
