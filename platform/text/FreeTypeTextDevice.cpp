@@ -1,5 +1,7 @@
 #include "platform/text/FreeTypeTextDevice.h"
 
+#include "platform/crash/ThreadStart.h"
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -11,28 +13,47 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace plat {
 
 // The FreeType library and the lock of every operation on it that is not
 // thread-safe (opening and closing faces) and of fontconfig.
+//
+// fontconfig's start reads the desktop's whole font configuration, tens of
+// files; it runs on a thread of its own beside the program's start (the
+// device is made before the window), and the first font waits for it.
 struct FreeTypeTextDevice::Library {
     std::mutex lock;
     FT_Library ft = nullptr;
-    bool fontconfig = false;
 
     Library()
     {
         if (FT_Init_FreeType(&ft) != 0)
             ft = nullptr;
-        fontconfig = FcInit() == FcTrue;
+        if (!TryStartThread("zelk-fontconfig", [this] { mFontconfig = FcInit() == FcTrue; }, mFontconfigStart))
+            mFontconfig = FcInit() == FcTrue;
     }
     ~Library()
     {
+        if (mFontconfigStart.joinable())
+            mFontconfigStart.join();
         if (ft)
             FT_Done_FreeType(ft);
     }
+
+    // Whether fontconfig started; waits for its start. Called under the lock.
+    bool Fontconfig()
+    {
+        if (mFontconfigStart.joinable())
+            mFontconfigStart.join();
+        return mFontconfig;
+    }
+
+private:
+    std::thread mFontconfigStart;
+    bool mFontconfig = false;
 };
 
 namespace {
@@ -304,7 +325,7 @@ std::unique_ptr<TextFont> FreeTypeTextDevice::CreateFont(const TextFontDesc& des
     FaceChoice choice;
     {
         std::lock_guard<std::mutex> guard(mLibrary->lock);
-        if (!mLibrary->ft || !mLibrary->fontconfig || !MatchFace(desc, choice))
+        if (!mLibrary->ft || !mLibrary->Fontconfig() || !MatchFace(desc, choice))
             return nullptr;
         if (FT_New_Face(mLibrary->ft, choice.file.c_str(), choice.index, &face) != 0)
             return nullptr;
