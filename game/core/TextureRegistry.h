@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace Zelk {
 class Image;
@@ -33,15 +34,32 @@ public:
     // The same for the first record (in id order) holding the image.
     void ReleaseImage(Zelk::Image* image);
 
+    // Reads the pictures of these ids side by side on a few threads, for a
+    // build about to Get them one after the other: each waits in its record,
+    // and the first Get of its id takes it as that Get's own read (its
+    // problem, if any, told then). Ids unknown, holding their picture or
+    // read ahead already are passed over. Returns when all are read.
+    void ReadAhead(const std::vector<std::string>& ids);
+    // Deletes every picture read ahead that no Get took.
+    void DropReadAhead();
+
     Zelk::ZelkAppBase* GetApp() const { return mApp; }
     // The references of the id (0 for an unknown one).
     int GetRefCount(const std::string& id) const;
 
 private:
+    // A picture read ahead of its first Get, with why it could not be read.
+    struct ReadAheadPicture {
+        bool ready = false;
+        Zelk::Image* image = nullptr;
+        std::string problem;
+    };
+
     struct TextureRecord {
         std::string file;
         Zelk::Image* image = nullptr;
         int refCount = 0;
+        ReadAheadPicture ahead;
     };
 
     void DropReference(TextureRecord& record, Zelk::Image*& toDelete);

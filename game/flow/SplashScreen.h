@@ -36,6 +36,11 @@ public:
     int GetCurrentPage() const { return mCurrentPage; }
     const std::vector<UiDialog*>& GetPages() const { return mPages; }
 
+protected:
+    // The widgets' pictures and the backgrounds of the dialogs among the
+    // layout's children: AddChild reads them to find the pages.
+    void PicturesOfBuild(const XmlNode& layout, std::vector<std::string>& ids) const override;
+
 private:
     GameScreens* App() const;
     // Shows a page with its background source as large as its picture.

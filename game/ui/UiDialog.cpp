@@ -15,6 +15,9 @@
 #include "game/ui/UiText.h"
 #include "game/ui/UiTutorial.h"
 
+#include <set>
+#include <vector>
+
 namespace {
 
 // Names in the UI description are narrow and at most 259 characters.
@@ -29,17 +32,29 @@ thread_local int gLoadDepth = 0;
 thread_local int gWidgetsBuilt = 0;
 
 // Counts the loads in progress on this thread; the outermost starts a new
-// widget budget.
+// widget budget, reads ahead the pictures its build will take and, at its
+// end, lets go of those read ahead that nothing took.
 class LoadScope {
 public:
-    LoadScope()
+    explicit LoadScope(TextureRegistry* textures) : mTextures(gLoadDepth == 0 ? textures : nullptr)
     {
         if (gLoadDepth++ == 0)
             gWidgetsBuilt = 0;
     }
-    ~LoadScope() { --gLoadDepth; }
+    ~LoadScope()
+    {
+        --gLoadDepth;
+        if (mTextures)
+            mTextures->DropReadAhead();
+    }
     LoadScope(const LoadScope&) = delete;
     LoadScope& operator=(const LoadScope&) = delete;
+
+    // Whether this load reads ahead: the outermost, with a registry.
+    bool ReadsAhead() const { return mTextures != nullptr; }
+
+private:
+    TextureRegistry* mTextures;
 };
 
 // Whether one more widget may be built; reports the first refusal of a
@@ -136,20 +151,73 @@ void UiDialog::LoadByName(const XmlNode& node, const std::string& name)
 
 bool UiDialog::HasLayout(const XmlNode& node, const std::string& name) { return !FindLayout(node, name).IsEmpty(); }
 
-void UiDialog::Load(const XmlNode& node, void* /*context*/)
-{
-    LoadScope scope;
-    UiElement::Load(node);
+namespace {
 
-    XmlNode texture;
-    for (const XmlNode& candidate : ChildElements(node, L"texture")) {
+// The layout's texture element "normal"; empty when there is none.
+XmlNode NormalTexture(const XmlNode& layout)
+{
+    for (const XmlNode& candidate : ChildElements(layout, L"texture")) {
         std::string id;
-        if (XmlGetAttrString(candidate, L"id", id) && id == "normal") {
-            texture = candidate;
-            break;
+        if (XmlGetAttrString(candidate, L"id", id) && id == "normal")
+            return candidate;
+    }
+    return XmlNode();
+}
+
+// Adds the pictures of the layout's widgets, nested dialogs' included, to
+// ids (each once), within the build's own bounds.
+void AddWidgetPictures(const XmlNode& layout, int depth, int& elements, std::vector<std::string>& ids,
+                       std::set<std::string>& seen)
+{
+    if (depth > kMaxNesting)
+        return;
+    for (const XmlNode& element : ChildElements(layout, L"element")) {
+        // The elements a build passes over, as Load does.
+        std::string type, name;
+        if (!XmlGetAttrString(element, L"type", type) || !IsTypeWord(type) || !ReadName(element, name))
+            continue;
+        if (++elements > kMaxWidgetsPerScreen)
+            return;
+        if (type == "quordialog") {
+            AddWidgetPictures(element, depth + 1, elements, ids, seen);
+            continue;
+        }
+        for (const XmlNode& texture : ChildElements(element, L"texture")) {
+            std::string id;
+            if (XmlGetAttrString(texture, L"texture", id) && !id.empty() && seen.insert(id).second)
+                ids.push_back(id);
         }
     }
-    if (texture) {
+}
+
+} // namespace
+
+void UiDialog::PicturesOfBuild(const XmlNode& layout, std::vector<std::string>& ids) const
+{
+    int elements = 0;
+    std::set<std::string> seen(ids.begin(), ids.end());
+    AddWidgetPictures(layout, 1, elements, ids, seen);
+}
+
+std::string UiDialog::BackgroundIdOf(const XmlNode& layout)
+{
+    std::string id;
+    if (XmlNode texture = NormalTexture(layout))
+        XmlGetAttrString(texture, L"texture", id);
+    return id;
+}
+
+void UiDialog::Load(const XmlNode& node, void* /*context*/)
+{
+    LoadScope scope(Textures(mContext));
+    if (scope.ReadsAhead()) {
+        std::vector<std::string> pictures;
+        PicturesOfBuild(node, pictures);
+        Textures(mContext)->ReadAhead(pictures);
+    }
+    UiElement::Load(node);
+
+    if (XmlNode texture = NormalTexture(node)) {
         std::string textureId;
         int u = 0, v = 0;
         XmlGetAttrString(texture, L"texture", textureId);

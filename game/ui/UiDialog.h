@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Zelk {
 class Image;
@@ -58,6 +59,14 @@ public:
     const std::string& GetBackgroundId() const { return mBackgroundId; }
 
 protected:
+    // The texture ids that a build of this layout takes as it goes, added to
+    // ids in their order: the pictures of its widgets and of its nested
+    // dialogs' widgets (a dialog takes its own background only when shown).
+    // The outermost build reads them ahead, side by side.
+    virtual void PicturesOfBuild(const XmlNode& layout, std::vector<std::string>& ids) const;
+    // The "texture" of the layout's texture element "normal"; empty when none.
+    static std::string BackgroundIdOf(const XmlNode& layout);
+
     Zelk::Image* mBackground = nullptr;
     Zelk::Rect mBackgroundSource;
     std::string mBackgroundId;

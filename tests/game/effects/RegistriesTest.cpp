@@ -11,6 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace {
 
 class Registries : public ::testing::Test {
@@ -52,6 +58,84 @@ TEST_F(Registries, TexturesLoadOnFirstUseAndDieAtTheirLastRelease)
     textures.ReleaseImage(again);
     textures.ReleaseImage(again);
     EXPECT_EQ(textures.GetRefCount("a"), 0);
+}
+
+TEST_F(Registries, PicturesReadAheadWaitForTheirFirstGet)
+{
+    textures.Load(Root(L"<texture id='a' file='a.png'/><texture id='b' file='b.png'/><texture id='c' file='c.png'/>"
+                       L"<texture id='d' file='d.png'/><texture id='bad' file='missing.png'/>"
+                       L"<texture id='held' file='held.png'/>"));
+    Zelk::Image* held = textures.Get("held");
+    app.loads = 0;
+    textures.ReadAhead({"a", "b", "a", "unknown", "held", "c", "bad"});
+    EXPECT_EQ(app.loads, 4) << "a, b, c and bad, each once";
+    EXPECT_EQ(textures.GetRefCount("a"), 0) << "no reference before a Get";
+
+    Zelk::Image* a = textures.Get("a");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(textures.Get("a"), a);
+    EXPECT_EQ(textures.GetRefCount("a"), 2);
+    EXPECT_EQ(textures.Get("bad"), nullptr);
+    EXPECT_EQ(textures.GetRefCount("bad"), 1);
+    EXPECT_EQ(textures.Get("held"), held);
+    EXPECT_EQ(app.loads, 4) << "the Gets took what was read ahead";
+
+    textures.DropReadAhead();
+    EXPECT_TRUE(textures.Get("b"));
+    EXPECT_EQ(app.loads, 5) << "b, never taken, was let go and is read anew";
+    EXPECT_EQ(textures.Get("bad"), nullptr);
+    EXPECT_EQ(app.loads, 6) << "a failed read is tried again";
+
+    textures.ReadAhead({"d"});
+    EXPECT_EQ(app.loads, 6) << "one picture is left to its Get";
+    textures.ReadAhead({"c", "d"});
+    EXPECT_EQ(app.loads, 8);
+    // c and d stay read ahead: the registry deletes them as it goes.
+}
+
+namespace {
+
+// Each load waits (a while at most) until another runs beside it, and the
+// most that ran at once is kept.
+class OverlappingLoadsApp : public FakeImageApp {
+public:
+    Zelk::DDImage* GetImage(const std::string& fileName, bool commitBits) override
+    {
+        {
+            std::unique_lock<std::mutex> lock(mLock);
+            mostAtOnce = std::max(mostAtOnce, ++mRunning);
+            mChanged.notify_all();
+            mChanged.wait_for(lock, std::chrono::seconds(10), [this] { return mostAtOnce >= 2; });
+        }
+        Zelk::DDImage* image = FakeImageApp::GetImage(fileName, commitBits);
+        std::lock_guard<std::mutex> lock(mLock);
+        --mRunning;
+        return image;
+    }
+    int mostAtOnce = 0;
+
+private:
+    std::mutex mLock;
+    std::condition_variable mChanged;
+    int mRunning = 0;
+};
+
+} // namespace
+
+TEST(TextureReadAhead, ReadsSeveralPicturesAtOnce)
+{
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "one processor: the calling thread reads them all";
+    OverlappingLoadsApp app;
+    TextureRegistry textures(&app);
+    textures.Load(ParseElement(L"<root><texture id='a' file='a.png'/><texture id='b' file='b.png'/>"
+                               L"<texture id='c' file='c.png'/></root>"));
+    textures.ReadAhead({"a", "b", "c"});
+    EXPECT_EQ(app.loads, 3);
+    EXPECT_GE(app.mostAtOnce, 2);
+    for (const char* id : {"a", "b", "c"})
+        EXPECT_TRUE(textures.Get(id)) << id;
+    EXPECT_EQ(app.loads, 3);
 }
 
 TEST_F(Registries, TheTextureListEndsAtAnIncompleteEntryAndLaterIdsWin)

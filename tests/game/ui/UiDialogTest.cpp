@@ -14,6 +14,7 @@
 #include "tests/game/ui/UiFixture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -246,6 +247,70 @@ TEST_F(UiDialogTest, TheBackgroundIsTakenOnceWhileVisibleAndGivenBack)
     EXPECT_EQ(textures->GetRefCount("bg2"), 1);
     screen.SetVisible(false);
     EXPECT_EQ(textures->GetRefCount("bg2"), 0);
+}
+
+namespace {
+
+// Notes how many pictures had been read when its first child came.
+class FirstChildScreen : public UiDialog {
+public:
+    FirstChildScreen(void* context, const std::atomic<int>* loads) : UiDialog(nullptr, context), mLoads(loads) {}
+    void AddChild(const std::string& name, UiElement* child) override
+    {
+        if (loadsAtFirstChild < 0)
+            loadsAtFirstChild = *mLoads;
+        UiDialog::AddChild(name, child);
+    }
+    int loadsAtFirstChild = -1;
+
+private:
+    const std::atomic<int>* mLoads;
+};
+
+const wchar_t kShelfUi[] =
+    L"<root>"
+    L"<texture id='w1' file='images/w1'/><texture id='w2' file='images/w2'/>"
+    L"<texture id='inner' file='images/inner'/><texture id='back' file='images/back'/>"
+    L"<texture id='page' file='images/page'/><texture id='lost' file='images/lost'/>"
+    L"<element type='quordialog' name='shelf' width='400' height='300'>"
+    L"  <texture id='normal' texture='back'/>"
+    L"  <element type='quortext' name='a' width='10' height='10'><texture id='normal' texture='w1'/></element>"
+    L"  <element type='quortext' name='b' width='10' height='10'><texture id='normal' texture='w2'/></element>"
+    L"  <element type='quorwhatever' name='c'><texture id='normal' texture='lost'/></element>"
+    L"  <element type='quortext'><texture id='normal' texture='lost'/></element>"
+    L"  <element type='quordialog' name='sub' width='100' height='100'>"
+    L"    <texture id='normal' texture='page'/>"
+    L"    <element type='quortext' name='d' width='10' height='10'><texture id='normal' texture='inner'/></element>"
+    L"    <element type='quortext' name='e' width='10' height='10'><texture id='normal' texture='w1'/></element>"
+    L"  </element>"
+    L"</element>"
+    L"</root>";
+
+class UiDialogReadAhead : public UiFixture {};
+
+} // namespace
+
+// The pictures a build takes are read before its first widget comes, each
+// once; backgrounds (taken when shown) and skipped elements' are not read.
+TEST_F(UiDialogReadAhead, ABuildReadsItsWidgetsPicturesAheadAndNothingMore)
+{
+    XmlNode root = UseUi(kShelfUi);
+    TextureRegistry* textures = app->GetTextureRegistry();
+    FirstChildScreen screen(app.get(), &app->imageLoads);
+    screen.LoadByName(root, "shelf");
+    EXPECT_EQ(screen.loadsAtFirstChild, 3) << "w1, w2 and inner before the first widget";
+    EXPECT_EQ(app->imageLoads, 3);
+    EXPECT_EQ(textures->GetRefCount("w1"), 2);
+    EXPECT_EQ(textures->GetRefCount("w2"), 1);
+    EXPECT_EQ(textures->GetRefCount("inner"), 1);
+    for (const char* id : {"back", "page", "lost"})
+        EXPECT_EQ(textures->GetRefCount(id), 0) << id;
+
+    // Nothing read ahead is left waiting: a background shown now is read
+    // for the first time.
+    screen.SetVisible(true);
+    EXPECT_EQ(textures->GetRefCount("back"), 1);
+    EXPECT_EQ(app->imageLoads, 4);
 }
 
 namespace {

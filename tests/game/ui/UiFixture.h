@@ -11,6 +11,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/CurrentFolder.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -30,7 +31,7 @@ public:
         image->SetBits(bits.data(), 512, 512);
         return image;
     }
-    int imageLoads = 0;
+    std::atomic<int> imageLoads{0};
 };
 
 class UiFixture : public ::testing::Test {
