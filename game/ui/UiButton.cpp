@@ -158,7 +158,7 @@ void UiButton::DrawLabel(Zelk::Graphics* g, int width, int height, UiTextLayers:
     if (!mLayers.GetNormalFont())
         return;
     const int textHeight = mLayers.WrappedHeight(g, width, mLabel, mLineSpacing);
-    mLayers.DrawWrapped(g, Zelk::Rect(0, (height - textHeight) / 2, width, textHeight), mLabel, mLineSpacing,
+    mLayers.DrawWrapped(g, Zelk::Rect(0, UiCentredTop(height, textHeight), width, textHeight), mLabel, mLineSpacing,
                         mJustification, look, opacity);
 }
 

@@ -422,12 +422,12 @@ void UiEdit::DrawPasses(Zelk::Graphics* g, int width, int height)
         return;
     ClampIndices();
     const std::wstring shown = mText.substr(size_t(mFirstVisible));
-    const int fieldWidth = std::max(width - 8, 0);
+    const int fieldWidth = std::max(width, 8) - 8; // without overflow at the narrowest
     for (int pass = 0; pass < 2; ++pass) {
         std::unique_ptr<Zelk::Graphics> copy(g->CreateCopy());
         bool highlight = false;
         if (pass == 0) {
-            copy->ClipRect(4, 0, width - 8, height);
+            copy->ClipRect(4, 0, fieldWidth, height);
         } else {
             const int origin = TextWidth(0, mFirstVisible);
             int a = TextWidth(0, mCaret) - origin;
@@ -436,7 +436,7 @@ void UiEdit::DrawPasses(Zelk::Graphics* g, int width, int height)
                 a += 2;
             a = std::clamp(a, 0, fieldWidth);
             b = std::clamp(b, 0, fieldWidth);
-            copy->ClipRect(std::min(a, b) + 4, (height - font->GetHeight()) / 2, std::abs(b - a), font->GetHeight());
+            copy->ClipRect(std::min(a, b) + 4, UiCentredTop(height, font->GetHeight()), std::abs(b - a), font->GetHeight());
             highlight = mHasFocus;
             if (highlight) {
                 copy->SetColor(mHighlightColor);

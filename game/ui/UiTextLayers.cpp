@@ -62,6 +62,6 @@ void UiTextLayers::DrawLine(Zelk::Graphics* g, int x, int top, int height, const
             continue;
         g->SetFont(font);
         g->SetColor(LayerColor(layer, look, opacity));
-        g->DrawString(text, x, top + (height - font->GetHeight()) / 2 + font->GetAscent());
+        g->DrawString(text, x, Zelk::ClampToInt(int64_t(top) + UiCentredTop(height, font->GetHeight()) + font->GetAscent()));
     }
 }

@@ -14,6 +14,12 @@ class Graphics;
 } // namespace Zelk
 class UiLook;
 
+// Where a box of boxHeight starts in a space of height: centred (halves
+// rounded toward zero) or at its foot. Worked out in 64 bits, so that a
+// layout of any size gives a place, clamped to int, instead of an overflow.
+inline int UiCentredTop(int height, int boxHeight) { return Zelk::ClampToInt((int64_t(height) - boxHeight) / 2); }
+inline int UiFootTop(int height, int boxHeight) { return Zelk::ClampToInt(int64_t(height) - boxHeight); }
+
 class UiTextLayers {
 public:
     enum Look { PLAIN = 0, HOVER = 1, DISABLED = 2 };

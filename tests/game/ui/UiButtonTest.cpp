@@ -5,6 +5,7 @@
 #include "tests/game/ui/UiTestApp.h"
 
 #include <algorithm>
+#include <climits>
 
 using namespace uitest;
 
@@ -237,6 +238,27 @@ TEST_F(UiButtonTest, LabelLayersColoursAndPlacement)
     drawn.clear();
     strokeOnly.Draw(&g);
     EXPECT_TRUE(drawn.empty()); // not even measured
+}
+
+// A label centred in a button at the ends of the int range: its top is
+// worked out without an overflow (the sanitizer build checks it) and lies the
+// way the button's height points.
+TEST_F(UiButtonTest, ALabelInAButtonAtTheEndsOfTheIntRangeIsPlacedWithoutOverflow)
+{
+    std::vector<FakeFont::Drawn> drawn;
+    FakeFont font(&drawn);
+    DrawLog log;
+    Zelk::Graphics g(&log);
+    for (int height : {INT_MIN, INT_MAX}) {
+        UiButton button(nullptr, 1, &listener);
+        button.Resize(0, 0, 100, height);
+        button.SetLabel(L"Go");
+        button.SetTextAttr(2, &font, Zelk::Color(0xFF000000u), Zelk::Color(0xFF0000FFu), Zelk::Color(0xFF00FF00u));
+        drawn.clear();
+        button.Draw(&g);
+        ASSERT_FALSE(drawn.empty());
+        EXPECT_EQ(drawn.back().y > 0, height > 0) << height;
+    }
 }
 
 TEST_F(UiButtonTest, ScaledLabelIsRenderedOnceAtLayoutSizeWithoutTheHoverColour)

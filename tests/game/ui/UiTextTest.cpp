@@ -6,6 +6,8 @@
 #include "tests/game/effects/RecordingCallbacks.h"
 #include "tests/game/ui/UiTestApp.h"
 
+#include <climits>
+
 using namespace uitest;
 
 namespace {
@@ -228,6 +230,33 @@ TEST_F(UiTextTest, TheTextBoxFollowsTheVerticalAlignment)
         ASSERT_FALSE(drawn.empty());
         EXPECT_EQ(drawn.back().y, c.baseline) << c.valign;
         EXPECT_EQ(drawn.back().color.ToInt(), 0x7F000000u);
+    }
+}
+
+// Centred or at the foot of a box at the ends of the int range, the text's
+// top is worked out without an overflow (the sanitizer build checks it) and
+// lies the way the box's height points.
+TEST_F(UiTextTest, TextInABoxAtTheEndsOfTheIntRangeIsPlacedWithoutOverflow)
+{
+    std::vector<FakeFont::Drawn> drawn;
+    FakeFont font(&drawn);
+    for (int valign : {0, 1}) {
+        for (int height : {INT_MIN, INT_MAX}) {
+            UiText text(nullptr, Context());
+            XmlDocument d;
+            d.LoadText(L"<element valign=\"" + std::to_wstring(valign) + L"\" width=\"200\" height=\"" +
+                       std::to_wstring(height) + L"\"/>");
+            text.Load(d.Node().SelectSingle(L"element"), Context());
+            text.SetText(L"Hi");
+            text.SetTextAttr(2, &font, Zelk::Color(0xFF000000u), Zelk::Color(0xFF00FF00u));
+            text.Update();
+            drawn.clear();
+            DrawLog log;
+            Zelk::Graphics g(&log);
+            text.Draw(&g);
+            ASSERT_FALSE(drawn.empty());
+            EXPECT_EQ(drawn.back().y > 0, height > 0) << "valign " << valign << ", height " << height;
+        }
     }
 }
 
