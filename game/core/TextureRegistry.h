@@ -37,8 +37,8 @@ public:
     // Reads the pictures of these ids side by side on a few threads, for a
     // build about to Get them one after the other: each waits in its record,
     // and the first Get of its id takes it as that Get's own read (its
-    // problem, if any, told then). Ids unknown, holding their picture or
-    // read ahead already are passed over. Returns when all are read.
+    // problem, if any, told then). Ids unknown, repeated, holding their
+    // picture or read ahead already are passed over. Returns when all are read.
     void ReadAhead(const std::vector<std::string>& ids);
     // Deletes every picture read ahead that no Get took.
     void DropReadAhead();

@@ -43,18 +43,12 @@ void SplashScreen::AddChild(const std::string& name, UiElement* child)
     UiElement::AddChild(name, child);
 }
 
-void SplashScreen::PicturesOfBuild(const XmlNode& layout, std::vector<std::string>& ids) const
+std::vector<std::string> SplashScreen::PicturesOfBuild(const XmlNode& layout) const
 {
-    UiDialog::PicturesOfBuild(layout, ids);
-    for (const XmlNode& child : layout.Children()) {
-        std::string type;
-        if (child.Type() != plat::XML_NODE_ELEMENT || child.Name() != L"element" ||
-            !XmlGetAttrString(child, L"type", type) || type != "quordialog")
-            continue;
-        const std::string id = BackgroundIdOf(child);
-        if (!id.empty() && std::find(ids.begin(), ids.end(), id) == ids.end())
-            ids.push_back(id);
-    }
+    std::vector<std::string> ids = UiDialog::PicturesOfBuild(layout);
+    for (const XmlNode& page : NestedDialogs(layout))
+        ids.push_back(BackgroundIdOf(page));
+    return ids;
 }
 
 void SplashScreen::ShowPage(UiDialog* page)

@@ -39,7 +39,7 @@ public:
 protected:
     // The widgets' pictures and the backgrounds of the dialogs among the
     // layout's children: AddChild reads them to find the pages.
-    void PicturesOfBuild(const XmlNode& layout, std::vector<std::string>& ids) const override;
+    std::vector<std::string> PicturesOfBuild(const XmlNode& layout) const override;
 
 private:
     GameScreens* App() const;

@@ -158,8 +158,8 @@ void UiButton::DrawLabel(Zelk::Graphics* g, int width, int height, UiTextLayers:
     if (!mLayers.GetNormalFont())
         return;
     const int textHeight = mLayers.WrappedHeight(g, width, mLabel, mLineSpacing);
-    mLayers.DrawWrapped(g, Zelk::Rect(0, UiCentredTop(height, textHeight), width, textHeight), mLabel, mLineSpacing,
-                        mJustification, look, opacity);
+    mLayers.DrawWrapped(g, Zelk::Rect(0, UiCentredTop(height, textHeight), width, textHeight), mLabel,
+                        mLineSpacing, mJustification, look, opacity);
 }
 
 void UiButton::Draw(Zelk::Graphics* g)

@@ -15,7 +15,6 @@
 #include "game/ui/UiText.h"
 #include "game/ui/UiTutorial.h"
 
-#include <set>
 #include <vector>
 
 namespace {
@@ -50,8 +49,9 @@ public:
     LoadScope(const LoadScope&) = delete;
     LoadScope& operator=(const LoadScope&) = delete;
 
-    // Whether this load reads ahead: the outermost, with a registry.
-    bool ReadsAhead() const { return mTextures != nullptr; }
+    // The registry this load reads ahead into: the outermost load's; null
+    // for a nested one.
+    TextureRegistry* Registry() const { return mTextures; }
 
 private:
     TextureRegistry* mTextures;
@@ -164,27 +164,32 @@ XmlNode NormalTexture(const XmlNode& layout)
     return XmlNode();
 }
 
+// Whether a build makes a widget of the element (a known type word and a
+// name), with the type and the name it reads.
+bool IsBuilt(const XmlNode& element, std::string& type, std::string& name)
+{
+    return XmlGetAttrString(element, L"type", type) && IsTypeWord(type) && ReadName(element, name);
+}
+
 // Adds the pictures of the layout's widgets, nested dialogs' included, to
-// ids (each once), within the build's own bounds.
-void AddWidgetPictures(const XmlNode& layout, int depth, int& elements, std::vector<std::string>& ids,
-                       std::set<std::string>& seen)
+// ids, within the build's own bounds.
+void AddWidgetPictures(const XmlNode& layout, int depth, int& elements, std::vector<std::string>& ids)
 {
     if (depth > kMaxNesting)
         return;
     for (const XmlNode& element : ChildElements(layout, L"element")) {
-        // The elements a build passes over, as Load does.
         std::string type, name;
-        if (!XmlGetAttrString(element, L"type", type) || !IsTypeWord(type) || !ReadName(element, name))
+        if (!IsBuilt(element, type, name))
             continue;
         if (++elements > kMaxWidgetsPerScreen)
             return;
         if (type == "quordialog") {
-            AddWidgetPictures(element, depth + 1, elements, ids, seen);
+            AddWidgetPictures(element, depth + 1, elements, ids);
             continue;
         }
         for (const XmlNode& texture : ChildElements(element, L"texture")) {
             std::string id;
-            if (XmlGetAttrString(texture, L"texture", id) && !id.empty() && seen.insert(id).second)
+            if (XmlGetAttrString(texture, L"texture", id))
                 ids.push_back(id);
         }
     }
@@ -192,11 +197,23 @@ void AddWidgetPictures(const XmlNode& layout, int depth, int& elements, std::vec
 
 } // namespace
 
-void UiDialog::PicturesOfBuild(const XmlNode& layout, std::vector<std::string>& ids) const
+std::vector<std::string> UiDialog::PicturesOfBuild(const XmlNode& layout) const
 {
+    std::vector<std::string> ids;
     int elements = 0;
-    std::set<std::string> seen(ids.begin(), ids.end());
-    AddWidgetPictures(layout, 1, elements, ids, seen);
+    AddWidgetPictures(layout, 1, elements, ids);
+    return ids;
+}
+
+std::vector<XmlNode> UiDialog::NestedDialogs(const XmlNode& layout)
+{
+    std::vector<XmlNode> dialogs;
+    for (const XmlNode& element : ChildElements(layout, L"element")) {
+        std::string type, name;
+        if (IsBuilt(element, type, name) && type == "quordialog")
+            dialogs.push_back(element);
+    }
+    return dialogs;
 }
 
 std::string UiDialog::BackgroundIdOf(const XmlNode& layout)
@@ -210,11 +227,8 @@ std::string UiDialog::BackgroundIdOf(const XmlNode& layout)
 void UiDialog::Load(const XmlNode& node, void* /*context*/)
 {
     LoadScope scope(Textures(mContext));
-    if (scope.ReadsAhead()) {
-        std::vector<std::string> pictures;
-        PicturesOfBuild(node, pictures);
-        Textures(mContext)->ReadAhead(pictures);
-    }
+    if (TextureRegistry* textures = scope.Registry())
+        textures->ReadAhead(PicturesOfBuild(node));
     UiElement::Load(node);
 
     if (XmlNode texture = NormalTexture(node)) {
@@ -228,9 +242,7 @@ void UiDialog::Load(const XmlNode& node, void* /*context*/)
 
     for (const XmlNode& child : ChildElements(node, L"element")) {
         std::string type, name;
-        if (!XmlGetAttrString(child, L"type", type))
-            continue;
-        if (!IsTypeWord(type) || !ReadName(child, name) || !MayBuildWidget(name))
+        if (!IsBuilt(child, type, name) || !MayBuildWidget(name))
             continue;
         UiElement* widget = nullptr;
         if (type == "quorbutton") {

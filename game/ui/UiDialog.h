@@ -59,11 +59,13 @@ public:
     const std::string& GetBackgroundId() const { return mBackgroundId; }
 
 protected:
-    // The texture ids that a build of this layout takes as it goes, added to
-    // ids in their order: the pictures of its widgets and of its nested
-    // dialogs' widgets (a dialog takes its own background only when shown).
-    // The outermost build reads them ahead, side by side.
-    virtual void PicturesOfBuild(const XmlNode& layout, std::vector<std::string>& ids) const;
+    // The texture ids that a build of this layout takes as it goes, in their
+    // order (an id may come more than once): the pictures of its widgets and
+    // of its nested dialogs' widgets (a dialog takes its own background only
+    // when shown). The outermost build reads them ahead, side by side.
+    virtual std::vector<std::string> PicturesOfBuild(const XmlNode& layout) const;
+    // The layout's "element" children that a build makes dialogs of.
+    static std::vector<XmlNode> NestedDialogs(const XmlNode& layout);
     // The "texture" of the layout's texture element "normal"; empty when none.
     static std::string BackgroundIdOf(const XmlNode& layout);
 

@@ -436,7 +436,8 @@ void UiEdit::DrawPasses(Zelk::Graphics* g, int width, int height)
                 a += 2;
             a = std::clamp(a, 0, fieldWidth);
             b = std::clamp(b, 0, fieldWidth);
-            copy->ClipRect(std::min(a, b) + 4, UiCentredTop(height, font->GetHeight()), std::abs(b - a), font->GetHeight());
+            copy->ClipRect(std::min(a, b) + 4, UiCentredTop(height, font->GetHeight()), std::abs(b - a),
+                           font->GetHeight());
             highlight = mHasFocus;
             if (highlight) {
                 copy->SetColor(mHighlightColor);

@@ -149,7 +149,7 @@ void UiList::DrawRows(Zelk::Graphics* g, float opacity, int checkAlpha)
         }
         if (row == mMarkedRow && mCheck.image) {
             g->SetColor(Zelk::Color(255, 255, 255, checkAlpha));
-            g->DrawImageRegion(mCheck.image, 0, Zelk::ClampToInt(int64_t(top) + UiCentredTop(mRowHeight, mCheck.source.mHeight)), mCheck.source);
+            g->DrawImageRegion(mCheck.image, 0, UiCentredTop(mRowHeight, mCheck.source.mHeight, top), mCheck.source);
         }
         mLayers.DrawLine(g, mLeftMargin, top, mRowHeight, mItems[size_t(row)], look, opacity);
     }

@@ -212,8 +212,8 @@ void UiText::DrawText(Zelk::Graphics* g, int width, int height, float opacity)
     Zelk::Rect box(0, 0, width, height);
     if (mVerticalAlignment == 0 || mVerticalAlignment == 1) {
         const int textHeight = mLayers.WrappedHeight(g, width, mDisplayText, mLineSpacing);
-        box = Zelk::Rect(0, mVerticalAlignment == 0 ? UiCentredTop(height, textHeight) : UiFootTop(height, textHeight), width,
-                         textHeight);
+        const int top = mVerticalAlignment == 0 ? UiCentredTop(height, textHeight) : UiFootTop(height, textHeight);
+        box = Zelk::Rect(0, top, width, textHeight);
     }
     mLayers.DrawWrapped(g, box, mDisplayText, mLineSpacing, mJustification,
                         mDisabled ? UiTextLayers::DISABLED : UiTextLayers::PLAIN, opacity);

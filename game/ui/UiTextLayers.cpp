@@ -62,6 +62,8 @@ void UiTextLayers::DrawLine(Zelk::Graphics* g, int x, int top, int height, const
             continue;
         g->SetFont(font);
         g->SetColor(LayerColor(layer, look, opacity));
-        g->DrawString(text, x, Zelk::ClampToInt(int64_t(top) + UiCentredTop(height, font->GetHeight()) + font->GetAscent()));
+        const int lineTop = UiCentredTop(height, font->GetHeight(), top);
+        const int baseline = Zelk::ClampToInt(int64_t(lineTop) + font->GetAscent());
+        g->DrawString(text, x, baseline);
     }
 }

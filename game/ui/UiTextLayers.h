@@ -14,10 +14,14 @@ class Graphics;
 } // namespace Zelk
 class UiLook;
 
-// Where a box of boxHeight starts in a space of height: centred (halves
-// rounded toward zero) or at its foot. Worked out in 64 bits, so that a
-// layout of any size gives a place, clamped to int, instead of an overflow.
-inline int UiCentredTop(int height, int boxHeight) { return Zelk::ClampToInt((int64_t(height) - boxHeight) / 2); }
+// Where a box of boxHeight starts in a space of height that starts at top:
+// centred (halves rounded toward zero) or at its foot. Worked out in 64 bits,
+// so that a layout of any size gives a place, clamped to int, instead of an
+// overflow.
+inline int UiCentredTop(int height, int boxHeight, int top = 0)
+{
+    return Zelk::ClampToInt(int64_t(top) + (int64_t(height) - boxHeight) / 2);
+}
 inline int UiFootTop(int height, int boxHeight) { return Zelk::ClampToInt(int64_t(height) - boxHeight); }
 
 class UiTextLayers {
