@@ -8,6 +8,9 @@
 // when LIMIT_MS passed first, 2 on bad use or without a display.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include "WindowTitle.h"
 
@@ -46,32 +49,146 @@ Window Find(Display* d, Window w, const std::string& title, int width, int heigh
     return found;
 }
 
-// Whether the window's area of the screen shows a pixel other than black.
-bool ShowsSomething(Display* d, Window w, int width, int height)
-{
-    int x = 0, y = 0;
-    Window child = 0;
-    if (!XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child))
-        return false;
-    XImage* image = XGetImage(d, DefaultRootWindow(d), x, y, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
-    if (!image)
-        return false;
-    bool seen = false;
-    for (int row = 0; row < height && !seen; ++row) {
-        if (image->bits_per_pixel == 32) {
-            const auto* line = reinterpret_cast<const uint32_t*>(image->data + size_t(row) * size_t(image->bytes_per_line));
-            for (int col = 0; col < width && !seen; ++col)
-                seen = (line[col] & 0xFFFFFF) != 0;
-        } else {
-            for (int col = 0; col < width && !seen; ++col)
-                seen = (XGetPixel(image, col, row) & 0xFFFFFF) != 0;
+// The screen's pixels under a window, read through shared memory into one
+// image kept between looks when the server offers it (a look then costs a
+// copy in the server, not a transfer over the socket into fresh memory, and
+// the time to the first frame is not stretched by the watcher's own looks),
+// through the socket otherwise.
+class ScreenArea {
+public:
+    explicit ScreenArea(Display* d) : mDisplay(d) {}
+    ~ScreenArea() { Drop(); }
+    ScreenArea(const ScreenArea&) = delete;
+    ScreenArea& operator=(const ScreenArea&) = delete;
+
+    // Whether the window's area of the screen shows a pixel other than black.
+    bool ShowsSomething(Window w, int width, int height)
+    {
+        int x = 0, y = 0;
+        Window child = 0;
+        if (!XTranslateCoordinates(mDisplay, w, DefaultRootWindow(mDisplay), 0, 0, &x, &y, &child))
+            return false;
+        if (Shared(width, height)) {
+            if (XShmGetImage(mDisplay, DefaultRootWindow(mDisplay), mImage, x, y, AllPlanes))
+                return AnythingIn(mImage, width, height);
+            Drop();
+            mShareable = false; // refused once: through the socket from now on
         }
+        XImage* image = XGetImage(mDisplay, DefaultRootWindow(mDisplay), x, y, unsigned(width), unsigned(height),
+                                  AllPlanes, ZPixmap);
+        if (!image)
+            return false;
+        const bool seen = AnythingIn(image, width, height);
+        XDestroyImage(image);
+        return seen;
     }
-    XDestroyImage(image);
-    return seen;
-}
+
+private:
+    static bool AnythingIn(XImage* image, int width, int height)
+    {
+        for (int row = 0; row < height; ++row) {
+            if (image->bits_per_pixel == 32) {
+                const auto* line =
+                    reinterpret_cast<const uint32_t*>(image->data + size_t(row) * size_t(image->bytes_per_line));
+                uint32_t any = 0;
+                for (int col = 0; col < width; ++col)
+                    any |= line[col];
+                if (any & 0xFFFFFF)
+                    return true;
+            } else {
+                for (int col = 0; col < width; ++col) {
+                    if (XGetPixel(image, col, row) & 0xFFFFFF)
+                        return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // The shared image of this size, made on first use; false when the
+    // server or this machine does not share memory.
+    bool Shared(int width, int height)
+    {
+        if (mImage && mImage->width == width && mImage->height == height)
+            return true;
+        Drop();
+        if (!mShareable || !XShmQueryExtension(mDisplay)) {
+            mShareable = false;
+            return false;
+        }
+        const int screen = DefaultScreen(mDisplay);
+        mImage = XShmCreateImage(mDisplay, DefaultVisual(mDisplay, screen), unsigned(DefaultDepth(mDisplay, screen)),
+                                 ZPixmap, nullptr, &mSegment, unsigned(width), unsigned(height));
+        if (!mImage) {
+            mShareable = false;
+            return false;
+        }
+        mSegment.shmid = shmget(IPC_PRIVATE, size_t(mImage->bytes_per_line) * size_t(height), IPC_CREAT | 0600);
+        mSegment.shmaddr = mSegment.shmid < 0 ? nullptr : static_cast<char*>(shmat(mSegment.shmid, nullptr, 0));
+        if (mSegment.shmid >= 0)
+            shmctl(mSegment.shmid, IPC_RMID, nullptr); // goes with the last detach
+        if (!mSegment.shmaddr || mSegment.shmaddr == reinterpret_cast<char*>(-1)) {
+            mSegment.shmaddr = nullptr;
+            Drop();
+            mShareable = false;
+            return false;
+        }
+        mImage->data = mSegment.shmaddr;
+        mSegment.readOnly = False;
+        if (!XShmAttach(mDisplay, &mSegment)) {
+            Drop();
+            mShareable = false;
+            return false;
+        }
+        XSync(mDisplay, False);
+        mAttached = true;
+        return true;
+    }
+
+    void Drop()
+    {
+        if (mAttached) {
+            XShmDetach(mDisplay, &mSegment);
+            XSync(mDisplay, False);
+            mAttached = false;
+        }
+        if (mImage) {
+            mImage->data = nullptr;
+            XDestroyImage(mImage);
+            mImage = nullptr;
+        }
+        if (mSegment.shmaddr)
+            shmdt(mSegment.shmaddr);
+        mSegment = {};
+    }
+
+    Display* mDisplay;
+    XImage* mImage = nullptr;
+    XShmSegmentInfo mSegment{};
+    bool mAttached = false;
+    bool mShareable = true;
+};
 
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; } // a window that went away meanwhile
+
+// Looks until the window is seen and shows something, or the limit passes.
+int Watch(Display* d, const std::string& title, int width, int height, int64_t limit)
+{
+    const int64_t begin = NowMs();
+    int64_t shown = 0;
+    ScreenArea area(d);
+    while (NowMs() - begin <= limit) {
+        const Window w = Find(d, DefaultRootWindow(d), title, width, height);
+        if (w && !shown)
+            shown = NowMs();
+        if (w && area.ShowsSomething(w, width, height)) {
+            printf("%lld %lld\n", static_cast<long long>(shown), static_cast<long long>(NowMs()));
+            return 0;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return 1;
+}
 
 } // namespace
 
@@ -86,19 +203,7 @@ int main(int argc, char** argv)
     if (!d || width <= 0 || height <= 0)
         return 2;
     XSetErrorHandler(IgnoreErrors);
-    const int64_t begin = NowMs();
-    int64_t shown = 0;
-    while (NowMs() - begin <= limit) {
-        const Window w = Find(d, DefaultRootWindow(d), title, width, height);
-        if (w && !shown)
-            shown = NowMs();
-        if (w && ShowsSomething(d, w, width, height)) {
-            printf("%lld %lld\n", static_cast<long long>(shown), static_cast<long long>(NowMs()));
-            XCloseDisplay(d);
-            return 0;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    const int result = Watch(d, title, width, height, limit);
     XCloseDisplay(d);
-    return 1;
+    return result;
 }
