@@ -20,6 +20,7 @@
 #include "platform/soundlib/SoundLibrary.h"
 #include "platform/window/RealDisplayLoss.h"
 #include "platform/window/RealWindowSystem.h"
+#include "platform/window/SessionBus.h"
 #include "platform/window/WindowMessages.h"
 
 #include <SDL.h>
@@ -108,6 +109,8 @@ void HandToFirstThread(int code)
 
 int RunRealApplication(const std::function<int()>& appMain)
 {
+    // Before any thread starts: it may change the environment.
+    DisableUnreachableSessionBus();
     // A copy of this program started to show one message box ends here.
     RunMessageBoxProcessIfAsked();
     // Large blocks (pictures, textures, sounds) are mapped for themselves and
