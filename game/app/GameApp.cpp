@@ -89,6 +89,20 @@ void RemoveAndDelete(Zelk::WidgetManager* manager, W*& widget)
     widget = nullptr;
 }
 
+// The pictures the screens of the loading take as they are built, in the
+// order they are built.
+std::vector<std::string> PicturesOfScreens(const XmlNode& root)
+{
+    std::vector<std::string> ids;
+    for (const char* name : kScreenLayouts) {
+        const XmlNode layout = UiDialog::FindLayout(root, name);
+        const std::vector<std::string> more = std::string(name) == "splash" ? SplashScreen::PicturesOfLayout(layout)
+                                                                            : UiDialog::WidgetPictures(layout);
+        ids.insert(ids.end(), more.begin(), more.end());
+    }
+    return ids;
+}
+
 } // namespace
 
 GameApp::GameApp(uintptr_t instance)
@@ -298,6 +312,9 @@ void GameApp::OnLoadingComplete()
             EndForData("cfg\\ui.xml", Zelk::StrFormat("no layout \"%s\"", layout));
 
     mTextureRegistry->Load(root);
+    // The screens' pictures are read on the registry's threads while the
+    // fonts and the screens are made; each screen takes its own as it goes.
+    const uint64_t screenPictures = mTextureRegistry->ReadAhead(PicturesOfScreens(root));
     FontRegistry::Failure font;
     if (!mFontRegistry->Load(root, &font)) {
         if (!font.told)
@@ -346,6 +363,7 @@ void GameApp::OnLoadingComplete()
     mWidgetManager->AddWidget(mGlobalBackground);
     mWidgetManager->AddWidget(mSplashScreen);
     mSplashScreen->Show();
+    mTextureRegistry->DropReadAhead(screenPictures);
 }
 
 void GameApp::OnGotFocus()

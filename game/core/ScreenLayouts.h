@@ -1,8 +1,9 @@
 #pragma once
-// The dialog layouts of cfg\ui.xml the game's screens are built from: the
-// front end, the message box, the loading screen, the office's HUD and its
-// dialogs. The game cannot go on without one of them.
+// The dialog layouts of cfg\ui.xml the game's screens are built from, in the
+// order the end of the loading builds them: the office's dialogs and its HUD,
+// the front end, the loading screen, the splash and the message box. The
+// game cannot go on without one of them.
 inline constexpr const char* kScreenLayouts[] = {
-    "global_bkg", "main_menu", "help", "hiscores", "career", "survival", "options", "load_screen",
-    "splash", "dialogbox_2button", "hud", "briefing", "debriefing", "escape_menu", "upgrade", "comix",
+    "briefing", "debriefing", "escape_menu", "hud", "upgrade", "comix", "global_bkg", "main_menu",
+    "help", "hiscores", "career", "survival", "options", "load_screen", "splash", "dialogbox_2button",
 };

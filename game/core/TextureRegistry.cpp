@@ -24,6 +24,13 @@ TextureRegistry::TextureRegistry(Zelk::ZelkAppBase* app) : mApp(app) {}
 
 TextureRegistry::~TextureRegistry()
 {
+    {
+        std::lock_guard<std::mutex> guard(mLock);
+        mStopping = true;
+    }
+    mAheadChanged.notify_all();
+    for (std::thread& reader : mReaders)
+        reader.join();
     std::map<std::string, TextureRecord> textures;
     {
         std::lock_guard<std::mutex> guard(mLock);
@@ -54,18 +61,23 @@ Zelk::Image* TextureRegistry::Get(const std::string& id)
     std::string file;
     ReadAheadPicture read;
     {
-        std::lock_guard<std::mutex> guard(mLock);
+        std::unique_lock<std::mutex> lock(mLock);
         auto it = mTextures.find(id);
         if (it == mTextures.end())
             return nullptr;
+        mAheadChanged.wait(lock, [&] { return it->second.ahead.state != Ahead::Reading; });
         if (it->second.image) {
             ++it->second.refCount;
             return it->second.image;
         }
         file = it->second.file;
-        std::swap(read, it->second.ahead);
+        // A picture still queued is read here, now; one read is taken.
+        if (it->second.ahead.state == Ahead::Ready)
+            std::swap(read, it->second.ahead);
+        else
+            it->second.ahead = ReadAheadPicture();
     }
-    if (!read.ready) {
+    if (read.state != Ahead::Ready) {
         read.image = mApp ? mApp->GetImage(file, true) : nullptr;
         if (!read.image)
             read.problem = ImageLib::LastReadProblem();
@@ -97,78 +109,111 @@ Zelk::Image* TextureRegistry::Get(const std::string& id)
     return result;
 }
 
-void TextureRegistry::ReadAhead(const std::vector<std::string>& ids)
+uint64_t TextureRegistry::ReadAhead(const std::vector<std::string>& ids)
 {
     if (!mApp)
-        return;
-    struct Job {
-        std::string id;
-        std::string file;
-        ReadAheadPicture read;
-    };
-    std::vector<Job> jobs;
-    {
-        std::lock_guard<std::mutex> guard(mLock);
-        std::set<std::string> taken;
-        for (const std::string& id : ids) {
-            auto it = mTextures.find(id);
-            if (it == mTextures.end() || it->second.image || it->second.ahead.ready || !taken.insert(id).second)
-                continue;
-            jobs.push_back({id, it->second.file, {}});
-        }
+        return 0;
+    std::unique_lock<std::mutex> lock(mLock);
+    const uint64_t batch = ++mLastBatch;
+    std::vector<std::string> queued;
+    std::set<std::string> taken;
+    for (const std::string& id : ids) {
+        auto it = mTextures.find(id);
+        if (it == mTextures.end() || it->second.image || it->second.ahead.state != Ahead::None ||
+            !taken.insert(id).second)
+            continue;
+        queued.push_back(id);
     }
     // One picture gains nothing from a thread.
-    if (jobs.size() < 2)
-        return;
-    std::atomic<size_t> next{0};
-    auto read = [this, &jobs, &next] {
-        for (size_t i; (i = next++) < jobs.size();) {
-            ReadAheadPicture& out = jobs[i].read;
-            out.image = mApp->GetImage(jobs[i].file, true);
-            if (!out.image)
-                out.problem = ImageLib::LastReadProblem();
-            out.ready = true;
-        }
-    };
-    // The calling thread reads too; without a helper it reads them all.
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t helpers = std::min({jobs.size() - 1, kReadAheadHelpers, cores - 1});
-    std::vector<std::thread> threads;
-    for (size_t i = 0; i < helpers; ++i) {
-        try {
-            threads.push_back(plat::StartThread("zelk-read-ahead", read));
-        } catch (const std::system_error&) {
-            break;
+    if (queued.size() < 2)
+        return batch;
+    for (const std::string& id : queued) {
+        ReadAheadPicture& ahead = mTextures[id].ahead;
+        ahead.state = Ahead::Queued;
+        ahead.batch = batch;
+        mQueue.push_back(id);
+    }
+    if (!mReadersStarted) {
+        mReadersStarted = true;
+        const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+        for (size_t i = 0; i < std::min(kReadAheadHelpers, cores - 1); ++i) {
+            try {
+                mReaders.push_back(plat::StartThread("zelk-read-ahead", [this] { ReadQueued(); }));
+            } catch (const std::system_error&) {
+                break;
+            }
         }
     }
-    read();
-    for (std::thread& thread : threads)
-        thread.join();
-    std::vector<Zelk::Image*> surplus;
-    {
-        std::lock_guard<std::mutex> guard(mLock);
-        for (Job& job : jobs) {
-            auto it = mTextures.find(job.id);
-            // Another thread may have loaded it meanwhile.
-            if (it == mTextures.end() || it->second.image || it->second.ahead.ready)
-                surplus.push_back(job.read.image);
-            else
-                it->second.ahead = std::move(job.read);
+    if (mReaders.empty()) {
+        // Nobody else would read them.
+        while (ReadNextQueued(lock)) {
         }
+        return batch;
     }
-    for (Zelk::Image* image : surplus)
-        delete image;
+    lock.unlock();
+    mAheadChanged.notify_all();
+    return batch;
 }
 
-void TextureRegistry::DropReadAhead()
+bool TextureRegistry::ReadNextQueued(std::unique_lock<std::mutex>& lock)
+{
+    while (!mQueue.empty()) {
+        const std::string id = mQueue.front();
+        mQueue.pop_front();
+        // Records are never removed while the registry lives.
+        TextureRecord& record = mTextures[id];
+        // A Get or a drop may have taken it off meanwhile.
+        if (record.ahead.state != Ahead::Queued)
+            continue;
+        record.ahead.state = Ahead::Reading;
+        const std::string file = record.file;
+        lock.unlock();
+        Zelk::Image* image = mApp->GetImage(file, true);
+        const std::string problem = image ? std::string() : ImageLib::LastReadProblem();
+        lock.lock();
+        record.ahead.image = image;
+        record.ahead.problem = problem;
+        record.ahead.state = Ahead::Ready;
+        mAheadChanged.notify_all();
+        return true;
+    }
+    return false;
+}
+
+void TextureRegistry::ReadQueued()
+{
+    std::unique_lock<std::mutex> lock(mLock);
+    for (;;) {
+        mAheadChanged.wait(lock, [this] { return mStopping || !mQueue.empty(); });
+        if (mStopping)
+            return;
+        ReadNextQueued(lock);
+    }
+}
+
+void TextureRegistry::DropReadAhead(uint64_t batch)
 {
     std::vector<Zelk::Image*> unused;
     {
-        std::lock_guard<std::mutex> guard(mLock);
+        std::unique_lock<std::mutex> lock(mLock);
+        auto reading = [&] {
+            for (auto& entry : mTextures) {
+                ReadAheadPicture& ahead = entry.second.ahead;
+                if (ahead.batch != batch)
+                    continue;
+                if (ahead.state == Ahead::Queued)
+                    ahead = ReadAheadPicture();
+                else if (ahead.state == Ahead::Reading)
+                    return true;
+            }
+            return false;
+        };
+        mAheadChanged.wait(lock, [&] { return !reading(); });
         for (auto& entry : mTextures) {
-            if (entry.second.ahead.ready) {
-                unused.push_back(entry.second.ahead.image);
-                entry.second.ahead = ReadAheadPicture();
+            ReadAheadPicture& ahead = entry.second.ahead;
+            if (ahead.batch == batch && ahead.state == Ahead::Ready) {
+                unused.push_back(ahead.image);
+                ahead = ReadAheadPicture();
             }
         }
     }

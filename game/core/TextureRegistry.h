@@ -5,9 +5,13 @@
 // loads or dies.
 #include "game/core/XmlFunctions.h"
 
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Zelk {
@@ -34,14 +38,18 @@ public:
     // The same for the first record (in id order) holding the image.
     void ReleaseImage(Zelk::Image* image);
 
-    // Reads the pictures of these ids side by side on a few threads, for a
-    // build about to Get them one after the other: each waits in its record,
-    // and the first Get of its id takes it as that Get's own read (its
-    // problem, if any, told then). Ids unknown, repeated, holding their
-    // picture or read ahead already are passed over. Returns when all are read.
-    void ReadAhead(const std::vector<std::string>& ids);
-    // Deletes every picture read ahead that no Get took.
-    void DropReadAhead();
+    // Starts reading the pictures of these ids on a few threads of the
+    // registry's own, for builds about to Get them, and returns: each picture
+    // waits in its record, and the first Get of its id takes it as that Get's
+    // own read (its problem, if any, told then). A Get of an id still waiting
+    // to be read reads it itself; of one being read, waits for it. Ids
+    // unknown, repeated, holding their picture or read ahead already are
+    // passed over. Without a thread to read on, reads them all before it
+    // returns. Gives the batch the ids went into.
+    uint64_t ReadAhead(const std::vector<std::string>& ids);
+    // Deletes the batch's pictures that no Get took, after those still being
+    // read; those not yet begun are not read.
+    void DropReadAhead(uint64_t batch);
 
     Zelk::ZelkAppBase* GetApp() const { return mApp; }
     // The references of the id (0 for an unknown one).
@@ -49,8 +57,10 @@ public:
 
 private:
     // A picture read ahead of its first Get, with why it could not be read.
+    enum class Ahead { None, Queued, Reading, Ready };
     struct ReadAheadPicture {
-        bool ready = false;
+        Ahead state = Ahead::None;
+        uint64_t batch = 0;
         Zelk::Image* image = nullptr;
         std::string problem;
     };
@@ -62,9 +72,22 @@ private:
         ReadAheadPicture ahead;
     };
 
+    // Reads the next queued picture into its record; false when none is
+    // queued. Called with the lock held, which it lets go while reading.
+    bool ReadNextQueued(std::unique_lock<std::mutex>& lock);
+    // What the readers' threads run until the registry goes.
+    void ReadQueued();
     void DropReference(TextureRecord& record, Zelk::Image*& toDelete);
 
     Zelk::ZelkAppBase* mApp;
     mutable std::mutex mLock;
     std::map<std::string, TextureRecord> mTextures;
+    // A read ahead queued, begun or ended (the readers and the Gets and
+    // drops waiting for one listen).
+    std::condition_variable mAheadChanged;
+    std::deque<std::string> mQueue; // ids whose pictures wait to be read
+    std::vector<std::thread> mReaders;
+    bool mReadersStarted = false;
+    bool mStopping = false;
+    uint64_t mLastBatch = 0;
 };

@@ -43,9 +43,9 @@ void SplashScreen::AddChild(const std::string& name, UiElement* child)
     UiElement::AddChild(name, child);
 }
 
-std::vector<std::string> SplashScreen::PicturesOfBuild(const XmlNode& layout) const
+std::vector<std::string> SplashScreen::PicturesOfLayout(const XmlNode& layout)
 {
-    std::vector<std::string> ids = UiDialog::PicturesOfBuild(layout);
+    std::vector<std::string> ids = WidgetPictures(layout);
     for (const XmlNode& page : NestedDialogs(layout))
         ids.push_back(BackgroundIdOf(page));
     return ids;

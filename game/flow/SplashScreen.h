@@ -36,10 +36,13 @@ public:
     int GetCurrentPage() const { return mCurrentPage; }
     const std::vector<UiDialog*>& GetPages() const { return mPages; }
 
+    // What a build of the splash's layout takes: the widgets' pictures and
+    // the backgrounds of the dialogs among the layout's children, which
+    // AddChild reads to find the pages.
+    static std::vector<std::string> PicturesOfLayout(const XmlNode& layout);
+
 protected:
-    // The widgets' pictures and the backgrounds of the dialogs among the
-    // layout's children: AddChild reads them to find the pages.
-    std::vector<std::string> PicturesOfBuild(const XmlNode& layout) const override;
+    std::vector<std::string> PicturesOfBuild(const XmlNode& layout) const override { return PicturesOfLayout(layout); }
 
 private:
     GameScreens* App() const;

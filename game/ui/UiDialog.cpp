@@ -44,17 +44,24 @@ public:
     {
         --gLoadDepth;
         if (mTextures)
-            mTextures->DropReadAhead();
+            mTextures->DropReadAhead(mBatch);
     }
     LoadScope(const LoadScope&) = delete;
     LoadScope& operator=(const LoadScope&) = delete;
 
+    // Reads the pictures ahead when this load is the outermost.
+    void ReadAhead(const std::vector<std::string>& ids)
+    {
+        if (mTextures)
+            mBatch = mTextures->ReadAhead(ids);
+    }
     // The registry this load reads ahead into: the outermost load's; null
     // for a nested one.
     TextureRegistry* Registry() const { return mTextures; }
 
 private:
     TextureRegistry* mTextures;
+    uint64_t mBatch = 0;
 };
 
 // Whether one more widget may be built; reports the first refusal of a
@@ -123,10 +130,7 @@ UiDialog::~UiDialog()
 
 void UiDialog::Update() { UiElement::Update(); }
 
-namespace {
-
-// The dialog layout of that name among the node's "element" children.
-XmlNode FindLayout(const XmlNode& node, const std::string& name)
+XmlNode UiDialog::FindLayout(const XmlNode& node, const std::string& name)
 {
     // The name is compared here rather than put into an XPath: a quote in it
     // must not change what is selected.
@@ -140,8 +144,6 @@ XmlNode FindLayout(const XmlNode& node, const std::string& name)
     }
     return XmlNode();
 }
-
-} // namespace
 
 void UiDialog::LoadByName(const XmlNode& node, const std::string& name)
 {
@@ -197,13 +199,15 @@ void AddWidgetPictures(const XmlNode& layout, int depth, int& elements, std::vec
 
 } // namespace
 
-std::vector<std::string> UiDialog::PicturesOfBuild(const XmlNode& layout) const
+std::vector<std::string> UiDialog::WidgetPictures(const XmlNode& layout)
 {
     std::vector<std::string> ids;
     int elements = 0;
     AddWidgetPictures(layout, 1, elements, ids);
     return ids;
 }
+
+std::vector<std::string> UiDialog::PicturesOfBuild(const XmlNode& layout) const { return WidgetPictures(layout); }
 
 std::vector<XmlNode> UiDialog::NestedDialogs(const XmlNode& layout)
 {
@@ -227,8 +231,8 @@ std::string UiDialog::BackgroundIdOf(const XmlNode& layout)
 void UiDialog::Load(const XmlNode& node, void* /*context*/)
 {
     LoadScope scope(Textures(mContext));
-    if (TextureRegistry* textures = scope.Registry())
-        textures->ReadAhead(PicturesOfBuild(node));
+    if (scope.Registry())
+        scope.ReadAhead(PicturesOfBuild(node));
     UiElement::Load(node);
 
     if (XmlNode texture = NormalTexture(node)) {

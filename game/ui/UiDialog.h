@@ -46,6 +46,14 @@ public:
     void LoadByName(const XmlNode& node, const std::string& name);
     // Whether the node holds a dialog layout of that name for LoadByName.
     static bool HasLayout(const XmlNode& node, const std::string& name);
+    // The dialog layout of that name the node holds for LoadByName; empty
+    // when there is none.
+    static XmlNode FindLayout(const XmlNode& node, const std::string& name);
+    // The texture ids that a build of this layout takes as it goes, in their
+    // order (an id may come more than once): the pictures of its widgets and
+    // of its nested dialogs' widgets (a dialog takes its own background only
+    // when shown).
+    static std::vector<std::string> WidgetPictures(const XmlNode& layout);
     // Gives the current picture back and stores the id and source; the new
     // picture is taken at the next AcquireResources. An empty id: none.
     void SetBackground(const std::string& textureId, const Zelk::Rect& source);
@@ -59,10 +67,8 @@ public:
     const std::string& GetBackgroundId() const { return mBackgroundId; }
 
 protected:
-    // The texture ids that a build of this layout takes as it goes, in their
-    // order (an id may come more than once): the pictures of its widgets and
-    // of its nested dialogs' widgets (a dialog takes its own background only
-    // when shown). The outermost build reads them ahead, side by side.
+    // The texture ids that a build of this layout by this kind of dialog
+    // takes (WidgetPictures here). The outermost build reads them ahead.
     virtual std::vector<std::string> PicturesOfBuild(const XmlNode& layout) const;
     // The layout's "element" children that a build makes dialogs of.
     static std::vector<XmlNode> NestedDialogs(const XmlNode& layout);

@@ -14,8 +14,10 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -60,6 +62,19 @@ TEST_F(Registries, TexturesLoadOnFirstUseAndDieAtTheirLastRelease)
     EXPECT_EQ(textures.GetRefCount("a"), 0);
 }
 
+namespace {
+
+// Waits (a while at most) until the app has loaded that many images.
+bool LoadsReach(const FakeImageApp& app, int count)
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (app.loads < count && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return app.loads == count;
+}
+
+} // namespace
+
 TEST_F(Registries, PicturesReadAheadWaitForTheirFirstGet)
 {
     textures.Load(Root(L"<texture id='a' file='a.png'/><texture id='b' file='b.png'/><texture id='c' file='c.png'/>"
@@ -67,8 +82,8 @@ TEST_F(Registries, PicturesReadAheadWaitForTheirFirstGet)
                        L"<texture id='held' file='held.png'/>"));
     Zelk::Image* held = textures.Get("held");
     app.loads = 0;
-    textures.ReadAhead({"a", "b", "a", "unknown", "held", "c", "bad"});
-    EXPECT_EQ(app.loads, 4) << "a, b, c and bad, each once";
+    const uint64_t batch = textures.ReadAhead({"a", "b", "a", "unknown", "held", "c", "bad"});
+    EXPECT_TRUE(LoadsReach(app, 4)) << "a, b, c and bad, each once: " << app.loads;
     EXPECT_EQ(textures.GetRefCount("a"), 0) << "no reference before a Get";
 
     Zelk::Image* a = textures.Get("a");
@@ -80,7 +95,7 @@ TEST_F(Registries, PicturesReadAheadWaitForTheirFirstGet)
     EXPECT_EQ(textures.Get("held"), held);
     EXPECT_EQ(app.loads, 4) << "the Gets took what was read ahead";
 
-    textures.DropReadAhead();
+    textures.DropReadAhead(batch);
     EXPECT_TRUE(textures.Get("b"));
     EXPECT_EQ(app.loads, 5) << "b, never taken, was let go and is read anew";
     EXPECT_EQ(textures.Get("bad"), nullptr);
@@ -88,9 +103,13 @@ TEST_F(Registries, PicturesReadAheadWaitForTheirFirstGet)
 
     textures.ReadAhead({"d"});
     EXPECT_EQ(app.loads, 6) << "one picture is left to its Get";
-    textures.ReadAhead({"c", "d"});
-    EXPECT_EQ(app.loads, 8);
-    // c and d stay read ahead: the registry deletes them as it goes.
+    const uint64_t later = textures.ReadAhead({"c", "d"});
+    EXPECT_TRUE(LoadsReach(app, 8)) << app.loads;
+    textures.DropReadAhead(batch);
+    EXPECT_TRUE(textures.Get("c"));
+    EXPECT_EQ(app.loads, 8) << "another batch's drop leaves c read ahead";
+    EXPECT_NE(later, batch);
+    // d stays read ahead: the registry deletes it as it goes.
 }
 
 namespace {
@@ -120,6 +139,49 @@ private:
     int mRunning = 0;
 };
 
+// Loads of the names starting with "slow" wait until the gate opens; the
+// thread of each load is noted.
+class GatedLoadsApp : public FakeImageApp {
+public:
+    Zelk::DDImage* GetImage(const std::string& fileName, bool commitBits) override
+    {
+        {
+            std::unique_lock<std::mutex> lock(mLock);
+            loaders[fileName].push_back(std::this_thread::get_id());
+            if (fileName.rfind("slow", 0) == 0) {
+                ++mWaiting;
+                mChanged.notify_all();
+                mChanged.wait(lock, [this] { return mOpen; });
+            }
+        }
+        return FakeImageApp::GetImage(fileName, commitBits);
+    }
+    // Waits (a while at most) until that many slow loads wait at the gate.
+    bool Waiting(int count)
+    {
+        std::unique_lock<std::mutex> lock(mLock);
+        return mChanged.wait_for(lock, std::chrono::seconds(10), [&] { return mWaiting >= count; });
+    }
+    void Open()
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        mOpen = true;
+        mChanged.notify_all();
+    }
+    std::map<std::string, std::vector<std::thread::id>> Loaders()
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        return loaders;
+    }
+
+private:
+    std::mutex mLock;
+    std::condition_variable mChanged;
+    std::map<std::string, std::vector<std::thread::id>> loaders;
+    int mWaiting = 0;
+    bool mOpen = false;
+};
+
 } // namespace
 
 TEST(TextureReadAhead, ReadsSeveralPicturesAtOnce)
@@ -130,12 +192,48 @@ TEST(TextureReadAhead, ReadsSeveralPicturesAtOnce)
     TextureRegistry textures(&app);
     textures.Load(ParseElement(L"<root><texture id='a' file='a.png'/><texture id='b' file='b.png'/>"
                                L"<texture id='c' file='c.png'/></root>"));
-    textures.ReadAhead({"a", "b", "c"});
-    EXPECT_EQ(app.loads, 3);
-    EXPECT_GE(app.mostAtOnce, 2);
+    const uint64_t batch = textures.ReadAhead({"a", "b", "c"});
+    EXPECT_TRUE(LoadsReach(app, 3)) << app.loads;
     for (const char* id : {"a", "b", "c"})
         EXPECT_TRUE(textures.Get(id)) << id;
     EXPECT_EQ(app.loads, 3);
+    EXPECT_GE(app.mostAtOnce, 2);
+    textures.DropReadAhead(batch);
+}
+
+// The build goes on while the pictures are read: a Get of a picture still
+// waiting its turn reads it on the spot, a Get of one being read waits for
+// that read, and a drop waits for the reads begun and cancels the rest.
+TEST(TextureReadAhead, AGetReadsAPictureNotYetBegunAndWaitsForOneBeingRead)
+{
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "one processor: the calling thread reads them all before the build goes on";
+    GatedLoadsApp app;
+    TextureRegistry textures(&app);
+    textures.Load(ParseElement(L"<root><texture id='s1' file='slow1.png'/><texture id='s2' file='slow2.png'/>"
+                               L"<texture id='s3' file='slow3.png'/><texture id='q' file='quick.png'/>"
+                               L"<texture id='left' file='left.png'/></root>"));
+    const uint64_t batch = textures.ReadAhead({"s1", "s2", "s3", "q", "left"});
+    ASSERT_TRUE(app.Waiting(1)) << "a reader took the first slow picture";
+    // Every reader is held at the gate or about to be: q has not begun.
+    EXPECT_TRUE(textures.Get("q"));
+    EXPECT_EQ(app.Loaders()["quick.png"], std::vector<std::thread::id>{std::this_thread::get_id()})
+        << "read once, by the Get";
+
+    std::thread opener([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        app.Open();
+    });
+    EXPECT_TRUE(textures.Get("s1"));
+    EXPECT_EQ(app.Loaders()["slow1.png"].size(), 1u) << "the Get waited for the reader's read";
+    opener.join();
+    textures.DropReadAhead(batch);
+    const auto loaders = app.Loaders();
+    for (const char* file : {"slow2.png", "slow3.png", "left.png"})
+        EXPECT_LE(loaders.count(file) ? loaders.at(file).size() : 0u, 1u) << file << " read once at most";
+    EXPECT_TRUE(textures.Get("left"));
+    EXPECT_EQ(app.Loaders()["left.png"].size(), (loaders.count("left.png") ? 1u : 0u) + 1u)
+        << "dropped, so read anew by its Get";
 }
 
 TEST_F(Registries, TheTextureListEndsAtAnIncompleteEntryAndLaterIdsWin)

@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -252,19 +254,29 @@ TEST_F(UiDialogTest, TheBackgroundIsTakenOnceWhileVisibleAndGivenBack)
 namespace {
 
 // Notes how many pictures had been read when its first child came.
+// Notes the image loads when its first widget comes, after waiting (a while
+// at most) for the loads it expects by then: the pictures being read ahead.
 class FirstChildScreen : public UiDialog {
 public:
-    FirstChildScreen(void* context, const std::atomic<int>* loads) : UiDialog(nullptr, context), mLoads(loads) {}
+    FirstChildScreen(void* context, const std::atomic<int>* loads, int expected)
+        : UiDialog(nullptr, context), mLoads(loads), mExpected(expected)
+    {
+    }
     void AddChild(const std::string& name, UiElement* child) override
     {
-        if (loadsAtFirstChild < 0)
+        if (loadsAtFirstChild < 0) {
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (*mLoads < mExpected && std::chrono::steady_clock::now() < limit)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             loadsAtFirstChild = *mLoads;
+        }
         UiDialog::AddChild(name, child);
     }
     int loadsAtFirstChild = -1;
 
 private:
     const std::atomic<int>* mLoads;
+    int mExpected;
 };
 
 const wchar_t kShelfUi[] =
@@ -290,15 +302,16 @@ class UiDialogReadAhead : public UiFixture {};
 
 } // namespace
 
-// The pictures a build takes are read before its first widget comes, each
-// once; backgrounds (taken when shown) and skipped elements' are not read.
+// The pictures a build takes are being read from before its first widget
+// comes, each once; backgrounds (taken when shown) and skipped elements' are
+// not read.
 TEST_F(UiDialogReadAhead, ABuildReadsItsWidgetsPicturesAheadAndNothingMore)
 {
     XmlNode root = UseUi(kShelfUi);
     TextureRegistry* textures = app->GetTextureRegistry();
-    FirstChildScreen screen(app.get(), &app->imageLoads);
+    FirstChildScreen screen(app.get(), &app->imageLoads, 3);
     screen.LoadByName(root, "shelf");
-    EXPECT_EQ(screen.loadsAtFirstChild, 3) << "w1, w2 and inner before the first widget";
+    EXPECT_EQ(screen.loadsAtFirstChild, 3) << "w1, w2 and inner while the first widget is made";
     EXPECT_EQ(app->imageLoads, 3);
     EXPECT_EQ(textures->GetRefCount("w1"), 2);
     EXPECT_EQ(textures->GetRefCount("w2"), 1);
