@@ -3,6 +3,7 @@
 #include "framework/app/DemoMarker.h"
 #include "framework/base/CriticalSection.h"
 #include "framework/base/Ratio.h"
+#include "framework/graphics/PictureReadAhead.h"
 #include "framework/graphics/Rect.h"
 #include "framework/graphics/RowSpan.h"
 #include "framework/graphics/SharedImage.h"
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -125,6 +127,15 @@ public:
     // The image shared under the file name and variant (letter case does not
     // matter); a name beginning with "!" gives an empty image to fill in.
     SharedImageRef GetSharedImage(const std::string& fileName, const std::string& variant, bool* isNew) override;
+    // Reads these shared images (no variant) on a few threads, each then
+    // made ready by `prepare` on its thread, for the GetSharedImage calls
+    // about to ask for them one after the other (PictureReadAhead); returns
+    // at once with the batch. The first GetSharedImage of a name that makes
+    // its record takes its picture.
+    uint64_t ReadAheadSharedImages(const std::vector<std::string>& fileNames,
+                                   const std::function<void(Image*)>& prepare);
+    // Deletes the batch's pictures that no GetSharedImage took.
+    void DropSharedImagesReadAhead(uint64_t batch);
     // ---- screen modes ----
     virtual void SwitchScreenMode(bool wantWindowed, bool is3D, bool force);
     virtual void SetWindowedMode(bool windowed);
@@ -347,6 +358,8 @@ public:
     // Shared images by upper-cased file name and variant.
     typedef std::map<std::pair<std::string, std::string>, SharedImage> SharedImageMap;
     SharedImageMap mSharedImageMap;
+    // Shared images read ahead of their first GetSharedImage.
+    PictureReadAhead mSharedImagesAhead{3};
     // Deletes the images of the records no handle uses, when a handle asked for
     // it since the last purge.
     void PurgeSharedImages();

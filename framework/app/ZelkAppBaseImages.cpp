@@ -67,16 +67,41 @@ SharedImageRef ZelkAppBase::GetSharedImage(const std::string& fileName, const st
         *isNew = inserted;
     // Loaded outside the lock: the cursor thread and presenting take it.
     if (inserted) {
-        Image* image;
+        Image* image = nullptr;
+        std::string problem;
         if (!fileName.empty() && fileName[0] == '!')
             image = new DDImage(mDDInterface);
-        else
+        else if (!(variant.empty() && mSharedImagesAhead.Take(key.first, image, problem)))
             image = GetImage(fileName, false);
         CritSectGuard g(DisplayLock());
         record->mImage = image;
     }
     return ref;
 }
+
+uint64_t ZelkAppBase::ReadAheadSharedImages(const std::vector<std::string>& fileNames,
+                                            const std::function<void(Image*)>& prepare)
+{
+    std::vector<PictureReadAhead::Job> jobs;
+    {
+        CritSectGuard g(DisplayLock());
+        for (const std::string& fileName : fileNames) {
+            std::string key = StringToUpper(fileName);
+            // Held already, or an image to fill in.
+            if (fileName.empty() || fileName[0] == '!' || mSharedImageMap.count(std::make_pair(key, std::string())))
+                continue;
+            jobs.push_back({std::move(key), [this, fileName, prepare](std::string&) -> Image* {
+                                DDImage* image = GetImage(fileName, false);
+                                if (image && prepare)
+                                    prepare(image);
+                                return image;
+                            }});
+        }
+    }
+    return mSharedImagesAhead.Queue(std::move(jobs));
+}
+
+void ZelkAppBase::DropSharedImagesReadAhead(uint64_t batch) { mSharedImagesAhead.Drop(batch); }
 
 DDImage* ZelkAppBase::CopyImageRect(Image* image, const Rect& rect)
 {

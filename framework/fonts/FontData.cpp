@@ -27,6 +27,15 @@ bool FontData::Load(GraphicsHost* app, const std::string& fontDescFileName)
     return true;
 }
 
+std::vector<std::string> FontData::ImagesOf(const std::string& fontDescFileName)
+{
+    std::vector<std::string> paths;
+    FontData scan;
+    scan.mImagePaths = &paths;
+    scan.Load(nullptr, fontDescFileName);
+    return paths;
+}
+
 bool FontData::Error(const std::wstring& text)
 {
     DescParser::Error(text);

@@ -35,6 +35,9 @@ public:
     // The path of a layer image named in the description, relative to the
     // description's folder: see the definition.
     static std::string JoinImagePath(const std::string& folder, const std::string& name);
+    // The paths of the layer images the description names, in its order, as
+    // far as it can be read; nothing is loaded and nothing shown.
+    static std::vector<std::string> ImagesOf(const std::string& fontDescFileName);
 
     // Value readers of the commands; each returns false when the value does
     // not fit (reporting only what the rules say it reports).
@@ -58,6 +61,8 @@ public:
     std::wstring mFontErrorHeader;
 
 private:
+    // Where the layers' image paths go instead of loading them (ImagesOf).
+    std::vector<std::string>* mImagePaths = nullptr;
     bool Fail() { return Error(L"Invalid Paramater Type"); }
     bool GetImmediateInt(DataElement* in, int& out);
     bool GetDefinedList(DataElement* in, ListDataElement& out) { return DataToList(in, out, false); }

@@ -125,7 +125,7 @@ bool FontData::HandleCommand(const ListDataElement& params)
     if (word == L"LAYERSETSPACING")
         return CmdLayerInt(params, &GlyphLayer::mSpacing);
     if (word == L"LAYERSETIMAGEMAP")
-        return CmdLayerSetImageMap(params);
+        return mImagePaths || CmdLayerSetImageMap(params); // the map is read against an image a scan has not
     if (word == L"LAYERSETCHAROFFSETS")
         return CmdLayerSetCharOffsets(params);
     if (word == L"LAYERSETKERNINGPAIRS")
@@ -258,6 +258,10 @@ bool FontData::CmdLayerSetImage(const ListDataElement& p)
     if (!DataToLayer(p.mElementVector[1], layer) || !GetString(p.mElementVector[2], file))
         return Fail();
     std::string path = JoinImagePath(GetFileDir(mSourceFile), WStringToString(file));
+    if (mImagePaths) {
+        mImagePaths->push_back(std::move(path));
+        return true;
+    }
     SharedImageRef image;
     bool isNew = false;
     if (!LoadFontImage(mApp, path, image, isNew))

@@ -6,6 +6,7 @@
 #include "framework/fonts/FontData.h"
 #include "framework/fonts/ImageFont.h"
 #include "framework/fonts/SysFont.h"
+#include "framework/graphics/MemoryImage.h"
 
 #include <vector>
 
@@ -23,6 +24,7 @@ bool FontRegistry::Load(const XmlNode& root, Failure* failure)
     bool loaded = true;
     std::vector<XmlNode> nodes;
     root.Select(L"font", nodes);
+    const uint64_t sheets = ReadSheetsAhead(nodes);
     for (const XmlNode& node : nodes) {
         std::string name, type, face;
         if (!XmlGetAttrString(node, L"name", name) || !XmlGetAttrString(node, L"type", type))
@@ -66,7 +68,27 @@ bool FontRegistry::Load(const XmlNode& root, Failure* failure)
         delete slot;
         slot = font;
     }
+    if (mApp)
+        mApp->DropSharedImagesReadAhead(sheets);
     return loaded;
+}
+
+uint64_t FontRegistry::ReadSheetsAhead(const std::vector<XmlNode>& nodes)
+{
+    if (!mApp)
+        return 0;
+    std::vector<std::string> sheets;
+    for (const XmlNode& node : nodes) {
+        std::string type, face;
+        if (!XmlGetAttrString(node, L"type", type) || type != "Image" || !XmlGetAttrString(node, L"face", face))
+            continue;
+        const std::vector<std::string> images = Zelk::FontData::ImagesOf(face);
+        sheets.insert(sheets.end(), images.begin(), images.end());
+    }
+    return mApp->ReadAheadSharedImages(sheets, [](Zelk::Image* sheet) {
+        if (auto* memoryImage = dynamic_cast<Zelk::MemoryImage*>(sheet))
+            memoryImage->Palettize();
+    });
 }
 
 Zelk::Font* FontRegistry::Get(const std::string& name) { return mFonts[name]; }

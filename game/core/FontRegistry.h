@@ -3,8 +3,10 @@
 // from their description files.
 #include "game/core/XmlFunctions.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Zelk {
 class Font;
@@ -39,6 +41,11 @@ public:
     Zelk::Font* Get(const std::string& name);
 
 private:
+    // Starts reading the sheets of the image fonts among the entries, each
+    // given its palette as a font's first load gives it, on a few threads
+    // while the fonts are made; gives the batch.
+    uint64_t ReadSheetsAhead(const std::vector<XmlNode>& nodes);
+
     Zelk::ZelkAppBase* mApp;
     std::map<std::string, Zelk::Font*> mFonts;
 };

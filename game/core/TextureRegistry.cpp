@@ -4,19 +4,20 @@
 #include "framework/graphics/DDImage.h"
 #include "framework/resources/ImageLib.h"
 #include "game/core/DebugTrace.h"
-#include "platform/crash/ThreadStart.h"
 
-#include <algorithm>
-#include <atomic>
-#include <set>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace {
 
-// The threads that read pictures ahead beside the calling one, at most.
-constexpr size_t kReadAheadHelpers = 3;
+// The picture of the file, or null with why it could not be read (nothing
+// when the file is missing).
+Zelk::Image* ReadPicture(Zelk::ZelkAppBase* app, const std::string& file, std::string& problem)
+{
+    Zelk::Image* picture = app->GetImage(file, true);
+    if (!picture)
+        problem = ImageLib::LastReadProblem();
+    return picture;
+}
 
 } // namespace
 
@@ -24,22 +25,13 @@ TextureRegistry::TextureRegistry(Zelk::ZelkAppBase* app) : mApp(app) {}
 
 TextureRegistry::~TextureRegistry()
 {
-    {
-        std::lock_guard<std::mutex> guard(mLock);
-        mStopping = true;
-    }
-    mAheadChanged.notify_all();
-    for (std::thread& reader : mReaders)
-        reader.join();
     std::map<std::string, TextureRecord> textures;
     {
         std::lock_guard<std::mutex> guard(mLock);
         textures.swap(mTextures);
     }
-    for (auto& entry : textures) {
+    for (auto& entry : textures)
         delete entry.second.image;
-        delete entry.second.ahead.image;
-    }
 }
 
 void TextureRegistry::Load(const XmlNode& root)
@@ -59,34 +51,25 @@ void TextureRegistry::Load(const XmlNode& root)
 Zelk::Image* TextureRegistry::Get(const std::string& id)
 {
     std::string file;
-    ReadAheadPicture read;
     {
-        std::unique_lock<std::mutex> lock(mLock);
+        std::lock_guard<std::mutex> guard(mLock);
         auto it = mTextures.find(id);
         if (it == mTextures.end())
             return nullptr;
-        mAheadChanged.wait(lock, [&] { return it->second.ahead.state != Ahead::Reading; });
         if (it->second.image) {
             ++it->second.refCount;
             return it->second.image;
         }
         file = it->second.file;
-        // A picture still queued is read here, now; one read is taken.
-        if (it->second.ahead.state == Ahead::Ready)
-            std::swap(read, it->second.ahead);
-        else
-            it->second.ahead = ReadAheadPicture();
     }
-    if (read.state != Ahead::Ready) {
-        read.image = mApp ? mApp->GetImage(file, true) : nullptr;
-        if (!read.image)
-            read.problem = ImageLib::LastReadProblem();
-    }
-    Zelk::Image* loaded = read.image;
+    Zelk::Image* loaded = nullptr;
+    std::string problem;
+    if (!mAhead.Take(id, loaded, problem) && mApp)
+        loaded = ReadPicture(mApp, file, problem);
     // A picture that is missing is left out without a word; one that is
     // there and cannot be read is told.
-    if (mApp && !loaded && !read.problem.empty())
-        ReportFileProblem(file, read.problem);
+    if (mApp && !loaded && !problem.empty())
+        ReportFileProblem(file, problem);
     Zelk::Image* surplus = nullptr;
     Zelk::Image* result = nullptr;
     {
@@ -113,113 +96,22 @@ uint64_t TextureRegistry::ReadAhead(const std::vector<std::string>& ids)
 {
     if (!mApp)
         return 0;
-    std::unique_lock<std::mutex> lock(mLock);
-    const uint64_t batch = ++mLastBatch;
-    std::vector<std::string> queued;
-    std::set<std::string> taken;
-    for (const std::string& id : ids) {
-        auto it = mTextures.find(id);
-        if (it == mTextures.end() || it->second.image || it->second.ahead.state != Ahead::None ||
-            !taken.insert(id).second)
-            continue;
-        queued.push_back(id);
-    }
-    // One picture gains nothing from a thread.
-    if (queued.size() < 2)
-        return batch;
-    for (const std::string& id : queued) {
-        ReadAheadPicture& ahead = mTextures[id].ahead;
-        ahead.state = Ahead::Queued;
-        ahead.batch = batch;
-        mQueue.push_back(id);
-    }
-    if (!mReadersStarted) {
-        mReadersStarted = true;
-        const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-        for (size_t i = 0; i < std::min(kReadAheadHelpers, cores - 1); ++i) {
-            try {
-                mReaders.push_back(plat::StartThread("zelk-read-ahead", [this] { ReadQueued(); }));
-            } catch (const std::system_error&) {
-                break;
-            }
-        }
-    }
-    if (mReaders.empty()) {
-        // Nobody else would read them.
-        while (ReadNextQueued(lock)) {
-        }
-        return batch;
-    }
-    lock.unlock();
-    mAheadChanged.notify_all();
-    return batch;
-}
-
-bool TextureRegistry::ReadNextQueued(std::unique_lock<std::mutex>& lock)
-{
-    while (!mQueue.empty()) {
-        const std::string id = mQueue.front();
-        mQueue.pop_front();
-        // Records are never removed while the registry lives.
-        TextureRecord& record = mTextures[id];
-        // A Get or a drop may have taken it off meanwhile.
-        if (record.ahead.state != Ahead::Queued)
-            continue;
-        record.ahead.state = Ahead::Reading;
-        const std::string file = record.file;
-        lock.unlock();
-        Zelk::Image* image = mApp->GetImage(file, true);
-        const std::string problem = image ? std::string() : ImageLib::LastReadProblem();
-        lock.lock();
-        record.ahead.image = image;
-        record.ahead.problem = problem;
-        record.ahead.state = Ahead::Ready;
-        mAheadChanged.notify_all();
-        return true;
-    }
-    return false;
-}
-
-void TextureRegistry::ReadQueued()
-{
-    std::unique_lock<std::mutex> lock(mLock);
-    for (;;) {
-        mAheadChanged.wait(lock, [this] { return mStopping || !mQueue.empty(); });
-        if (mStopping)
-            return;
-        ReadNextQueued(lock);
-    }
-}
-
-void TextureRegistry::DropReadAhead(uint64_t batch)
-{
-    std::vector<Zelk::Image*> unused;
+    std::vector<Zelk::PictureReadAhead::Job> jobs;
     {
-        std::unique_lock<std::mutex> lock(mLock);
-        auto reading = [&] {
-            for (auto& entry : mTextures) {
-                ReadAheadPicture& ahead = entry.second.ahead;
-                if (ahead.batch != batch)
-                    continue;
-                if (ahead.state == Ahead::Queued)
-                    ahead = ReadAheadPicture();
-                else if (ahead.state == Ahead::Reading)
-                    return true;
-            }
-            return false;
-        };
-        mAheadChanged.wait(lock, [&] { return !reading(); });
-        for (auto& entry : mTextures) {
-            ReadAheadPicture& ahead = entry.second.ahead;
-            if (ahead.batch == batch && ahead.state == Ahead::Ready) {
-                unused.push_back(ahead.image);
-                ahead = ReadAheadPicture();
-            }
+        std::lock_guard<std::mutex> guard(mLock);
+        for (const std::string& id : ids) {
+            auto it = mTextures.find(id);
+            if (it == mTextures.end() || it->second.image)
+                continue;
+            jobs.push_back({id, [app = mApp, file = it->second.file](std::string& problem) {
+                                return ReadPicture(app, file, problem);
+                            }});
         }
     }
-    for (Zelk::Image* image : unused)
-        delete image;
+    return mAhead.Queue(std::move(jobs));
 }
+
+void TextureRegistry::DropReadAhead(uint64_t batch) { mAhead.Drop(batch); }
 
 void TextureRegistry::DropReference(TextureRecord& record, Zelk::Image*& toDelete)
 {

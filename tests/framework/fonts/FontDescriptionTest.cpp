@@ -433,6 +433,22 @@ TEST_F(FontDescription, LayerImagesAreFoundBesideTheDescriptionAndPalettised)
     EXPECT_TRUE(image->IsPalettized()); // loaded by this description
 }
 
+// What the fonts' sheets are read ahead by: the layer images a description
+// names, as far as it can be read, without loading one or showing a box.
+TEST_F(FontDescription, ImagesOfNamesTheLayerImagesWithoutLoadingThem)
+{
+    dir.Write("font.txt", Utf16(L"Define Sheet 'glyphs.png';\nCreateLayer L;\nLayerSetImage L Sheet;\n"
+                                L"LayerSetImageMap L ('a') ((0 0 40 40));\n" // outside glyphs.png: not looked at
+                                L"CreateLayerFrom M L;\nLayerSetImage M 'sub/m.png';\n"
+                                L"LayerSetImage Q 'q.png';\n" // no layer Q: the reading ends here
+                                L"CreateLayer N;\nLayerSetImage N 'n.png';"));
+    test.ClearBoxes();
+    EXPECT_EQ(FontData::ImagesOf(Path()), (std::vector<std::string>{dir / "glyphs.png", dir / "sub/m.png"}));
+    EXPECT_TRUE(images.asked.empty());
+    EXPECT_TRUE(test.Boxes().empty());
+    EXPECT_TRUE(FontData::ImagesOf(dir / "none.txt").empty());
+}
+
 TEST(FontImagePath, JoinsLikeTheGameData)
 {
     struct {

@@ -3,11 +3,14 @@
 // screen-error log, the version text and whole files.
 #include "SurfaceFixture.h"
 #include "framework/app/Buffer.h"
+#include "platform/NullPlatform.h"
 #include "tests/framework/resources/FakePakInterface.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/CurrentFolder.h"
 
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <regex>
 #include <sstream>
 #include <unistd.h>
@@ -83,6 +86,63 @@ TEST(AppImages, SharedImagesByName)
     EXPECT_EQ(again.GetImage(), nullptr);
     EXPECT_EQ(pak.opened.size(), afterMissing);
     EXPECT_GT(opens, 0u);
+}
+
+namespace {
+
+// Makes a 2 x 1 image of each file it is asked for and counts the asks.
+class CountingImageApp : public ZelkAppBase {
+public:
+    DDImage* GetImage(const std::string& fileName, bool) override
+    {
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            ++reads[fileName];
+        }
+        auto* image = new DDImage(nullptr);
+        const uint32_t pixels[2] = {0xFF102030, 0xFF405060};
+        image->SetBits(pixels, 2, 1);
+        image->mFilePath = fileName;
+        return image;
+    }
+    int Reads(const std::string& fileName)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return reads[fileName];
+    }
+    std::mutex lock;
+    std::map<std::string, int> reads;
+};
+
+} // namespace
+
+// Shared images read ahead are made ready on the reading thread and taken by
+// the first ask that makes their record, which is told it is new; an ask with
+// a variant reads its own, and those nobody asked for go with their batch.
+TEST(AppImages, SharedImagesReadAheadGoToTheFirstAskThatMakesTheirRecord)
+{
+    plat::NullPlatform platform;
+    CountingImageApp app;
+    auto prepare = [](Image* image) { static_cast<DDImage*>(image)->mFilePath += " (ready)"; };
+    SharedImageRef held = app.GetSharedImage("held.png", "", nullptr);
+    const uint64_t batch =
+        app.ReadAheadSharedImages({"a.png", "B.png", "A.PNG", "!fill", "held.png", "c.png", "", "d.png"}, prepare);
+    bool isNew = false;
+    SharedImageRef a = app.GetSharedImage("a.png", "", &isNew);
+    EXPECT_TRUE(isNew);
+    ASSERT_TRUE(a.GetImage());
+    EXPECT_EQ(static_cast<DDImage*>(a.GetImage())->mFilePath, "a.png (ready)");
+    SharedImageRef small = app.GetSharedImage("b.png", "small", &isNew);
+    EXPECT_EQ(static_cast<DDImage*>(small.GetImage())->mFilePath, "b.png") << "read for its variant";
+    SharedImageRef b = app.GetSharedImage("b.png", "", &isNew);
+    EXPECT_TRUE(isNew);
+    EXPECT_EQ(static_cast<DDImage*>(b.GetImage())->mFilePath, "B.png (ready)") << "letter case does not matter";
+    app.DropSharedImagesReadAhead(batch);
+    SharedImageRef c = app.GetSharedImage("c.png", "", &isNew);
+    EXPECT_EQ(static_cast<DDImage*>(c.GetImage())->mFilePath, "c.png") << "let go with its batch, read anew";
+    EXPECT_EQ(app.Reads("a.png") + app.Reads("A.PNG"), 1);
+    EXPECT_EQ(app.Reads("held.png"), 1) << "held already: not read again";
+    EXPECT_LE(app.Reads("d.png"), 1);
 }
 
 TEST(AppImages, UnusedSharedImagesLiveUntilThePurge)

@@ -1,3 +1,4 @@
+#include "framework/fonts/FontData.h"
 #include "framework/fonts/ImageFont.h"
 #include "framework/fonts/SysFont.h"
 #include "framework/graphics/Graphics.h"
@@ -8,6 +9,8 @@
 #include "game/core/TextureRegistry.h"
 #include "tests/game/effects/FakeImageApp.h"
 #include "tests/game/effects/RecordingCallbacks.h"
+#include "tests/framework/fonts/FontTestSupport.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -271,6 +274,34 @@ TEST_F(Registries, FontsOfEachTypeWithFreshDefaults)
     EXPECT_TRUE(dynamic_cast<Zelk::ImageFont*>(fonts.Get("twice"))) << "replaced";
     for (const char* skipped : {"bmp", "nosize", "noface", "", "nope"})
         EXPECT_EQ(fonts.Get(skipped), nullptr) << skipped;
+}
+
+// The image fonts' sheets are read side by side while the fonts are made,
+// each once, and given their palettes as a font's own first load gives them.
+TEST(FontSheetsReadAhead, AreReadSideBySideEachOnceAndPalettised)
+{
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "one processor: the sheets are read one after the other";
+    testsupport::TempDir dir;
+    dir.Write("one.txt", fonttest::Utf16(L"CreateLayer A;\nLayerSetImage A 'one.png';\nCreateLayer B;\n"
+                                         L"LayerSetImage B 'shade.png';"));
+    dir.Write("two.txt", fonttest::Utf16(L"CreateLayer A;\nLayerSetImage A 'two.png';"));
+    OverlappingLoadsApp app;
+    FontRegistry fonts(&app);
+    const std::wstring folder(dir.Path().begin(), dir.Path().end());
+    EXPECT_TRUE(fonts.Load(ParseElement(L"<root><font name='one' type='Image' face='" + folder + L"/one.txt'/>" +
+                                        L"<font name='two' type='Image' face='" + folder + L"/two.txt'/></root>")));
+    EXPECT_EQ(app.loads, 3) << "one.png, shade.png and two.png, each once";
+    EXPECT_GE(app.mostAtOnce, 2);
+    for (const char* name : {"one", "two"}) {
+        auto* font = dynamic_cast<Zelk::ImageFont*>(fonts.Get(name));
+        ASSERT_TRUE(font && font->mFontData) << name;
+        for (auto& layer : font->mFontData->mFontLayerList) {
+            auto* sheet = dynamic_cast<Zelk::MemoryImage*>(layer.GetImage());
+            ASSERT_TRUE(sheet) << name;
+            EXPECT_TRUE(sheet->IsPalettized()) << name;
+        }
+    }
 }
 
 namespace {
