@@ -1,7 +1,9 @@
 // Font descriptions from the fuzzer: the input is the description file (read
 // through the archive layer), every layer image is one 64 x 32 image in
-// memory. The description is loaded, and an image font on it measured and
-// drawn at its own size and at a larger one.
+// memory. The description's layer images are listed as the fonts' sheets are
+// read ahead; then the description is loaded, and an image font on it
+// measured and drawn at its own size and at a larger one.
+#include "framework/fonts/FontData.h"
 #include "framework/fonts/FontImageLoader.h"
 #include "framework/fonts/ImageFont.h"
 #include "framework/graphics/Graphics.h"
@@ -46,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Zelk::gFontImageLoader = &StubImages;
     pak.Serve("fuzz\\font.txt", data, size);
 
+    Zelk::FontData::ImagesOf("fuzz\\font.txt");
     Zelk::ImageFont font(nullptr, "fuzz\\font.txt");
     Zelk::MemoryImage canvas(nullptr);
     canvas.Create(64, 32);
