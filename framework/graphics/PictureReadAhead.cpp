@@ -44,7 +44,7 @@ uint64_t PictureReadAhead::Queue(std::vector<Job> jobs)
     }
     if (!mStarted) {
         mStarted = true;
-        const size_t processors = std::max(1u, std::thread::hardware_concurrency());
+        const size_t processors = plat::UsableProcessors();
         for (size_t i = 0; i < std::min(mHelpers, processors - 1); ++i) {
             try {
                 mThreads.push_back(plat::StartThread("zelk-read-ahead", [this] { Serve(); }));

@@ -28,7 +28,8 @@ public:
         Reader read;
     };
 
-    // At most `helpers` threads read, never more than the processors less one.
+    // At most `helpers` threads read, never more than the processors the
+    // process may run on less one.
     explicit PictureReadAhead(size_t helpers);
     // Waits for the reads begun and deletes what nobody took.
     ~PictureReadAhead();

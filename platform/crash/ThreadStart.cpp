@@ -1,9 +1,11 @@
 #include "platform/crash/ThreadStart.h"
 #include "platform/crash/CrashSignals.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <pthread.h>
+#include <sched.h>
 
 namespace plat {
 
@@ -14,6 +16,15 @@ std::atomic<bool> gFailNextStart{false};
 void FailNextThreadStart() { gFailNextStart.store(true); }
 
 bool TakeThreadStartFailure() { return gFailNextStart.exchange(false); }
+
+unsigned UsableProcessors()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        return unsigned(CPU_COUNT(&allowed));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 void EnterProgramThread(const char* name)
 {

@@ -22,6 +22,10 @@ void EnterProgramThread(const char* name);
 template <typename Body>
 bool TryStartThread(const char* name, Body&& body, std::thread& thread);
 
+// The processors this process may run on, at least 1: those its affinity
+// allows, which may be fewer than the machine has.
+unsigned UsableProcessors();
+
 // The next TryStartThread fails (tests); TakeThreadStartFailure answers
 // whether one was asked for and clears the request.
 void FailNextThreadStart();

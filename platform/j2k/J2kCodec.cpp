@@ -1,4 +1,5 @@
 #include "platform/j2k/J2kCodec.h"
+#include "platform/crash/ThreadStart.h"
 
 #include <openjpeg.h>
 
@@ -7,7 +8,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace plat {
@@ -342,7 +342,7 @@ Codec* OpenMemory(std::vector<unsigned char> data)
     // The code blocks are decoded on a few threads of the library's own: a
     // picture of the help pages takes half the time on four.
     if (opj_has_thread_support()) {
-        const unsigned threads = std::min(kDecodeThreads, std::thread::hardware_concurrency());
+        const unsigned threads = std::min(kDecodeThreads, UsableProcessors());
         if (threads > 1)
             opj_codec_set_threads(c->codec, int(threads));
     }

@@ -7,6 +7,7 @@
 #include "game/core/CursorManager.h"
 #include "game/core/FontRegistry.h"
 #include "game/core/TextureRegistry.h"
+#include "platform/crash/ThreadStart.h"
 #include "tests/game/effects/FakeImageApp.h"
 #include "tests/game/effects/RecordingCallbacks.h"
 #include "tests/framework/fonts/FontTestSupport.h"
@@ -189,7 +190,7 @@ private:
 
 TEST(TextureReadAhead, ReadsSeveralPicturesAtOnce)
 {
-    if (std::thread::hardware_concurrency() < 2)
+    if (plat::UsableProcessors() < 2)
         GTEST_SKIP() << "one processor: the calling thread reads them all";
     OverlappingLoadsApp app;
     TextureRegistry textures(&app);
@@ -209,7 +210,7 @@ TEST(TextureReadAhead, ReadsSeveralPicturesAtOnce)
 // that read, and a drop waits for the reads begun and cancels the rest.
 TEST(TextureReadAhead, AGetReadsAPictureNotYetBegunAndWaitsForOneBeingRead)
 {
-    if (std::thread::hardware_concurrency() < 2)
+    if (plat::UsableProcessors() < 2)
         GTEST_SKIP() << "one processor: the calling thread reads them all before the build goes on";
     GatedLoadsApp app;
     TextureRegistry textures(&app);
@@ -280,7 +281,7 @@ TEST_F(Registries, FontsOfEachTypeWithFreshDefaults)
 // each once, and given their palettes as a font's own first load gives them.
 TEST(FontSheetsReadAhead, AreReadSideBySideEachOnceAndPalettised)
 {
-    if (std::thread::hardware_concurrency() < 2)
+    if (plat::UsableProcessors() < 2)
         GTEST_SKIP() << "one processor: the sheets are read one after the other";
     testsupport::TempDir dir;
     dir.Write("one.txt", fonttest::Utf16(L"CreateLayer A;\nLayerSetImage A 'one.png';\nCreateLayer B;\n"
