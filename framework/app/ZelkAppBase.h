@@ -134,7 +134,8 @@ public:
     // its record takes its picture.
     uint64_t ReadAheadSharedImages(const std::vector<std::string>& fileNames,
                                    const std::function<void(Image*)>& prepare);
-    // Deletes the batch's pictures that no GetSharedImage took.
+    // Deletes the batch's pictures that no GetSharedImage took. Every batch
+    // is dropped before the application goes: its reads call GetImage.
     void DropSharedImagesReadAhead(uint64_t batch);
     // ---- screen modes ----
     virtual void SwitchScreenMode(bool wantWindowed, bool is3D, bool force);

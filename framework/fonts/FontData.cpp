@@ -4,6 +4,7 @@
 
 #include "framework/base/StringUtil.h"
 #include "framework/graphics/GraphicsHost.h"
+#include "framework/graphics/MemoryImage.h"
 
 #include <charconv>
 #include <climits>
@@ -34,6 +35,12 @@ std::vector<std::string> FontData::ImagesOf(const std::string& fontDescFileName)
     scan.mImagePaths = &paths;
     scan.Load(nullptr, fontDescFileName);
     return paths;
+}
+
+void FontData::PrepareLayerImage(Image* image)
+{
+    if (auto* memoryImage = dynamic_cast<MemoryImage*>(image))
+        memoryImage->Palettize();
 }
 
 bool FontData::Error(const std::wstring& text)

@@ -38,6 +38,9 @@ public:
     // The paths of the layer images the description names, in its order, as
     // far as it can be read; nothing is loaded and nothing shown.
     static std::vector<std::string> ImagesOf(const std::string& fontDescFileName);
+    // What a layer image's first load makes of it: a sheet of its own
+    // palette. Safe on any thread for an image nobody else holds yet.
+    static void PrepareLayerImage(Image* image);
 
     // Value readers of the commands; each returns false when the value does
     // not fit (reporting only what the rules say it reports).

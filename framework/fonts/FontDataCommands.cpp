@@ -5,7 +5,6 @@
 #include "framework/base/StringUtil.h"
 #include "framework/fonts/FontImageLoader.h"
 #include "framework/graphics/Image.h"
-#include "framework/graphics/MemoryImage.h"
 
 #include <climits>
 
@@ -267,8 +266,7 @@ bool FontData::CmdLayerSetImage(const ListDataElement& p)
     if (!LoadFontImage(mApp, path, image, isNew))
         return Error(L"Failed to Load Image");
     if (isNew)
-        if (auto* memoryImage = dynamic_cast<MemoryImage*>(image.GetImage()))
-            memoryImage->Palettize();
+        PrepareLayerImage(image.GetImage());
     // The layer takes the handle over: a counted record, or an image nobody
     // counts (with its ownership).
     layer->mImage.Release();

@@ -73,7 +73,7 @@ bool PictureReadAhead::ReadNext(std::unique_lock<std::mutex>& lock)
         // Taken or dropped before its turn.
         if (it == mEntries.end() || it->second.state != State::Queued)
             continue;
-        Entry& entry = it->second; // stays while it is read: only a take of a read picture erases it
+        Entry& entry = it->second; // stays while it is read: takes and drops wait for the read
         entry.state = State::Reading;
         const Reader read = std::move(entry.read);
         lock.unlock();

@@ -6,7 +6,6 @@
 #include "framework/fonts/FontData.h"
 #include "framework/fonts/ImageFont.h"
 #include "framework/fonts/SysFont.h"
-#include "framework/graphics/MemoryImage.h"
 
 #include <vector>
 
@@ -85,10 +84,7 @@ uint64_t FontRegistry::ReadSheetsAhead(const std::vector<XmlNode>& nodes)
         const std::vector<std::string> images = Zelk::FontData::ImagesOf(face);
         sheets.insert(sheets.end(), images.begin(), images.end());
     }
-    return mApp->ReadAheadSharedImages(sheets, [](Zelk::Image* sheet) {
-        if (auto* memoryImage = dynamic_cast<Zelk::MemoryImage*>(sheet))
-            memoryImage->Palettize();
-    });
+    return mApp->ReadAheadSharedImages(sheets, &Zelk::FontData::PrepareLayerImage);
 }
 
 Zelk::Font* FontRegistry::Get(const std::string& name) { return mFonts[name]; }
