@@ -186,6 +186,17 @@ private:
     bool mOpen = false;
 };
 
+// A UI root listing a texture of each id, in the file named after it.
+XmlNode TexturesNamed(std::initializer_list<const char*> ids)
+{
+    std::wstring root = L"<root>";
+    for (const char* id : ids) {
+        const std::wstring name(id, id + std::char_traits<char>::length(id));
+        root += L"<texture id='" + name + L"' file='" + name + L".png'/>";
+    }
+    return ParseElement(root + L"</root>");
+}
+
 } // namespace
 
 TEST(TextureReadAhead, ReadsSeveralPicturesAtOnce)
@@ -194,8 +205,7 @@ TEST(TextureReadAhead, ReadsSeveralPicturesAtOnce)
         GTEST_SKIP() << "one processor: the calling thread reads them all";
     OverlappingLoadsApp app;
     TextureRegistry textures(&app);
-    textures.Load(ParseElement(L"<root><texture id='a' file='a.png'/><texture id='b' file='b.png'/>"
-                               L"<texture id='c' file='c.png'/></root>"));
+    textures.Load(TexturesNamed({"a", "b", "c"}));
     const uint64_t batch = textures.ReadAhead({"a", "b", "c"});
     EXPECT_TRUE(LoadsReach(app, 3)) << app.loads;
     for (const char* id : {"a", "b", "c"})
@@ -214,13 +224,11 @@ TEST(TextureReadAhead, AGetReadsAPictureNotYetBegunAndWaitsForOneBeingRead)
         GTEST_SKIP() << "one processor: the calling thread reads them all before the build goes on";
     GatedLoadsApp app;
     TextureRegistry textures(&app);
-    textures.Load(ParseElement(L"<root><texture id='s1' file='slow1.png'/><texture id='s2' file='slow2.png'/>"
-                               L"<texture id='s3' file='slow3.png'/><texture id='q' file='quick.png'/>"
-                               L"<texture id='left' file='left.png'/></root>"));
-    const uint64_t batch = textures.ReadAhead({"s1", "s2", "s3", "q", "left"});
+    textures.Load(TexturesNamed({"slow1", "slow2", "slow3", "quick", "left"}));
+    const uint64_t batch = textures.ReadAhead({"slow1", "slow2", "slow3", "quick", "left"});
     ASSERT_TRUE(app.Waiting(1)) << "a reader took the first slow picture";
-    // Every reader is held at the gate or about to be: q has not begun.
-    EXPECT_TRUE(textures.Get("q"));
+    // Every reader is held at the gate or about to be: quick has not begun.
+    EXPECT_TRUE(textures.Get("quick"));
     EXPECT_EQ(app.Loaders()["quick.png"], std::vector<std::thread::id>{std::this_thread::get_id()})
         << "read once, by the Get";
 
@@ -228,7 +236,7 @@ TEST(TextureReadAhead, AGetReadsAPictureNotYetBegunAndWaitsForOneBeingRead)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         app.Open();
     });
-    EXPECT_TRUE(textures.Get("s1"));
+    EXPECT_TRUE(textures.Get("slow1"));
     EXPECT_EQ(app.Loaders()["slow1.png"].size(), 1u) << "the Get waited for the reader's read";
     opener.join();
     textures.DropReadAhead(batch);
