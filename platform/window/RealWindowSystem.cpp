@@ -115,6 +115,7 @@ void RealWindowSystem::RunEventLoop()
                 mRunning = item.second;
             }
             item.first();
+            KeepWindowStates();
             std::lock_guard<std::mutex> g(mWorkLock);
             // Released already when the desktop went away meanwhile.
             if (item.second && mRunning == item.second)
@@ -122,7 +123,7 @@ void RealWindowSystem::RunEventLoop()
             mRunning = nullptr;
         }
         ShowPendingFrame();
-        KeepPointerStates();
+        KeepWindowStates();
         if (mEachPass)
             mEachPass();
     }
@@ -513,33 +514,43 @@ RealWindowSystem::PointerState RealWindowSystem::ReadPointer(WindowHandle w)
     return state;
 }
 
-void RealWindowSystem::KeepPointerStates()
+void RealWindowSystem::KeepWindowStates()
 {
     // SDL's pointer, focus and window sizes change only while this thread
-    // pumps events, and the scene's box only while it shows frames: read
-    // after every pass, the states stay what a call here would answer.
-    std::map<WindowHandle, PointerState> states;
-    for (const auto& w : mWindows)
-        states[w.first] = ReadPointer(w.first);
-    std::lock_guard<std::mutex> g(mPointerLock);
-    mPointers.swap(states);
+    // pumps events or runs handed-over work, and the scene's box only while
+    // it shows frames: read after each, the states stay what a call here
+    // would answer.
+    std::map<WindowHandle, KeptState> states;
+    for (const auto& w : mWindows) {
+        KeptState& state = states[w.first];
+        state.pointer = ReadPointer(w.first);
+        if (w.second)
+            SDL_GetWindowSize(w.second, &state.width, &state.height);
+    }
+    std::lock_guard<std::mutex> g(mKeptLock);
+    mKept.swap(states);
+}
+
+bool RealWindowSystem::KeptStateOf(WindowHandle w, KeptState& state)
+{
+    std::lock_guard<std::mutex> g(mKeptLock);
+    auto it = mKept.find(w);
+    if (it == mKept.end())
+        return false;
+    state = it->second;
+    return true;
 }
 
 bool RealWindowSystem::MouseInClient(WindowHandle w, int& x, int& y)
 {
     // Asked every timer tick: answered from the last pass instead of a round
     // trip to the event thread.
-    {
-        std::lock_guard<std::mutex> g(mPointerLock);
-        auto it = mPointers.find(w);
-        if (it != mPointers.end()) {
-            x = it->second.x;
-            y = it->second.y;
-            return it->second.inside;
-        }
-    }
     PointerState state;
-    RunOnEventThread([&] { state = ReadPointer(w); });
+    KeptState kept;
+    if (KeptStateOf(w, kept))
+        state = kept.pointer;
+    else
+        RunOnEventThread([&] { state = ReadPointer(w); });
     x = state.x;
     y = state.y;
     return state.inside;
@@ -562,6 +573,14 @@ namespace plat {
 
 void RealWindowSystem::ClientSize(WindowHandle w, int& width, int& height)
 {
+    // Asked by every windowed present: answered from the last pass (or the
+    // last handed-over work) instead of a round trip to the event thread.
+    KeptState kept;
+    if (!IsEventThread() && KeptStateOf(w, kept)) {
+        width = kept.width;
+        height = kept.height;
+        return;
+    }
     width = height = 0;
     RunOnEventThread([&] {
         if (SDL_Window* win = Find(w))

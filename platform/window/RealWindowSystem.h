@@ -119,10 +119,20 @@ private:
         int x = 0, y = 0;
     };
     PointerState ReadPointer(WindowHandle w);
-    // Records every window's pointer state at the end of a pass.
-    void KeepPointerStates();
-    std::mutex mPointerLock;
-    std::map<WindowHandle, PointerState> mPointers; // under mPointerLock
+    // What a pass leaves for other threads to read without a round trip to
+    // this one: the pointer state and the client area's size of each window.
+    struct KeptState {
+        PointerState pointer;
+        int width = 0, height = 0;
+    };
+    // Records every window's kept state: at the end of each pass, and after
+    // each handed-over work before its caller goes on (the work may have
+    // made, resized or destroyed a window).
+    void KeepWindowStates();
+    // The kept state of a window; false when none is kept for it.
+    bool KeptStateOf(WindowHandle w, KeptState& state);
+    std::mutex mKeptLock;
+    std::map<WindowHandle, KeptState> mKept; // under mKeptLock
     // The newest frame handed over by Present and PresentRows, shown by the
     // event thread, and the rows of it not shown yet: known to differ from
     // what is shown, or to be compared with it (a whole frame from Present),
