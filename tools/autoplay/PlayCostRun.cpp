@@ -21,6 +21,7 @@
 #include "tools/autoplay/ElementPath.h"
 
 #include <cstdio>
+#include <dirent.h>
 #include <ctime>
 #include <fstream>
 #include <thread>
@@ -44,6 +45,28 @@ double ProcessorTime()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// How often the threads of the process were put back on a processor so far
+// (each wake-up after a wait or sleep, and each preemption): the context
+// switches of every thread.
+long long ThreadWakes()
+{
+    long long wakes = 0;
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks)
+        return 0;
+    while (dirent* task = readdir(tasks)) {
+        if (task->d_name[0] == '.')
+            continue;
+        std::ifstream status(std::string("/proc/self/task/") + task->d_name + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+                wakes += std::stoll(line.substr(line.find(':') + 1));
+    }
+    closedir(tasks);
+    return wakes;
 }
 
 double ResidentMegabytes()
@@ -248,13 +271,15 @@ void PlayCostRun::Advance()
         mPhaseStart = now;
         mCpuStart = ProcessorTime();
         mPresentsStart = mPresentCount;
+        mWakesStart = ThreadWakes();
         return;
     case Phase::kMeasuring:
         if (now - mPhaseStart < mSeconds)
             return;
         const double share = (ProcessorTime() - mCpuStart) / (now - mPhaseStart);
-        std::printf("%-28s %5.1f %% of a core over %.1f s, %.1f MB resident, %d frames shown\n", step.measured.c_str(),
-                    100.0 * share, now - mPhaseStart, ResidentMegabytes(), mPresentCount - mPresentsStart);
+        std::printf("%-28s %5.1f %% of a core over %.1f s, %.1f MB resident, %d frames shown, %.0f thread wakes a second\n",
+                    step.measured.c_str(), 100.0 * share, now - mPhaseStart, ResidentMegabytes(),
+                    mPresentCount - mPresentsStart, double(ThreadWakes() - mWakesStart) / (now - mPhaseStart));
         std::fflush(stdout);
         mPhase = Phase::kWaiting;
         mPhaseStart = 0;

@@ -53,6 +53,7 @@ private:
     enum class Phase { kWaiting, kSettling, kMeasuring } mPhase = Phase::kWaiting;
     double mPhaseStart = 0, mLastPoke = 0, mCpuStart = 0;
     int32_t mPresentsStart = 0;
+    long long mWakesStart = 0;
     bool mFailed = false;
     bool mEnded = false;
     std::unique_ptr<AutoPlayer> mPlayer;
