@@ -21,9 +21,12 @@
 #include "tools/autoplay/ElementPath.h"
 
 #include <cstdio>
-#include <dirent.h>
+#include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fstream>
+#include <initializer_list>
+#include <string>
 #include <thread>
 
 namespace {
@@ -47,6 +50,20 @@ double ProcessorTime()
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
+// The sum of the numbers of these fields of a status file of /proc (0 for
+// a field it lacks).
+long long StatusFields(const std::string& path, std::initializer_list<const char*> fields)
+{
+    long long sum = 0;
+    std::ifstream status(path);
+    std::string line;
+    while (std::getline(status, line))
+        for (const char* field : fields)
+            if (line.rfind(field, 0) == 0)
+                sum += std::stoll(line.substr(std::strlen(field)));
+    return sum;
+}
+
 // How often the threads of the process were put back on a processor so far
 // (each wake-up after a wait or sleep, and each preemption): the context
 // switches of every thread.
@@ -56,28 +73,15 @@ long long ThreadWakes()
     DIR* tasks = opendir("/proc/self/task");
     if (!tasks)
         return 0;
-    while (dirent* task = readdir(tasks)) {
-        if (task->d_name[0] == '.')
-            continue;
-        std::ifstream status(std::string("/proc/self/task/") + task->d_name + "/status");
-        std::string line;
-        while (std::getline(status, line))
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
-                wakes += std::stoll(line.substr(line.find(':') + 1));
-    }
+    while (dirent* task = readdir(tasks))
+        if (task->d_name[0] != '.')
+            wakes += StatusFields(std::string("/proc/self/task/") + task->d_name + "/status",
+                                  {"voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:"});
     closedir(tasks);
     return wakes;
 }
 
-double ResidentMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0.0;
-}
+double ResidentMegabytes() { return double(StatusFields("/proc/self/status", {"VmRSS:"})) / 1024.0; }
 
 void Post(uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
