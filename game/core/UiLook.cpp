@@ -4,6 +4,8 @@
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/Rect.h"
 
+#include <algorithm>
+
 void UiLook::AddImage(const Zelk::Image* image)
 {
     Add(image ? image->GetSerial() : uint64_t(0));
@@ -30,8 +32,16 @@ void UiLook::Add(const Zelk::Color& color)
 void UiLook::Add(const std::wstring& text)
 {
     Add(uint64_t(text.size()));
-    const size_t at = mBytes.size();
-    mBytes.resize(at + text.size() * sizeof(wchar_t));
     if (!text.empty())
-        std::memcpy(mBytes.data() + at, text.data(), text.size() * sizeof(wchar_t));
+        Append(text.data(), text.size() * sizeof(wchar_t));
+}
+
+void UiLook::Grow(size_t count)
+{
+    const size_t capacity = std::max(mSize + count, std::max<size_t>(64, mCapacity * 2));
+    std::unique_ptr<uint8_t[]> bytes(new uint8_t[capacity]);
+    if (mSize)
+        std::memcpy(bytes.get(), mBytes.get(), mSize);
+    mBytes = std::move(bytes);
+    mCapacity = capacity;
 }

@@ -3,12 +3,13 @@
 // with the same bytes draw the same pixels. An element compares the look it
 // has now with the one it had at the last check and asks for a redraw only
 // when they differ.
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 namespace Zelk {
 class Color;
@@ -18,6 +19,10 @@ class Rect;
 
 class UiLook {
 public:
+    UiLook() = default;
+    UiLook(const UiLook&) = delete;
+    UiLook& operator=(const UiLook&) = delete;
+
     // A number, a flag or a pointer to an object that draws the same while
     // it lives (a font).
     template <class T>
@@ -25,9 +30,7 @@ public:
     {
         static_assert(std::is_arithmetic_v<T> || std::is_pointer_v<T> || std::is_enum_v<T>, "plain values only");
         static_assert(!std::is_convertible_v<T, const Zelk::Image*>, "images through AddImage");
-        const size_t at = mBytes.size();
-        mBytes.resize(at + sizeof(T));
-        std::memcpy(mBytes.data() + at, &value, sizeof(T));
+        Append(&value, sizeof(T));
     }
     // The image by its serial (an image made later at the same address is
     // another one) and, for a memory image, its count of pixel changes.
@@ -42,18 +45,38 @@ public:
 
     void Clear()
     {
-        mBytes.clear();
+        mSize = 0;
         mUnique = false;
     }
-    bool operator==(const UiLook& other) const { return !mUnique && !other.mUnique && mBytes == other.mBytes; }
+    bool operator==(const UiLook& other) const
+    {
+        return !mUnique && !other.mUnique && mSize == other.mSize &&
+               (mSize == 0 || std::memcmp(mBytes.get(), other.mBytes.get(), mSize) == 0);
+    }
     bool operator!=(const UiLook& other) const { return !(*this == other); }
     void Swap(UiLook& other)
     {
         mBytes.swap(other.mBytes);
+        std::swap(mSize, other.mSize);
+        std::swap(mCapacity, other.mCapacity);
         std::swap(mUnique, other.mUnique);
     }
 
 private:
-    std::vector<uint8_t> mBytes;
+    // Looks are written down many times a frame: the bytes go on in place
+    // while they fit (no zero fill first, no call), and the buffer grows
+    // rarely, kept from one look to the next.
+    void Append(const void* bytes, size_t count)
+    {
+        if (mCapacity - mSize < count)
+            Grow(count);
+        std::memcpy(mBytes.get() + mSize, bytes, count);
+        mSize += count;
+    }
+    void Grow(size_t count);
+
+    std::unique_ptr<uint8_t[]> mBytes;
+    size_t mSize = 0;
+    size_t mCapacity = 0;
     bool mUnique = false;
 };
