@@ -58,19 +58,19 @@ TEST(UiLookBytes, ALookWrittenAgainAfterSwapsAndClearsComparesWithWhatItHoldsNow
     // As an element keeps its look: a working look is cleared and written
     // at each check, and swapped in when it changed.
     UiLook checked, work;
-    for (int round = 0; round < 4; ++round) {
+    // Short and long looks in turn, so the buffers swapped differ in size.
+    auto write = [&work](int round) {
         work.Clear();
         if (round % 2)
             Long(work, round);
         else
             work.Add(round);
+    };
+    for (int round = 0; round < 4; ++round) {
+        write(round);
         EXPECT_NE(work, checked) << round;
         checked.Swap(work);
-        work.Clear();
-        if (round % 2)
-            Long(work, round);
-        else
-            work.Add(round);
+        write(round);
         EXPECT_EQ(work, checked) << round;
     }
     work.Clear();
