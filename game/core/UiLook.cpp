@@ -36,12 +36,4 @@ void UiLook::Add(const std::wstring& text)
         Append(text.data(), text.size() * sizeof(wchar_t));
 }
 
-void UiLook::Grow(size_t count)
-{
-    const size_t capacity = std::max(mSize + count, std::max<size_t>(64, mCapacity * 2));
-    std::unique_ptr<uint8_t[]> bytes(new uint8_t[capacity]);
-    if (mSize)
-        std::memcpy(bytes.get(), mBytes.get(), mSize);
-    mBytes = std::move(bytes);
-    mCapacity = capacity;
-}
+void UiLook::Grow(size_t count) { mBytes.resize(std::max(mSize + count, std::max<size_t>(64, mBytes.size() * 2))); }

@@ -6,10 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace Zelk {
 class Color;
@@ -51,32 +51,31 @@ public:
     bool operator==(const UiLook& other) const
     {
         return !mUnique && !other.mUnique && mSize == other.mSize &&
-               (mSize == 0 || std::memcmp(mBytes.get(), other.mBytes.get(), mSize) == 0);
+               (mSize == 0 || std::memcmp(mBytes.data(), other.mBytes.data(), mSize) == 0);
     }
     bool operator!=(const UiLook& other) const { return !(*this == other); }
     void Swap(UiLook& other)
     {
         mBytes.swap(other.mBytes);
         std::swap(mSize, other.mSize);
-        std::swap(mCapacity, other.mCapacity);
         std::swap(mUnique, other.mUnique);
     }
 
 private:
     // Looks are written down many times a frame: the bytes go on in place
-    // while they fit (no zero fill first, no call), and the buffer grows
-    // rarely, kept from one look to the next.
+    // while they fit (no zero fill first, no call), and the array grows
+    // rarely, kept from one look to the next; its size is what it can hold,
+    // mSize what the look holds.
     void Append(const void* bytes, size_t count)
     {
-        if (mCapacity - mSize < count)
+        if (mBytes.size() - mSize < count)
             Grow(count);
-        std::memcpy(mBytes.get() + mSize, bytes, count);
+        std::memcpy(mBytes.data() + mSize, bytes, count);
         mSize += count;
     }
     void Grow(size_t count);
 
-    std::unique_ptr<uint8_t[]> mBytes;
+    std::vector<uint8_t> mBytes;
     size_t mSize = 0;
-    size_t mCapacity = 0;
     bool mUnique = false;
 };
