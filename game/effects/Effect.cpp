@@ -111,12 +111,16 @@ void* Effect::GetParam(int32_t id) const
     return nullptr;
 }
 
-bool Effect::SendMessage(std::string_view name)
+bool Effect::SendMessage(std::string_view name) { return Send(name, true); }
+
+bool Effect::SendDrawMessage(std::string_view name) { return Send(name, false); }
+
+bool Effect::Send(std::string_view name, bool wakes)
 {
     auto it = mMessages.find(name);
     if (it == mMessages.end())
         return false;
-    if (mWakesWidgets)
+    if (wakes && mWakesWidgets)
         Zelk::WidgetContainer::WakeRestingWalks();
     const MessageList& list = it->second;
     for (size_t i = 0; i < list.size(); ++i) {

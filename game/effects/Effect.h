@@ -71,6 +71,11 @@ public:
     // Runs the enabled messages of the name in load order, then Update(0);
     // false (and no update) when no message has the name.
     bool SendMessage(std::string_view name);
+    // The same for a message that draws (the particle systems' render): it
+    // changes nothing a widget's Update reads, so it wakes no resting walk
+    // itself (a track it starts still does). A widget drawn at every frame
+    // would otherwise have every subtree at rest walked again after it.
+    bool SendDrawMessage(std::string_view name);
     void Update(float seconds);
     // A track of this effect started (+1) or stopped (-1) running (active
     // and not finished); its own operations say so, under the track lock.
@@ -94,6 +99,8 @@ public:
 
 private:
     using MessageList = std::vector<EffectMessage>;
+
+    bool Send(std::string_view name, bool wakes);
 
     std::map<int32_t, std::unique_ptr<AnimTrack>> mTracks;
     // A handful per effect, looked up by every callback a step runs: kept in

@@ -245,7 +245,7 @@ void UiElement::Draw(Zelk::Graphics* g)
     if (!mEffect)
         return;
     mEffect->SetParam(UI_PARAM_GRAPHICS, g);
-    mEffect->SendMessage("render_ps");
+    mEffect->SendDrawMessage("render_ps");
     // The graphics lives only for this draw.
     mEffect->SetParam(UI_PARAM_GRAPHICS, nullptr);
 }

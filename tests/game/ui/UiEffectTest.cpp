@@ -4,6 +4,7 @@
 #include "game/effects/Effect.h"
 #include "game/effects/ExportedFunctions.h"
 #include "game/ui/UiDialog.h"
+#include "tests/framework/graphics/GraphicsFixtures.h"
 #include "tests/game/ui/UiFixture.h"
 
 namespace {
@@ -38,6 +39,10 @@ const wchar_t kEffects[] =
     L"</timer>"
     L"</timers><messages>"
     L"<message name='onshow' command='start' timer_id='lock'/>"
+    L"</messages></effect>"
+    L"<effect name='particles_fx'><timers/><messages>"
+    L"<message name='render_ps' command='call' timer_id='RenderPSFunc'/>"
+    L"<message name='burst' command='call' timer_id='RenderPSFunc'/>"
     L"</messages></effect>";
 
 const wchar_t kUi[] = L"<root>"
@@ -146,6 +151,41 @@ TEST_F(UiEffectTest, AnEffectStartedOnAHiddenDialogPassedOverRunsAndShowsIt)
     EXPECT_GE(updates, 19); // the point at 0.2 s
     EXPECT_LE(updates, 21);
     manager->RemoveWidget(&dialog);
+}
+
+// Drawing a widget sends its effect the particles' render message; that
+// changes nothing an update reads, so a hidden dialog at rest stays passed
+// over while its neighbour is drawn at every frame. Any other message of the
+// effect still wakes it.
+TEST_F(UiEffectTest, DrawingAWidgetsParticlesLeavesSubtreesAtRestPassedOver)
+{
+    Zelk::WidgetManager* manager = app->mWidgetManager;
+    UiDialog resting(nullptr, app.get());
+    UiDialog drawn(nullptr, app.get());
+    auto doc = std::make_unique<XmlDocument>();
+    ASSERT_TRUE(doc->LoadText(L"<element x='0' y='0' width='200' height='100' effect='particles_fx'/>"));
+    drawn.UiElement::Load(doc->Node().SelectSingle(L"element"));
+    ASSERT_NE(drawn.GetEffect(), nullptr);
+    manager->AddWidget(&resting);
+    manager->AddWidget(&drawn);
+    resting.SetVisible(false);
+    for (int i = 0; i < 3; ++i)
+        manager->UpdateFrame();
+    auto passedOver = [&] { return resting.mLastWMUpdateCount != manager->mUpdateCnt; };
+    EXPECT_TRUE(passedOver());
+
+    Zelk::test::RecordingImage image(200, 100);
+    Zelk::Graphics g(&image);
+    for (int frame = 0; frame < 3; ++frame) {
+        drawn.Draw(&g);
+        manager->UpdateFrame();
+        EXPECT_TRUE(passedOver()) << "walked again after draw " << frame;
+    }
+    EXPECT_TRUE(drawn.GetEffect()->SendMessage("burst"));
+    manager->UpdateFrame();
+    EXPECT_FALSE(passedOver()) << "a message of the effect woke nothing";
+    manager->RemoveWidget(&drawn);
+    manager->RemoveWidget(&resting);
 }
 
 TEST_F(UiEffectTest, WidgetsLockMakesTheBlockerSwallowClicksUntilUnlocked)
