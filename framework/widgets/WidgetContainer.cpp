@@ -22,6 +22,21 @@ thread_local int gUpdateWalks = 0;
 // counted for each thread (the loading screen's thread walks the tree while
 // the main thread, in a walk of its own, loads a level).
 thread_local int gHiddenWalks = 0;
+// The update walks running below a widget whose own Update did not rest in
+// this walk (its effect scaling it, say): what its children's Updates read
+// of their owners may have changed without a wake, so nothing in sight below
+// it is passed over.
+thread_local int gRestlessWalks = 0;
+
+// A count of this thread's walks held for a scope.
+struct WalkCount {
+    WalkCount(int& count, bool held) : mCount(count), mHeld(held) { mCount += mHeld; }
+    ~WalkCount() { mCount -= mHeld; }
+    WalkCount(const WalkCount&) = delete;
+    WalkCount& operator=(const WalkCount&) = delete;
+    int& mCount;
+    int mHeld;
+};
 
 } // namespace
 
@@ -355,17 +370,17 @@ void WidgetContainer::Update()
 // walk visit a node twice. The walk position survives removal and re-stacking
 // of the child it stands on (see UnlinkWidget).
 //
-// A subtree found at rest by the last walk is passed over, when it is hidden
-// or lies in a hidden widget, while nothing woke it since (see
-// WakeRestingWalks): its Updates would change nothing, and nothing of it is
-// drawn or reached by the mouse. Passed over, it still flips the walk to the
-// above flags when it did so then.
+// A subtree found at rest by the last walk is passed over while nothing woke
+// it since (see WakeRestingWalks): its Updates would change nothing. In
+// sight, that holds only while every widget it lies in rested in this walk
+// too: an owner's own Update (its effect) may change what the subtree's
+// Updates read of it without a wake. Hidden, or in a hidden widget, it is
+// passed over in any case, as nothing of it is drawn or reached by the mouse.
+// Passed over, it still flips the walk to the above flags when it did so
+// then.
 void WidgetContainer::UpdateTree(TreeFlags& flags)
 {
-    struct Running {
-        Running() { ++gUpdateWalks; }
-        ~Running() { --gUpdateWalks; }
-    } running;
+    const WalkCount running(gUpdateWalks, true);
     const uint64_t restAt = sRestChanges.load(std::memory_order_relaxed);
     const uint32_t walk = ++mUpdateWalkCount;
     const uint32_t savedAbove = flags.mAboveFlags;
@@ -391,6 +406,7 @@ void WidgetContainer::UpdateTree(TreeFlags& flags)
         Update();
     }
     bool rests = !(effective & WIDGET_FLAG_MARK_DIRTY) && (!(effective & WIDGET_FLAG_UPDATE) || mUpdateRests);
+    const WalkCount restless(gRestlessWalks, !rests);
 
     mUpdateIterator = mWidgets.begin();
     while (mUpdateIterator != mWidgets.end()) {
@@ -398,14 +414,10 @@ void WidgetContainer::UpdateTree(TreeFlags& flags)
         Widget* child = *mUpdateIterator;
         if (child == manager->mBaseModalWidget)
             flags.mIsAbove = true;
-        if (RestsHidden(child, flags)) {
+        if (PassesOver(child, flags, manager->mBaseModalWidget)) {
             flags.mIsAbove = flags.mIsAbove || child->mRestFlipsAbove;
         } else {
-            struct Below {
-                explicit Below(bool hidden) : mHidden(hidden) { gHiddenWalks += mHidden; }
-                ~Below() { gHiddenWalks -= mHidden; }
-                int mHidden;
-            } below(!child->mVisible);
+            const WalkCount below(gHiddenWalks, !child->mVisible);
             child->UpdateTree(flags);
             // Its visibility as its note has it: showing or hiding it wakes.
             child->mRestHidden = !child->mVisible;
@@ -427,6 +439,7 @@ void WidgetContainer::UpdateTree(TreeFlags& flags)
         mRestBelow = savedBelow;
         mRestIsAbove = enteredAbove;
         mRestFlipsAbove = !enteredAbove && flags.mIsAbove;
+        mRestModal = manager->mBaseModalWidget;
     } else {
         mRestNoteAt = 0;
     }
@@ -435,11 +448,14 @@ void WidgetContainer::UpdateTree(TreeFlags& flags)
     flags.mBelowFlags = savedBelow;
 }
 
-bool WidgetContainer::RestsHidden(const Widget* child, const TreeFlags& flags)
+bool WidgetContainer::InHiddenWalk() { return gHiddenWalks > 0; }
+
+bool WidgetContainer::PassesOver(const Widget* child, const TreeFlags& flags, const Widget* baseModal)
 {
-    return (child->mRestHidden || gHiddenWalks > 0) && child->mRestNoteAt == sRestChanges.load(std::memory_order_relaxed) &&
-           child->mRestAbove == flags.mAboveFlags && child->mRestBelow == flags.mBelowFlags &&
-           child->mRestIsAbove == flags.mIsAbove;
+    return (gRestlessWalks == 0 || child->mRestHidden || gHiddenWalks > 0) &&
+           child->mRestNoteAt == sRestChanges.load(std::memory_order_relaxed) && child->mRestAbove == flags.mAboveFlags &&
+           child->mRestBelow == flags.mBelowFlags && child->mRestIsAbove == flags.mIsAbove &&
+           child->mRestModal == baseModal;
 }
 
 bool WidgetContainer::FractionWalkIsIdle() const

@@ -63,6 +63,9 @@ public:
     // what a kind's own Update looks at): every subtree passed over as at
     // rest is walked again. Callable from any thread.
     static void WakeRestingWalks() { sRestChanges.fetch_add(1, std::memory_order_relaxed); }
+    // Whether this thread's update walk is below a hidden widget (or at one):
+    // nothing the Updates there change is drawn.
+    static bool InHiddenWalk();
 
     WidgetList mWidgets;
     WidgetManager* mWidgetManager = nullptr; // null while not in a manager's tree
@@ -79,9 +82,9 @@ public:
     bool mNoUpdateFraction = false;
     // Set by a kind's Update when another Update would change nothing until
     // something it reads changes, which is then told to WakeRestingWalks.
-    // The update walk passes over a subtree made of such nodes only when it
-    // is hidden or lies in a hidden widget (see UpdateTree); a kind that
-    // never sets it is updated on every walk.
+    // The update walk passes over a subtree made of such nodes while nothing
+    // woke it, in sight only while the widgets it lies in rest too (see
+    // UpdateTree); a kind that never sets it is updated on every walk.
     bool mUpdateRests = false;
     uint32_t mUpdateCnt = 0;
     bool mDirty = false;
@@ -117,9 +120,10 @@ private:
 
     // The update walk's note on this subtree: found at rest (every node's
     // Update rested, none marked dirty by the walk) when the count of wakes
-    // stood at mRestNoteAt (0: not at rest), under these incoming flags,
-    // whether the walk flipped to the above flags inside it, and whether the
-    // widget was hidden then (it still is while the note holds).
+    // stood at mRestNoteAt (0: not at rest), under these incoming flags and
+    // this base modal widget (where the walk flips to the above flags),
+    // whether the walk flipped to them inside it, and whether the widget was
+    // hidden then (it still is while the note holds).
     static std::atomic<uint64_t> sRestChanges;
     uint64_t mRestNoteAt = 0;
     uint32_t mUpdateWalkCount = 0; // the update walks of this node begun
@@ -128,9 +132,11 @@ private:
     bool mRestIsAbove = false;
     bool mRestFlipsAbove = false;
     bool mRestHidden = false;
-    // Whether the update walk may pass over this child: hidden or in a
-    // hidden widget, and its note still holds for these flags.
-    static bool RestsHidden(const Widget* child, const TreeFlags& flags);
+    const Widget* mRestModal = nullptr;
+    // Whether the update walk may pass over this child: its note still holds
+    // for these flags and base modal widget, and it is hidden, lies in a
+    // hidden widget, or every widget it lies in rested in this walk.
+    static bool PassesOver(const Widget* child, const TreeFlags& flags, const Widget* baseModal);
     void Restack(Widget* widget, Place place, Widget* ref);
     bool IsBelowHelper(WidgetContainer* container, Widget* a, Widget* b, bool& found);
 };

@@ -7,6 +7,8 @@ namespace Zelk {
 WidgetManager::WidgetManager(WidgetHost* app) : mApp(app)
 {
     mWidgetManager = this;
+    // Its own Update never runs: it holds up no top-level widget at rest.
+    mUpdateRests = true;
     mDefaultBelowModalFlagsMod.mRemoveFlags = WIDGET_FLAG_MOUSE | WIDGET_FLAG_FOCUS;
 }
 
@@ -89,6 +91,8 @@ Widget* WidgetManager::GetWidgetAtPoint(int x, int y, int* outX, int* outY)
 
 void WidgetManager::EnterWidget(Widget* widget)
 {
+    // The hover an Update may read (a button held while the mouse is on it).
+    WakeRestingWalks();
     widget->mIsOver = true;
     widget->MouseEnter();
     if (widget->mDoFinger)
@@ -97,6 +101,7 @@ void WidgetManager::EnterWidget(Widget* widget)
 
 void WidgetManager::LeaveWidget(Widget* widget)
 {
+    WakeRestingWalks();
     widget->mIsOver = false;
     widget->MouseLeave();
     if (widget->mDoFinger)

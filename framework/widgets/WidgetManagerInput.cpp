@@ -1,4 +1,7 @@
-// Mouse, key and application-focus input of the widget manager.
+// Mouse, key and application-focus input of the widget manager. Input
+// reaches widgets outside the update walk, and what their handlers change (a
+// press, a selection, a value) a resting Update may read: each entry wakes
+// the walks that pass over resting subtrees (see WakeRestingWalks).
 #include "framework/graphics/Rect.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
@@ -45,6 +48,7 @@ void WidgetManager::ReleaseButtons(Widget* widget, uint32_t buttons)
 
 bool WidgetManager::MouseMove(int x, int y)
 {
+    WakeRestingWalks();
     if (mDownButtons == 0) {
         mMouseIn = true;
         MousePosition(x, y);
@@ -91,6 +95,7 @@ void WidgetManager::DragMouse(int x, int y)
 
 bool WidgetManager::MouseDown(int x, int y, int clickCode)
 {
+    WakeRestingWalks();
     const uint32_t bit = ClickCodeBit(clickCode);
     mActualDownButtons |= bit;
     MousePosition(x, y);
@@ -125,6 +130,7 @@ bool WidgetManager::MouseDown(int x, int y, int clickCode)
 
 bool WidgetManager::MouseUp(int x, int y, int clickCode)
 {
+    WakeRestingWalks();
     const uint32_t bit = ClickCodeBit(clickCode);
     mActualDownButtons &= ~bit;
     if (mCapturedWidget && (mDownButtons & bit)) {
@@ -143,6 +149,7 @@ bool WidgetManager::MouseUp(int x, int y, int clickCode)
 
 bool WidgetManager::MouseWheel(int delta)
 {
+    WakeRestingWalks();
     if (mFocusWidget)
         mFocusWidget->MouseWheel(delta);
     return true;
@@ -150,6 +157,7 @@ bool WidgetManager::MouseWheel(int delta)
 
 bool WidgetManager::MouseExit()
 {
+    WakeRestingWalks();
     mMouseIn = false;
     if (Widget* old = mOverWidget) {
         mOverWidget = nullptr;
@@ -160,6 +168,7 @@ bool WidgetManager::MouseExit()
 
 void WidgetManager::ReleaseCapture()
 {
+    WakeRestingWalks();
     Widget* captured = mCapturedWidget;
     const uint32_t buttons = mDownButtons;
     mDownButtons = 0;
@@ -170,6 +179,7 @@ void WidgetManager::ReleaseCapture()
 
 bool WidgetManager::KeyDown(int key)
 {
+    WakeRestingWalks();
     if (key >= 0 && key < 255)
         mKeyDown[key] = true;
     if (mFocusWidget)
@@ -179,6 +189,7 @@ bool WidgetManager::KeyDown(int key)
 
 bool WidgetManager::KeyUp(int key)
 {
+    WakeRestingWalks();
     if (key >= 0 && key < 255)
         mKeyDown[key] = false;
     // Ctrl+Tab belongs to the default tab widget (see KeyChar).
@@ -191,6 +202,7 @@ bool WidgetManager::KeyUp(int key)
 
 bool WidgetManager::KeyChar(wchar_t c)
 {
+    WakeRestingWalks();
     if (c == KEYCODE_TAB && IsKeyDown(KEYCODE_CONTROL)) {
         if (mDefaultTab)
             mDefaultTab->KeyChar(c);
@@ -203,6 +215,7 @@ bool WidgetManager::KeyChar(wchar_t c)
 
 void WidgetManager::AppGotFocus()
 {
+    WakeRestingWalks();
     if (mHasFocus)
         return;
     mHasFocus = true;
@@ -214,6 +227,7 @@ void WidgetManager::AppGotFocus()
 // Ctrl is down (Ctrl comes after Tab in the table).
 void WidgetManager::AppLostFocus()
 {
+    WakeRestingWalks();
     if (!mHasFocus)
         return;
     mActualDownButtons = 0;

@@ -131,9 +131,15 @@ void UiElement::Update()
             particles->UpdateOwner(mEffect, seconds);
     }
     // Placed, the element stays where it is until its layout, offset or
-    // scale change (each wakes resting walks) or its effect runs. A kind
-    // that does more in its Update says when that is nothing too.
-    mUpdateRests = !mShowInProgress && !mHideInProgress && (!mEffect || mEffect->Rests());
+    // scale change (each wakes resting walks) or its effect runs. Its
+    // children's places follow its scale: an update that found it scaled
+    // otherwise than the last (by its effect, whose last step may have come
+    // in this one) has them walked, placed anew, before anything under it is
+    // passed over again. A kind that does more in its Update says when that
+    // is nothing too.
+    const bool rescaled = mScale != mUpdatedScale;
+    mUpdatedScale = mScale;
+    mUpdateRests = !rescaled && !mShowInProgress && !mHideInProgress && (!mEffect || mEffect->Rests());
 }
 
 void UiElement::AddLook(UiLook& look) const

@@ -168,6 +168,7 @@ protected:
 
     UiPoint mOffset;
     float mScale = 1;
+    float mUpdatedScale = 1; // the scale at the last Update
     UiPoint mScalePoint;
     float mOpacity = 1;
     Effect* mEffect = nullptr;

@@ -151,6 +151,11 @@ void UiText::Update()
             mEffect->SendMessage("onchange");
     }
     UiElement::Update();
+    // Its frames turn at every update while it is in sight; out of sight it
+    // may rest, and counts the updates it missed when it is walked again.
+    const bool turning = mFps > 0 && mFrameCount > 1 && !(mOneShot && mFrame >= mFrameCount - 1);
+    if (turning && !InHiddenWalk())
+        mUpdateRests = false;
 }
 
 void UiText::Attached(Zelk::WidgetManager* manager)

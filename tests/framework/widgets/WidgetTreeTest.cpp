@@ -285,9 +285,10 @@ TEST_F(QuietWalk, AFractionWalkFromAnUpdateLeavesTheUpdateWalksItCrossedAtTheirE
 }
 
 // Widgets whose Update says they rest (as the game's UI kit says when nothing
-// of theirs moves): a subtree of them that is hidden, or lies in a hidden
-// widget, is passed over by the update walk until something wakes it. h is
-// hidden, with h1 and h2 in it; e comes after it.
+// of theirs moves): a subtree of them is passed over by the update walk until
+// something wakes it, in sight only while the widgets it lies in rest too. h
+// is hidden, with h1 and h2 in it, the three at rest; e comes after it; the
+// others never rest.
 class RestingWalk : public UpdateWalk {
 protected:
     void SetUp() override
@@ -297,7 +298,7 @@ protected:
         h1 = Add("h1", 0, 0, 5, 5, h);
         h2 = Add("h2", 0, 0, 5, 5, h);
         Add("e", 0, 0, 10, 10);
-        for (auto& w : owned)
+        for (LogWidget* w : {h, h1, h2})
             w->mUpdateRests = true;
         h->SetVisible(false);
         // Every subtree's note is taken.
@@ -330,6 +331,15 @@ TEST_F(RestingWalk, AHiddenSubtreeAtRestIsPassedOverUntilSomethingWakesIt)
         {"a widget taken out of it", [&] { h1->RemoveWidget(W("n")); }},
         {"the focus given", [&] { mgr.SetFocus(W("b")); }},
         {"told so", [] { WidgetContainer::WakeRestingWalks(); }},
+        // Input reaches widgets between walks; what it changes, an Update may read.
+        {"the mouse moved", [&] { mgr.MouseMove(3, 3); }},
+        {"a button pressed", [&] { mgr.MouseDown(3, 3, 1); }},
+        {"the button released", [&] { mgr.MouseUp(3, 3, 1); }},
+        {"the wheel turned", [&] { mgr.MouseWheel(1); }},
+        {"a key pressed", [&] { mgr.KeyDown('A'); }},
+        {"a character typed", [&] { mgr.KeyChar(L'a'); }},
+        {"the key released", [&] { mgr.KeyUp('A'); }},
+        {"the mouse gone", [&] { mgr.MouseExit(); }},
     };
     for (const auto& c : cases) {
         c.wake();
@@ -349,13 +359,14 @@ TEST_F(RestingWalk, OnlyWholeSubtreesAtRestOutOfSightArePassedOver)
     WidgetContainer::WakeRestingWalks();
     EXPECT_EQ(Updates(), walked);
     EXPECT_EQ(Updates(), (Log{"a.update", "b.update", "c.update", "d.update", "h.update", "h2.update", "e.update"}));
-    // A visible widget at rest is walked, ...
+    // A widget whose Update does not rest has the subtrees in it walked
+    // while in sight, ...
     h2->mUpdateRests = true;
+    h->mUpdateRests = false;
     h->SetVisible(true);
     EXPECT_EQ(Updates(), walked);
     EXPECT_EQ(Updates(), walked);
-    // ... unless it lies in a hidden one.
-    h->mUpdateRests = false;
+    // ... not while it is hidden.
     h->SetVisible(false);
     EXPECT_EQ(Updates(), walked);
     EXPECT_EQ(Updates(), (Log{"a.update", "b.update", "c.update", "d.update", "h.update", "e.update"}));
@@ -381,6 +392,24 @@ TEST_F(RestingWalk, OnlyWholeSubtreesAtRestOutOfSightArePassedOver)
     WidgetContainer::WakeRestingWalks();
     Updates();
     EXPECT_EQ(Updates(), walked);
+}
+
+TEST_F(RestingWalk, ASubtreeInSightAtRestIsPassedOverWhileTheWidgetsItLiesInRest)
+{
+    h->SetVisible(true);
+    EXPECT_EQ(Updates(), walked);
+    EXPECT_EQ(Updates(), passedOver);
+    // h's own Update stops resting (its effect scales it, say): what h1 and
+    // h2 read of it may change at every walk.
+    h->mUpdateRests = false;
+    WidgetContainer::WakeRestingWalks();
+    EXPECT_EQ(Updates(), walked);
+    EXPECT_EQ(Updates(), walked);
+    // At rest again, h is walked once more; its children, walked in the walk
+    // before and unchanged since, are not.
+    h->mUpdateRests = true;
+    EXPECT_EQ(Updates(), (Log{"a.update", "b.update", "c.update", "d.update", "h.update", "e.update"}));
+    EXPECT_EQ(Updates(), passedOver);
 }
 
 TEST_F(RestingWalk, ABaseModalWidgetInARestingSubtreeStillSwitchesToTheAboveFlags)

@@ -40,6 +40,13 @@ const wchar_t kEffects[] =
     L"</timers><messages>"
     L"<message name='onshow' command='start' timer_id='lock'/>"
     L"</messages></effect>"
+    L"<effect name='shrink_fx'><timers>"
+    L"<timer name='shrink' type='usual' ftime='0.305' direction='forward'>"
+    L"<control id='1' type='range' starttime='0' endtime='0.305' function='DlgSmallScaleDownAccel' active='true'/>"
+    L"</timer>"
+    L"</timers><messages>"
+    L"<message name='shrink' command='start' timer_id='shrink'/>"
+    L"</messages></effect>"
     L"<effect name='particles_fx'><timers/><messages>"
     L"<message name='render_ps' command='call' timer_id='RenderPSFunc'/>"
     L"<message name='burst' command='call' timer_id='RenderPSFunc'/>"
@@ -50,6 +57,9 @@ const wchar_t kUi[] = L"<root>"
                       L"<element type='quordialog' name='inner' x='10' y='10' width='20' height='20'/>"
                       L"</element>"
                       L"<element type='quordialog' name='locking' effect='lock_fx'/>"
+                      L"<element type='quordialog' name='shrinking' x='0' y='0' width='1000' height='100' effect='shrink_fx'>"
+                      L"<element type='quordialog' name='inner' x='0' y='0' width='1000' height='10'/>"
+                      L"</element>"
                       L"</root>";
 
 // Counts the presses that reach it.
@@ -186,6 +196,34 @@ TEST_F(UiEffectTest, DrawingAWidgetsParticlesLeavesSubtreesAtRestPassedOver)
     EXPECT_FALSE(passedOver()) << "a message of the effect woke nothing";
     manager->RemoveWidget(&drawn);
     manager->RemoveWidget(&resting);
+}
+
+// A dialog in sight whose effect scales it has its children placed anew at
+// every step, though they rest themselves, up to its last step, and they stay
+// placed so after. The effect lasts no whole number of updates: its last step
+// comes in the update that ends it, and moves the children by 3 pixels.
+TEST_F(UiEffectTest, ChildrenAtRestFollowTheirOwnersScaleToItsLastStep)
+{
+    Zelk::WidgetManager* manager = app->mWidgetManager;
+    UiDialog dialog(nullptr, app.get());
+    dialog.LoadByName(root, "shrinking");
+    ASSERT_NE(dialog.GetEffect(), nullptr);
+    UiElement* inner = dialog.FindChild("inner");
+    ASSERT_NE(inner, nullptr);
+    manager->AddWidget(&dialog);
+    for (int i = 0; i < 3; ++i)
+        manager->UpdateFrame();
+    EXPECT_EQ(inner->mWidth, 1000);
+
+    dialog.GetEffect()->SendMessage("shrink");
+    for (int update = 0; update < 40; ++update) {
+        manager->UpdateFrame();
+        // The child's width is the dialog's scale applied to its own.
+        EXPECT_EQ(inner->mWidth, Zelk::TruncToInt(1000.0f * dialog.GetScale())) << "update " << update;
+    }
+    EXPECT_FLOAT_EQ(dialog.GetScale(), 0.9f);
+    EXPECT_EQ(inner->mWidth, 900);
+    manager->RemoveWidget(&dialog);
 }
 
 TEST_F(UiEffectTest, WidgetsLockMakesTheBlockerSwallowClicksUntilUnlocked)

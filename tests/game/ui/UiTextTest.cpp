@@ -168,13 +168,21 @@ TEST_F(UiTextTest, TextsInAHiddenDialogPassedOverComeOutAsIfUpdatedAllAlong)
     Pane& shown = panes[0];
     Pane& hidden = panes[1];
     hidden.dialog->Hide();
-    bool passedOver = false;
-    for (int update = 1; update <= 137; ++update) {
+    // The coin in sight turns its frames at every update, though its dialog
+    // and its label rest, as one updated alone does.
+    auto alone = Make(L"coin");
+    auto update = [&] {
         Manager()->UpdateFrame();
+        alone->Update();
+        ASSERT_EQ(shown.coin->GetFrame(), alone->GetFrame());
+    };
+    bool passedOver = false;
+    for (int n = 1; n <= 137; ++n) {
+        update();
         passedOver = passedOver || hidden.coin->mLastWMUpdateCount != Manager()->mUpdateCnt;
-        if (update == 60) {
+        if (n == 60) {
             Strings()->SetNumber("money", 250);
-            Manager()->UpdateFrame();
+            update();
             EXPECT_EQ(hidden.label->GetDisplayText(), L"Money: 250");
         }
     }
