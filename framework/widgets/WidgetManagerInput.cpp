@@ -1,7 +1,8 @@
 // Mouse, key and application-focus input of the widget manager. Input
 // reaches widgets outside the update walk, and what their handlers change (a
-// press, a selection, a value) a resting Update may read: each entry wakes
-// the walks that pass over resting subtrees (see WakeRestingWalks).
+// press, a selection, a value) a resting Update may read: each entry but a
+// move wakes the walks that pass over resting subtrees (see
+// WakeRestingWalks).
 #include "framework/graphics/Rect.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
@@ -48,7 +49,9 @@ void WidgetManager::ReleaseButtons(Widget* widget, uint32_t buttons)
 
 bool WidgetManager::MouseMove(int x, int y)
 {
-    WakeRestingWalks();
+    // Only what a move changes wakes: the widget it enters or leaves, a value
+    // dragged. A mouse moved over the same widget, as a player's mostly is,
+    // leaves the walks as they were.
     if (mDownButtons == 0) {
         mMouseIn = true;
         MousePosition(x, y);

@@ -332,7 +332,7 @@ TEST_F(RestingWalk, AHiddenSubtreeAtRestIsPassedOverUntilSomethingWakesIt)
         {"the focus given", [&] { mgr.SetFocus(W("b")); }},
         {"told so", [] { WidgetContainer::WakeRestingWalks(); }},
         // Input reaches widgets between walks; what it changes, an Update may read.
-        {"the mouse moved", [&] { mgr.MouseMove(3, 3); }},
+        {"the mouse onto a widget", [&] { mgr.MouseMove(3, 3); }},
         {"a button pressed", [&] { mgr.MouseDown(3, 3, 1); }},
         {"the button released", [&] { mgr.MouseUp(3, 3, 1); }},
         {"the wheel turned", [&] { mgr.MouseWheel(1); }},
@@ -409,6 +409,13 @@ TEST_F(RestingWalk, ASubtreeInSightAtRestIsPassedOverWhileTheWidgetsItLiesInRest
     // before and unchanged since, are not.
     h->mUpdateRests = true;
     EXPECT_EQ(Updates(), (Log{"a.update", "b.update", "c.update", "d.update", "h.update", "e.update"}));
+    EXPECT_EQ(Updates(), passedOver);
+    // The mouse onto a widget wakes them; moved on over the same one, as a
+    // player's mostly is, it does not.
+    mgr.MouseMove(3, 3);
+    EXPECT_EQ(Updates(), walked);
+    EXPECT_EQ(Updates(), passedOver);
+    mgr.MouseMove(4, 5);
     EXPECT_EQ(Updates(), passedOver);
 }
 
