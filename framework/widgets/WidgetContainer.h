@@ -63,6 +63,9 @@ public:
     // what a kind's own Update looks at): every subtree passed over as at
     // rest is walked again. Callable from any thread.
     static void WakeRestingWalks() { sRestChanges.fetch_add(1, std::memory_order_relaxed); }
+    // How many wakes there have been: whatever a caller wrote down at one
+    // count may have changed once it moves.
+    static uint64_t RestChanges() { return sRestChanges.load(std::memory_order_relaxed); }
     // Whether this thread's update walk is below a hidden widget (or at one):
     // nothing the Updates there change is drawn.
     static bool InHiddenWalk();

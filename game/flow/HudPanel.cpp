@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 HudPanel* gHudPanel = nullptr;
 
@@ -201,7 +202,7 @@ void HudPanel::ResetDay()
     const bool survival = mScreen && mScreen->IsSurvival();
     if (!survival) {
         if (mBar && mScreen)
-            mBar->SetMax(mScreen->GetLevelParams().normal);
+            mBar->SetMax(std::as_const(*mScreen).GetLevelParams().normal);
         if (mBar)
             mBar->SetImages(GetImage("bar"));
         for (UiElement* hidden : {mUpgradeBtn, mUpgradeBack, mSurvivalLives})
@@ -240,7 +241,7 @@ void HudPanel::Update()
         if (mBar)
             mBar->SetValue(int(int64_t(money) - mScreen->GetStageStartMoney()));
     } else {
-        const LevelParams& params = mScreen->GetLevelParams();
+        const LevelParams& params = std::as_const(*mScreen).GetLevelParams();
         if (money >= params.normal) {
             if (!mGoalReached) {
                 mGoalReached = true;

@@ -177,7 +177,9 @@ public:
     void ForgetObject(const SceneObject* gone) override;
 
     OfficeWorld& GetWorld() { return mWorld; }
+    const OfficeWorld& GetWorld() const { return mWorld; }
     LevelParams& GetLevelParams() { return mWorld.levelParams; }
+    const LevelParams& GetLevelParams() const { return mWorld.levelParams; }
     BonusStages& GetBonusStages() { return mBonusStages; }
     SurvivalModel& GetSurvivalModel() { return mSurvivalModel; }
     // A career level's briefing, then the debriefing texts of the level.

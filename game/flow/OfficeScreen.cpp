@@ -58,8 +58,8 @@ OfficeScreen::OfficeScreen(GameScreens* app, const XmlNode& root) : UiElement(nu
     mTutorial = new TutorialScript(mHud);
     gTutorialScript = mTutorial;
 
-    mDay.LoadOffice();
-    mDay.SetPaused(false);
+    Changing().LoadOffice();
+    Changing().SetPaused(false);
 }
 
 OfficeScreen::~OfficeScreen()
@@ -92,12 +92,15 @@ void OfficeScreen::Update()
         return;
     UiElement::Update();
     mUpdateRests = false;
+    // Only a day whose clock runs changes its world as it ticks.
+    if (mDay.IsDayRunning())
+        NoteSceneChange();
     mDay.Tick();
 }
 
 void OfficeScreen::StartDay()
 {
-    mDay.StartDay();
+    Changing().StartDay();
     if (!mDay.IsSurvival()) {
         const int32_t level = mDay.GetLevel();
         const int32_t pageSet = level == 1 ? 1 : level == 21 ? 3 : level == 41 ? 4 : 0;
@@ -116,7 +119,7 @@ void OfficeScreen::NextLevel()
     CloseDayDialogs();
     StopDay();
     const int32_t level = mDay.GetLevel() + 1;
-    mDay.SetLevel(level);
+    Changing().SetLevel(level);
     if (level > kCareerLevelCount) {
         mComic->SelectPage(ComicDialog::kPages);
         mComic->Show();
@@ -137,7 +140,7 @@ void OfficeScreen::RestartLevel()
 int32_t OfficeScreen::AddMoney(int32_t amount)
 {
     OfficeScreen* screen = gOfficeScreen;
-    return screen ? screen->mDay.AddMoney(amount) : 0;
+    return screen ? screen->Changing().AddMoney(amount) : 0;
 }
 
 void OfficeScreen::ShowLives(int32_t lives) { mHud->SetLives(lives); }
@@ -174,10 +177,28 @@ void OfficeScreen::UpdateF(float fraction)
     if (mDay.IsPaused())
         return;
     UiElement::UpdateFraction(fraction);
+    if (mDay.IsDayRunning())
+        NoteSceneChange();
     mDay.TickFraction(fraction);
 }
 
 void OfficeScreen::AddLook(UiLook& look) const { look.Add(Zelk::Rect(mX, mY, mWidth, mHeight)); }
+
+bool OfficeScreen::SameDrawing(const Zelk::GraphicsState& s, const Zelk::Graphics& g)
+{
+    return g.mDestImage == s.mDestImage && g.mTransX == s.mTransX && g.mTransY == s.mTransY &&
+           g.mClipRect == s.mClipRect && g.mColor == s.mColor && g.mDrawMode == s.mDrawMode &&
+           g.mModulateImages == s.mModulateImages && g.mNearestStretch == s.mNearestStretch;
+}
+
+bool OfficeScreen::SceneStill(const Zelk::Graphics& g, uint64_t changes, uint64_t wakes) const
+{
+    // The world changes only as the day's clock runs or through the day's
+    // calls (a level's load is seen to by the caller).
+    const bool worldStill = mDay.IsPaused() || !mDay.IsDayRunning();
+    return worldStill && changes == mSceneChangesAt && wakes == mSceneWakesAt && GFX_GAME_GROUND == mSceneGround &&
+           mSceneDrawn.Replayable() && SameDrawing(mSceneState, g);
+}
 
 bool OfficeScreen::CheckDrawing(std::vector<Zelk::Rect>* changed)
 {
@@ -189,11 +210,26 @@ bool OfficeScreen::CheckDrawing(std::vector<Zelk::Rect>* changed)
     Zelk::Graphics g = manager->WidgetGraphics(this);
     if (mClip)
         g.ClipRect(0, 0, mWidth, mHeight);
+    // Counted before the scene is read: a change made meanwhile has it
+    // written down again at the next check. A level's load is seen to end
+    // before its count is read.
+    const bool loading = mLevelLoading.load(std::memory_order_acquire);
+    const uint64_t changes = mSceneChanges.load(std::memory_order_relaxed);
+    const uint64_t wakes = Zelk::WidgetContainer::RestChanges();
+    if (!loading && SceneStill(g, changes, wakes)) {
+        // As written down: drawn from that.
+        mSceneFrame = manager->mFrameSerial;
+        return false;
+    }
     mSceneState = g;
     mSceneNext.Clear();
     g.mRecorder = &mSceneNext;
     DrawScene(&g);
     mSceneFrame = manager->mFrameSerial;
+    mSceneChangesAt = changes;
+    mSceneWakesAt = wakes;
+    mSceneGround = GFX_GAME_GROUND;
+    ++mSceneWrites;
     static thread_local std::vector<Zelk::Rect> areas;
     areas.clear();
     mSceneNext.ChangedAreas(mSceneDrawn, areas);
@@ -206,14 +242,13 @@ bool OfficeScreen::CheckDrawing(std::vector<Zelk::Rect>* changed)
 void OfficeScreen::Draw(Zelk::Graphics* g)
 {
     Zelk::WidgetManager* manager = mWidgetManager;
-    const Zelk::GraphicsState& s = mSceneState;
-    if (manager && mSceneFrame == manager->mFrameSerial && mSceneDrawn.Replayable() &&
-        g->mDestImage == s.mDestImage && g->mTransX == s.mTransX && g->mTransY == s.mTransY &&
-        g->mClipRect == s.mClipRect && g->mColor == s.mColor && g->mDrawMode == s.mDrawMode &&
-        g->mModulateImages == s.mModulateImages && g->mNearestStretch == s.mNearestStretch) {
+    if (manager && mSceneFrame == manager->mFrameSerial && mSceneDrawn.Replayable() && SameDrawing(mSceneState, *g)) {
         mSceneDrawn.Replay(*g);
         return;
     }
+    // What is drawn below is not what the last check wrote down: the next
+    // check writes the scene down again.
+    mSceneChangesAt = 0;
     // Not as written down for this frame (drawn without the check, or
     // elsewhere). Within a band, what lies around it may not be what this
     // drawing would have changed: the frame is drawn whole, and the next
@@ -270,13 +305,13 @@ void OfficeScreen::KeyUp(int key)
 void OfficeScreen::MouseButtonDown(int x, int y, int button, int clickCount)
 {
     if (mDay.IsDayRunning() && button == 0)
-        mDay.Click(x, y);
+        Changing().Click(x, y);
 }
 
 void OfficeScreen::MouseMove(int x, int y)
 {
     UiElement::MouseMove(x, y);
-    mDay.UpdateHover(x, y);
+    Changing().UpdateHover(x, y);
 }
 
 void OfficeScreen::OnShow()
@@ -310,7 +345,7 @@ void OfficeScreen::OnHide()
     // first, or they would come back with it over the next day.
     CloseDayDialogs();
     mHud->Hide();
-    mDay.StopDay();
+    Changing().StopDay();
     mEscapeAllowed = false;
     if (mApp && mApp->mWidgetManager)
         mApp->mWidgetManager->SetFocus(nullptr);

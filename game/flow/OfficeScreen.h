@@ -6,6 +6,7 @@
 #include "game/flow/OfficeDayView.h"
 #include "game/ui/UiElement.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -60,7 +61,7 @@ public:
     void OnHide() override;
 
     // The office file, once (the constructor calls it).
-    void LoadOffice() { mDay.LoadOffice(); }
+    void LoadOffice() { Changing().LoadOffice(); }
     // Why the office file cannot give a day that can be played (it cannot be
     // read, has no "office" or "params" element, or lacks an object the day
     // needs); empty when it can.
@@ -84,13 +85,13 @@ public:
     void StartDay();
     void NextLevel();
     void RestartLevel();
-    void StopDay() { mDay.StopDay(); }
-    void SetDayRunning(bool running) { mDay.SetDayRunning(running); }
+    void StopDay() { Changing().StopDay(); }
+    void SetDayRunning(bool running) { Changing().SetDayRunning(running); }
     bool IsDayRunning() const { return mDay.IsDayRunning(); }
     bool IsDayOver() const { return mDay.IsDayOver(); }
-    void SetPaused(bool paused) { mDay.SetPaused(paused); }
+    void SetPaused(bool paused) { Changing().SetPaused(paused); }
     bool IsPaused() const { return mDay.IsPaused(); }
-    void SetSurvival(bool survival) { mDay.SetSurvival(survival); }
+    void SetSurvival(bool survival) { Changing().SetSurvival(survival); }
     bool IsSurvival() const { return mDay.IsSurvival(); }
     int32_t GetLevel() const { return mDay.GetLevel(); }
     int32_t GetMoney() const { return mDay.GetMoney(); }
@@ -99,10 +100,11 @@ public:
     // money.
     static int32_t AddMoney(int32_t amount);
     // Survival: a life less; the last one starts the end countdown.
-    void LoseLife() { mDay.LoseLife(); }
+    void LoseLife() { Changing().LoseLife(); }
     int32_t GetLives() const { return mDay.GetLives(); }
-    LevelParams& GetLevelParams() { return mDay.GetLevelParams(); }
-    BonusStages& GetBonusStages() { return mDay.GetBonusStages(); }
+    LevelParams& GetLevelParams() { return Changing().GetLevelParams(); }
+    const LevelParams& GetLevelParams() const { return mDay.GetLevelParams(); }
+    BonusStages& GetBonusStages() { return Changing().GetBonusStages(); }
     int32_t GetStageIndex() const { return mDay.GetStageIndex(); }
     int32_t GetStageStartMoney() const { return mDay.GetStageStartMoney(); }
     int32_t GetNextStageMoney() const { return mDay.GetNextStageMoney(); }
@@ -110,59 +112,62 @@ public:
     bool IsEnding() const { return mDay.IsEnding(); }
     float GetEndCountdown() const { return mDay.GetEndCountdown(); }
     float GetSpawnTimer() const { return mDay.GetSpawnTimer(); }
-    void SetSpawnTimer(float timer) { mDay.SetSpawnTimer(timer); }
+    void SetSpawnTimer(float timer) { Changing().SetSpawnTimer(timer); }
     bool IsEscapeAllowed() const { return mEscapeAllowed; }
     void SetEscapeAllowed(bool allowed) { mEscapeAllowed = allowed; }
-    void ClearOffice() { mDay.ClearOffice(); }
+    void ClearOffice() { Changing().ClearOffice(); }
     // Every dialog of the day closed at once (escape menu, upgrade offer,
     // comic, debriefing, briefing, and a question they asked): each runs its
     // own hiding, then goes without waiting for its effect, so none outlives
     // the day it belongs to.
     void CloseDayDialogs();
-    void Click(int x, int y) { mDay.Click(x, y); }
-    void UpdateHover(int x, int y) { mDay.UpdateHover(x, y); }
+    void Click(int x, int y) { Changing().Click(x, y); }
+    void UpdateHover(int x, int y) { Changing().UpdateHover(x, y); }
     const std::vector<Pickable*>& GetClickQueue() const { return mDay.GetClickQueue(); }
-    void PlayWindowEvent(const std::string& name) { mDay.PlayWindowEvent(name); }
-    void ResetWindow() { mDay.ResetWindow(); }
+    void PlayWindowEvent(const std::string& name) { Changing().PlayWindowEvent(name); }
+    void ResetWindow() { Changing().ResetWindow(); }
 
     // Spawning.
-    void SortSchedules() { mDay.SortSchedules(); }
+    void SortSchedules() { Changing().SortSchedules(); }
     static bool TakeDueClient(std::vector<TimePoint>& list, float clock, TimePoint& out)
     {
         return OfficeDay::TakeDueClient(list, clock, out);
     }
     float DayProgress() const { return mDay.DayProgress(); }
-    void SpawnScheduledClient() { mDay.SpawnScheduledClient(); }
-    void SpawnSurvivalClient() { mDay.SpawnSurvivalClient(); }
-    void AdvanceStage() { mDay.AdvanceStage(); }
-    void EnterStagesByMoney() { mDay.EnterStagesByMoney(); }
-    void PickOrders(const ClientTemplate& client, std::vector<std::string>& out) { mDay.PickOrders(client, out); }
+    void SpawnScheduledClient() { Changing().SpawnScheduledClient(); }
+    void SpawnSurvivalClient() { Changing().SpawnSurvivalClient(); }
+    void AdvanceStage() { Changing().AdvanceStage(); }
+    void EnterStagesByMoney() { Changing().EnterStagesByMoney(); }
+    void PickOrders(const ClientTemplate& client, std::vector<std::string>& out) { Changing().PickOrders(client, out); }
     std::string PickOrder(const OrderList& list, const std::vector<std::string>& chosen, float ext)
     {
-        return mDay.PickOrder(list, chosen, ext);
+        return Changing().PickOrder(list, chosen, ext);
     }
 
     // Office object changes and upgrades.
-    void ApplyStageObjects(const StageObject& change) { mDay.ApplyStageObjects(change); }
-    void ChangeObjects(const StageObject& change) { mDay.ChangeObjects(change); }
-    void UpdateObjectBlinks(float dt) { mDay.UpdateObjectBlinks(dt); }
+    void ApplyStageObjects(const StageObject& change) { Changing().ApplyStageObjects(change); }
+    void ChangeObjects(const StageObject& change) { Changing().ChangeObjects(change); }
+    void UpdateObjectBlinks(float dt) { Changing().UpdateObjectBlinks(dt); }
     // The HUD's upgrade button: the day offers its first pending upgrade
     // through the upgrade dialog.
-    void ApplyUpgrade() { mDay.ApplyUpgrade(); }
+    void ApplyUpgrade() { Changing().ApplyUpgrade(); }
     const std::vector<ObjectBlink>& GetBlinkChanges() const { return mDay.GetBlinkChanges(); }
     const std::vector<int32_t>& GetPendingUpgrades() const { return mDay.GetPendingUpgrades(); }
 
     SceneObject* GetHoveredObject() const { return mDay.GetHoveredObject(); }
-    void SendTutorialEvent(TutorialEvent event) { mDay.SendTutorialEvent(event); }
-    void LoseDayLife() { mDay.LoseDayLife(); }
-    void AdvanceRushBonus(int32_t kind, SceneObject* target) { mDay.AdvanceRushBonus(kind, target); }
+    void SendTutorialEvent(TutorialEvent event) { Changing().SendTutorialEvent(event); }
+    void LoseDayLife() { Changing().LoseDayLife(); }
+    void AdvanceRushBonus(int32_t kind, SceneObject* target) { Changing().AdvanceRushBonus(kind, target); }
 
     // The level model and texts.
-    SurvivalModel& GetSurvivalModel() { return mDay.GetSurvivalModel(); }
+    SurvivalModel& GetSurvivalModel() { return Changing().GetSurvivalModel(); }
     const std::wstring& GetFailureText() const { return mDay.GetFailureText(); }
     const std::wstring& GetGoalText() const { return mDay.GetGoalText(); }
     const std::wstring& GetExpertText() const { return mDay.GetExpertText(); }
-    OfficeWorld& GetWorld() { return mDay.GetWorld(); }
+    // The world to change: the scene is written down afresh at the next
+    // frame. The world to read leaves the scene as it is.
+    OfficeWorld& GetWorld() { return Changing().GetWorld(); }
+    const OfficeWorld& GetWorld() const { return mDay.GetWorld(); }
     const ClientTemplate* GetPendingTemplate() const { return mDay.GetPendingTemplate(); }
     int32_t GetPendingPlace() const { return mDay.GetPendingPlace(); }
 
@@ -172,6 +177,8 @@ public:
     EscapeMenu* GetEscapeMenu() const { return mEscapeMenu; }
     UpgradeDialog* GetUpgradeDialog() const { return mUpgradeDialog; }
     ComicDialog* GetComic() const { return mComic; }
+    // How often the scene has been written down for a frame.
+    uint64_t GetSceneWrites() const { return mSceneWrites; }
 
 protected:
     // The scene's drawing is compared on its own (CheckDrawing): the look is
@@ -179,10 +186,29 @@ protected:
     void AddLook(UiLook& look) const override;
     // The office's parts move, animate and light up under the mouse at any
     // update: the scene is written down at each check and compared, part by
-    // part, with the one drawn last; where it changed is drawn again.
+    // part, with the one drawn last; where it changed is drawn again. A day
+    // that stands still (stopped or paused) is written down once: then only
+    // a change to the day from outside its updates, or anything that wakes
+    // the widget walks (input, a widget shown or hidden), has it written
+    // down again.
     bool CheckDrawing(std::vector<Zelk::Rect>* changed) override;
 
 private:
+    // The day, about to be changed from outside its updates: the scene is
+    // written down afresh at the next check (callable from the loading
+    // screen's thread too).
+    void NoteSceneChange() { mSceneChanges.fetch_add(1, std::memory_order_relaxed); }
+    OfficeDay& Changing()
+    {
+        NoteSceneChange();
+        return mDay;
+    }
+    // Whether the scene written down last still holds, to be drawn with g:
+    // see CheckDrawing.
+    bool SceneStill(const Zelk::Graphics& g, uint64_t changes, uint64_t wakes) const;
+    // Whether the scene written down with s is to be drawn with g as it is.
+    static bool SameDrawing(const Zelk::GraphicsState& s, const Zelk::Graphics& g);
+
     // What the day shows: the HUD's lives and upgrade button, the
     // debriefing, the upgrade offer.
     void ShowLives(int32_t lives) override;
@@ -206,6 +232,17 @@ private:
     Zelk::DrawingList mSceneDrawn, mSceneNext;
     uint64_t mSceneFrame = UINT64_MAX;
     Zelk::GraphicsState mSceneState;
+    // Changes made to the day from outside its updates, and the count of
+    // those and of the widget walks' wakes when the scene was last written
+    // down, with the floor it was drawn on; a level being loaded (its
+    // changes come from the program thread while the loading screen's
+    // thread checks the frames).
+    std::atomic<uint64_t> mSceneChanges{1};
+    uint64_t mSceneChangesAt = 0;
+    uint64_t mSceneWakesAt = 0;
+    const Zelk::Image* mSceneGround = nullptr;
+    std::atomic<bool> mLevelLoading{false};
+    uint64_t mSceneWrites = 0;
 };
 
 // The screen while it lives.

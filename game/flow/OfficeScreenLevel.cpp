@@ -18,6 +18,23 @@
 
 bool OfficeScreen::LoadLevel(int32_t level)
 {
+    // Checked against while the loading screen's thread draws the frames:
+    // the scene is written down at each until the level is in.
+    struct Loading {
+        explicit Loading(OfficeScreen& screen) : mScreen(screen)
+        {
+            mScreen.mLevelLoading.store(true, std::memory_order_release);
+            mScreen.NoteSceneChange();
+        }
+        // Counted before the end is told: a check that sees the end sees
+        // the count too.
+        ~Loading()
+        {
+            mScreen.NoteSceneChange();
+            mScreen.mLevelLoading.store(false, std::memory_order_release);
+        }
+        OfficeScreen& mScreen;
+    } loadingLevel(*this);
     mDay.BeginLevel(level);
     UiElement* loading = mApp ? static_cast<UiElement*>(mApp->mLoadingScreen) : nullptr;
     if (loading)
@@ -65,7 +82,7 @@ bool OfficeScreen::PlayLevel(int32_t level)
         Zelk::CritSectGuard guard(gStepLock);
         if (gTutorialScript)
             gTutorialScript->Reset();
-        mDay.ClearOffice();
+        Changing().ClearOffice();
     }
     if (mVisible)
         Hide();

@@ -29,6 +29,7 @@
 
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -68,7 +69,7 @@ protected:
             player->OnUpdates(1);
         if (OfficeScreen* office = app->GetOfficeScreen(); office && office->mVisible) {
             bool moved = false;
-            for (SceneObject* object : office->GetWorld().Objects()) {
+            for (SceneObject* object : std::as_const(*office).GetWorld().Objects()) {
                 const Zelk::Point at = object->IsVisible() ? object->GetPosition() : Zelk::Point{-1, -1};
                 auto [was, added] = mPlaces.try_emplace(object, at);
                 moved = moved || (!added && (was->second.mX != at.mX || was->second.mY != at.mY) && at.mX >= 0);
@@ -219,6 +220,48 @@ TEST_P(FrameRows, AFrameDrawnInItsChangedRowsHoldsThePixelsOfTheWholeFrame)
     banded += Run(60, "day 60 resumed", true);
     EXPECT_GT(player->Actions(), 0);
     EXPECT_GT(banded, 250);
+}
+
+// A day that stands still is written down once, and what changes it from
+// outside its updates shows at the next frame: under the escape menu no
+// frame writes the office down again; the office's objects hidden through
+// the screen's world, then shown again, are drawn in bands as the whole
+// frame shows them.
+TEST_P(FrameRows, AStillDayIsWrittenDownOnceAndWhatChangesItShows)
+{
+    app->mSplashScreen->SetVisible(false);
+    ASSERT_NO_FATAL_FAILURE(MakeProfile(L"Ada", "man", 60));
+    OfficeScreen* office = BeginDay60();
+    ASSERT_NE(office, nullptr);
+    Run(150, "day 60 begun", true);
+    office->KeyUp(27);
+    Run(60, "the escape menu over day 60", true);
+    ASSERT_TRUE(office->GetEscapeMenu()->mVisible);
+    ASSERT_FALSE(office->IsDayRunning());
+    const uint64_t writes = office->GetSceneWrites();
+    EXPECT_EQ(Run(120, "the day still under the menu", true), 0);
+    EXPECT_EQ(office->GetSceneWrites(), writes) << "written down again though nothing changed";
+
+    const std::vector<uint32_t> before = Shown();
+    std::vector<SceneObject*> shown;
+    for (SceneObject* object : office->GetWorld().Objects())
+        if (object->IsVisible())
+            shown.push_back(object);
+    ASSERT_FALSE(shown.empty());
+    for (SceneObject* object : shown)
+        object->SetVisible(false);
+    EXPECT_EQ(Run(1, "the objects hidden under the menu"), 1);
+    const std::vector<uint32_t> hidden = Shown();
+    EXPECT_TRUE(hidden != before) << "the hidden objects still show";
+    for (SceneObject* object : shown)
+        object->SetVisible(true);
+    EXPECT_EQ(Run(1, "the objects shown again under the menu"), 1);
+    EXPECT_TRUE(Shown() != hidden) << "the objects shown again do not show";
+
+    Run(10, "the day still again", true);
+    const uint64_t again = office->GetSceneWrites();
+    EXPECT_EQ(Run(60, "the day still again", true), 0);
+    EXPECT_EQ(office->GetSceneWrites(), again) << "written down again though nothing changed";
 }
 
 // The same through the whole of day 60, every frame (minutes even in a
