@@ -113,7 +113,8 @@ void UiText::Update()
     }
     // A frame rate of 0 or below is no animation (a negative one would make
     // the frame time grow without end).
-    if (mFps > 0 && mFrameCount > 1) {
+    const bool animated = mFps > 0 && mFrameCount > 1;
+    if (animated) {
         const float frameLength = 1.0f / float(mFps);
         for (uint32_t i = 0; i < updates; ++i) {
             mFrameTime += period;
@@ -153,7 +154,7 @@ void UiText::Update()
     UiElement::Update();
     // Its frames turn at every update while it is in sight; out of sight it
     // may rest, and counts the updates it missed when it is walked again.
-    const bool turning = mFps > 0 && mFrameCount > 1 && !(mOneShot && mFrame >= mFrameCount - 1);
+    const bool turning = animated && !(mOneShot && mFrame >= mFrameCount - 1);
     if (turning && !InHiddenWalk())
         mUpdateRests = false;
 }

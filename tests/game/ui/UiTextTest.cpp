@@ -174,15 +174,15 @@ TEST_F(UiTextTest, TextsInAHiddenDialogPassedOverComeOutAsIfUpdatedAllAlong)
     auto update = [&] {
         Manager()->UpdateFrame();
         alone->Update();
-        ASSERT_EQ(shown.coin->GetFrame(), alone->GetFrame());
+        return shown.coin->GetFrame() == alone->GetFrame();
     };
     bool passedOver = false;
     for (int n = 1; n <= 137; ++n) {
-        update();
+        ASSERT_TRUE(update()) << "the coin in sight, update " << n;
         passedOver = passedOver || hidden.coin->mLastWMUpdateCount != Manager()->mUpdateCnt;
         if (n == 60) {
             Strings()->SetNumber("money", 250);
-            update();
+            ASSERT_TRUE(update()) << "the coin in sight, after the money changed";
             EXPECT_EQ(hidden.label->GetDisplayText(), L"Money: 250");
         }
     }
