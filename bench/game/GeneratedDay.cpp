@@ -104,7 +104,10 @@ void GeneratedDay::Tick()
         mInRefresh = false;
     }
     mPlatform.clock.Advance(10);
-    mPlayer->OnUpdates(1);
+    // The player looks at a running day only (a click under a dialog
+    // would land on the dialog).
+    if (OfficeScreen* office = mApp->GetOfficeScreen(); office && office->IsDayRunning())
+        mPlayer->OnUpdates(1);
 }
 
 void GeneratedDay::Refresh()

@@ -27,8 +27,8 @@ public:
     ~GeneratedDay();
     // One update as the paced loop runs it: the queued messages first when
     // it begins a refresh, the fraction step after it when it is the
-    // refresh's last; then the player looks. A day that has ended begins
-    // again.
+    // refresh's last; then the player looks, while the day runs. A day that
+    // has ended begins again.
     void Tick();
     // Whether the day has ended: the next Tick begins it again, unless the
     // caller does first (a level load, for a caller that times the day's

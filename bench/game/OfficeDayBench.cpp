@@ -20,9 +20,10 @@
 // screen image, the present to the window) after the updates of one
 // refresh, through the 3D renderer and the 2D blitters; Day60Clients the
 // same 60th of a second (its updates and its frame) with 1, 4 and 8 clients
-// kept in the office. When the day ends it begins again, a level load that is
-// not timed with the day's ticks (content_load_bench times it; a load that
-// falls inside a refresh of Day60Clients counts with it). FrameMemcpy copies an
+// kept in the office; Day60Stopped the same 60th of a second with the day
+// stopped under the escape menu. When the day ends it begins again, a level
+// load that is not timed with the day's ticks (content_load_bench times it;
+// a load that falls inside a refresh of Day60Clients counts with it). FrameMemcpy copies an
 // 800 x 600 frame of 32-bit pixels, the measure of the table at the end.
 #include "bench/common/RatioReporter.h"
 #include "bench/game/GeneratedDay.h"
@@ -34,6 +35,7 @@
 #include "game/core/LocTable.h"
 #include "game/core/TextureRegistry.h"
 #include "game/flow/BriefingDialog.h"
+#include "game/flow/EscapeMenu.h"
 #include "game/flow/OfficeScreen.h"
 #include "game/world/Pickable.h"
 #include "platform/NullPlatform.h"
@@ -284,6 +286,37 @@ void Day60Clients(benchmark::State& state)
 }
 BENCHMARK(Day60Clients)->ArgName("clients")->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
 
+// The same 60th of a second under the escape menu, the day stopped: its
+// updates and its frame, which finds nothing changed. The menu stays up
+// from one run to the next (nothing after this uses day 60 in 3D).
+void Day60Stopped(benchmark::State& state)
+{
+    GeneratedDay& day = Day60(true, 0);
+    OfficeScreen* office = day.App().GetOfficeScreen();
+    if (!office->GetEscapeMenu()->mVisible) {
+        // Its briefing goes first; then the menu comes in.
+        for (int refresh = 0; refresh < 600 && !office->IsDayRunning(); ++refresh) {
+            day.Refresh();
+            day.Frame();
+        }
+        constexpr int kEscapeKey = 27;
+        office->KeyUp(kEscapeKey);
+        for (int refresh = 0; refresh < 120; ++refresh) {
+            day.Refresh();
+            day.Frame();
+        }
+    }
+    if (office->IsDayRunning() || !office->GetEscapeMenu()->mVisible) {
+        state.SkipWithError("day 60 did not stop under the escape menu");
+        return;
+    }
+    for (auto _ : state) {
+        day.Refresh();
+        day.Frame();
+    }
+}
+BENCHMARK(Day60Stopped)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -296,6 +329,7 @@ int main(int argc, char** argv)
         for (const char* clients : {"1", "4", "8"})
             r.PrintRatio(std::string("a 60th of a second (updates, frame), ") + clients + " clients",
                          std::string("Day60Clients/clients:") + clients, "FrameMemcpy");
+        r.PrintRatio("a 60th of a second under the escape menu", "Day60Stopped", "FrameMemcpy");
     });
     // Taken down before the program's static objects go.
     gGeneratedDay.reset();
