@@ -23,8 +23,9 @@
 // kept in the office; Day60Stopped the same 60th of a second with the day
 // stopped under the escape menu. When the day ends it begins again, a level
 // load that is not timed with the day's ticks (content_load_bench times it;
-// a load that falls inside a refresh of Day60Clients counts with it). FrameMemcpy copies an
-// 800 x 600 frame of 32-bit pixels, the measure of the table at the end.
+// a load that falls inside a refresh of Day60Clients counts with it).
+// FrameMemcpy copies an 800 x 600 frame of 32-bit pixels, the measure of the
+// table at the end.
 #include "bench/common/RatioReporter.h"
 #include "bench/game/GeneratedDay.h"
 #include "framework/app/Random.h"
@@ -293,27 +294,25 @@ void Day60Stopped(benchmark::State& state)
 {
     GeneratedDay& day = Day60(true, 0);
     OfficeScreen* office = day.App().GetOfficeScreen();
+    auto refresh = [&day] {
+        day.Refresh();
+        day.Frame();
+    };
     if (!office->GetEscapeMenu()->mVisible) {
         // Its briefing goes first; then the menu comes in.
-        for (int refresh = 0; refresh < 600 && !office->IsDayRunning(); ++refresh) {
-            day.Refresh();
-            day.Frame();
-        }
+        for (int n = 0; n < 600 && !office->IsDayRunning(); ++n)
+            refresh();
         constexpr int kEscapeKey = 27;
         office->KeyUp(kEscapeKey);
-        for (int refresh = 0; refresh < 120; ++refresh) {
-            day.Refresh();
-            day.Frame();
-        }
+        for (int n = 0; n < 120; ++n)
+            refresh();
     }
     if (office->IsDayRunning() || !office->GetEscapeMenu()->mVisible) {
         state.SkipWithError("day 60 did not stop under the escape menu");
         return;
     }
-    for (auto _ : state) {
-        day.Refresh();
-        day.Frame();
-    }
+    for (auto _ : state)
+        refresh();
 }
 BENCHMARK(Day60Stopped)->Unit(benchmark::kMicrosecond);
 
