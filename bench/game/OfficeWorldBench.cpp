@@ -51,7 +51,8 @@ struct World {
     {
         std::string folderTemplate = (std::filesystem::temp_directory_path() / "zelk-world-bench-XXXXXX").string();
         folder = mkdtemp(folderTemplate.data());
-        std::system(("mkdir -p " + folder + "/anm " + folder + "/images").c_str());
+        std::filesystem::create_directories(folder + "/anm");
+        std::filesystem::create_directories(folder + "/images");
         if (chdir(folder.c_str()) != 0)
             std::abort();
         const struct {
@@ -96,7 +97,9 @@ struct World {
     ~World()
     {
         world.DeleteObjects();
-        std::system(("rm -rf " + folder).c_str());
+        // Out of the folder first: nothing started later lives in a folder gone.
+        std::filesystem::current_path(std::filesystem::temp_directory_path());
+        std::filesystem::remove_all(folder);
     }
 
     bench::Display display{false, false};

@@ -22,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -44,15 +45,15 @@ public:
 struct UiFrame {
     explicit UiFrame(float scale)
     {
-        char folderTemplate[] = "/tmp/zelk-ui-bench-XXXXXX";
-        folder = mkdtemp(folderTemplate);
+        std::string folderTemplate = (std::filesystem::temp_directory_path() / "zelk-ui-bench-XXXXXX").string();
+        folder = mkdtemp(folderTemplate.data());
         std::string archive, error;
         PakPackOptions options;
         options.utf16Xml = true;
         PackFolder(std::string(ZELK_FIXTURES) + "/ui/data", options, archive, error);
         WriteWholeFile(folder + "/data.pak", archive);
         std::string font;
-        std::system(("mkdir -p " + folder + "/fonts").c_str());
+        std::filesystem::create_directories(folder + "/fonts");
         for (const char* file : {"sample.txt", "sample12.png", "sample12o.png", "sample24.png", "sample24o.png"})
             if (ReadWholeFile(std::string(ZELK_FIXTURES) + "/fonts/" + file, font))
                 WriteWholeFile(folder + "/fonts/" + file, font);
@@ -87,7 +88,10 @@ struct UiFrame {
         app->mWidgetManager->RemoveWidget(dialog.get());
         dialog.reset();
         app.reset();
-        std::system(("rm -rf " + folder).c_str());
+        // The game made the folder its working folder: out of it first, so
+        // nothing started later lives in a folder gone.
+        std::filesystem::current_path(std::filesystem::temp_directory_path());
+        std::filesystem::remove_all(folder);
     }
     void Step()
     {

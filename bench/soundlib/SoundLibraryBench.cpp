@@ -1,19 +1,23 @@
 // The sound library's two costs: mixing its channels on the audio thread, and
-// loading a long Ogg file, which the caller waits for only as far as the
-// file's bytes and headers (its samples are decoded on the library's thread).
+// loading an Ogg file, which the caller waits for only as far as the file's
+// bytes and headers.
 //   Mix32Channels: one second of 32 channels (half of them at 22050 Hz);
 //     "vs_one_channel" is its time over one channel's in this process,
 //     "of_real_time" the share of the second of sound it took.
-//   LoadOggThreeMinutes: a three-minute stereo Ogg Vorbis file loaded by a
-//     library with its own thread; the measured time is the load call, which
-//     is what the main loop waits for.
+//   LoadOgg/seconds:N: a stereo Ogg Vorbis file of N seconds, made at the
+//     quality of the game's music, loaded by a library with its own thread;
+//     the measured time is the load call, which is what the main loop waits
+//     for. Twenty seconds decode whole on the library's thread; three
+//     minutes (like the game's music, longer than the library decodes whole)
+//     are decoded by each channel as it plays, so of them only the load call
+//     is timed.
 //     "load_vs_whole_decode" is the load call's time over decoding the file
 //     whole in this thread (what a load without the background would cost),
 //     "load_vs_reading_bytes" over reading the file's bytes only,
 //     "decoded_vs_whole_decode" the time until the background has decoded
 //     all of it, "first_block_vs_whole_decode" until the first block is
-//     ready to play, "stalls_main_loop" is 1 when one load call takes longer
-//     than 200 ms.
+//     ready to play (both of a file decoded whole only), "stalls_main_loop"
+//     is 1 when one load call takes longer than 200 ms.
 #include "platform/NullPlatform.h"
 #include "platform/audio/MemoryByteSource.h"
 #include "platform/audio/OggDecoder.h"
@@ -95,35 +99,39 @@ void Mix32Channels(benchmark::State& state)
 BENCHMARK(Mix32Channels)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The encoder (libvorbis) and the decoder (Tremor) share symbol names, so
-// the file is made by the fixture tool in a process of its own.
-std::string ThreeMinuteOgg()
+// the file is made by the fixture tool in a process of its own, at the
+// game's music quality (0.1).
+std::string OggTone(long seconds)
 {
-    std::string path = std::string(ZELK_BENCH_TMP) + "/three_minutes.ogg";
-    std::string command = std::string(ZELK_OGG_TOOL) + " " + path + " 2 44100 " + std::to_string(44100L * 180);
+    std::string path = std::string(ZELK_BENCH_TMP) + "/tone_" + std::to_string(seconds) + "s.ogg";
+    std::string command =
+        std::string(ZELK_OGG_TOOL) + " " + path + " 2 44100 " + std::to_string(44100L * seconds) + " 0.1";
     if (std::system(command.c_str()) != 0)
         return std::string();
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Seconds to decode the whole file in this thread.
-double DecodeWhole(const std::string& ogg)
+// Seconds to decode the whole file in this thread, 0 when it does not
+// decode; its decoded bytes in `bytes`.
+double DecodeWhole(const std::string& ogg, uint64_t& bytes)
 {
     auto t0 = std::chrono::steady_clock::now();
     plat::MemoryByteSource src(ogg.data(), ogg.size());
     plat::OggDecoder dec;
     if (!dec.Open(src))
         return 0;
-    std::vector<uint8_t> pcm(dec.Bytes());
+    bytes = dec.Bytes();
+    std::vector<uint8_t> pcm(bytes);
     if (!dec.Read(pcm.data(), pcm.size()))
         return 0;
     benchmark::DoNotOptimize(pcm.data());
     return Seconds(std::chrono::steady_clock::now() - t0).count();
 }
 
-void LoadOggThreeMinutes(benchmark::State& state)
+void LoadOgg(benchmark::State& state)
 {
-    static const std::string ogg = ThreeMinuteOgg();
+    const std::string ogg = OggTone(long(state.range(0)));
     if (ogg.empty()) {
         state.SkipWithError("the Ogg file could not be made");
         return;
@@ -149,11 +157,14 @@ void LoadOggThreeMinutes(benchmark::State& state)
         reading += Seconds(std::chrono::steady_clock::now() - t0).count();
     }
     reading /= 5;
-    const double whole = DecodeWhole(ogg);
+    uint64_t decodedBytes = 0;
+    const double whole = DecodeWhole(ogg, decodedBytes);
     if (whole <= 0) {
         state.SkipWithError("the file did not decode");
         return;
     }
+    // A longer file is decoded by its channels as they play, never whole.
+    const bool streamed = decodedBytes > plat::SoundLibrary::kStreamAboveBytes;
     double total = 0, worst = 0, first = 0, decoded = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
@@ -163,12 +174,14 @@ void LoadOggThreeMinutes(benchmark::State& state)
             state.SkipWithError("the file did not load");
             break;
         }
-        while (lib.SampleFramesDecoded(id) == 0)
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
-        first += Seconds(std::chrono::steady_clock::now() - t0).count();
-        while (lib.SampleFramesDecoded(id) < lib.SampleFrames(id))
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
-        decoded += Seconds(std::chrono::steady_clock::now() - t0).count();
+        if (!streamed) {
+            while (lib.SampleFramesDecoded(id) == 0)
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            first += Seconds(std::chrono::steady_clock::now() - t0).count();
+            while (lib.SampleFramesDecoded(id) < lib.SampleFrames(id))
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            decoded += Seconds(std::chrono::steady_clock::now() - t0).count();
+        }
         lib.UnloadSample(id);
         total += s;
         worst = std::max(worst, s);
@@ -177,11 +190,19 @@ void LoadOggThreeMinutes(benchmark::State& state)
     const double n = double(state.iterations());
     state.counters["load_vs_whole_decode"] = total / n / whole;
     state.counters["load_vs_reading_bytes"] = total / n / reading;
-    state.counters["first_block_vs_whole_decode"] = first / n / whole;
-    state.counters["decoded_vs_whole_decode"] = decoded / n / whole;
+    if (!streamed) {
+        state.counters["first_block_vs_whole_decode"] = first / n / whole;
+        state.counters["decoded_vs_whole_decode"] = decoded / n / whole;
+    }
     state.counters["stalls_main_loop"] = worst > 0.2 ? 1 : 0;
     state.counters["file_mb"] = double(ogg.size()) / 1e6;
 }
-BENCHMARK(LoadOggThreeMinutes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LoadOgg)
+    ->ArgName("seconds")
+    ->Arg(20)
+    ->Arg(180)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace

@@ -84,7 +84,7 @@ std::string EncodeOggSamples(int channels, long rate, const std::vector<float>& 
     return out;
 }
 
-std::string EncodeOggTone(int channels, long rate, long frames)
+std::string EncodeOggTone(int channels, long rate, long frames, float quality)
 {
     std::vector<float> samples(size_t(frames) * size_t(channels));
     for (long i = 0; i < frames; ++i)
@@ -93,5 +93,5 @@ std::string EncodeOggTone(int channels, long rate, long frames)
             samples[size_t(i) * size_t(channels) + size_t(c)] =
                 float(0.5 * std::sin(2.0 * M_PI * hz * double(i) / double(rate)));
         }
-    return EncodeOggSamples(channels, rate, samples, 0.0f);
+    return EncodeOggSamples(channels, rate, samples, quality);
 }

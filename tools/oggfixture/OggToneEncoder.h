@@ -8,5 +8,5 @@
 std::string EncodeOggSamples(int channels, long rate, const std::vector<float>& interleaved, float quality);
 
 // Encodes a tone as Ogg Vorbis: the left channel plays 440 Hz, the right one
-// 660 Hz, at half volume, at quality 0.
-std::string EncodeOggTone(int channels, long rate, long frames);
+// 660 Hz, at half volume, at the given quality.
+std::string EncodeOggTone(int channels, long rate, long frames, float quality = 0.0f);
