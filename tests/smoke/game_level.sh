@@ -2,8 +2,10 @@
 # The game from a copy of its game folder on a virtual X server, played by a
 # person's keys and clicks to career day 1: the splash skipped, a profile
 # made, the career's Start, the loading screen, the comic's pages, the
-# briefing's "Start the day", and the day's office with its HUD; then closed
-# with Alt+F4, ending by itself with 0.
+# briefing's "Start the day", and the day's office with its HUD; Escape
+# pauses the day under the escape menu, where the office stands still, and
+# Escape again lets it run on; then closed with Alt+F4, ending by itself
+# with 0.
 #
 #   game_level.sh MODE GAME_FOLDER XDESK
 #
@@ -64,6 +66,32 @@ sleep 2
 dump office_running
 picture office_running
 shows office_running "$office_hud" || fail "the office went away"
+
+# Escape: the escape menu comes in over the day, which stops; two dumps 2 s
+# apart, once the menu has come in, hold the same pixels.
+key Escape
+await_screen paused "$escape_menu" "$scene_ms"
+sleep 1
+dump paused_still
+sleep 2
+dump paused_later
+picture paused_later
+same paused_still paused_later || fail "the office moved under the escape menu"
+shows paused_later "$escape_menu" || fail "the escape menu went away by itself"
+# Escape again: the menu goes, nothing of it left, and the day runs on.
+key Escape
+await_screen resumed "$menu_gone" "$scene_ms"
+sleep 1
+dump resumed_still
+limit=$scene_ms
+runs_on() {
+  sleep 0.5
+  dump resumed_later
+  ! same resumed_still resumed_later >/dev/null
+}
+await runs_on || fail "the day did not run on after the escape menu"
+picture resumed_later
+shows resumed_later "$menu_gone" || fail "the escape menu came back"
 
 # Alt+F4: the game ends by itself with 0, without a crash.
 key alt+F4

@@ -25,6 +25,11 @@ comic_page="400 450 F8E9CD 520 500 F9E8CE 300 40 3C8D87"
 briefing="634 183 213455 300 42 F2C230 400 400 203252 140 552 D9B07A"
 loading_dim="150 30 1D4046 450 140 1A373D 700 300 594C3C 100 300 594C3C"
 office_hud="150 30 213354 300 41 F2C230 450 140 377E7A 100 300 D9B07A"
+# The escape menu over the day (its panel, a button, its gold edge, the HUD
+# beside it), and the rug's edge and middle where the menu stood once it
+# has gone.
+escape_menu="480 160 1E2E4C 310 320 367FCA 272 300 F2C230 150 30 213354"
+menu_gone="272 300 7F7A70 330 300 7F7A70 520 330 9A9388 150 30 213354"
 
 geometry=
 # The game window ($window, found again by its title) and its X Y W H on the
@@ -98,6 +103,12 @@ picture() {
 shows() {
   # shellcheck disable=SC2086
   python3 "$here/scene_colours.py" "$work/$1.xwd" $geometry match $2
+}
+# Whether dumps $1 and $2 hold the same pixels in the game window (else
+# prints how many differ and where).
+same() {
+  # shellcheck disable=SC2086
+  python3 "$here/scene_colours.py" "$work/$1.xwd" $geometry same "$work/$2.xwd"
 }
 # One dump named $1: true when it shows $2 (then the time since $3 is
 # printed and the picture kept).
