@@ -44,7 +44,14 @@ struct ChannelExpand {
         if (!mask)
             return 0;
         uint32_t v = (p & mask) >> shift;
-        return bits >= 8 ? v >> (bits - 8) : (v << (8 - bits)) | (v >> (2 * bits - 8 > 0 ? 2 * bits - 8 : 0));
+        if (bits >= 8)
+            return v >> (bits - 8);
+        // The channel's bits repeated from the top until they fill eight, so
+        // that its largest value is 255 whatever its width.
+        uint32_t out = v << (8 - bits);
+        for (int filled = bits; filled < 8; filled *= 2)
+            out |= out >> filled;
+        return out & 0xFF;
     }
 };
 

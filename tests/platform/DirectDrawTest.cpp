@@ -151,6 +151,34 @@ TEST_F(DirectDrawStandIn, SixteenBitLayouts)
     }
 }
 
+// Formats a caller names for itself read back with each channel widened to
+// eight bits: its largest value is 255 however few bits it has.
+TEST_F(DirectDrawStandIn, NarrowChannelsReadBackAtFullRange)
+{
+    const DDPixelFormat a1r5g5b5{DDPF_RGB | DDPF_ALPHAPIXELS, 16, 0x7C00, 0x03E0, 0x001F, 0x8000};
+    const DDPixelFormat r3g3b2{DDPF_RGB, 8, 0xE0, 0x1C, 0x03, 0};
+    const DDPixelFormat a2r2g2b2{DDPF_RGB | DDPF_ALPHAPIXELS, 8, 0x30, 0x0C, 0x03, 0xC0};
+    struct {
+        const DDPixelFormat* format;
+        uint32_t raw;
+        uint32_t argb;
+    } cases[] = {{&a1r5g5b5, 0xFFFF, 0xFFFFFFFF}, {&a1r5g5b5, 0x7FFF, 0x00FFFFFF}, {&a1r5g5b5, 0x8000, 0xFF000000},
+                 {&r3g3b2, 0xFF, 0xFFFFFFFF},     {&r3g3b2, 0x20, 0xFF240000},     {&r3g3b2, 0xA3, 0xFFB600FF},
+                 {&a2r2g2b2, 0xFF, 0xFFFFFFFF},   {&a2r2g2b2, 0x61, 0x55AA0055}};
+    for (auto& c : cases) {
+        DDSurfaceDesc d;
+        d.flags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+        d.caps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+        d.width = d.height = 1;
+        d.pixelFormat = *c.format;
+        DDSurface* s = nullptr;
+        ASSERT_EQ(dd->CreateSurface(d, &s), DD_OK);
+        Fill(s, {0, 0, 1, 1}, c.raw);
+        EXPECT_EQ(s->PixelARGB(0, 0), c.argb) << std::hex << c.raw << " in " << c.format->rgbBitCount << " bits";
+        s->Release();
+    }
+}
+
 TEST_F(DirectDrawStandIn, DesktopOfOtherDepthsRefusesSurfaces)
 {
     for (int depth : {8, 24}) {
