@@ -24,7 +24,11 @@ namespace plat {
 // its place, so make one per test (or per test program).
 class NullPlatform {
 public:
-    // Folders live under a fresh temporary folder that is removed again.
+    // Folders live under a fresh temporary folder that is removed again:
+    // when the platform goes, or when the process that made it ends with
+    // the platform still there (a program that keeps one for its whole run,
+    // as the fuzz targets do). A forked child that ends leaves its parent's
+    // folder alone.
     NullPlatform();
     ~NullPlatform();
     NullPlatform(const NullPlatform&) = delete;
