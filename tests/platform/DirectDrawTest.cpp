@@ -49,8 +49,9 @@ protected:
         DDSurface* primary = nullptr;
         back = nullptr;
         EXPECT_EQ(dd->CreateSurface(d, &primary), DD_OK);
-        if (primary)
+        if (primary) {
             EXPECT_EQ(primary->GetAttachedSurface(DDSCAPS_BACKBUFFER, &back), DD_OK);
+        }
         return primary;
     }
     // Every byte of the surface from its place and the salt, so that
@@ -592,8 +593,9 @@ TEST_F(DirectDrawStandIn, FlipHandsOverOnlyTheRowsThatShowSomethingNew)
             } else if (step.kind == 5) {
                 Fill(primary, rows, 0xFF0000u + ++salt);
             }
-            if (step.kind <= 1)
+            if (step.kind <= 1) {
                 ASSERT_EQ(back->Blt(&band, frame, &band, DDBLT_WAIT, nullptr), DD_OK);
+            }
             noted.handed.clear();
             ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
             noted.ExpectHanded(step.wantTop, step.wantBottom);
