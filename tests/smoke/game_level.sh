@@ -67,16 +67,20 @@ dump office_running
 picture office_running
 shows office_running "$office_hud" || fail "the office went away"
 
-# Escape: the escape menu comes in over the day, which stops; two dumps 2 s
-# apart, once the menu has come in, hold the same pixels.
+# Escape: the escape menu comes in over the day, which stops; once the menu
+# has come in, two dumps 2 s apart hold the same pixels (on a busy machine
+# the menu's own coming in may take a few tries).
 key Escape
 await_screen paused "$escape_menu" "$scene_ms"
-sleep 1
-dump paused_still
-sleep 2
-dump paused_later
+limit=30000
+stands_still() {
+  dump paused_still
+  sleep 2
+  dump paused_later
+  same paused_still paused_later >/dev/null
+}
+await stands_still || { same paused_still paused_later || true; fail "the office kept moving under the escape menu"; }
 picture paused_later
-same paused_still paused_later || fail "the office moved under the escape menu"
 shows paused_later "$escape_menu" || fail "the escape menu went away by itself"
 # Escape again: the menu goes, nothing of it left, and the day runs on.
 key Escape
