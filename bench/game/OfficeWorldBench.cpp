@@ -49,8 +49,8 @@ std::string Animation(const std::string& part, int frames, int fps)
 struct World {
     World()
     {
-        std::string folderTemplate = (std::filesystem::temp_directory_path() / "zelk-world-bench-XXXXXX").string();
-        folder = mkdtemp(folderTemplate.data());
+        // The files are made in the null platform's folder, which goes with it.
+        const std::string& folder = display.platform.TempRoot();
         std::filesystem::create_directories(folder + "/anm");
         std::filesystem::create_directories(folder + "/images");
         if (chdir(folder.c_str()) != 0)
@@ -97,13 +97,12 @@ struct World {
     ~World()
     {
         world.DeleteObjects();
-        // Out of the folder first: nothing started later lives in a folder gone.
+        // Out of the platform's folder before it goes: nothing started later
+        // lives in a folder gone.
         std::filesystem::current_path(std::filesystem::temp_directory_path());
-        std::filesystem::remove_all(folder);
     }
 
     bench::Display display{false, false};
-    std::string folder;
     OfficeWorld world;
     XmlDocument officeDoc, levelDoc;
     Zelk::MemoryImage screen;

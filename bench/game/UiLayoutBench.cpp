@@ -21,11 +21,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -45,8 +43,8 @@ public:
 struct UiFrame {
     explicit UiFrame(float scale)
     {
-        std::string folderTemplate = (std::filesystem::temp_directory_path() / "zelk-ui-bench-XXXXXX").string();
-        folder = mkdtemp(folderTemplate.data());
+        // The game folder is the null platform's, which goes with it.
+        const std::string& folder = platform.TempRoot();
         std::string archive, error;
         PakPackOptions options;
         options.utf16Xml = true;
@@ -58,8 +56,6 @@ struct UiFrame {
             if (ReadWholeFile(std::string(ZELK_FIXTURES) + "/fonts/" + file, font))
                 WriteWholeFile(folder + "/fonts/" + file, font);
         platform.folders.programPath = folder + "/quillmore";
-        platform.folders.appData = folder + "/appdata";
-        platform.folders.documents = folder + "/documents";
         app = std::make_unique<BenchApp>();
         app->GetLocTable()->Load();
         app->GetStringTable()->SetNumber("money", 1250);
@@ -88,10 +84,9 @@ struct UiFrame {
         app->mWidgetManager->RemoveWidget(dialog.get());
         dialog.reset();
         app.reset();
-        // The game made the folder its working folder: out of it first, so
-        // nothing started later lives in a folder gone.
+        // The game made the platform's folder its working folder: out of it
+        // before it goes, so nothing started later lives in a folder gone.
         std::filesystem::current_path(std::filesystem::temp_directory_path());
-        std::filesystem::remove_all(folder);
     }
     void Step()
     {
@@ -102,7 +97,6 @@ struct UiFrame {
     }
 
     plat::NullPlatform platform;
-    std::string folder;
     std::unique_ptr<BenchApp> app;
     XmlDocument doc;
     std::unique_ptr<UiDialog> dialog;

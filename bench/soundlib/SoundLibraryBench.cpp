@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <thread>
 
 using namespace soundtest;
@@ -100,16 +101,23 @@ BENCHMARK(Mix32Channels)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The encoder (libvorbis) and the decoder (Tremor) share symbol names, so
 // the file is made by the fixture tool in a process of its own, at the
-// game's music quality (0.1).
-std::string OggTone(long seconds)
+// game's music quality (0.1); once for each length in a run, however many
+// repetitions take it (three minutes take seconds to encode). Empty when it
+// could not be made.
+const std::string& OggTone(long seconds)
 {
+    static std::map<long, std::string> made;
+    if (auto found = made.find(seconds); found != made.end())
+        return found->second;
+    std::string& bytes = made[seconds];
     std::string path = std::string(ZELK_BENCH_TMP) + "/tone_" + std::to_string(seconds) + "s.ogg";
     std::string command =
         std::string(ZELK_OGG_TOOL) + " " + path + " 2 44100 " + std::to_string(44100L * seconds) + " 0.1";
-    if (std::system(command.c_str()) != 0)
-        return std::string();
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (std::system(command.c_str()) == 0) {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return bytes;
 }
 
 // Seconds to decode the whole file in this thread, 0 when it does not
@@ -131,7 +139,7 @@ double DecodeWhole(const std::string& ogg, uint64_t& bytes)
 
 void LoadOgg(benchmark::State& state)
 {
-    const std::string ogg = OggTone(long(state.range(0)));
+    const std::string& ogg = OggTone(long(state.range(0)));
     if (ogg.empty()) {
         state.SkipWithError("the Ogg file could not be made");
         return;
