@@ -46,7 +46,8 @@ std::string InChildThatExits(void (*body)(int out))
 TEST(NullPlatformFolders, GoWithTheProcessThatMadeThemAndOnlyWithIt)
 {
     const std::string kept = InChildThatExits([](int out) {
-        auto* platform = new NullPlatform; // kept for the whole run
+        // Kept for the whole run, as the fuzz targets keep theirs.
+        static NullPlatform* platform = new NullPlatform;
         const std::string& root = platform->TempRoot();
         if (write(out, root.data(), root.size()) < 0)
             std::exit(2);
