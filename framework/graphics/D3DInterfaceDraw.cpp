@@ -40,9 +40,13 @@ void ClipAndDrawPolygon(D3DInterface& d3d, const D3DVertexList& polygon, const R
         Draw(d3d, plat::D3DPT_TRIANGLEFAN, a.data(), a.size(), "DrawPrimitive (Tri) 2");
 }
 
+// Whether a corner leaves the polygon's pixels inside the clip. A pixel is
+// covered when its centre lies inside, on the left and top edges included:
+// a corner half a pixel before the clip's first column (a blit's corner at a
+// whole coordinate, moved onto the pixel edges) covers nothing before it.
 bool InsideClip(const plat::D3DTLVertex& v, const Rect& clip)
 {
-    return v.sx >= float(clip.mX) && v.sx < float(clip.mX + clip.mWidth) && v.sy >= float(clip.mY) &&
+    return v.sx >= float(clip.mX) - 0.5f && v.sx < float(clip.mX + clip.mWidth) && v.sy >= float(clip.mY) - 0.5f &&
            v.sy < float(clip.mY + clip.mHeight);
 }
 

@@ -106,6 +106,16 @@ TEST_F(Recorded, MatrixBlitStripOrClippedFan)
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].type, plat::D3DPT_TRIANGLESTRIP);
 
+    // Flush with the clip's top-left corner, its corners half a pixel before
+    // it (on the pixel edges): it covers no pixel outside, still a strip.
+    log.clear();
+    Matrix3 flush;
+    flush.Translate(10.0f, 10.0f);
+    renderer->BltTransformed(image.get(), &clip, Color::White, 0, Rect(0, 0, 16, 16), flush, false, 0, 0, false);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].type, plat::D3DPT_TRIANGLESTRIP);
+    EXPECT_FLOAT_EQ(MinOf(log[0], &plat::D3DTLVertex::sx), 9.5f);
+
     // One corner a pixel beyond the left edge: a fan cut to the clip rectangle.
     log.clear();
     Matrix3 out;

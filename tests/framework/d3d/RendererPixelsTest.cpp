@@ -101,6 +101,41 @@ TEST_F(RendererPixels, PointSampledBlitEqualsTheMemoryBlit)
     }
 }
 
+// Blits that start on the clip's edge or run past it, one to one and
+// stretched (point sampled): each pixel inside both the destination and the
+// clip shows its texel, and no pixel outside the clip changes.
+TEST_F(RendererPixels, ABlitAtItsClipsEdgeDrawsEveryPixelInsideAndNoneOutside)
+{
+    ASSERT_TRUE(Start(64, 48));
+    auto sprite = Pattern(20, 16);
+    const Rect clip(10, 8, 30, 24);
+    const uint32_t kClear = 0xFF102030;
+    struct Case {
+        const char* name;
+        Rect dest;
+    } cases[] = {
+        {"one to one, flush with the top-left corner", Rect(10, 8, 20, 16)},
+        {"one to one, flush with the bottom-right corner", Rect(20, 16, 20, 16)},
+        {"one to one, a pixel before the corner", Rect(9, 7, 20, 16)},
+        {"twice the size, flush with the top-left corner and past the far edges", Rect(10, 8, 40, 32)},
+        {"twice the size, a pixel before the corner", Rect(9, 7, 40, 32)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearTarget(kClear);
+        renderer->BltStretched(sprite.get(), c.dest, Rect(0, 0, 20, 16), clip, Color::White, 0, true, false);
+        const Rect drawn = c.dest.Intersection(clip);
+        const int scale = c.dest.mWidth / 20;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) {
+                uint32_t want = kClear & 0xFFFFFF;
+                if (drawn.Contains(x, y))
+                    want = sprite->GetBits()[(y - c.dest.mY) / scale * 20 + (x - c.dest.mX) / scale] & 0xFFFFFF;
+                ASSERT_EQ(Pixel(x, y), want) << x << ", " << y;
+            }
+    }
+}
+
 TEST_F(RendererPixels, GoldenSceneMatchesThe2DDrawing)
 {
     ASSERT_TRUE(Start(96, 64));
