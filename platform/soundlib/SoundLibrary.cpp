@@ -819,10 +819,13 @@ void SoundLibrary::WorkerThread()
 {
     // Workers first, then one block of decoding at a time, so that a long
     // decode delays no worker by more than a block. With nothing to decode
-    // the thread sleeps until the first worker is due, for at most a short
-    // while (ended channels are reaped meanwhile): every wake-up costs, and
-    // an idle program would otherwise wake it hundreds of times a second.
-    constexpr int32_t kLongestSleepMs = 20;
+    // the thread sleeps until the first worker is due, for at most a while:
+    // then it reaps the channels that ended (every call that asks after a
+    // channel reaps first, so this only gives their voices back) and fills
+    // the windows of streamed channels, which hold seconds of sound, so a
+    // quarter of a second of it is decoded at a time. Every wake-up costs:
+    // the music alone would wake it fifty times a second at 20 ms.
+    constexpr int32_t kLongestSleepMs = 250;
     while (!mQuit) {
         int32_t sleepMs = kLongestSleepMs;
         {
