@@ -4,10 +4,29 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace plat {
 
 namespace {
+
+// The sums clipped to 16 bits: the signed saturating pack clips as the
+// clamp does, eight at a time.
+void ClipTo16(const int32_t* sums, int16_t* out, size_t count)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 8 <= count; i += 8) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + i + 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi32(low, high));
+    }
+#endif
+    for (; i < count; ++i)
+        out[i] = int16_t(std::clamp(sums[i], -32768, 32767));
+}
 
 uint64_t StepFor(uint32_t rate) { return (uint64_t(rate) << 32) / Mixer::kOutputRate; }
 
@@ -338,8 +357,7 @@ void Mixer::Mix(int16_t* out, size_t frames)
         if (v.playing && v.data)
             MixVoice(v, mAccum.data(), frames);
     }
-    for (size_t i = 0; i < frames * 2; ++i)
-        out[i] = int16_t(std::clamp(mAccum[i], -32768, 32767));
+    ClipTo16(mAccum.data(), out, frames * 2);
     mFramesMixed += frames;
 }
 
