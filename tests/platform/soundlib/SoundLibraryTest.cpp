@@ -625,3 +625,52 @@ TEST(SoundLibraryThread, RunsWorkersOnceTheyAreDue)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(calls.load(), atEnd) << "no worker runs after the library ended";
 }
+
+// A streamed channel played at the pace of a real device: the library's own
+// thread keeps its window filled ahead of the mix though nothing wakes it,
+// for longer than one window holds, and the sound comes out whole.
+TEST(SoundLibraryThread, KeepsAStreamedWindowAheadOfARealTimeMix)
+{
+    NullPlatform platform;
+    MemorySoundFiles::Get().Clear();
+    std::string ogg = Fixture("second.ogg");
+    const std::string link = ogg;
+    for (int i = 1; i < 26; ++i)
+        ogg = hostile::OggChain(ogg, link);
+    const std::vector<int16_t> want = DecodedLeft(ogg);
+    const uint32_t kPlayedMs = 4500;
+    ASSERT_GT(uint64_t(kPlayedMs) * 44100 / 1000, uint64_t(SoundLibrary::kStreamWindowFrames) * 4 / 3);
+    std::vector<int16_t> got;
+    {
+        SoundLibrary lib(true);
+        ASSERT_EQ(lib.Init(GameParams()), 0);
+        MemorySoundFiles::Get().Install(lib);
+        MemorySoundFiles::Get().Put("music.ogg", ogg);
+        const int sample = lib.LoadSample("music.ogg", 0, nullptr);
+        ASSERT_GT(sample, 0);
+        platform.audio.StartCapture();
+        const int channel = lib.PlaySample(sample, false, 1, 1, 0, 100, 44100, 50);
+        ASSERT_GT(channel, 0);
+        // The device's clock runs with the wall clock; the mix is taken as a
+        // device would take it, a few milliseconds at a time.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const auto start = std::chrono::steady_clock::now();
+        uint32_t played = 0;
+        while (played < kPlayedMs) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const auto now = std::chrono::steady_clock::now();
+            const uint32_t elapsed = uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count());
+            platform.clock.Advance(std::min(elapsed, kPlayedMs) - played);
+            played = std::min(elapsed, kPlayedMs);
+            ASSERT_EQ(lib.ChannelStatus(channel), SoundLibrary::kPlaying);
+        }
+        got = Left(platform.audio.TakeCaptured());
+    }
+    // Whatever silence came before the first block, then the track without a gap.
+    const auto first = std::find_if(got.begin(), got.end(), [](int16_t v) { return v != 0; });
+    const auto firstWanted = std::find_if(want.begin(), want.end(), [](int16_t v) { return v != 0; });
+    const size_t heard = size_t(got.end() - first);
+    ASSERT_GT(heard, size_t(kPlayedMs - 500) * 44100 / 1000);
+    ASSERT_LE(heard, size_t(want.end() - firstWanted));
+    EXPECT_TRUE(std::equal(first, got.end(), firstWanted)) << "a gap in the sound";
+}
