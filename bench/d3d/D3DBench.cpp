@@ -3,8 +3,10 @@
 // blitters into the opaque back buffer, on a 32-bit and a 5-6-5 display, both
 // with the present and drawing only; the present of an unchanged frame alone
 // against a memcpy of the 32-bit frame; and a stretch of a 256 x 256 sprite to
-// 400 x 300 through the renderer, bilinear against nearest. Prints the ratios
-// at the end with their goals.
+// 400 x 300 through the renderer, bilinear against nearest; and a whole-frame
+// picture drawn faded through the renderer (as the splash's pages fade)
+// against a memcpy of the frame. Prints the ratios at the end with their
+// goals.
 #include "bench/common/OfficeFrame.h"
 #include "bench/common/RatioReporter.h"
 #include "framework/graphics/D3DInterface.h"
@@ -87,6 +89,22 @@ void Stretch3D(benchmark::State& state)
 }
 BENCHMARK(Stretch3D)->Arg(1)->Arg(0)->ArgNames({"nearest"})->Unit(benchmark::kMicrosecond);
 
+// A page of the splash in its fade: an opaque 800 x 600 picture drawn texel
+// for pixel through the renderer under a white of alpha 128, over the frame.
+void FadedPage3D(benchmark::State& state)
+{
+    bench::Display d(false, true);
+    MemoryImage page(&d.app);
+    page.SetBits(bench::OpaquePixels(bench::kFrameW, bench::kFrameH).data(), bench::kFrameW, bench::kFrameH);
+    D3DInterface* renderer = d.display->mD3DInterface;
+    const Rect frame(0, 0, bench::kFrameW, bench::kFrameH);
+    for (auto _ : state) {
+        renderer->BltStretched(&page, frame, frame, frame, Color(255, 255, 255, 128), 0, false, false);
+        renderer->EndScene();
+    }
+}
+BENCHMARK(FadedPage3D)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -100,6 +118,7 @@ int main(int argc, char** argv)
         r.PrintRatio("3D drawing only / 2D drawing only, 5-6-5", "OfficeDraw/rgb565:1/3d:1",
                      "OfficeDraw/rgb565:1/3d:0", 1.3);
         r.PrintRatio("bilinear / nearest stretch", "Stretch3D/nearest:0", "Stretch3D/nearest:1", 2.0);
+        r.PrintRatio("a faded 800 x 600 page, 3D / memcpy of the frame", "FadedPage3D", "FrameCopy", 6.0);
         bench::RatioReporter::PrintHeader("present");
         r.PrintRatio("present, 32-bit frame / memcpy of the frame", "Present/rgb565:0", "FrameCopy", 2.0);
         r.PrintRatio("present, 5-6-5 frame / memcpy of the 32-bit frame", "Present/rgb565:1", "FrameCopy", 2.0);

@@ -139,8 +139,8 @@ __attribute__((target("avx2"))) inline __m256i Mul255x16(__m256i t16, __m256i f,
     return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
 }
 
-__attribute__((target("avx2"))) int CombineFlatRowAvx2(uint32_t* px, int n, const uint16_t* factors,
-                                                        uint32_t fixedMask, uint32_t fixed)
+__attribute__((target("avx2"))) int CombineFlatRowAvx2(const uint32_t* src, uint32_t* px, int n,
+                                                        const uint16_t* factors, uint32_t fixedMask, uint32_t fixed)
 {
     const __m256i zero = _mm256_setzero_si256(), round = _mm256_set1_epi16(128);
     const __m256i f = _mm256_set_epi16(int16_t(factors[3]), int16_t(factors[2]), int16_t(factors[1]), int16_t(factors[0]),
@@ -150,7 +150,7 @@ __attribute__((target("avx2"))) int CombineFlatRowAvx2(uint32_t* px, int n, cons
     const __m256i keep = _mm256_set1_epi32(int32_t(~fixedMask)), put = _mm256_set1_epi32(int32_t(fixed & fixedMask));
     int i = 0;
     for (; i + 8 <= n; i += 8) {
-        const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(px + i));
+        const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
         const __m256i m = _mm256_packus_epi16(Mul255x16(_mm256_unpacklo_epi8(t, zero), f, round),
                                               Mul255x16(_mm256_unpackhi_epi8(t, zero), f, round));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(px + i), _mm256_or_si256(_mm256_and_si256(m, keep), put));
@@ -158,15 +158,46 @@ __attribute__((target("avx2"))) int CombineFlatRowAvx2(uint32_t* px, int n, cons
     return i;
 }
 
+#define ZELK_AVX512 __attribute__((target("avx512f,avx512bw")))
+
+ZELK_AVX512 inline __m512i Mul255x32(__m512i t16, __m512i f, __m512i round)
+{
+    const __m512i x = _mm512_add_epi16(_mm512_mullo_epi16(t16, f), round);
+    return _mm512_srli_epi16(_mm512_add_epi16(x, _mm512_srli_epi16(x, 8)), 8);
+}
+
+// Sixteen pixels a round, the last round of the row masked.
+ZELK_AVX512 int CombineFlatRowAvx512(const uint32_t* src, uint32_t* px, int n, const uint16_t* factors,
+                                     uint32_t fixedMask, uint32_t fixed)
+{
+    const __m512i zero = _mm512_setzero_si512(), round = _mm512_set1_epi16(128);
+    const __m512i f = _mm512_set1_epi64(int64_t(uint64_t(factors[3]) << 48 | uint64_t(factors[2]) << 32 |
+                                                uint64_t(factors[1]) << 16 | uint64_t(factors[0])));
+    const __m512i keep = _mm512_set1_epi32(int32_t(~fixedMask)), put = _mm512_set1_epi32(int32_t(fixed & fixedMask));
+    for (int i = 0; i < n; i += 16) {
+        const __mmask16 lanes = RowMask16(n - i);
+        const __m512i t = _mm512_maskz_loadu_epi32(lanes, src + i);
+        const __m512i m = _mm512_packus_epi16(Mul255x32(_mm512_unpacklo_epi8(t, zero), f, round),
+                                              Mul255x32(_mm512_unpackhi_epi8(t, zero), f, round));
+        _mm512_mask_storeu_epi32(px + i, lanes, _mm512_or_si512(_mm512_and_si512(m, keep), put));
+    }
+    return n;
+}
+
+#undef ZELK_AVX512
+
 } // namespace
 #endif
 
-int CombineFlatRow(uint32_t* px, int n, const uint16_t* factors, uint32_t fixedMask, uint32_t fixed, RowLevel level)
+int CombineFlatRow(const uint32_t* src, uint32_t* px, int n, const uint16_t* factors, uint32_t fixedMask,
+                   uint32_t fixed, RowLevel level)
 {
     int i = 0;
 #if defined(__x86_64__)
+    if (level >= RowLevel::Avx512)
+        return CombineFlatRowAvx512(src, px, n, factors, fixedMask, fixed);
     if (level >= RowLevel::Avx2)
-        i = CombineFlatRowAvx2(px, n, factors, fixedMask, fixed);
+        i = CombineFlatRowAvx2(src, px, n, factors, fixedMask, fixed);
 #endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128);
@@ -178,7 +209,7 @@ int CombineFlatRow(uint32_t* px, int n, const uint16_t* factors, uint32_t fixedM
         return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
     };
     for (; i + 4 <= n; i += 4) {
-        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i));
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         const __m128i m = _mm_packus_epi16(mul(_mm_unpacklo_epi8(t, zero)), mul(_mm_unpackhi_epi8(t, zero)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(px + i), _mm_or_si128(_mm_and_si128(m, keep), put));
     }

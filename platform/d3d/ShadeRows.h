@@ -55,12 +55,14 @@ void LerpRows(uint32_t* out, const uint32_t* r0, const uint32_t* r1, int n, uint
 // pixels it made; the caller makes the rest as Lerp and the sampling do.
 int LerpColumns(uint32_t* out, const uint32_t* columns, int n, int64_t u, int64_t du, uint64_t w);
 
-// A row of texels combined with one diffuse colour, channel by channel:
-// Mul255(texel, factor) where the channel follows the texel (factor 255
-// gives the texel itself, the diffuse channel modulates it), and the bits of
-// `fixedMask` from `fixed` (channels that do not depend on the texel).
-// `factors` holds the four factors of a pixel in 16-bit lanes, blue first.
-// Returns how many pixels were done; the caller finishes the row.
-int CombineFlatRow(uint32_t* px, int n, const uint16_t* factors, uint32_t fixedMask, uint32_t fixed, RowLevel level);
+// A row of texels at src combined with one diffuse colour into px (src may
+// be px), channel by channel: Mul255(texel, factor) where the channel
+// follows the texel (factor 255 gives the texel itself, the diffuse channel
+// modulates it), and the bits of `fixedMask` from `fixed` (channels that do
+// not depend on the texel). `factors` holds the four factors of a pixel in
+// 16-bit lanes, blue first. Returns how many pixels were done; the caller
+// finishes the row.
+int CombineFlatRow(const uint32_t* src, uint32_t* px, int n, const uint16_t* factors, uint32_t fixedMask,
+                   uint32_t fixed, RowLevel level);
 
 } // namespace plat

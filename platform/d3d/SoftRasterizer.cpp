@@ -1011,7 +1011,8 @@ bool SoftRasterizer::StripQuad(const D3DTLVertex* v)
     // Rows read straight from the texture: u at the row's start is the same
     // on every row (the plane of u has no slope in y), so it is rounded once.
     // A mirrored row reads its texels from right to left: each row's are
-    // turned round into a buffer of the batch.
+    // turned round into a buffer of the batch, and rows whose texels the
+    // colour changes are combined into it.
     if (mTexture && attrs.u.dy == 0.0) {
         const int n = int(xe - xs);
         const int64_t u = Round64(attrs.u.At(double(xs), double(ys)) * 65536.0);
@@ -1022,8 +1023,9 @@ bool SoftRasterizer::StripQuad(const D3DTLVertex* v)
         else if (mirroredFrom >= 0)
             column = mirroredFrom - skip - (written - 1);
         const bool mirrored = mirroredFrom >= 0;
-        if (mirrored && mMirrored.size() < size_t(kBatch) * size_t(written))
-            mMirrored.resize(size_t(kBatch) * size_t(written));
+        const bool combined = CombinesTexels(attrs);
+        if (column >= 0 && (mirrored || combined) && mBatchRows.size() < size_t(kBatch) * size_t(written))
+            mBatchRows.resize(size_t(kBatch) * size_t(written));
         const bool opaque = mOpaqueTexels && attrs.flatColor && attrs.color == 0xFFFFFFFFu;
         int64_t py = ys;
         // A batch of rows at a time: their v, then their texels, then the
@@ -1047,11 +1049,17 @@ bool SoftRasterizer::StripQuad(const D3DTLVertex* v)
                 while (direct < count && (rows[direct] = DirectTexels(column, v[direct])) != nullptr)
                     ++direct;
             }
-            if (mirrored)
+            if (mirrored || combined)
                 for (int k = 0; k < direct; ++k) {
-                    uint32_t* turned = mMirrored.data() + size_t(k) * size_t(written);
-                    std::reverse_copy(rows[k], rows[k] + written, turned);
-                    rows[k] = turned;
+                    uint32_t* row = mBatchRows.data() + size_t(k) * size_t(written);
+                    const uint32_t* texels = rows[k];
+                    if (mirrored) {
+                        std::reverse_copy(texels, texels + written, row);
+                        texels = row;
+                    }
+                    if (combined)
+                        CombineFlatColor(texels, row, written, attrs.color);
+                    rows[k] = row;
                 }
             BlendRows(int(py), int(ws), written, rows, direct, opaque);
             py += direct;
@@ -1121,13 +1129,16 @@ void SoftRasterizer::Line(const D3DTLVertex& a, const D3DTLVertex& b)
 }
 
 // A span that reads one texture row texel by texel (step 1) or backwards
-// (step -1), with nothing to combine, is blended straight from the texture.
-// Bilinear sampling exactly on texel centres is point sampling. The texel
-// column of u, or -1.
+// (step -1) under one diffuse colour reads its texels straight from the
+// texture: blended as they are when there is nothing to combine, else
+// combined with the colour on the way (with the vector rows; the scalar rows
+// sample such a span as any other, and so show that both agree). Bilinear
+// sampling exactly on texel centres is point sampling. The texel column of
+// u, or -1.
 int64_t SoftRasterizer::TexelColumn(const Attributes& attrs, int64_t u, double step) const
 {
-    if (!mTexelOnly || !attrs.flatColor || attrs.color != 0xFFFFFFFFu || attrs.u.dx * 65536.0 != step * 65536.0 ||
-        attrs.v.dx != 0.0)
+    const bool readable = attrs.flatColor && (!CombinesTexels(attrs) || (mFlatCombine && !mScalarRows));
+    if (!readable || attrs.u.dx * 65536.0 != step * 65536.0 || attrs.v.dx != 0.0)
         return -1;
     if (mLinear) {
         if (((u - 0x8000 + 0x80) & 0xFF00) != 0)
@@ -1147,6 +1158,11 @@ int64_t SoftRasterizer::MirroredColumn(const Attributes& attrs, int64_t u, int n
 {
     const int64_t iu = mScalarRows ? -1 : TexelColumn(attrs, u, -1.0);
     return iu < 0 || iu - (n - 1) < 0 || iu >= mTexture->width ? -1 : iu;
+}
+
+bool SoftRasterizer::CombinesTexels(const Attributes& attrs) const
+{
+    return !mTexelOnly || !attrs.flatColor || attrs.color != 0xFFFFFFFFu;
 }
 
 const uint32_t* SoftRasterizer::DirectTexels(int64_t column, int64_t v) const
@@ -1175,10 +1191,10 @@ void SoftRasterizer::ShadeRow(int y, int x0, int skip, int n, const Attributes& 
     const int64_t du = Round64(attrs.u.dx * 65536.0), dv = Round64(attrs.v.dx * 65536.0);
     SampleRow(sampler, Round64(attrs.u.At(cx, cy) * 65536.0) + du * skip, Round64(attrs.v.At(cx, cy) * 65536.0) + dv * skip,
               du, dv, n, out);
-    if (mTexelOnly && attrs.flatColor && attrs.color == 0xFFFFFFFFu)
+    if (!CombinesTexels(attrs))
         return; // the texels are the colours
     if (attrs.flatColor) {
-        CombineFlatColor(out, n, attrs.color);
+        CombineFlatColor(out, out, n, attrs.color);
         return;
     }
     for (int i = 0; i < n; ++i)
@@ -1277,7 +1293,7 @@ bool SoftRasterizer::PointStretchRow(const RowSampler& sampler, int64_t u, int64
     return true;
 }
 
-void SoftRasterizer::CombineFlatColor(uint32_t* out, int n, uint32_t diffuse) const
+void SoftRasterizer::CombineFlatColor(const uint32_t* src, uint32_t* out, int n, uint32_t diffuse) const
 {
     int i = 0;
     if (mFlatCombine && !mScalarRows) {
@@ -1293,10 +1309,10 @@ void SoftRasterizer::CombineFlatColor(uint32_t* out, int n, uint32_t diffuse) co
                 fixed |= Combine(0, diffuse) & (0xFFu << (8 * c));
             }
         }
-        i = CombineFlatRow(out, n, factors, fixedMask, fixed, mRowLevel);
+        i = CombineFlatRow(src, out, n, factors, fixedMask, fixed, mRowLevel);
     }
     for (; i < n; ++i)
-        out[i] = Combine(out[i], diffuse);
+        out[i] = Combine(src[i], diffuse);
 }
 
 void SoftRasterizer::DrawSpan(int y, int x0, int x1, const Attributes& attrs)
@@ -1311,11 +1327,15 @@ void SoftRasterizer::DrawSpan(int y, int x0, int x1, const Attributes& attrs)
         if (column >= 0)
             src = DirectTexels(column + skip, Round64(attrs.v.At(x0, y) * 65536.0));
     }
-    if (!src) {
-        // Made when first needed: spans read straight from the texture use none.
+    // Made when first needed: spans blended straight from the texture use none.
+    if (!src || CombinesTexels(attrs))
         if (mRow.size() < size_t(n))
             mRow.resize(size_t(n));
+    if (!src) {
         ShadeRow(y, x0, skip, n, attrs, mRow.data());
+        src = mRow.data();
+    } else if (CombinesTexels(attrs)) {
+        CombineFlatColor(src, mRow.data(), n, attrs.color);
         src = mRow.data();
     }
     // An opaque texture under a flat white colour gives opaque pixels.

@@ -87,8 +87,10 @@ private:
     void StretchFromColumns(const RowSampler& sampler, const uint32_t* r0, const uint32_t* r1, uint32_t fv, int64_t u,
                             int64_t v, int64_t du, int n, uint32_t* out);
     bool PointStretchRow(const RowSampler& sampler, int64_t u, int64_t v, int64_t du, int n, uint32_t* out);
-    // Texels combined with one diffuse colour, in place.
-    void CombineFlatColor(uint32_t* out, int n, uint32_t diffuse) const;
+    // Texels at src combined with one diffuse colour into out (src may be
+    // out). CombinesTexels: whether the colour of attrs changes the texels.
+    void CombineFlatColor(const uint32_t* src, uint32_t* out, int n, uint32_t diffuse) const;
+    bool CombinesTexels(const Attributes& attrs) const;
     // A span of n pixels whose texels come straight from the texture, at
     // 16.16 texel positions u and v: the texel column it starts at (-1 when
     // no row of it can), and the texels of a row at v (null when that row
@@ -133,7 +135,7 @@ private:
     bool mFlatCombine = false; // rows under one diffuse colour combine channel by channel
     std::vector<uint32_t> mRow;
     std::vector<uint32_t> mColumns; // a stretch row's texels blended vertically
-    std::vector<uint32_t> mMirrored; // a batch of mirrored rows, turned round
+    std::vector<uint32_t> mBatchRows; // a batch of rows turned round or combined on the way from the texture
 };
 
 } // namespace plat

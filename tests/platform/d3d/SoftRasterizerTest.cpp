@@ -632,6 +632,11 @@ TEST_F(Device3D, RowKernelsMatchThePixelByPixelBlend)
                             draw(D3DPT_TRIANGLESTRIP, {V(9.5f, 3.5f, color, 0, 0), V(9.5f, 3.5f + th, color, 0, 1),
                                                        V(9.5f + tw, 3.5f, color, 1, 0),
                                                        V(9.5f + tw, 3.5f + th, color, 1, 1)});
+                            // The same as two triangles: each span reads its row of texels.
+                            draw(D3DPT_TRIANGLELIST, {V(9.5f, 3.5f, color, 0, 0), V(9.5f, 3.5f + th, color, 0, 1),
+                                                      V(9.5f + tw, 3.5f, color, 1, 0), V(9.5f + tw, 3.5f, color, 1, 0),
+                                                      V(9.5f, 3.5f + th, color, 0, 1),
+                                                      V(9.5f + tw, 3.5f + th, color, 1, 1)});
                             // Texel for pixel from the texture's middle row on: the rows
                             // below its last row wrap round.
                             draw(D3DPT_TRIANGLESTRIP, {V(4.5f, 1.5f, color, 0, 0.5f), V(4.5f, 1.5f + th, color, 0, 1.5f),
@@ -677,6 +682,9 @@ TEST_F(Device3D, RowKernelsMatchThePixelByPixelBlend)
 // 16.16 number when the quad's plane allows it exactly and blend a batch of
 // rows at once. The quads run past a batch of rows, off the texture's last
 // row and off the target, with rows narrower and wider than a vector round.
+// Under a faded or tinted colour the vector rows combine the texels on their
+// way from the texture, where the scalar rows sample each pixel and combine
+// it as any span does.
 TEST_F(Device3D, QuadRowBlocksMatchTheScalarRows)
 {
     uint32_t seed = 5;
@@ -693,6 +701,7 @@ TEST_F(Device3D, QuadRowBlocksMatchTheScalarRows)
         const char* name;
         int tw, th;
         float left, top, right, bottom, v0, v1;
+        uint32_t color = 0xFFFFFFFFu; // a faded or tinted quad combines each texel with it on the way
     } quads[] = {
         {"texel for pixel, a sprite's piece", 64, 128, 3.5f, 2.5f, 67.5f, 98.5f, 0.0f, 0.75f},
         {"texel for pixel, odd sizes", 37, 19, 20.5f, 30.5f, 57.5f, 49.5f, 0.0f, 1.0f},
@@ -707,6 +716,11 @@ TEST_F(Device3D, QuadRowBlocksMatchTheScalarRows)
         {"mirrored, a sprite's piece", 64, 128, 67.5f, 2.5f, 3.5f, 98.5f, 0.0f, 0.75f},
         {"mirrored, odd sizes", 37, 19, 57.5f, 30.5f, 20.5f, 49.5f, 0.0f, 1.0f},
         {"mirrored, cut by the target's edges", 64, 64, 53.5f, 120.5f, -10.5f, 184.5f, 0.0f, 1.0f},
+        {"texel for pixel, faded", 64, 128, 3.5f, 2.5f, 67.5f, 98.5f, 0.0f, 0.75f, 0x80FFFFFFu},
+        {"texel for pixel, tinted, odd sizes", 37, 19, 20.5f, 30.5f, 57.5f, 49.5f, 0.0f, 1.0f, 0xFF80C040u},
+        {"each texel row twice, faded and tinted", 17, 40, 90.5f, 10.5f, 107.5f, 130.5f, 0.0f, 1.5f, 0x40C08020u},
+        {"mirrored, faded, cut by the target's edges", 64, 64, 53.5f, 120.5f, -10.5f, 184.5f, 0.0f, 1.0f, 0xC0FFFFFFu},
+        {"pixel centres on texel edges, tinted", 33, 64, 10.0f, 10.0f, 43.0f, 74.0f, 0.0f, 1.0f, 0xFF4080FFu},
     };
     const int W = 160, H = 150;
     for (const Layout& layout : layouts)
@@ -741,10 +755,10 @@ TEST_F(Device3D, QuadRowBlocksMatchTheScalarRows)
                             ASSERT_NE(dev, nullptr);
                             dev->SetTexture(0, Texture(quad.tw, quad.th, texels));
                             ASSERT_EQ(dev->BeginScene(), D3D_OK);
-                            const D3DTLVertex v[4] = {V(quad.left, quad.top, 0xFFFFFFFF, 0, quad.v0),
-                                                      V(quad.left, quad.bottom, 0xFFFFFFFF, 0, quad.v1),
-                                                      V(quad.right, quad.top, 0xFFFFFFFF, 1, quad.v0),
-                                                      V(quad.right, quad.bottom, 0xFFFFFFFF, 1, quad.v1)};
+                            const D3DTLVertex v[4] = {V(quad.left, quad.top, quad.color, 0, quad.v0),
+                                                      V(quad.left, quad.bottom, quad.color, 0, quad.v1),
+                                                      V(quad.right, quad.top, quad.color, 1, quad.v0),
+                                                      V(quad.right, quad.bottom, quad.color, 1, quad.v1)};
                             ASSERT_EQ(dev->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, v, 4, 0), D3D_OK);
                             ASSERT_EQ(dev->EndScene(), D3D_OK);
                             dev->Release();
