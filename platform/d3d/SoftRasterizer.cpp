@@ -1328,13 +1328,13 @@ void SoftRasterizer::DrawSpan(int y, int x0, int x1, const Attributes& attrs)
             src = DirectTexels(column + skip, Round64(attrs.v.At(x0, y) * 65536.0));
     }
     // Made when first needed: spans blended straight from the texture use none.
-    if (!src || CombinesTexels(attrs))
-        if (mRow.size() < size_t(n))
-            mRow.resize(size_t(n));
+    const bool combine = src && CombinesTexels(attrs);
+    if ((!src || combine) && mRow.size() < size_t(n))
+        mRow.resize(size_t(n));
     if (!src) {
         ShadeRow(y, x0, skip, n, attrs, mRow.data());
         src = mRow.data();
-    } else if (CombinesTexels(attrs)) {
+    } else if (combine) {
         CombineFlatColor(src, mRow.data(), n, attrs.color);
         src = mRow.data();
     }
