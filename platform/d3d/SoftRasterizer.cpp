@@ -1026,7 +1026,7 @@ bool SoftRasterizer::StripQuad(const D3DTLVertex* v)
         const bool combined = CombinesTexels(attrs);
         if (column >= 0 && (mirrored || combined) && mBatchRows.size() < size_t(kBatch) * size_t(written))
             mBatchRows.resize(size_t(kBatch) * size_t(written));
-        const bool opaque = mOpaqueTexels && attrs.flatColor && attrs.color == 0xFFFFFFFFu;
+        const bool opaque = mOpaqueTexels && !combined;
         int64_t py = ys;
         // A batch of rows at a time: their v, then their texels, then the
         // blend of all of them, as long as each row reads its texels directly.
@@ -1328,7 +1328,7 @@ void SoftRasterizer::DrawSpan(int y, int x0, int x1, const Attributes& attrs)
             src = DirectTexels(column + skip, Round64(attrs.v.At(x0, y) * 65536.0));
     }
     // Made when first needed: spans blended straight from the texture use none.
-    const bool combine = src && CombinesTexels(attrs);
+    const bool changes = CombinesTexels(attrs), combine = src && changes;
     if ((!src || combine) && mRow.size() < size_t(n))
         mRow.resize(size_t(n));
     if (!src) {
@@ -1338,8 +1338,8 @@ void SoftRasterizer::DrawSpan(int y, int x0, int x1, const Attributes& attrs)
         CombineFlatColor(src, mRow.data(), n, attrs.color);
         src = mRow.data();
     }
-    // An opaque texture under a flat white colour gives opaque pixels.
-    BlendRow(y, a, n, src, mOpaqueTexels && attrs.flatColor && attrs.color == 0xFFFFFFFFu);
+    // An opaque texture whose texels pass unchanged gives opaque pixels.
+    BlendRow(y, a, n, src, mOpaqueTexels && !changes);
 }
 
 void SoftRasterizer::BlendRow(int y, int x0, int n, const uint32_t* src, bool opaque)
