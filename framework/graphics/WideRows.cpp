@@ -195,7 +195,7 @@ int AddNative565Sse2(uint16_t* d, const uint32_t* s, int n)
 #if ZELK_WIDE_ROWS_X86
 // A group of colours that are all 0 adds nothing: its pixels are neither
 // read nor written (a sprite's transparent corners).
-__attribute__((target("avx2"))) int AddColorsAvx2(uint32_t* d, const uint32_t* s, int n)
+ZELK_AVX2 int AddColorsAvx2(uint32_t* d, const uint32_t* s, int n)
 {
     int i = 0;
     for (; i + 16 <= n; i += 16) {
@@ -215,13 +215,11 @@ __attribute__((target("avx2"))) int AddColorsAvx2(uint32_t* d, const uint32_t* s
     return i;
 }
 
-#define ZELK_AVX512_ROWS __attribute__((target("avx512f,avx512bw")))
-
 // Thirty-two pixels a round, all-0 groups skipped as above; the last pixels
 // in masked rounds of sixteen, so a row of any length ends here. A masked
 // first round brings the destination to a whole cache line, so the rounds
 // after it do not each read and write two lines of it.
-ZELK_AVX512_ROWS int AddColorsAvx512(uint32_t* d, const uint32_t* s, int n)
+ZELK_AVX512 int AddColorsAvx512(uint32_t* d, const uint32_t* s, int n)
 {
     int i = std::min(n, int((64 - (reinterpret_cast<uintptr_t>(d) & 63)) & 63) / 4);
     if (i > 0) {
@@ -246,13 +244,13 @@ ZELK_AVX512_ROWS int AddColorsAvx512(uint32_t* d, const uint32_t* s, int n)
 }
 
 // Sixteen-bit lanes of the destination times (256 - the word's alpha) / 256.
-__attribute__((target("avx2"))) inline __m256i KeptShare(__m256i n16, __m256i d16)
+ZELK_AVX2 inline __m256i KeptShare(__m256i n16, __m256i d16)
 {
     const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(n16, 0xFF), 0xFF);
     return _mm256_srli_epi16(_mm256_mullo_epi16(d16, _mm256_sub_epi16(_mm256_set1_epi16(256), a)), 8);
 }
 
-__attribute__((target("avx2"))) int OverNativeSkipAvx2(uint32_t* d, const uint32_t* s, int n)
+ZELK_AVX2 int OverNativeSkipAvx2(uint32_t* d, const uint32_t* s, int n)
 {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i colorMask = _mm256_set1_epi32(0x00FFFFFF);
@@ -280,7 +278,7 @@ __attribute__((target("avx2"))) int OverNativeSkipAvx2(uint32_t* d, const uint32
     return i;
 }
 
-ZELK_AVX512_ROWS inline __m512i KeptShare512(__m512i n16, __m512i d16)
+ZELK_AVX512 inline __m512i KeptShare512(__m512i n16, __m512i d16)
 {
     const __m512i a = _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(n16, 0xFF), 0xFF);
     return _mm512_srli_epi16(_mm512_mullo_epi16(d16, _mm512_sub_epi16(_mm512_set1_epi16(256), a)), 8);
@@ -290,7 +288,7 @@ ZELK_AVX512_ROWS inline __m512i KeptShare512(__m512i n16, __m512i d16)
 // stored, any other blended and stored where the alpha is not 0. The last
 // words in a masked round (the words past the row read as alpha 0), so a row
 // of any length ends here.
-ZELK_AVX512_ROWS int OverNativeSkipAvx512(uint32_t* d, const uint32_t* s, int n)
+ZELK_AVX512 int OverNativeSkipAvx512(uint32_t* d, const uint32_t* s, int n)
 {
     const __m512i zero = _mm512_setzero_si512();
     const __m512i colorMask = _mm512_set1_epi32(0x00FFFFFF);
@@ -315,14 +313,14 @@ ZELK_AVX512_ROWS int OverNativeSkipAvx512(uint32_t* d, const uint32_t* s, int n)
     return n;
 }
 
-__attribute__((target("avx2"))) inline __m256i SeparateShare(__m256i s16, __m256i d16)
+ZELK_AVX2 inline __m256i SeparateShare(__m256i s16, __m256i d16)
 {
     const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
     const __m256i kept = _mm256_srli_epi16(_mm256_mullo_epi16(d16, _mm256_sub_epi16(_mm256_set1_epi16(256), a)), 8);
     return _mm256_add_epi16(kept, _mm256_srli_epi16(_mm256_mullo_epi16(s16, a), 8));
 }
 
-__attribute__((target("avx2"))) int OverSeparateAvx2(uint32_t* d, const uint32_t* s, int n)
+ZELK_AVX2 int OverSeparateAvx2(uint32_t* d, const uint32_t* s, int n)
 {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i alphaMask = _mm256_set1_epi32(int32_t(0xFF000000u));
@@ -344,7 +342,7 @@ __attribute__((target("avx2"))) int OverSeparateAvx2(uint32_t* d, const uint32_t
     return i;
 }
 
-__attribute__((target("avx2"))) int AddNativeSkipAvx2(uint32_t* d, const uint32_t* s, int n)
+ZELK_AVX2 int AddNativeSkipAvx2(uint32_t* d, const uint32_t* s, int n)
 {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i colorMask = _mm256_set1_epi32(0x00FFFFFF);
@@ -364,7 +362,7 @@ __attribute__((target("avx2"))) int AddNativeSkipAvx2(uint32_t* d, const uint32_
 
 // Sixteen words a round, only those whose colour is not 0 read and written,
 // the last ones in a masked round: a row of any length ends here.
-ZELK_AVX512_ROWS int AddNativeSkipAvx512(uint32_t* d, const uint32_t* s, int n)
+ZELK_AVX512 int AddNativeSkipAvx512(uint32_t* d, const uint32_t* s, int n)
 {
     const __m512i colorMask = _mm512_set1_epi32(0x00FFFFFF);
     for (int i = 0; i < n; i += 16) {
@@ -380,12 +378,12 @@ ZELK_AVX512_ROWS int AddNativeSkipAvx512(uint32_t* d, const uint32_t* s, int n)
     return n;
 }
 
-__attribute__((target("avx2"))) inline __m256i Low16(__m256i w)
+ZELK_AVX2 inline __m256i Low16(__m256i w)
 {
     return _mm256_srai_epi32(_mm256_slli_epi32(w, 16), 16);
 }
 
-__attribute__((target("avx2"))) int AddNative565Avx2(uint16_t* d, const uint32_t* s, int n)
+ZELK_AVX2 int AddNative565Avx2(uint16_t* d, const uint32_t* s, int n)
 {
     const __m256i redMask = _mm256_set1_epi16(int16_t(0xF800)), greenMask = _mm256_set1_epi16(0x07E0);
     int i = 0;
@@ -412,8 +410,8 @@ __attribute__((target("avx2"))) int AddNative565Avx2(uint16_t* d, const uint32_t
     return i;
 }
 
-__attribute__((target("avx2"))) int FillOverOpaqueAvx2(uint32_t* d, int n, uint32_t inv, uint32_t addR,
-                                                        uint32_t addG, uint32_t addB)
+ZELK_AVX2 int FillOverOpaqueAvx2(uint32_t* d, int n, uint32_t inv, uint32_t addR,
+                                 uint32_t addG, uint32_t addB)
 {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i alphaMask = _mm256_set1_epi32(int32_t(0xFF000000u));
@@ -438,8 +436,8 @@ __attribute__((target("avx2"))) int FillOverOpaqueAvx2(uint32_t* d, int n, uint3
 // Eight indices that lie within seven past the first (as an enlargement's
 // do) take one load of the eight pixels from the first and a
 // shuffle; others are read one by one.
-__attribute__((target("avx2"))) int GatherAvx2(uint32_t* out, const uint32_t* row, int width, const int* index,
-                                               int n)
+ZELK_AVX2 int GatherAvx2(uint32_t* out, const uint32_t* row, int width, const int* index,
+                         int n)
 {
     const __m256i seven = _mm256_set1_epi32(7);
     int i = 0;

@@ -178,8 +178,6 @@ int SmoothSse2(uint32_t*, const uint32_t*, int) { return 0; }
 // ---- 256-bit forms (unpacking and packing work within each 128-bit half,
 // so the pixels come back in their places) ----
 
-#define ZELK_AVX2 __attribute__((target("avx2")))
-
 ZELK_AVX2 inline __m256i Weights256(__m256i s16) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF); }
 
 ZELK_AVX2 inline __m256i OwnHalf256(__m256i s16, __m256i d16)
@@ -279,8 +277,6 @@ ZELK_AVX2 int SmoothAvx2(uint32_t* d, const uint32_t* s, int n)
 }
 
 // ---- 512-bit forms ----
-
-#define ZELK_AVX512 __attribute__((target("avx512f,avx512bw")))
 
 ZELK_AVX512 inline __m512i Weights512(__m512i s16) { return _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(s16, 0xFF), 0xFF); }
 

@@ -70,8 +70,6 @@ int Fill888Sse2(uint32_t*, int, uint32_t, uint32_t) { return 0; }
 #if ZELK_WIDE_FILL_X86
 // ---- 256-bit forms ----
 
-#define ZELK_AVX2 __attribute__((target("avx2")))
-
 ZELK_AVX2 inline __m256i Fill565x16(__m256i v, __m256i inv16, __m256i add)
 {
     const __m256i five = _mm256_set1_epi16(31), six = _mm256_set1_epi16(63);
@@ -122,8 +120,6 @@ ZELK_AVX2 int Fill888Avx2(uint32_t* d, int n, uint32_t s, uint32_t inv)
 }
 
 // ---- 512-bit forms: the last pixels of a row in a masked round ----
-
-#define ZELK_AVX512 __attribute__((target("avx512f,avx512bw")))
 
 ZELK_AVX512 int Fill565Avx512(uint16_t* d, int n, uint16_t s, uint32_t inv)
 {

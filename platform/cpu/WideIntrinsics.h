@@ -14,6 +14,11 @@
 #pragma GCC diagnostic pop
 #endif
 
+// What a kernel of the wider forms is built for: its processor level is
+// asked at run time before it is called.
+#define ZELK_AVX2 __attribute__((target("avx2")))
+#define ZELK_AVX512 __attribute__((target("avx512f,avx512bw")))
+
 // The lanes of a masked round of 16 or 32 lanes that lie inside a row with
 // `left` elements still to do: the last round of a row ends in such a mask.
 inline __mmask16 RowMask16(int left) { return left >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << left) - 1); }

@@ -14,8 +14,8 @@ namespace {
 // Eight pixels at a time: where the first and the last pixel of a group take
 // columns inside the row, so do those between (u moves one way); their
 // positions then fit 32-bit lanes (rows are narrower than 32768 texels).
-__attribute__((target("avx2"))) int LerpColumnsAvx2(uint32_t* out, const uint32_t* columns, int n, int64_t u,
-                                                     int64_t du, uint64_t w)
+ZELK_AVX2 int LerpColumnsAvx2(uint32_t* out, const uint32_t* columns, int n, int64_t u,
+                              int64_t du, uint64_t w)
 {
     if (w >= 32768 || du > 0x10000000 || du < -0x10000000)
         return 0;
@@ -54,8 +54,8 @@ __attribute__((target("avx2"))) int LerpColumnsAvx2(uint32_t* out, const uint32_
 // Lerp of two whole rows by one weight f, eight pixels at a time: per
 // 16-bit lane (c0 x (256 - f) + c1 x f) >> 8, whose sum stays below 65536.
 // Returns how many pixels it made.
-__attribute__((target("avx2"))) int LerpRowsAvx2(uint32_t* out, const uint32_t* r0, const uint32_t* r1, int n,
-                                                  uint32_t f)
+ZELK_AVX2 int LerpRowsAvx2(uint32_t* out, const uint32_t* r0, const uint32_t* r1, int n,
+                           uint32_t f)
 {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i wf = _mm256_set1_epi16(int16_t(f)), wg = _mm256_set1_epi16(int16_t(256 - f));
@@ -133,14 +133,14 @@ namespace {
 
 // Mul255 in each 16-bit lane: t x f + 128 stays below 65536, and so does its
 // sum with its own top byte.
-__attribute__((target("avx2"))) inline __m256i Mul255x16(__m256i t16, __m256i f, __m256i round)
+ZELK_AVX2 inline __m256i Mul255x16(__m256i t16, __m256i f, __m256i round)
 {
     const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(t16, f), round);
     return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
 }
 
-__attribute__((target("avx2"))) int CombineFlatRowAvx2(const uint32_t* src, uint32_t* px, int n,
-                                                        const uint16_t* factors, uint32_t fixedMask, uint32_t fixed)
+ZELK_AVX2 int CombineFlatRowAvx2(const uint32_t* src, uint32_t* px, int n,
+                                 const uint16_t* factors, uint32_t fixedMask, uint32_t fixed)
 {
     const __m256i zero = _mm256_setzero_si256(), round = _mm256_set1_epi16(128);
     const __m256i f = _mm256_set_epi16(int16_t(factors[3]), int16_t(factors[2]), int16_t(factors[1]), int16_t(factors[0]),
@@ -157,8 +157,6 @@ __attribute__((target("avx2"))) int CombineFlatRowAvx2(const uint32_t* src, uint
     }
     return i;
 }
-
-#define ZELK_AVX512 __attribute__((target("avx512f,avx512bw")))
 
 ZELK_AVX512 inline __m512i Mul255x32(__m512i t16, __m512i f, __m512i round)
 {
@@ -183,8 +181,6 @@ ZELK_AVX512 int CombineFlatRowAvx512(const uint32_t* src, uint32_t* px, int n, c
     }
     return n;
 }
-
-#undef ZELK_AVX512
 
 } // namespace
 #endif

@@ -201,7 +201,7 @@ inline void PrefetchRow(const uint8_t* p, int bytes)
 // their places. The alphas of the pixels of each unpacked half come straight
 // from the source bytes (bytes 3 and 7 of each 128-bit lane for the low
 // half, 11 and 15 for the high one).
-__attribute__((target("avx2"))) inline __m256i OverShare256(__m256i s16, __m256i d16, __m256i a)
+ZELK_AVX2 inline __m256i OverShare256(__m256i s16, __m256i d16, __m256i a)
 {
     const __m256i sum = _mm256_add_epi16(_mm256_slli_epi16(d16, 8), _mm256_mullo_epi16(_mm256_sub_epi16(s16, d16), a));
     return _mm256_srli_epi16(sum, 8);
@@ -237,7 +237,7 @@ __attribute__((target("avx2"), always_inline)) inline int OverRowRounds256(uint3
     return i;
 }
 
-__attribute__((target("avx2"))) int OverRow32Avx2(uint32_t* d, const uint32_t* src, int n)
+ZELK_AVX2 int OverRow32Avx2(uint32_t* d, const uint32_t* src, int n)
 {
     return OverRowRounds256(d, src, n);
 }
@@ -248,8 +248,8 @@ void OverRow32(uint32_t* d, const uint32_t* src, int n, RowLevel level);
 // `pitch` bytes apart, from column x0), so a quad's rows cost one call; the
 // target row a few rows on is asked for while this one blends. The last
 // pixels of a row that make no round of eight go through the narrower forms.
-__attribute__((target("avx2"))) void OverRows32Avx2(uint8_t* first, size_t pitch, int x0, int n,
-                                                    const uint32_t* const* src, int rows)
+ZELK_AVX2 void OverRows32Avx2(uint8_t* first, size_t pitch, int x0, int n,
+                              const uint32_t* const* src, int rows)
 {
     for (int r = 0; r < rows; ++r) {
         if (r + kPrefetchRows < rows)
@@ -262,8 +262,6 @@ __attribute__((target("avx2"))) void OverRows32Avx2(uint8_t* first, size_t pitch
 }
 
 // The 512-bit forms: the same arithmetic on twice the pixels a round.
-#define ZELK_AVX512 __attribute__((target("avx512f,avx512bw")))
-
 ZELK_AVX512 inline __m512i OverShare512(__m512i s16, __m512i d16, __m512i a)
 {
     const __m512i sum = _mm512_add_epi16(_mm512_slli_epi16(d16, 8), _mm512_mullo_epi16(_mm512_sub_epi16(s16, d16), a));
@@ -445,7 +443,7 @@ template <bool k555> inline void Over16(uint16_t& d, uint32_t p)
 #if defined(__x86_64__)
 // Eight pixels packed into 16-bit values in their 32-bit lanes, sign-extended
 // so the signed narrowing keeps them.
-template <bool k555> __attribute__((target("avx2"))) inline __m256i Pack16Lanes(__m256i p)
+template <bool k555> ZELK_AVX2 inline __m256i Pack16Lanes(__m256i p)
 {
     const __m256i r = _mm256_and_si256(_mm256_srli_epi32(p, k555 ? 9 : 8), _mm256_set1_epi32(k555 ? 0x7C00 : 0xF800));
     const __m256i g = _mm256_and_si256(_mm256_srli_epi32(p, k555 ? 6 : 5), _mm256_set1_epi32(k555 ? 0x03E0 : 0x07E0));
@@ -454,13 +452,13 @@ template <bool k555> __attribute__((target("avx2"))) inline __m256i Pack16Lanes(
 }
 
 // (t x iw + s x w) >> 8 in each 16-bit lane.
-__attribute__((target("avx2"))) inline __m256i MixChannel(__m256i t, __m256i s, __m256i w, __m256i iw)
+ZELK_AVX2 inline __m256i MixChannel(__m256i t, __m256i s, __m256i w, __m256i iw)
 {
     return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(t, iw), _mm256_mullo_epi16(s, w)), 8);
 }
 
 // A 5-bit channel in each 16-bit lane widened to 8 bits.
-__attribute__((target("avx2"))) inline __m256i Widen5(__m256i c)
+ZELK_AVX2 inline __m256i Widen5(__m256i c)
 {
     return _mm256_or_si256(_mm256_slli_epi16(c, 3), _mm256_srli_epi16(c, 2));
 }
@@ -523,7 +521,7 @@ __attribute__((target("avx2"), always_inline)) inline int OverRow16Rounds256(uin
     return i;
 }
 
-template <bool k555> __attribute__((target("avx2"))) int OverRow16Avx2(uint16_t* d, const uint32_t* src, int n)
+template <bool k555> ZELK_AVX2 int OverRow16Avx2(uint16_t* d, const uint32_t* src, int n)
 {
     return OverRow16Rounds256<k555>(d, src, n);
 }
@@ -532,8 +530,8 @@ template <bool k555> void OverRow16(uint16_t* d, const uint32_t* src, int n, Row
 
 // Rows of sixteen pixels or more at once, as OverRows32Avx2 takes them.
 template <bool k555>
-__attribute__((target("avx2"))) void OverRows16Avx2(uint8_t* first, size_t pitch, int x0, int n,
-                                                   const uint32_t* const* src, int rows)
+ZELK_AVX2 void OverRows16Avx2(uint8_t* first, size_t pitch, int x0, int n,
+                              const uint32_t* const* src, int rows)
 {
     for (int r = 0; r < rows; ++r) {
         if (r + kPrefetchRows < rows)
@@ -642,7 +640,7 @@ ZELK_AVX512 void OverRows16Avx512(uint8_t* first, size_t pitch, int x0, int n, c
 // Rows packed into a 16-bit target, as Pack16 packs each pixel: sixteen
 // pixels a round with 256 bits, thirty-two with 512, in the lane order of
 // the source-over rows' opaque groups.
-template <bool k555> __attribute__((target("avx2"))) int PackRow16Avx2(uint16_t* d, const uint32_t* src, int n)
+template <bool k555> ZELK_AVX2 int PackRow16Avx2(uint16_t* d, const uint32_t* src, int n)
 {
     int i = 0;
     for (; i + 16 <= n; i += 16) {
@@ -669,7 +667,6 @@ template <bool k555> ZELK_AVX512 int PackRow16Avx512(uint16_t* d, const uint32_t
     return i;
 }
 
-#undef ZELK_AVX512
 #endif
 
 // Packs a row of pixels into a 16-bit target.

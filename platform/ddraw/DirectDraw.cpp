@@ -75,7 +75,7 @@ uint32_t ToARGB(uint32_t p, const DDPixelFormat& f) { return ARGBExpand(f)(p); }
 // return how many pixels they did; the plain loop finishes the row.
 
 #if ZELK_PRESENT_X86
-__attribute__((target("avx2"))) int OpaqueRow32Avx2(uint32_t* out, const uint32_t* p, int n, uint32_t* copy)
+ZELK_AVX2 int OpaqueRow32Avx2(uint32_t* out, const uint32_t* p, int n, uint32_t* copy)
 {
     const __m256i opaque = _mm256_set1_epi32(int32_t(0xFF000000u));
     int x = 0;
@@ -91,7 +91,7 @@ __attribute__((target("avx2"))) int OpaqueRow32Avx2(uint32_t* out, const uint32_
 // Sixteen 5-6-5 (or 5-5-5) pixels as two rows of eight opaque ARGB words:
 // each channel's bits repeated from the top to fill eight.
 template <bool k555>
-__attribute__((target("avx2"))) int ExpandRow16Avx2(uint32_t* out, const uint16_t* p, int n, uint16_t* copy)
+ZELK_AVX2 int ExpandRow16Avx2(uint32_t* out, const uint16_t* p, int n, uint16_t* copy)
 {
     const __m256i five = _mm256_set1_epi16(0x1F), green = _mm256_set1_epi16(k555 ? 0x1F : 0x3F);
     const __m256i opaque = _mm256_set1_epi16(int16_t(0xFF00));

@@ -77,8 +77,8 @@ int FirstOutputRow(int row, int box, int scene) { return int((int64_t(row) * box
 // output pixels more than one scene column apart): the eight scene pixels
 // from the first one's column, put in place by one permute. Returns how many
 // it did; the plain loop finishes the row.
-__attribute__((target("avx2"))) int StretchRowAvx2(uint32_t* to, const uint32_t* from, int width,
-                                                   const uint32_t* columns, int n, uint32_t opaque)
+ZELK_AVX2 int StretchRowAvx2(uint32_t* to, const uint32_t* from, int width,
+                             const uint32_t* columns, int n, uint32_t opaque)
 {
     const __m256i alpha = _mm256_set1_epi32(int32_t(opaque));
     int x = 0;
