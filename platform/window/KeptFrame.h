@@ -14,6 +14,14 @@ struct KeptFrame {
     int width = 0, height = 0;
     WindowHandle window = 0; // the window presented to last
 
+    // Whether it is a frame of w, width x height (the next rows written to
+    // it do not start it anew).
+    bool Holds(WindowHandle w, int frameWidth, int frameHeight) const
+    {
+        return w == window && frameWidth == width && frameHeight == height &&
+               pixels.size() == size_t(std::max(frameWidth, 0)) * size_t(std::max(frameHeight, 0));
+    }
+
     // Rows first to last (exclusive) of a frame of w, width x height, written
     // by fill: a frame of another window or size starts anew, black, and is
     // written whole. First and last become the rows written; true when it

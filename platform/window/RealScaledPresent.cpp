@@ -108,8 +108,8 @@ void StretchRow(uint32_t* to, const uint32_t* from, int width, const uint32_t* c
 
 } // namespace
 
-void PresentRows(SDL_Renderer* renderer, SDL_Texture* texture, const uint32_t* frame, int width, int height,
-                 const Letterbox& box, std::vector<RowRun> runs, bool whole)
+std::vector<RowRun> UploadRows(SDL_Texture* texture, const uint32_t* frame, int width, int height, const Letterbox& box,
+                              std::vector<RowRun> runs, bool whole)
 {
     if (whole) {
         runs.assign(1, RowRun{0, height});
@@ -118,11 +118,19 @@ void PresentRows(SDL_Renderer* renderer, SDL_Texture* texture, const uint32_t* f
             AlignRows(height, box.Height(), run.first, run.last);
         runs = Joined(std::move(runs));
     }
-    if (runs.empty())
+    for (const RowRun& run : runs) {
+        const SDL_Rect rows{0, run.first, width, run.last - run.first};
+        SDL_UpdateTexture(texture, &rows, frame + size_t(run.first) * size_t(width), width * 4);
+    }
+    return runs;
+}
+
+void ShowRows(SDL_Renderer* renderer, SDL_Texture* texture, int width, int height, const Letterbox& box,
+              const std::vector<RowRun>& uploaded, bool whole)
+{
+    if (uploaded.empty())
         return;
     if (whole) {
-        const SDL_Rect rows{0, 0, width, height};
-        SDL_UpdateTexture(texture, &rows, frame, width * 4);
         int ww = 0, wh = 0;
         SDL_GetRendererOutputSize(renderer, &ww, &wh);
         // The bars are cleared only where there are any: a frame that fills
@@ -134,9 +142,8 @@ void PresentRows(SDL_Renderer* renderer, SDL_Texture* texture, const uint32_t* f
         const SDL_Rect dst{box.X(), box.Y(), box.Width(), box.Height()};
         SDL_RenderCopy(renderer, texture, nullptr, &dst);
     } else {
-        for (const RowRun& run : runs) {
+        for (const RowRun& run : uploaded) {
             const SDL_Rect rows{0, run.first, width, run.last - run.first};
-            SDL_UpdateTexture(texture, &rows, frame + size_t(run.first) * size_t(width), width * 4);
             const int top = int(int64_t(run.first) * box.Height() / height);
             const int bottom = int(int64_t(run.last) * box.Height() / height);
             const SDL_Rect dst{box.X(), box.Y() + top, box.Width(), bottom - top};
@@ -144,6 +151,13 @@ void PresentRows(SDL_Renderer* renderer, SDL_Texture* texture, const uint32_t* f
         }
     }
     SDL_RenderPresent(renderer);
+}
+
+void PresentRows(SDL_Renderer* renderer, SDL_Texture* texture, const uint32_t* frame, int width, int height,
+                 const Letterbox& box, std::vector<RowRun> runs, bool whole)
+{
+    ShowRows(renderer, texture, width, height, box, UploadRows(texture, frame, width, height, box, std::move(runs), whole),
+             whole);
 }
 
 std::vector<RowRun> StretchRows(SDL_Surface* surface, const uint32_t* frame, int width, int height,

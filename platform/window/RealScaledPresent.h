@@ -37,10 +37,19 @@ struct RowRun {
 SDL_Texture* CreateFrameTexture(SDL_Renderer* renderer, int width, int height);
 
 // Uploads the rows of each run of the frame (width x height, 0xAARRGGBB) into
-// the texture, copies them scaled into the box and presents once. Whole: every
-// row of the frame, with the bars cleared where there are any; otherwise only
-// the rows of the runs (each widened by AlignRows, runs that then meet taken
-// as one), the rest of the output as it was.
+// the texture: whole, every row of the frame; otherwise only the rows of the
+// runs, each widened by AlignRows, runs that then meet taken as one. Returns
+// the runs uploaded.
+std::vector<RowRun> UploadRows(SDL_Texture* texture, const uint32_t* frame, int width, int height, const Letterbox& box,
+                              std::vector<RowRun> runs, bool whole);
+
+// Copies the uploaded rows from the texture scaled into the box and presents
+// once; whole: the frame, with the bars cleared where there are any, otherwise
+// the rest of the output as it was. Nothing when none were uploaded.
+void ShowRows(SDL_Renderer* renderer, SDL_Texture* texture, int width, int height, const Letterbox& box,
+              const std::vector<RowRun>& uploaded, bool whole);
+
+// Both: the rows uploaded, then shown.
 void PresentRows(SDL_Renderer* renderer, SDL_Texture* texture, const uint32_t* frame, int width, int height,
                  const Letterbox& box, std::vector<RowRun> runs, bool whole);
 

@@ -590,91 +590,92 @@ void RealWindowSystem::ClientSize(WindowHandle w, int& width, int& height)
 
 void RealWindowSystem::Present(WindowHandle w, const uint32_t* argb, int width, int height, int stride)
 {
-    // Every row is written: the event thread finds those that changed.
-    HandOver(w, width, height, 0, height, [&](uint32_t* frame, int first, int last) {
-        for (int y = first; y < last; ++y)
-            std::copy(argb + size_t(y) * size_t(stride), argb + size_t(y) * size_t(stride) + size_t(width),
-                      frame + size_t(y) * size_t(width));
-    }, true);
+    // A whole frame, often much the same as the last (an idle program
+    // presents the same frame over and over): only the rows that differ from
+    // the frame kept are written and shown.
+    bool pending = false;
+    {
+        std::lock_guard<std::mutex> g(mFrameLock);
+        auto row = [&](int y) { return argb + size_t(y) * size_t(stride); };
+        if (!mFrame.Holds(w, width, height)) {
+            int first = 0, last = height;
+            mFrame.Write(w, width, height, first, last, [&](uint32_t* frame, int from, int to) {
+                for (int y = from; y < to; ++y)
+                    std::copy(row(y), row(y) + width, frame + size_t(y) * size_t(width));
+            });
+            MarkPending(0, mFrame.height, true);
+            pending = true;
+        } else {
+            const size_t rowBytes = size_t(width) * sizeof(uint32_t);
+            for (int y = 0; y < height; ++y) {
+                uint32_t* kept = mFrame.pixels.data() + size_t(y) * size_t(width);
+                if (std::memcmp(kept, row(y), rowBytes) == 0)
+                    continue;
+                std::copy(row(y), row(y) + width, kept);
+                MarkPending(y, y + 1, false);
+                pending = true;
+            }
+        }
+    }
+    if (pending)
+        mWait.Wake();
 }
 
 void RealWindowSystem::PresentRows(WindowHandle w, int width, int height, int first, int last, const RowFill& fill)
 {
-    HandOver(w, width, height, first, last, fill, false);
-}
-
-void RealWindowSystem::HandOver(WindowHandle w, int width, int height, int first, int last, const RowFill& fill,
-                                bool compare)
-{
     {
         std::lock_guard<std::mutex> g(mFrameLock);
-        if (mFrame.Write(w, width, height, first, last, fill))
-            mPendingWhole = true;
-        mPendingCompare = mPendingCompare || compare;
-        mPendingRows.resize(size_t(mFrame.height), 0);
-        std::fill(mPendingRows.begin() + first, mPendingRows.begin() + last, uint8_t(1));
-        mFramePending = true;
+        const bool anew = mFrame.Write(w, width, height, first, last, fill);
+        MarkPending(first, last, anew);
     }
     mWait.Wake();
 }
 
+void RealWindowSystem::MarkPending(int first, int last, bool anew)
+{
+    mPendingWhole = mPendingWhole || anew;
+    mPendingRows.resize(size_t(mFrame.height), 0);
+    std::fill(mPendingRows.begin() + first, mPendingRows.begin() + last, uint8_t(1));
+    mFramePending = true;
+}
+
 void RealWindowSystem::ShowPendingFrame()
 {
-    // Only the changed rows are copied under the lock: making the renderer,
-    // uploading and presenting never hold up the thread that presents.
-    WindowHandle window = 0;
-    int width = 0, height = 0;
+    // The rows go from the frame handed over straight into the window's
+    // surface (or the renderer's texture), under the frame's lock; putting
+    // them on the screen comes after it, so a present never waits on the
+    // display.
+    std::unique_lock<std::mutex> lock(mFrameLock);
+    // A window exposed or resized is shown its frame again, whole, even when
+    // no new one came.
+    if (!mFramePending && !(mRepaint && !mFrame.pixels.empty()))
+        return;
+    mFramePending = false;
+    const WindowHandle window = mFrame.window;
+    const int width = mFrame.width, height = mFrame.height;
+    auto shown = mPresenters.find(window);
+    bool whole = mRepaint || mPendingWhole || window != mShownWindow || shown == mPresenters.end() ||
+                 !shown->second.Ready() || shown->second.width != width || shown->second.height != height ||
+                 mPendingRows.size() != size_t(height);
+    mPendingWhole = false;
     std::vector<RowRun> runs;
-    bool whole = true;
-    {
-        std::lock_guard<std::mutex> g(mFrameLock);
-        // A window exposed or resized is shown its frame again, whole, even
-        // when no new one came.
-        if (!mFramePending && !(mRepaint && !mFrame.pixels.empty()))
-            return;
-        mFramePending = false;
-        window = mFrame.window;
-        width = mFrame.width;
-        height = mFrame.height;
-        const bool compare = mPendingCompare;
-        const bool newFrame = mPendingWhole;
-        mPendingCompare = mPendingWhole = false;
-        auto shown = mPresenters.find(window);
-        if (!mRepaint && !newFrame && window == mShownWindow && shown != mPresenters.end() && shown->second.Ready() &&
-            shown->second.width == width && shown->second.height == height &&
-            mShownFrame.size() == size_t(width) * size_t(height) && mPendingRows.size() == size_t(height)) {
-            // The pending rows, against the frame on screen when they were
-            // handed over whole (an idle program presents the same frame
-            // over and over): only the rows that differ.
-            const size_t rowBytes = size_t(width) * sizeof(uint32_t);
-            for (int y = 0; y < height;) {
-                auto differs = [&](int r) {
-                    return mPendingRows[size_t(r)] &&
-                           (!compare || std::memcmp(mFrame.pixels.data() + size_t(r) * size_t(width),
-                                                    mShownFrame.data() + size_t(r) * size_t(width), rowBytes) != 0);
-                };
-                if (!differs(y)) {
-                    ++y;
-                    continue;
-                }
-                RowRun run{y, y};
-                while (run.last < height && differs(run.last))
-                    ++run.last;
-                std::copy(mFrame.pixels.begin() + ptrdiff_t(size_t(run.first) * size_t(width)),
-                          mFrame.pixels.begin() + ptrdiff_t(size_t(run.last) * size_t(width)),
-                          mShownFrame.begin() + ptrdiff_t(size_t(run.first) * size_t(width)));
-                runs.push_back(run);
-                y = run.last;
+    if (!whole) {
+        // Only the pending rows, the rest of the window as it was.
+        for (int y = 0; y < height;) {
+            if (!mPendingRows[size_t(y)]) {
+                ++y;
+                continue;
             }
-            std::fill(mPendingRows.begin(), mPendingRows.end(), uint8_t(0));
-            if (runs.empty())
-                return;
-            whole = false;
-        } else {
-            mShownFrame = mFrame.pixels;
-            std::fill(mPendingRows.begin(), mPendingRows.end(), uint8_t(0));
+            RowRun run{y, y};
+            while (run.last < height && mPendingRows[size_t(run.last)])
+                ++run.last;
+            runs.push_back(run);
+            y = run.last;
         }
     }
+    std::fill(mPendingRows.begin(), mPendingRows.end(), uint8_t(0));
+    if (!whole && runs.empty())
+        return;
     mRepaint = false;
     mShownWindow = window;
     SDL_Window* win = Find(window);
@@ -684,7 +685,10 @@ void RealWindowSystem::ShowPendingFrame()
     if (!p.renderer && !p.onSurface)
         p.onSurface = DrawsOnWindowSurface();
     if (p.onSurface) {
-        ShowOnSurface(win, p, width, height, runs, whole);
+        const std::vector<SDL_Rect> rects = WriteOnSurface(win, p, width, height, runs, whole);
+        lock.unlock();
+        if (!rects.empty())
+            SDL_UpdateWindowSurfaceRects(win, rects.data(), int(rects.size()));
         return;
     }
     if (!p.renderer) {
@@ -713,18 +717,22 @@ void RealWindowSystem::ShowPendingFrame()
         whole = true;
     p.outputWidth = ww;
     p.outputHeight = wh;
-    plat::PresentRows(p.renderer, p.texture, mShownFrame.data(), width, height, Letterbox(ww, wh, width, height),
-                      runs, whole);
+    const Letterbox box(ww, wh, width, height);
+    const std::vector<RowRun> uploaded =
+        plat::UploadRows(p.texture, mFrame.pixels.data(), width, height, box, std::move(runs), whole);
+    lock.unlock();
+    plat::ShowRows(p.renderer, p.texture, width, height, box, uploaded, whole);
 }
 
-void RealWindowSystem::ShowOnSurface(SDL_Window* win, Presenter& p, int width, int height,
-                                     const std::vector<RowRun>& runs, bool whole)
+std::vector<SDL_Rect> RealWindowSystem::WriteOnSurface(SDL_Window* win, Presenter& p, int width, int height,
+                                                       const std::vector<RowRun>& runs, bool whole)
 {
     // The window's surface is made anew when the window changes size; a new
     // one holds nothing of the frames before.
+    std::vector<SDL_Rect> rects;
     SDL_Surface* surface = SDL_GetWindowSurface(win);
     if (!surface)
-        return;
+        return rects;
     if (surface != p.surface || surface->w != p.outputWidth || surface->h != p.outputHeight || p.width != width ||
         p.height != height)
         whole = true;
@@ -734,12 +742,10 @@ void RealWindowSystem::ShowOnSurface(SDL_Window* win, Presenter& p, int width, i
     p.width = width;
     p.height = height;
     const Letterbox box(surface->w, surface->h, width, height);
-    std::vector<SDL_Rect> rects;
-    for (const RowRun& rows : StretchRows(surface, mShownFrame.data(), width, height, box, runs, whole))
+    for (const RowRun& rows : StretchRows(surface, mFrame.pixels.data(), width, height, box, runs, whole))
         rects.push_back(whole ? SDL_Rect{0, rows.first, surface->w, rows.last - rows.first}
                               : SDL_Rect{box.X(), rows.first, box.Width(), rows.last - rows.first});
-    if (!rects.empty())
-        SDL_UpdateWindowSurfaceRects(win, rects.data(), int(rects.size()));
+    return rects;
 }
 
 } // namespace plat

@@ -11,6 +11,7 @@
 #include <map>
 #include <vector>
 
+struct SDL_Rect;
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -109,9 +110,10 @@ private:
     // The longest sleep of the event thread between passes.
     static constexpr int kIdlePassMs = 100;
     void ShowPendingFrame();
-    // Writes the rows of the next frame and marks them pending; compare: they
-    // may be the same as those shown (a whole frame handed over by Present).
-    void HandOver(WindowHandle w, int width, int height, int first, int last, const RowFill& fill, bool compare);
+    // Marks rows first to last (exclusive) of the frame kept pending; anew:
+    // the frame started anew (of another window or size), to be shown whole.
+    // Under mFrameLock.
+    void MarkPending(int first, int last, bool anew);
     // Where the mouse is for a window: over its client area or not, and at
     // which scene point (mouse messages' positions). Read on the event thread.
     struct PointerState {
@@ -134,18 +136,14 @@ private:
     std::mutex mKeptLock;
     std::map<WindowHandle, KeptState> mKept; // under mKeptLock
     // The newest frame handed over by Present and PresentRows, shown by the
-    // event thread, and the rows of it not shown yet: known to differ from
-    // what is shown, or to be compared with it (a whole frame from Present),
-    // or all of it (a frame of another window or size).
+    // event thread straight from here, and the rows of it not shown yet
+    // (all of it: a frame of another window or size).
     std::mutex mFrameLock;
     KeptFrame mFrame;
     bool mFramePending = false;
     std::vector<uint8_t> mPendingRows; // 1 for a row not shown yet, one per row of the frame
-    bool mPendingCompare = false, mPendingWhole = false;
-    // The frame shown: the event thread's own, which copies the pending rows
-    // in (under mFrameLock) before it shows them.
-    std::vector<uint32_t> mShownFrame;
-    WindowHandle mShownWindow = 0;      // where it is shown
+    bool mPendingWhole = false;
+    WindowHandle mShownWindow = 0;      // where the frame was shown last; the event thread's own
     // Something may have changed what the windows show (exposed, resized, the
     // renderer's textures lost): the next frame is shown even when it is the
     // same as the last. The event thread's own.
@@ -165,10 +163,11 @@ private:
         int outputWidth = 0, outputHeight = 0;
     };
     std::map<WindowHandle, Presenter> mPresenters;
-    // Shows the frame's rows of the runs (or all of it) on the window's own
-    // surface and puts the rows written on the screen.
-    void ShowOnSurface(SDL_Window* win, Presenter& p, int width, int height, const std::vector<RowRun>& runs,
-                       bool whole);
+    // Writes the frame's rows of the runs (or all of it) into the window's own
+    // surface, under mFrameLock; returns the surface's rectangles to put on
+    // the screen.
+    std::vector<SDL_Rect> WriteOnSurface(SDL_Window* win, Presenter& p, int width, int height,
+                                         const std::vector<RowRun>& runs, bool whole);
 };
 
 } // namespace plat

@@ -1,7 +1,9 @@
 // The real window system on the desktop in DISPLAY, asked from another
 // thread as the application's thread asks it: a window's client size is its
 // size at once after the window is made or resized, and is answered while the
-// event thread is busy with other work (each windowed present asks for it).
+// event thread is busy with other work (each windowed present asks for it);
+// and the window shows the last frame handed over, whole frames and bands of
+// rows mixed, also when several came while the event thread was busy.
 // Prints what it found and ends with 0 when all of it holds, 1 when some
 // does not, 2 without a desktop.
 #include "platform/window/RealWindowSystem.h"
@@ -14,13 +16,85 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
+
+constexpr int kFrameW = 400, kFrameH = 300;
 
 bool Expect(bool holds, const char* what)
 {
     std::printf("%s: %s\n", holds ? "holds" : "FAILS", what);
     return holds;
+}
+
+// Holds the event thread in a piece of work until Open: what is handed over
+// meanwhile waits for one pass that shows it.
+class EventThreadHold {
+public:
+    explicit EventThreadHold(plat::RealWindowSystem& windows)
+    {
+        std::shared_future<void> open = mGate.get_future().share();
+        windows.PostToEventThread([this, open] {
+            mHeld = true;
+            open.wait();
+        });
+        while (!mHeld)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    void Open() { mGate.set_value(); }
+
+private:
+    std::promise<void> mGate;
+    std::atomic<bool> mHeld{false};
+};
+
+// The frame's colour of each row, as the window's surface shows it (its
+// first pixel), once the event thread has had two passes since: the frame
+// handed over before is shown by then. An empty list when the window has no
+// surface.
+std::vector<uint32_t> ShownRows(plat::RealWindowSystem& windows, const std::atomic<uint64_t>& passes)
+{
+    const uint64_t from = passes.load();
+    while (passes.load() < from + 2)
+        windows.RunOnEventThread([] {});
+    std::vector<uint32_t> rows;
+    windows.RunOnEventThread([&] {
+        // The probe's only window.
+        for (uint32_t id = 1; id < 16 && rows.empty(); ++id) {
+            SDL_Window* window = SDL_GetWindowFromID(id);
+            SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+            if (!surface || surface->w != kFrameW || surface->h != kFrameH || surface->format->BytesPerPixel != 4)
+                continue;
+            for (int y = 0; y < kFrameH; ++y)
+                rows.push_back(*reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                                  size_t(y) * size_t(surface->pitch)) &
+                               0xFFFFFFu);
+        }
+    });
+    return rows;
+}
+
+// A frame of one colour with rows [first, last) of another.
+std::vector<uint32_t> Frame(uint32_t colour, int first = 0, int last = 0, uint32_t band = 0)
+{
+    std::vector<uint32_t> frame(size_t(kFrameW) * kFrameH, 0xFF000000u | colour);
+    for (int y = first; y < last; ++y)
+        std::fill(frame.begin() + y * kFrameW, frame.begin() + (y + 1) * kFrameW, 0xFF000000u | band);
+    return frame;
+}
+
+// Whether the window shows the frame's colour in each row.
+bool Shows(const std::vector<uint32_t>& shown, const std::vector<uint32_t>& frame)
+{
+    if (shown.size() != size_t(kFrameH))
+        return false;
+    for (int y = 0; y < kFrameH; ++y)
+        if (shown[size_t(y)] != (frame[size_t(y) * kFrameW] & 0xFFFFFFu)) {
+            std::printf("  row %d shows %06x, not %06x\n", y, shown[size_t(y)], frame[size_t(y) * kFrameW] & 0xFFFFFFu);
+            return false;
+        }
+    return true;
 }
 
 } // namespace
@@ -35,6 +109,8 @@ int main()
         return 2;
     }
     bool ok = true;
+    std::atomic<uint64_t> passes{0};
+    windows.SetEachPass([&passes] { ++passes; });
     std::thread app([&] {
         plat::WindowDesc desc;
         desc.title = L"WindowStateProbe";
@@ -73,6 +149,41 @@ int main()
         asker.join();
         std::printf("resized to 400 x 300: %d x %d\n", width, height);
         ok = Expect(width == 400 && height == 300, "the size of a window just resized") && ok;
+
+        // Whole frames, compared with the one kept, and bands of rows.
+        const std::vector<uint32_t> grey = Frame(0x808080u);
+        windows.Present(w, grey.data(), kFrameW, kFrameH, kFrameW);
+        ok = Expect(Shows(ShownRows(windows, passes), grey), "a whole frame shown") && ok;
+        const std::vector<uint32_t> band = Frame(0x808080u, 10, 20, 0x2040C0u);
+        windows.Present(w, band.data(), kFrameW, kFrameH, kFrameW);
+        ok = Expect(Shows(ShownRows(windows, passes), band), "a whole frame that differs in a band of rows") && ok;
+        auto fillRows = [](uint32_t colour) {
+            return [colour](uint32_t* frame, int first, int last) {
+                std::fill(frame + size_t(first) * kFrameW, frame + size_t(last) * kFrameW, 0xFF000000u | colour);
+            };
+        };
+        windows.PresentRows(w, kFrameW, kFrameH, 100, 110, fillRows(0xC02020u));
+        std::vector<uint32_t> withRows = band;
+        std::fill(withRows.begin() + 100 * kFrameW, withRows.begin() + 110 * kFrameW, 0xFFC02020u);
+        ok = Expect(Shows(ShownRows(windows, passes), withRows), "a band of rows handed over") && ok;
+        {
+            // Handed over while the event thread is busy: only the last
+            // of them shows, though the rows changed came and went.
+            EventThreadHold hold(windows);
+            windows.Present(w, band.data(), kFrameW, kFrameH, kFrameW);
+            windows.Present(w, grey.data(), kFrameW, kFrameH, kFrameW);
+            windows.PresentRows(w, kFrameW, kFrameH, 200, 210, fillRows(0x20C020u));
+            windows.PresentRows(w, kFrameW, kFrameH, 200, 210, fillRows(0x808080u));
+            hold.Open();
+        }
+        ok = Expect(Shows(ShownRows(windows, passes), grey), "the last of frames handed over while busy") && ok;
+        {
+            EventThreadHold hold(windows);
+            windows.PresentRows(w, kFrameW, kFrameH, 290, 300, fillRows(0x2040C0u));
+            windows.Present(w, band.data(), kFrameW, kFrameH, kFrameW);
+            hold.Open();
+        }
+        ok = Expect(Shows(ShownRows(windows, passes), band), "a whole frame after rows handed over while busy") && ok;
 
         windows.Destroy(w);
         windows.Stop();
