@@ -64,6 +64,7 @@ void AnmPlayer::Unload()
     delete mEffect;
     mEffect = nullptr;
     mFile.reset();
+    mFoundFrameRecord = -1;
     mFound.clear();
     mLastFoundKnown = false;
     mFreshFile = nullptr;
@@ -88,6 +89,7 @@ bool AnmPlayer::Load(const std::string& name)
         return false;
     }
     mFile = std::move(file);
+    mFoundFrameRecord = -1;
     mFound.clear();
     mLastFoundKnown = false;
     mFreshFile = nullptr;
@@ -353,13 +355,19 @@ bool AnmPlayer::GetCurrentFrame(AnmFrame& frame) const
 {
     if ((mState != STATE_PLAYING && mState != STATE_PAUSED) || !mFile || mCurrent < 0)
         return false;
-    const AnmRecord& record = mFile->GetRecord(mCurrent);
-    const int32_t count = record.sequence.frameCount;
-    if (count <= 0)
-        return false;
-    // A stop frame equal to the count, or rounding, can point past the end.
-    frame = mFile->GetFrame(record, std::clamp(mFrame, 0, count - 1));
-    return true;
+    if (mCurrent != mFoundFrameRecord || mFrame != mFoundFrameIndex) {
+        const AnmRecord& record = mFile->GetRecord(mCurrent);
+        const int32_t count = record.sequence.frameCount;
+        mFoundFrameRecord = mCurrent;
+        mFoundFrameIndex = mFrame;
+        mFoundFrameValid = count > 0;
+        // A stop frame equal to the count, or rounding, can point past the end.
+        if (mFoundFrameValid)
+            mFoundFrame = mFile->GetFrame(record, std::clamp(mFrame, 0, count - 1));
+    }
+    if (mFoundFrameValid)
+        frame = mFoundFrame;
+    return mFoundFrameValid;
 }
 
 float AnmPlayer::GetDuration() const

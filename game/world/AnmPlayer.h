@@ -110,4 +110,12 @@ private:
     uint32_t mFreshChanges = 0;
     const AnmFile* mFreshFile = nullptr;
     AnmSequence mFreshSequence{};
+    // The frame GetCurrentFrame found last and the record and index it was
+    // found for (a record of -1: none; forgotten when another file is
+    // loaded): a part is drawn, or written down, at every display refresh,
+    // and its frame changes only as its animation steps.
+    mutable int mFoundFrameRecord = -1;
+    mutable int32_t mFoundFrameIndex = 0;
+    mutable bool mFoundFrameValid = false;
+    mutable AnmFrame mFoundFrame;
 };

@@ -196,6 +196,42 @@ TEST_F(AnmPlayerTest, AReloadReplaysTheCurrentAnimationFromTheStart)
     EXPECT_TRUE(player.PlayByName("idle", false));
 }
 
+// The frame asked for at every display refresh is the current one however the
+// player came to it: the frame index stepping, another animation played, a
+// file read again whose frames differ at the same animation and index.
+TEST_F(AnmPlayerTest, TheCurrentFrameFollowsTheIndexTheAnimationAndAReloadedFile)
+{
+    auto shown = [](const AnmPlayer& player) {
+        AnmFrame frame;
+        return player.GetCurrentFrame(frame) ? std::to_string(frame.x) + " " + std::to_string(frame.w) : "none";
+    };
+    WriteAnm("desk", Animation("idle", "cycle", 10, 10) + Animation("wave", "cycle", 10, 10));
+    AnmPlayer player(nullptr);
+    ASSERT_TRUE(player.Load("desk"));
+    EXPECT_EQ(shown(player), "none");
+    ASSERT_TRUE(player.PlayByName("wave", false));
+    EXPECT_EQ(shown(player), "0 10");
+    RunUpdates(player, 25);
+    EXPECT_EQ(shown(player), "20 10");
+    EXPECT_EQ(shown(player), "20 10");
+    RunUpdates(player, 10);
+    EXPECT_EQ(shown(player), "30 10");
+    ASSERT_TRUE(player.PlayByName("idle", false));
+    EXPECT_EQ(shown(player), "0 10");
+
+    // The same animation at the same index, its frames three times as wide.
+    WriteAnm("desk", "animation images\\anm\\strip.png idle 40 cycle 10\n" + worldtest::Frames(10, 30));
+    ASSERT_TRUE(player.Load("desk"));
+    ASSERT_EQ(player.GetCurrentIndex(), 0);
+    EXPECT_EQ(shown(player), "0 30");
+    RunUpdates(player, 15);
+    EXPECT_EQ(shown(player), "30 30");
+    // A file without frames for it shows none.
+    WriteAnm("desk", "animation images\\anm\\strip.png idle 40 cycle 10\n");
+    ASSERT_TRUE(player.Load("desk"));
+    EXPECT_EQ(shown(player), "none");
+}
+
 // Writes down the ends of its parts' animations and does what the test asks
 // on each.
 class EndRecorder : public SceneObject {
