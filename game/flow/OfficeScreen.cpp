@@ -11,8 +11,10 @@
 #include "game/flow/DebriefingDialog.h"
 #include "game/flow/EscapeMenu.h"
 #include "game/flow/GameScreens.h"
+#include "game/flow/HelpDialog.h"
 #include "game/flow/HudPanel.h"
 #include "game/flow/MessageBoxDialog.h"
+#include "game/flow/OptionsDialog.h"
 #include "game/flow/TutorialScript.h"
 #include "game/flow/UpgradeDialog.h"
 #include "game/world/ObjectPart.h"
@@ -328,10 +330,15 @@ void OfficeScreen::CloseDayDialogs()
 {
     if (gMessageBox && gMessageBox->mVisible)
         gMessageBox->Dismiss();
+    // The help and the options, opened from the escape menu, are the
+    // application's: one still opening as the menu took a click beside it
+    // would outlive the day, shown but under the next day's office.
+    UiElement* help = mApp ? static_cast<UiElement*>(mApp->mHelpDialog) : nullptr;
+    UiElement* options = mApp ? static_cast<UiElement*>(mApp->mOptionsDialog) : nullptr;
     for (UiElement* dialog : {static_cast<UiElement*>(mEscapeMenu), static_cast<UiElement*>(mUpgradeDialog),
                               static_cast<UiElement*>(mComic), static_cast<UiElement*>(mDebriefing),
-                              static_cast<UiElement*>(mBriefing)}) {
-        if (!dialog->mVisible && !dialog->IsShowInProgress())
+                              static_cast<UiElement*>(mBriefing), help, options}) {
+        if (!dialog || (!dialog->mVisible && !dialog->IsShowInProgress()))
             continue;
         if (!dialog->IsHideInProgress())
             dialog->Hide();

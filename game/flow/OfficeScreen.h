@@ -117,7 +117,8 @@ public:
     void SetEscapeAllowed(bool allowed) { mEscapeAllowed = allowed; }
     void ClearOffice() { Changing().ClearOffice(); }
     // Every dialog of the day closed at once (escape menu, upgrade offer,
-    // comic, debriefing, briefing, and a question they asked): each runs its
+    // comic, debriefing, briefing, the help or options opened from the escape
+    // menu, and a question they asked): each runs its
     // own hiding, then goes without waiting for its effect, so none outlives
     // the day it belongs to.
     void CloseDayDialogs();

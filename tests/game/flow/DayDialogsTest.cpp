@@ -8,8 +8,10 @@
 #include "game/flow/ComicDialog.h"
 #include "game/flow/DebriefingDialog.h"
 #include "game/flow/EscapeMenu.h"
+#include "game/flow/HelpDialog.h"
 #include "game/flow/HudPanel.h"
 #include "game/flow/MessageBoxDialog.h"
+#include "game/flow/OptionsDialog.h"
 #include "game/flow/ScreenCalls.h"
 #include "game/flow/UpgradeDialog.h"
 
@@ -63,10 +65,10 @@ protected:
         const std::pair<const char*, UiElement*> dialogs[] = {
             {"debriefing", screen->GetDebriefing()}, {"comic", screen->GetComic()},
             {"escape menu", screen->GetEscapeMenu()}, {"upgrade offer", screen->GetUpgradeDialog()},
-            {"question", gMessageBox}};
+            {"question", gMessageBox}, {"help", app->mHelpDialog}, {"options", app->mOptionsDialog}};
         std::string up;
         for (const auto& [name, dialog] : dialogs)
-            if (dialog->mVisible || dialog->IsShowInProgress())
+            if (dialog && (dialog->mVisible || dialog->IsShowInProgress()))
                 up += std::string(up.empty() ? "" : ", ") + name;
         return up;
     }
@@ -133,6 +135,14 @@ TEST_F(DayDialogs, ContinueOverASurvivalDayLoadsNoOtherLevel)
 // takes the click on its "continue". A modal dialog's loop ends with its day.
 TEST_F(DayDialogs, EveryWayOutOfADayClosesTheDialogsOfTheDay)
 {
+    // The help and the options the escape menu opens, made as the
+    // application makes them (it deletes them).
+    app->mHelpDialog = new HelpDialog(app.get(), root);
+    app->mHelpDialog->SetVisible(false);
+    app->mWidgetManager->AddWidget(app->mHelpDialog);
+    app->mOptionsDialog = new OptionsDialog(app.get(), root);
+    app->mOptionsDialog->SetVisible(false);
+    app->mWidgetManager->AddWidget(app->mOptionsDialog);
     struct Up {
         const char* what;
         bool survival;
@@ -162,6 +172,22 @@ TEST_F(DayDialogs, EveryWayOutOfADayClosesTheDialogsOfTheDay)
         {"escape menu", false, [&](auto& out) {
              PressMenu();
              Ticks(60);
+             out();
+         }},
+        {"help of the escape menu, still opening", false, [&](auto& out) {
+             PressMenu();
+             Ticks(60);
+             Click(screen->GetEscapeMenu()->FindChild("help"));
+             Ticks(2);
+             ASSERT_TRUE(app->mHelpDialog->IsShowInProgress() || app->mHelpDialog->mVisible);
+             out();
+         }},
+        {"options of the escape menu", false, [&](auto& out) {
+             PressMenu();
+             Ticks(60);
+             Click(screen->GetEscapeMenu()->FindChild("settings"));
+             Ticks(60);
+             ASSERT_TRUE(app->mOptionsDialog->mVisible);
              out();
          }},
         {"question of the escape menu", false, [&](auto& out) {
