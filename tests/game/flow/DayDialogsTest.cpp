@@ -143,6 +143,18 @@ TEST_F(DayDialogs, EveryWayOutOfADayClosesTheDialogsOfTheDay)
     app->mOptionsDialog = new OptionsDialog(app.get(), root);
     app->mOptionsDialog->SetVisible(false);
     app->mWidgetManager->AddWidget(app->mOptionsDialog);
+    // The escape menu opened, then the dialog behind its button, the ticks
+    // given after the click (the help opens over a few of them).
+    auto fromMenu = [&](const char* button, int ticks, UiElement* dialog) {
+        return [this, button, ticks, dialog](const std::function<void()>& out) {
+            PressMenu();
+            Ticks(60);
+            Click(screen->GetEscapeMenu()->FindChild(button));
+            Ticks(ticks);
+            ASSERT_TRUE(dialog->mVisible || dialog->IsShowInProgress()) << button;
+            out();
+        };
+    };
     struct Up {
         const char* what;
         bool survival;
@@ -174,22 +186,8 @@ TEST_F(DayDialogs, EveryWayOutOfADayClosesTheDialogsOfTheDay)
              Ticks(60);
              out();
          }},
-        {"help of the escape menu, still opening", false, [&](auto& out) {
-             PressMenu();
-             Ticks(60);
-             Click(screen->GetEscapeMenu()->FindChild("help"));
-             Ticks(2);
-             ASSERT_TRUE(app->mHelpDialog->IsShowInProgress() || app->mHelpDialog->mVisible);
-             out();
-         }},
-        {"options of the escape menu", false, [&](auto& out) {
-             PressMenu();
-             Ticks(60);
-             Click(screen->GetEscapeMenu()->FindChild("settings"));
-             Ticks(60);
-             ASSERT_TRUE(app->mOptionsDialog->mVisible);
-             out();
-         }},
+        {"help of the escape menu, still opening", false, fromMenu("help", 2, app->mHelpDialog)},
+        {"options of the escape menu", false, fromMenu("settings", 60, app->mOptionsDialog)},
         {"question of the escape menu", false, [&](auto& out) {
              PressMenu();
              Ticks(60);
