@@ -153,13 +153,6 @@ void ShowRows(SDL_Renderer* renderer, SDL_Texture* texture, int width, int heigh
     SDL_RenderPresent(renderer);
 }
 
-void PresentRows(SDL_Renderer* renderer, SDL_Texture* texture, const uint32_t* frame, int width, int height,
-                 const Letterbox& box, std::vector<RowRun> runs, bool whole)
-{
-    ShowRows(renderer, texture, width, height, box, UploadRows(texture, frame, width, height, box, std::move(runs), whole),
-             whole);
-}
-
 std::vector<RowRun> StretchRows(SDL_Surface* surface, const uint32_t* frame, int width, int height,
                                 const Letterbox& box, std::vector<RowRun> runs, bool whole)
 {

@@ -49,10 +49,6 @@ std::vector<RowRun> UploadRows(SDL_Texture* texture, const uint32_t* frame, int 
 void ShowRows(SDL_Renderer* renderer, SDL_Texture* texture, int width, int height, const Letterbox& box,
               const std::vector<RowRun>& uploaded, bool whole);
 
-// Both: the rows uploaded, then shown.
-void PresentRows(SDL_Renderer* renderer, SDL_Texture* texture, const uint32_t* frame, int width, int height,
-                 const Letterbox& box, std::vector<RowRun> runs, bool whole);
-
 // Writes the rows of each run of the frame (width x height, 0xAARRGGBB),
 // scaled, into the box on the surface, each output pixel the scene pixel
 // Letterbox::ToScene gives for it (so no run needs widening); whole: every

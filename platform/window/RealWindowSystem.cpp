@@ -593,26 +593,34 @@ void RealWindowSystem::Present(WindowHandle w, const uint32_t* argb, int width, 
     // A whole frame, often much the same as the last (an idle program
     // presents the same frame over and over): only the rows that differ from
     // the frame kept are written and shown.
+    if (width <= 0 || height <= 0)
+        return;
     bool pending = false;
     {
         std::lock_guard<std::mutex> g(mFrameLock);
+        const size_t rowBytes = size_t(width) * sizeof(uint32_t);
         auto row = [&](int y) { return argb + size_t(y) * size_t(stride); };
+        auto copyRow = [&](uint32_t* frame, int y) { std::memcpy(frame + size_t(y) * size_t(width), row(y), rowBytes); };
         if (!mFrame.Holds(w, width, height)) {
             int first = 0, last = height;
             mFrame.Write(w, width, height, first, last, [&](uint32_t* frame, int from, int to) {
                 for (int y = from; y < to; ++y)
-                    std::copy(row(y), row(y) + width, frame + size_t(y) * size_t(width));
+                    copyRow(frame, y);
             });
             MarkPending(0, mFrame.height, true);
             pending = true;
         } else {
-            const size_t rowBytes = size_t(width) * sizeof(uint32_t);
-            for (int y = 0; y < height; ++y) {
-                uint32_t* kept = mFrame.pixels.data() + size_t(y) * size_t(width);
-                if (std::memcmp(kept, row(y), rowBytes) == 0)
+            // Each run of rows that differ is copied and marked as one.
+            uint32_t* kept = mFrame.pixels.data();
+            for (int y = 0; y < height;) {
+                if (std::memcmp(kept + size_t(y) * size_t(width), row(y), rowBytes) == 0) {
+                    ++y;
                     continue;
-                std::copy(row(y), row(y) + width, kept);
-                MarkPending(y, y + 1, false);
+                }
+                const int first = y;
+                for (; y < height && std::memcmp(kept + size_t(y) * size_t(width), row(y), rowBytes) != 0; ++y)
+                    copyRow(kept, y);
+                MarkPending(first, y, false);
                 pending = true;
             }
         }

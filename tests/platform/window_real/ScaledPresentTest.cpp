@@ -103,7 +103,8 @@ struct Output {
     void Present(const std::vector<uint32_t>& frame, const std::vector<RowRun>& runs, bool whole)
     {
         const Letterbox box(surface->w, surface->h, kWidth, kHeight);
-        PresentRows(renderer, texture, frame.data(), kWidth, kHeight, box, runs, whole);
+        ShowRows(renderer, texture, kWidth, kHeight, box, UploadRows(texture, frame.data(), kWidth, kHeight, box, runs, whole),
+                 whole);
     }
     std::vector<uint32_t> Pixels() const { return PixelsOf(surface); }
     SDL_Surface* surface = nullptr;
