@@ -1,5 +1,6 @@
 #include "tools/autoplay/PlayCostRun.h"
 
+#include "framework/app/Random.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/core/ProfileRecord.h"
 #include "game/flow/BriefingDialog.h"
@@ -32,6 +33,9 @@
 namespace {
 
 constexpr int kEscapeKey = 27;
+// The day's random numbers start from this seed in every run, so full screen
+// and windowed are measured on the same day as it plays out.
+constexpr uint32_t kDaySeed = 48;
 // How long a stage may take to come before the run gives up.
 constexpr double kPatience = 120.0;
 
@@ -199,8 +203,10 @@ void PlayCostRun::Plan()
                               profile->mLevel = mDay;
                           click([=] { return menu("main_menu_dlg/career"); })();
                       });
-    Add(shown([this] { return FindElement(mCareerScreen, "start"); }),
-                      click([this] { return FindElement(mCareerScreen, "start"); }));
+    Add(shown([this] { return FindElement(mCareerScreen, "start"); }), [click, this] {
+                          Zelk::SRand(kDaySeed);
+                          click([this] { return FindElement(mCareerScreen, "start"); })();
+                      });
     auto briefing = [this]() -> UiElement* {
         return GetOfficeScreen() ? FindElement(GetOfficeScreen()->GetBriefing(), "continue") : nullptr;
     };
@@ -212,6 +218,7 @@ void PlayCostRun::Plan()
         if (!office || !office->IsDayRunning())
             return false;
         if (!mPlayer) {
+            Zelk::SRand(kDaySeed);
             mPlayer = std::make_unique<AutoPlayer>(this);
             mPlayedUpdates = mUpdateCount;
         }
