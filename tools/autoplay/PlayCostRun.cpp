@@ -95,8 +95,8 @@ void Post(uint32_t message, uintptr_t wParam, intptr_t lParam)
 
 } // namespace
 
-PlayCostRun::PlayCostRun(double seconds, int day, bool windowed)
-    : GameApp(0), mSeconds(seconds), mDay(day), mWindowedPlay(windowed)
+PlayCostRun::PlayCostRun(double seconds, int day, bool windowed, bool dayOnly)
+    : GameApp(0), mSeconds(seconds), mDay(day), mWindowedPlay(windowed), mDayOnly(dayOnly)
 {
     Plan();
 }
@@ -157,8 +157,13 @@ void PlayCostRun::Plan()
     auto click = [this](std::function<UiElement*()> element) { return [this, element] { ClickOn(element()); }; };
     auto always = [] { return true; };
     auto nothing = [] {};
+    // Only the day measured: a screen on the way to it is waited for, not
+    // held.
     auto measure = [&](const std::string& name, std::function<bool()> ready, double settle = 2.0) {
-        Add(std::move(ready), nothing, settle, name);
+        if (mDayOnly)
+            Add(std::move(ready), nothing);
+        else
+            Add(std::move(ready), nothing, settle, name);
     };
     // A screen of the main menu's: shown by its button, measured, left by
     // its own.
@@ -227,6 +232,8 @@ void PlayCostRun::Plan()
         if (Shown(briefing()))
             ClickOn(briefing());
     });
+    if (mDayOnly)
+        return;
     auto escape = [this](const std::string& name) -> UiElement* {
         return GetOfficeScreen() ? FindElement(GetOfficeScreen()->GetEscapeMenu(), name) : nullptr;
     };

@@ -18,8 +18,9 @@ class UiElement;
 class PlayCostRun : public GameApp {
 public:
     // seconds: how long each stage is measured; day: the career day played;
-    // windowed: played in a window (else full screen).
-    PlayCostRun(double seconds, int day, bool windowed);
+    // windowed: played in a window (else full screen); dayOnly: only the day
+    // is measured, the front end is passed through and the day not paused.
+    PlayCostRun(double seconds, int day, bool windowed, bool dayOnly = false);
     bool AppStep(bool* updated) override;
     // False when a stage never came.
     bool Succeeded() const { return !mFailed; }
@@ -48,6 +49,7 @@ private:
     double mSeconds;
     int mDay;
     bool mWindowedPlay;
+    bool mDayOnly;
     std::vector<Step> mSteps;
     size_t mNext = 0;
     enum class Phase { kWaiting, kSettling, kMeasuring } mPhase = Phase::kWaiting;
