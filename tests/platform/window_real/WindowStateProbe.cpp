@@ -185,6 +185,17 @@ int main()
         }
         ok = Expect(Shows(ShownRows(windows, passes), band), "a whole frame after rows handed over while busy") && ok;
 
+        // A frame with no pixels is not taken: the frame kept stays, and rows
+        // handed over after it are written into it.
+        windows.Present(w, band.data(), 0, kFrameH, kFrameW);
+        windows.Present(w, band.data(), -5, kFrameH, kFrameW);
+        windows.Present(w, band.data(), kFrameW, 0, kFrameW);
+        windows.PresentRows(w, kFrameW, kFrameH, 250, 260, fillRows(0xC02020u));
+        std::vector<uint32_t> bandAndRows = band;
+        std::fill(bandAndRows.begin() + 250 * kFrameW, bandAndRows.begin() + 260 * kFrameW, 0xFFC02020u);
+        ok = Expect(Shows(ShownRows(windows, passes), bandAndRows), "rows handed over after frames with no pixels") &&
+             ok;
+
         windows.Destroy(w);
         windows.Stop();
     });
