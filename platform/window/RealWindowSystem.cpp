@@ -612,14 +612,14 @@ void RealWindowSystem::Present(WindowHandle w, const uint32_t* argb, int width, 
         } else {
             // Each run of rows that differ is copied and marked as one.
             uint32_t* kept = mFrame.pixels.data();
-            for (int y = 0; y < height;) {
-                if (std::memcmp(kept + size_t(y) * size_t(width), row(y), rowBytes) == 0) {
-                    ++y;
+            auto differs = [&](int y) { return std::memcmp(kept + size_t(y) * size_t(width), row(y), rowBytes) != 0; };
+            for (int y = 0; y < height; ++y) {
+                if (!differs(y))
                     continue;
-                }
                 const int first = y;
-                for (; y < height && std::memcmp(kept + size_t(y) * size_t(width), row(y), rowBytes) != 0; ++y)
+                do
                     copyRow(kept, y);
+                while (++y < height && differs(y));
                 MarkPending(first, y, false);
                 pending = true;
             }
