@@ -20,7 +20,7 @@ public:
     // seconds: how long each stage is measured; day: the career day played;
     // windowed: played in a window (else full screen); dayOnly: only the day
     // is measured, the front end is passed through and the day not paused.
-    PlayCostRun(double seconds, int day, bool windowed, bool dayOnly = false);
+    PlayCostRun(double seconds, int day, bool windowed, bool dayOnly);
     bool AppStep(bool* updated) override;
     // False when a stage never came.
     bool Succeeded() const { return !mFailed; }
