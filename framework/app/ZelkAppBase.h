@@ -379,7 +379,11 @@ public:
     int32_t mSleepCount = 0;
     std::atomic<int32_t> mDrawCount{0};
     int32_t mUpdateCount = 0;
-    int32_t mLoopState = 0;
+    // Where a step of the main loop stands: the messages are handled first,
+    // then the loop decides between an update and a draw; after an update it
+    // runs the fraction updates, after a draw or a sleep it starts over.
+    enum class LoopState : int32_t { Messages, Decide, AfterUpdate, AfterDraw };
+    LoopState mLoopState = LoopState::Messages;
     int32_t mStepDepth = 0;
     double mUpdateMultiplier = 1.0;
     bool mPlaybackPause = false;

@@ -95,11 +95,11 @@ bool ZelkAppBase::AppStep(bool* updated)
         *updated = false;
     if (mStopStepping)
         return false;
-    if (mLoopState == 3)
-        mLoopState = 0;
+    if (mLoopState == LoopState::AfterDraw)
+        mLoopState = LoopState::Messages;
     ++mStepDepth;
 
-    if (mLoopState == 0) {
+    if (mLoopState == LoopState::Messages) {
         PumpWindowMessages();
         RunDemoEvents();
         // Input belongs to the main thread too: a thread that steps the
@@ -110,11 +110,11 @@ bool ZelkAppBase::AppStep(bool* updated)
         if (mainThread)
             DispatchQueuedMessage(true);
         if (!mainThread || mMessageQueue.empty())
-            mLoopState = 1;
+            mLoopState = LoopState::Decide;
     } else if (mDebugPauseState != 0) {
         if (mDebugPauseState == 2) {
             plat::Sleep(uint32_t(mUpdatePeriod));
-            mLoopState = 3;
+            mLoopState = LoopState::AfterDraw;
         } else {
             mDebugPauseState = 2;
             UpdateOnce();
@@ -183,7 +183,7 @@ bool ZelkAppBase::UpdateFrames(bool allowSleep)
 
     enum { kUpdate, kDraw, kAfterUpdate } action;
     bool forcedDraw = false;
-    if (mLoopState == 1) {
+    if (mLoopState == LoopState::Decide) {
         ++mUpdatesSinceDraw;
         forcedDraw = mUpdatesSinceDraw >= int32_t(std::floor(10.0 * mUpdateMultiplier)) && mLoadingCompleteHandled;
         if (forcedDraw)
@@ -192,7 +192,7 @@ bool ZelkAppBase::UpdateFrames(bool allowSleep)
             action = (mUpdatedSinceDraw && double(int(stepTime * 0.75)) > mPendingMs) ? kDraw : kUpdate;
         else
             action = mPendingMs < stepTime ? kDraw : kUpdate;
-    } else if (mLoopState == 2) {
+    } else if (mLoopState == LoopState::AfterUpdate) {
         action = kAfterUpdate;
     } else {
         action = kDraw;
@@ -215,11 +215,11 @@ bool ZelkAppBase::UpdateFrames(bool allowSleep)
         const bool ran = UpdateOnce();
         mUpdatedSinceDraw = true;
         if (ran) {
-            mLoopState = 2;
+            mLoopState = LoopState::AfterUpdate;
         } else if (mPlayingDemo && !gScreenSaverPause) {
             // The demo holds the update until its records are replayed: the
             // next step replays them.
-            mLoopState = 3;
+            mLoopState = LoopState::AfterDraw;
         } else {
             // No update may run (the screen-saver pause): sleep a tick instead
             // of spinning, and keep drawing so the pause can end.
@@ -228,7 +228,7 @@ bool ZelkAppBase::UpdateFrames(bool allowSleep)
             slept = uint32_t(mUpdatePeriod);
         }
     } else if (action == kAfterUpdate) {
-        mLoopState = 3;
+        mLoopState = LoopState::AfterDraw;
         RunFractionUpdates(stepFraction);
         double x = mPendingMs - stepTime;
         if (paced) {
@@ -240,7 +240,7 @@ bool ZelkAppBase::UpdateFrames(bool allowSleep)
         if (mHoldTime > 0)
             mPendingMs = 0.0;
     } else {
-        mLoopState = 3;
+        mLoopState = LoopState::AfterDraw;
         mUpdatesSinceDraw = 0;
         // Windowed, nothing paces the loop by the display: a frame comes at
         // most once per refresh of it (a frame drawn sooner is never seen),
@@ -309,7 +309,7 @@ int ZelkAppBase::FrameWait(uint32_t now) const
 
 bool ZelkAppBase::DrawAndRest(bool allowSleep)
 {
-    mLoopState = 3;
+    mLoopState = LoopState::AfterDraw;
     Draw();
     if (!allowSleep)
         return false;

@@ -238,14 +238,14 @@ bool ZelkAppBase::FastForwardDemo(double stepFraction)
         // The demo holds the update: the next step replays its records and
         // comes back here.
         if (mUpdateCount == before) {
-            mLoopState = 3;
+            mLoopState = LoopState::AfterDraw;
             return true;
         }
         const uint32_t now = plat::GetTickCount();
         if (now - gLastFastDrawTime >= 1000 || mPlaybackStep) {
             mPlaybackStep = false;
             gLastFastDrawTime = now;
-            mLoopState = 3;
+            mLoopState = LoopState::AfterDraw;
             Draw();
             return true;
         }

@@ -223,7 +223,7 @@ TEST_F(MainLoop, RateCheckDropsPacingAfterThreeFastWindowsInARow)
     auto window = [&](uint32_t ms) {
         for (int i = 0; i < 100; ++i) {
             platform.clock.Advance(ms / 100);
-            app->mLoopState = 1;
+            app->mLoopState = ZelkAppBase::LoopState::Decide;
             app->mPendingMs = 100.0;
             app->mUpdatesSinceDraw = 0;
             app->mUpdatedSinceDraw = false;
