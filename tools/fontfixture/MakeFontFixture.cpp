@@ -12,7 +12,7 @@
 #include "framework/base/StringUtil.h"
 #include "framework/base/Utf16.h"
 #include "platform/text/FreeTypeTextDevice.h"
-#include "tests/framework/graphics/PngFile.h"
+#include "tools/imagefixtures/PngWriter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -82,6 +82,24 @@ bool MakeSheet(plat::TextDevice& device, int emHeight, Sheet& out)
     return true;
 }
 
+// One glyph sheet (pixels 0xAARRGGBB) as an 8-bit RGBA PNG file.
+bool WriteSheet(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels)
+{
+    std::vector<std::vector<uint8_t>> rows(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = pixels[size_t(y) * size_t(width) + size_t(x)];
+            rows[size_t(y)].insert(rows[size_t(y)].end(),
+                                   {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(p >> 24)});
+        }
+    const std::string bytes = fixtures::PngBytes(width, height, PNG_COLOR_TYPE_RGBA, 8, false, rows);
+    FILE* file = bytes.empty() ? nullptr : fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    const bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return fclose(file) == 0 && written;
+}
+
 std::wstring Quoted(wchar_t c)
 {
     if (c == L'"')
@@ -147,11 +165,10 @@ int main(int argc, char** argv)
         fprintf(stderr, "DejaVu Sans is not installed\n");
         return 1;
     }
-    using Zelk::test::WritePng;
-    if (!WritePng(dir + "/sample12.png", small.width, small.height, small.fill) ||
-        !WritePng(dir + "/sample12o.png", small.width, small.height, small.outline) ||
-        !WritePng(dir + "/sample24.png", large.width, large.height, large.fill) ||
-        !WritePng(dir + "/sample24o.png", large.width, large.height, large.outline)) {
+    if (!WriteSheet(dir + "/sample12.png", small.width, small.height, small.fill) ||
+        !WriteSheet(dir + "/sample12o.png", small.width, small.height, small.outline) ||
+        !WriteSheet(dir + "/sample24.png", large.width, large.height, large.fill) ||
+        !WriteSheet(dir + "/sample24o.png", large.width, large.height, large.outline)) {
         fprintf(stderr, "cannot write the glyph sheets into %s\n", dir.c_str());
         return 1;
     }
