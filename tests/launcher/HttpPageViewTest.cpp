@@ -3,7 +3,7 @@
 #include "platform/clock/MonotonicClock.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/text/FreeTypeTextDevice.h"
-#include "tests/framework/tools/LoopbackServer.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/SilentResolver.h"
 
 #include <gtest/gtest.h>

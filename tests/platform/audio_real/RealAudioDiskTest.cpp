@@ -4,7 +4,7 @@
 #include "platform/NullPlatform.h"
 #include "platform/audio/RealAudioOutput.h"
 #include "tests/framework/sound/SoundTestUtil.h"
-#include "tests/framework/tools/CrashChild.h"
+#include "tests/framework/app/CrashChild.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "platform/loop/Canceller.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpResponseParser.h"
-#include "tests/framework/tools/LoopbackServer.h"
+#include "tests/support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "framework/app/HTTPReplyReader.h"
 #include "framework/app/HTTPTransfer.h"
 #include "platform/net/HostLookup.h"
-#include "tests/framework/tools/LoopbackServer.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/SilentResolver.h"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 // The application's image services and what it asks of the desktop: shared
 // images by name, images from files, copies, the clipboard, web links, the
 // screen-error log, the version text and whole files.
-#include "SurfaceFixture.h"
 #include "framework/app/Buffer.h"
 #include "platform/NullPlatform.h"
+#include "tests/framework/graphics/SurfaceFixture.h"
 #include "tests/framework/resources/FakePakInterface.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/CurrentFolder.h"
+#include "tests/support/TempDir.h"
 
 #include <fstream>
 #include <map>

@@ -3,7 +3,7 @@
 #include "framework/app/HTTPTransfer.h"
 #include "framework/app/ZelkAppBase.h"
 #include "platform/NullPlatform.h"
-#include "tests/framework/tools/LoopbackServer.h"
+#include "tests/support/LoopbackServer.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -2,7 +2,6 @@
 // with Direct3D, draws the golden scene into its screen image, presents, and
 // the window shows the same picture as the 2D drawing, within the 3D filter's
 // tolerance.
-#include "AppFixture.h"
 #include "GoldenScenes.h"
 #include "PngFile.h"
 #include "framework/graphics/D3DInterface.h"
@@ -11,6 +10,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "platform/ddraw/DirectDraw.h"
+#include "tests/framework/app/AppFixture.h"
 
 #include <cstdlib>
 
