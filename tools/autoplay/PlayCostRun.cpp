@@ -290,14 +290,17 @@ void PlayCostRun::Advance()
         mCpuStart = ProcessorTime();
         mPresentsStart = mPresentCount;
         mWakesStart = ThreadWakes();
+        mRestChangesStart = Zelk::WidgetContainer::RestChanges();
         return;
     case Phase::kMeasuring:
         if (now - mPhaseStart < mSeconds)
             return;
         const double share = (ProcessorTime() - mCpuStart) / (now - mPhaseStart);
-        std::printf("%-28s %5.1f %% of a core over %.1f s, %.1f MB resident, %d frames shown, %.0f thread wakes a second\n",
+        std::printf("%-28s %5.1f %% of a core over %.1f s, %.1f MB resident, %d frames shown, %.0f thread wakes a second, "
+                    "%.0f widget wakes a second\n",
                     step.measured.c_str(), 100.0 * share, now - mPhaseStart, ResidentMegabytes(),
-                    mPresentCount - mPresentsStart, double(ThreadWakes() - mWakesStart) / (now - mPhaseStart));
+                    mPresentCount - mPresentsStart, double(ThreadWakes() - mWakesStart) / (now - mPhaseStart),
+                    double(Zelk::WidgetContainer::RestChanges() - mRestChangesStart) / (now - mPhaseStart));
         std::fflush(stdout);
         mPhase = Phase::kWaiting;
         mPhaseStart = 0;

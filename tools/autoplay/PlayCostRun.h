@@ -56,6 +56,7 @@ private:
     double mPhaseStart = 0, mLastPoke = 0, mCpuStart = 0;
     int32_t mPresentsStart = 0;
     long long mWakesStart = 0;
+    uint64_t mRestChangesStart = 0;
     bool mFailed = false;
     bool mEnded = false;
     std::unique_ptr<AutoPlayer> mPlayer;
