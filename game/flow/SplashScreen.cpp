@@ -142,6 +142,15 @@ void SplashScreen::NextPage()
 
 void SplashScreen::KeyDown(int /*key*/)
 {
+    // Each press skips a page. Presses can come together, before an update
+    // has moved on from the page the first one ended (keys pressed while the
+    // game loads arrive at its first frame): the page ended is left first.
+    UiDialog* ended = CurrentPage();
+    if (mPageEnding && (!ended || !ended->mVisible)) {
+        NextPage();
+        if (!mVisible || IsHideInProgress())
+            return;
+    }
     mPageTimer = 0;
     if (UiDialog* page = CurrentPage())
         page->SetVisible(false);

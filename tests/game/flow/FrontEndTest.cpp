@@ -379,6 +379,25 @@ TEST_F(FrontEnd, ASplashPageEndsOnItsFiveHundredthUpdateOrAtAKey)
     EXPECT_EQ(app->GetMusicManager()->CurrentName(), "main_menu");
 }
 
+// Presses that come together, before an update (keys pressed while the game
+// loads reach the splash at its first frame), skip a page each.
+TEST_F(FrontEnd, EachKeySkipsASplashPageThoughNoUpdateCameBetween)
+{
+    SplashScreen* splash = app->mSplashScreen;
+    ASSERT_EQ(splash->GetPages().size(), 3u);
+    ASSERT_EQ(splash->GetCurrentPage(), 0);
+    splash->KeyDown(32);
+    splash->KeyDown(32);
+    Ticks(1);
+    EXPECT_EQ(splash->GetCurrentPage(), 2);
+    EXPECT_TRUE(splash->GetPages()[2]->mVisible);
+    splash->KeyDown(32);
+    splash->KeyDown(32);
+    Ticks(2);
+    EXPECT_FALSE(splash->mVisible);
+    EXPECT_TRUE(app->mGlobalBackground->mVisible);
+}
+
 // The splash reads its pages' pictures to find its pages and keeps them for
 // the pages: none is read a second time when its page shows, and none is
 // held once the splash is over.
