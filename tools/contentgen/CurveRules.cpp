@@ -14,9 +14,6 @@ DayMix ReadDayMix(const plat::XmlNode& level)
         mix.goal = Int(Attr(params, L"normal"), -1);
         mix.expert = Int(Attr(params, L"expert"), -1);
     }
-    for (const plat::XmlNode& group : Elements(level, L"objects"))
-        for (const plat::XmlNode& object : Elements(group, L"object"))
-            mix.bringsObject = mix.bringsObject || Attr(object, L"old_skin") == "none";
     for (const plat::XmlNode& queue : Elements(level, L"events_queue"))
         for (const plat::XmlNode& timeline : Elements(queue, L"clients_timeline"))
             for (const plat::XmlNode& point : Elements(timeline, L"time_point")) {
@@ -48,11 +45,19 @@ void CheckCareerCurve(const std::map<int, DayMix>& days, std::vector<Finding>& f
         const DayMix& day = entry.second;
         const std::string path = "cfg\\l" + std::to_string(level) + ".xml";
         auto report = [&](const std::string& id, const std::string& message) { findings.push_back({path, id, message}); };
+        // A player measures a day against the day before: its goal and its
+        // expert money never fall.
         auto before = days.find(level - 1);
-        if (before != days.end() && day.goal >= 0 && day.goal < before->second.goal && !day.bringsObject)
-            report("params", "the goal " + std::to_string(day.goal) + " is below day " + std::to_string(level - 1) +
-                                 "'s " + std::to_string(before->second.goal) +
-                                 ", and the day brings no new object to explain it");
+        if (before != days.end()) {
+            const DayMix& previous = before->second;
+            const std::string yesterday = "day " + std::to_string(level - 1) + "'s ";
+            if (day.goal >= 0 && day.goal < previous.goal)
+                report("params", "the goal " + std::to_string(day.goal) + " is below " + yesterday +
+                                     std::to_string(previous.goal));
+            if (day.expert >= 0 && day.expert < previous.expert)
+                report("params", "the expert money " + std::to_string(day.expert) + " is below " + yesterday +
+                                     std::to_string(previous.expert));
+        }
         if (day.clients == 0)
             continue;
         const double multi = day.Share(2) + day.Share(3);

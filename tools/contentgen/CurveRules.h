@@ -19,15 +19,13 @@ struct DayMix {
     int stage4 = 0; // orders of stage 4 or above
     long goal = -1;
     long expert = -1;
-    bool bringsObject = false; // an object new since the day before (old_skin "none")
     double Share(int orderCount) const { return clients ? double(byOrders[orderCount]) / clients : 0; }
     double Stage4Share() const { return orders ? double(stage4) / orders : 0; }
 };
 DayMix ReadDayMix(const plat::XmlNode& level);
 
-// The career's curve over the days given (by level number): a day's goal is
-// never below the day before's unless the day brings a new object to learn
-// (its briefing is about it); from day 27 on at least a tenth of a day's
+// The career's curve over the days given (by level number): a day's goal and
+// its expert money are never below the day before's; from day 27 on at least a tenth of a day's
 // clients want two orders or more, from day 41 a fifth; from day 45 every
 // day has a client with three orders, and every day of the third month an
 // order of stage 4.

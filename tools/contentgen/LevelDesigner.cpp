@@ -505,7 +505,7 @@ void AddDayObjects(const DayOffice& office, const DayOffice* previous, const Day
 
 int TutorialGoal(int level) { return level == 1 || level == 2 ? 90 : 0; }
 
-int TutorialExpert(int level) { return level == 1 ? 150 : level == 2 ? 140 : 0; }
+int TutorialExpert(int level) { return level == 1 || level == 2 ? 150 : 0; }
 
 namespace {
 
@@ -537,11 +537,13 @@ DayPlan PlanDay(int level)
 
 DayPlan DesignDay(int level)
 {
-    // Every day planned once; a day's goal is never below the day before's
-    // (the expert money keeps its distance above the goal).
+    // Every day planned once; a day's goal and its expert money are never
+    // below the day before's (a goal raised takes the expert money along, so
+    // it keeps its distance above the goal).
     static const std::vector<DayPlan> plans = [] {
         std::vector<DayPlan> all;
         int goal = TutorialGoal(2);
+        int expert = TutorialExpert(2);
         for (int day = 3; day <= kCareerLevelCount; ++day) {
             all.push_back(PlanDay(day));
             DayPlan& plan = all.back();
@@ -549,7 +551,9 @@ DayPlan DesignDay(int level)
                 plan.expert += goal - plan.goal;
                 plan.goal = goal;
             }
+            plan.expert = std::max(plan.expert, expert);
             goal = plan.goal;
+            expert = plan.expert;
         }
         return all;
     }();

@@ -156,11 +156,10 @@ struct SmallSet {
     std::string params = "<params/>";
     std::string clientTypes;
     // Career days after the first, by number: what each file holds inside
-    // "level". Day 3's goal is below day 2's, and day 3 brings a new object
-    // (its briefing is about it).
+    // "level". Day 3 keeps day 2's goal and brings a new object.
     std::map<int, std::string> laterDays = {
         {2, "<params normal=\"30\" expert=\"40\"/>"},
-        {3, "<params normal=\"20\" expert=\"40\"/><objects><object name=\"window\" anim=\"idle\" old_skin=\"none\"/>"
+        {3, "<params normal=\"30\" expert=\"40\"/><objects><object name=\"window\" anim=\"idle\" old_skin=\"none\"/>"
             "</objects>"}};
     // A career day's file of the small office whose clients want the orders
     // given, one client's words to an entry ("0101 0201").
@@ -412,9 +411,12 @@ TEST(ContentValidator, RefusesEachBrokenRuleNamingFileAndId)
         {"a stage bringing an object the office lacks", [](SmallSet& s) { Replace(s.secondStage, "name=\"worker02a\"", "name=\"worker09a\""); },
          "cfg\\endless1.xml", "stage 2", "brings worker09a, which office.xml lacks"},
         // The career's curve.
-        {"a goal below the day before's on a day with nothing new",
-         [](SmallSet& s) { Replace(s.laterDays[3], " old_skin=\"none\"", ""); }, "cfg\\l3.xml", "params",
-         "the goal 20 is below day 2's 30, and the day brings no new object to explain it"},
+        {"a goal below the day before's, on a day that brings an object",
+         [](SmallSet& s) { Replace(s.laterDays[3], "normal=\"30\"", "normal=\"20\""); }, "cfg\\l3.xml", "params",
+         "the goal 20 is below day 2's 30"},
+        {"an expert money below the day before's",
+         [](SmallSet& s) { Replace(s.laterDays[3], "expert=\"40\"", "expert=\"35\""); }, "cfg\\l3.xml", "params",
+         "the expert money 35 is below day 2's 40"},
         {"a third-month day of one-order clients",
          [](SmallSet& s) { s.laterDays[41] = s.Day({"0101", "0102", "0201", "0101", "0102", "0102 0101"}); }, "cfg\\l41.xml",
          "clients_timeline", "17 % of the clients want two orders or more, fewer than 20 % this late"},
