@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cwctype>
 
 namespace contentgen {
 
@@ -33,6 +34,8 @@ DayMix ReadDayMix(const plat::XmlNode& level)
 }
 
 namespace {
+
+bool Yes(const std::string& flag) { return flag == "true" || flag == "1"; }
 
 std::string Percent(double share) { return std::to_string(int(share * 100 + 0.5)) + " %"; }
 
@@ -100,6 +103,45 @@ void CheckSurvivalPacing(const std::string& path, const plat::XmlNode& level, co
                               name.c_str(), gap, gap * speed->second, scandal);
                 findings.push_back({path, "stage " + std::to_string(k + 1), text});
             }
+    }
+}
+
+void CheckStageWords(const std::map<std::string, std::wstring>& texts,
+                     const std::map<std::string, plat::XmlNode>& survival, std::vector<Finding>& findings)
+{
+    // The first stage of a file without an upgrade after it.
+    std::string without;
+    for (const auto& file : survival) {
+        for (const plat::XmlNode& group : Elements(file.second, L"stages")) {
+            const std::vector<plat::XmlNode> stages = Elements(group, L"stage");
+            for (size_t k = 1; k < stages.size() && without.empty(); ++k)
+                if (!Yes(Attr(stages[k], L"upgrade_add")) && !Yes(Attr(stages[k], L"upgrade_skin")))
+                    without = "stage " + std::to_string(k + 1) + " of " + file.first;
+        }
+    }
+    if (without.empty())
+        return;
+    for (const auto& text : texts) {
+        std::wstring lower;
+        for (wchar_t c : text.second)
+            lower += wchar_t(std::towlower(c));
+        size_t start = 0;
+        while (start < lower.size()) {
+            size_t end = lower.find_first_of(L".,;:", start);
+            if (end == std::wstring::npos)
+                end = lower.size();
+            const std::wstring clause = lower.substr(start, end - start);
+            const bool everyStage = clause.find(L"every stage") != std::wstring::npos ||
+                                    clause.find(L"each stage") != std::wstring::npos ||
+                                    clause.find(L"every new stage") != std::wstring::npos ||
+                                    clause.find(L"each new stage") != std::wstring::npos;
+            if (everyStage && clause.find(L"upgrade") != std::wstring::npos) {
+                findings.push_back({"cfg\\loc.xml", text.first,
+                                    "says every stage brings an upgrade, and " + without + " brings none"});
+                break;
+            }
+            start = end + 1;
+        }
     }
 }
 

@@ -41,4 +41,11 @@ void CheckCareerCurve(const std::map<int, DayMix>& days, std::vector<Finding>& f
 void CheckSurvivalPacing(const std::string& path, const plat::XmlNode& level, const plat::XmlNode& office,
                          std::vector<Finding>& findings);
 
+// What the texts promise of every survival stage holds in each survival file
+// (path -> its root): a clause about every stage ("every stage", "each new
+// stage" up to the next comma, semicolon, colon or full stop) that speaks of
+// an upgrade needs an upgrade at every stage after the first.
+void CheckStageWords(const std::map<std::string, std::wstring>& texts,
+                     const std::map<std::string, plat::XmlNode>& survival, std::vector<Finding>& findings);
+
 } // namespace contentgen

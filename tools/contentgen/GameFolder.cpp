@@ -66,7 +66,7 @@ std::string ArchiveOf(const std::string& path)
 
 std::vector<uint8_t> VersionPageOverride(int contentVersion)
 {
-    return DrawVersionPage("Content version " + std::to_string(contentVersion)).bytes;
+    return DrawVersionPage(VersionCaption(contentVersion)).bytes;
 }
 
 bool LayOut(const DataSet& data, const FolderLayout& layout, std::map<std::string, std::string>& files,

@@ -114,7 +114,7 @@ bool GenerateDataSet(const TextTable& texts, const GenerateOptions& options, Dat
          [&texts](DataSet& out, std::string&) {
              out.AddAll(DrawFixedPictures());
              out.AddAll(DrawCalendarPages(texts));
-             out.AddAll(DrawOfficePictures());
+             out.AddAll(DrawOfficePictures(texts));
              return true;
          }},
         {"fonts", [](DataSet& out, std::string&) { out.AddAll(BakeFonts()); return true; }},

@@ -4,6 +4,7 @@
 #include "OfficeModel.h"
 #include "SurvivalFiles.h"
 #include "Tables.h"
+#include "TextTable.h"
 #include "assets/ArtKit.h"
 #include "assets/ImageFiles.h"
 #include "assets/OfficeScene.h"
@@ -418,8 +419,8 @@ void Vignette(cairo_t* cr, const Shot& shot, double x, double y, double w, doubl
     cairo_stroke(cr);
 }
 
-// The HUD's right-hand end in survival: the stage bar, the three lives (one
-// lost) and the Upgrade button lit, over the room.
+// The HUD's right-hand end in survival: the stage bar, the three lives in
+// the strip (one lost) and the Upgrade button lit, over the room.
 void SurvivalHud(cairo_t* cr)
 {
     cairo_rectangle(cr, 0, 0, 800, 44);
@@ -434,8 +435,8 @@ void SurvivalHud(cairo_t* cr)
     }
     for (int k = 0; k < 3; ++k) {
         cairo_save(cr);
-        cairo_translate(cr, 560 + 36 * k, 46);
-        DrawAtlasItem(cr, AtlasItem{"life", k < 2 ? "life_full" : "life_lost", "", 34, 34});
+        cairo_translate(cr, 630 + 31 * k, 7);
+        DrawAtlasItem(cr, AtlasItem{"life", k < 2 ? "life_full" : "life_lost", "", 30, 30});
         cairo_restore(cr);
     }
     for (int i = 0; i < 6; ++i)
@@ -591,10 +592,18 @@ Picture Stacked(const Picture& picture, int states, const std::function<void(cai
 
 // A month's office as the survival screen offers it: its normal look, the
 // look under the mouse (lighter, with a lit rim) and the locked one (dark,
-// with a padlock).
-Picture SurvivalMonth(int month)
+// with a padlock above the office's name, the button's label in the middle,
+// and below it how the office opens: the lines of the note).
+Picture SurvivalMonth(int month, const std::string& note)
 {
     const int w = 230, h = 170;
+    std::vector<std::string> lines;
+    for (size_t start = 0; start <= note.size();) {
+        const size_t end = std::min(note.find('\n', start), note.size());
+        if (end > start)
+            lines.push_back(note.substr(start, end - start));
+        start = end + 1;
+    }
     return Stacked(Framed(w, h, MonthShot(month), 400, 320, w / 800.0), 3, [&](cairo_t* cr, int state) {
         if (state == 1) {
             cairo_rectangle(cr, 0, 0, w, h);
@@ -605,7 +614,11 @@ Picture SurvivalMonth(int month)
             SetColor(cr, palette::kYellow);
             cairo_stroke(cr);
         } else if (state == 2) {
-            Locked(cr, w, h, 36, 40);
+            Locked(cr, w, h, 34, 34);
+            for (size_t k = 0; k < lines.size(); ++k) {
+                const double size = FittedTextSize(lines[k], 15, true, w - 16);
+                Text(cr, lines[k], w / 2.0, 126 + 19 * double(k), size, true, palette::kCream, true, 2);
+            }
         }
     });
 }
@@ -623,7 +636,7 @@ Picture CareerMonth(int month)
 
 } // namespace
 
-std::vector<OutFile> DrawOfficePictures()
+std::vector<OutFile> DrawOfficePictures(const TextTable& texts)
 {
     std::vector<OutFile> out;
     for (const Briefing& briefing : Briefings()) {
@@ -647,7 +660,7 @@ std::vector<OutFile> DrawOfficePictures()
     for (const std::string& option : UpgradeOptions())
         out.push_back({"images\\upgrades\\" + option + ".png", EncodePng(UpgradeCard(option))});
     for (int month = 1; month <= 3; ++month) {
-        out.push_back({"images\\survival\\month" + std::to_string(month) + ".png", EncodePng(SurvivalMonth(month))});
+        out.push_back({"images\\survival\\month" + std::to_string(month) + ".png", EncodePng(SurvivalMonth(month, month > 1 ? texts.Get("sv_locked_" + std::to_string(month)) : std::string()))});
         out.push_back({"images\\career\\month" + std::to_string(month) + ".png", EncodePng(CareerMonth(month))});
     }
     return out;

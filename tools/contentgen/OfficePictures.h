@@ -8,6 +8,7 @@
 // (the new thing ringed), the four help pages, and the upgrade options.
 namespace contentgen {
 
-std::vector<OutFile> DrawOfficePictures();
+// The texts give the words the locked survival offices carry.
+std::vector<OutFile> DrawOfficePictures(const TextTable& texts);
 
 } // namespace contentgen

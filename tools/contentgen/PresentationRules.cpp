@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace contentgen {
@@ -137,6 +138,14 @@ bool IsControl(const std::string& type)
 {
     return type == "quorbutton" || type == "quorslider" || type == "quorcheckbox" || type == "quoredit";
 }
+
+// A title's share of its band at most; a help text's share of its column at
+// the least.
+constexpr double kTitleShare = 0.85;
+constexpr double kLeastColumnShare = 0.5;
+
+// Hexadecimal, as the layouts give line spacings.
+long Hex(const std::string& text) { return text.empty() ? 0 : std::strtol(text.c_str(), nullptr, 16); }
 
 class Rules {
 public:
@@ -316,6 +325,8 @@ private:
                                      std::to_string(box.w) + " less its margins");
             }
         } else if (type == "quortext") {
+            CheckTitleMargins(widget, path, box, m, font->first, label->first, label->second);
+            CheckColumnFilled(widget, path, box, m, font->first, label->first, label->second);
             for (const std::wstring& line : Split(label->second, L'\n'))
                 for (const std::wstring& word : Split(line, L' ')) {
                     const double wide = m.Width(word);
@@ -325,6 +336,49 @@ private:
                                          font->first + ", wider than its box's " + std::to_string(box.w));
                 }
         }
+    }
+
+    // A panel's title leaves room at both ends of its band: a title from
+    // edge to edge reads as a band of letters.
+    void CheckTitleMargins(const plat::XmlNode& widget, const std::string& path, const Box& box, const Metrics& m,
+                           const std::string& font, const std::string& id, const std::wstring& text)
+    {
+        if (Attr(widget, L"name") != "title" || text.find(L'%') != std::wstring::npos)
+            return;
+        const double wide = m.Width(text);
+        if (wide > box.w * kTitleShare)
+            Report(path, "its title " + id + " is " + std::to_string(long(std::lround(wide))) + " pixels wide in its font " +
+                             font + ", more than " + Percent(kTitleShare) + " of its band's " + std::to_string(box.w));
+    }
+
+    // A help page's text fills at least half of its column: the player reads
+    // a page, not a line at the top of an empty column.
+    void CheckColumnFilled(const plat::XmlNode& widget, const std::string& path, const Box& box, const Metrics& m,
+                           const std::string& font, const std::string& id, const std::wstring& text)
+    {
+        if (path.rfind("help/page", 0) != 0 || box.h <= 0 || m.height <= 0)
+            return;
+        const double line = std::max(m.height, double(Hex(Attr(widget, L"line_spacing"))));
+        const double space = m.Width(L" ");
+        long lines = 0;
+        for (const std::wstring& paragraph : Split(text, L'\n')) {
+            double at = 0;
+            ++lines;
+            for (const std::wstring& word : Split(paragraph, L' ')) {
+                const double wide = m.Width(word);
+                if (at > 0 && at + space + wide > box.w) {
+                    ++lines;
+                    at = wide;
+                } else {
+                    at += (at > 0 ? space : 0) + wide;
+                }
+            }
+        }
+        const double share = lines * line / box.h;
+        if (share < kLeastColumnShare)
+            Report(path, "its text " + id + " takes " + std::to_string(lines) + " lines in its font " + font + ", " +
+                             Percent(share) + " of its column's " + std::to_string(box.h) + " pixels (at least " +
+                             Percent(kLeastColumnShare) + ")");
     }
 
     // What an additive hover picture adds: its alpha times its light.

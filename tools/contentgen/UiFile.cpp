@@ -120,12 +120,13 @@ PanelRect InnerArea(const PanelRect& panel)
 
 // A panel's title: in the band at its top, from x over w, inside the rim
 // and above the rule under the band.
-XmlElement Title(LayoutBuilder& b, const PanelRect& panel, int x, int w, const std::string& label)
+XmlElement Title(LayoutBuilder& b, const PanelRect& panel, int x, int w, const std::string& label,
+                 const std::string& font = "title")
 {
     const PanelRect inner = InnerArea(panel);
     const int y = inner.y;
     const int h = std::min(44, panel.y + PanelTitleRuleTop(panel.h) - 2 - y);
-    return b.Text("title", x, y, w, h, label, "title");
+    return b.Text("title", x, y, w, h, label, font);
 }
 
 // A teaching hint: a light box that fills its place (its click area is what
@@ -208,7 +209,9 @@ XmlElement MainMenu(LayoutBuilder& b)
 
     XmlElement select = b.PanelDialog("select_profile", 470, 120, 310, 380);
     Effect(select, "dlg_slide_right");
-    select.Add(Title(b, {0, 0, 310, 380}, 18, 272, "mm_select_title"));
+    // The narrow panel's question in the smaller outlined font, clear of the
+    // band's ends.
+    select.Add(Title(b, {0, 0, 310, 380}, 18, 272, "mm_select_title", "big"));
     XmlElement list("element");
     list.Set("type", "quorlist").Set("name", "list").Set("x", 18).Set("y", 66).Set("width", 272).Set("height", 222);
     // The names start clear of the 22-pixel check mark drawn at the row's
@@ -360,7 +363,7 @@ XmlElement Survival(LayoutBuilder& b)
         LayoutBuilder::TextLayer(button, "stroke", "button_outline", "FF10233A", "FF10233A", "FF3A4450");
         LayoutBuilder::TextLayer(button, "shadow", "button_shadow", "80000000");
         layout.Add(button);
-        layout.Add(b.WidgetPicture(Num("month_check%d", k), x + 182, 178, 40, 40, "tick"));
+        layout.Add(b.WidgetPicture(Num("month_check%d", k), x + 182, 178, 40, 40, "tick_badge"));
     }
     layout.Add(b.Text("text", 60, 370, 680, 120, "sv_description", "text"));
     layout.Add(b.Button("back", 80, inner.y + inner.h - 48, 220, 48, "sv_back"));
@@ -427,7 +430,7 @@ XmlElement Help(LayoutBuilder& b)
         LayoutBuilder::Texture(pic, "normal", Num("help%d", k));
         page.Add(pic);
         XmlElement text = b.Text("text", 316, 0, inner.w - 16 - 316, buttonY - 8 - pageY, Num("hp_text%d", k), "text");
-        text.Set("line_spacing", "14").Set("justify", -1);
+        text.Set("line_spacing", "18").Set("justify", -1);
         page.Add(text);
         layout.Add(page);
     }
@@ -549,16 +552,18 @@ XmlElement Hud(LayoutBuilder& b)
         XmlElement text = b.Text(v.name, 452, v.y, 90, v.h, v.label, "hud");
         layout.Add(Effect(text, "fade_quick"));
     }
-    layout.Add(b.Text("day", 550, 4, 120, 36, "hud_day", "hud"));
+    layout.Add(b.Text("day", 550, 4, 78, 36, "hud_day", "hud"));
     XmlElement clock = b.Text("hud_clock", 676, 0, 44, 44);
     LayoutBuilder::Texture(clock, "normal", "hud_clock0");
     layout.Add(clock);
     layout.Add(b.Button("menu", 724, 6, 70, 32, "hud_menu"));
-    XmlElement lives = b.Dialog("survival_lives", 560, 46, 110, 34);
+    // Survival has no clock: the lives take its place in the strip, where no
+    // object of any office lies under them.
+    XmlElement lives = b.Dialog("survival_lives", 630, 7, 92, 30);
     for (int k = 1; k <= 3; ++k) {
-        XmlElement life = b.Text(Num("life%d", k), 36 * (k - 1), 0, 34, 34);
-        b.WidgetTexture(life, "normal", "life_full", "", 34, 34);
-        b.WidgetTexture(life, "disabled", "life_lost", "", 34, 34);
+        XmlElement life = b.Text(Num("life%d", k), 31 * (k - 1), 0, 30, 30);
+        b.WidgetTexture(life, "normal", "life_full", "", 30, 30);
+        b.WidgetTexture(life, "disabled", "life_lost", "", 30, 30);
         lives.Add(life);
     }
     layout.Add(lives);
@@ -660,7 +665,7 @@ XmlElement Upgrade(LayoutBuilder& b)
         button.children.back().Set("mode", "additive");
         pic.Add(button);
         pic.Add(b.Text("text", 0, 126, 190, 80, std::string(), "text"));
-        pic.Add(b.WidgetPicture("check", 140, 4, 40, 40, "tick"));
+        pic.Add(b.WidgetPicture("check", 140, 4, 40, 40, "tick_badge"));
         layout.Add(pic);
     }
     layout.Add(b.Button("upgrade", 230, 384, 200, 48, "up_take"));

@@ -9,6 +9,7 @@
 #include "LevelRules.h"
 #include "MediaRules.h"
 #include "OfficeRules.h"
+#include "ProductRules.h"
 #include "UiRules.h"
 #include "ValidationContext.h"
 #include "XmlRead.h"
@@ -52,6 +53,7 @@ public:
         CheckLevels();
         CheckHints();
         CheckAnimations();
+        CheckProducts(mContext);
         CheckMediaDecode(mContext.data, mContext.findings);
         CheckBackdropBlocks(mContext.data, mContext.findings);
         return mContext.findings;
@@ -101,6 +103,17 @@ private:
                 mContext.Report(path, "params", "needs \"expert\"");
         }
         CheckCareerCurve(days, mContext.findings);
+        std::map<std::string, plat::XmlNode> survival;
+        for (int level = 1; level <= 3; ++level) {
+            const std::string path = "cfg\\endless" + std::to_string(level) + ".xml";
+            auto found = mContext.documents.find(path);
+            if (found == mContext.documents.end())
+                continue;
+            const std::vector<plat::XmlNode> top = Elements(found->second.Node());
+            if (!top.empty())
+                survival[path] = top.front();
+        }
+        CheckStageWords(mContext.locTexts, survival, mContext.findings);
     }
 
     // The HUD's hints against the objects of the two teaching days.

@@ -42,7 +42,7 @@ protected:
         TextTable texts;
         std::string error;
         EXPECT_TRUE(LoadTexts(texts, error)) << error;
-        for (const auto& pictures : {DrawFixedPictures(), DrawCalendarPages(texts), contentgen::DrawOfficePictures()})
+        for (const auto& pictures : {DrawFixedPictures(), DrawCalendarPages(texts), contentgen::DrawOfficePictures(texts)})
             for (const OutFile& f : pictures) {
                 sDir->Write(DiskPath(f.path), std::string(f.bytes.begin(), f.bytes.end()));
                 sPaths->push_back(f.path);
@@ -234,12 +234,12 @@ TEST(VersionPage, CaptionsChangeOnlyTheInsideOfThePanel)
         dir.Write(name, std::string(file.bytes.begin(), file.bytes.end()));
         return std::unique_ptr<ImageLib::Image>(ImageLib::GetImage(dir / name));
     };
-    const OutFile base = DrawVersionPage("Base version");
+    const OutFile base = DrawVersionPage(VersionCaption(0));
     EXPECT_EQ(base.path, "images\\splash\\version.png");
     std::unique_ptr<ImageLib::Image> plain = decode(base, "base.png");
     ASSERT_NE(plain, nullptr);
     const int frame = PanelFrame(400, 120);
-    for (const char* caption : {"Content version 1", "A caption far too long for the panel it is written on, version 1"}) {
+    for (const std::string& caption : {VersionCaption(1), std::string("A caption far too long for the panel it is written on, version 1")}) {
         const OutFile mod = DrawVersionPage(caption);
         EXPECT_EQ(mod.path, base.path);
         EXPECT_NE(mod.bytes, base.bytes) << caption;

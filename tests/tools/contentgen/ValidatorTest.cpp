@@ -2,6 +2,7 @@
 #include "GeneratedData.h"
 #include "assets/ImageFiles.h"
 #include "Generator.h"
+#include "ProductRules.h"
 #include "Validator.h"
 #include "XmlWriter.h"
 #include "assets/ArtKit.h"
@@ -417,6 +418,11 @@ TEST(ContentValidator, RefusesEachBrokenRuleNamingFileAndId)
         {"an expert money below the day before's",
          [](SmallSet& s) { Replace(s.laterDays[3], "expert=\"40\"", "expert=\"35\""); }, "cfg\\l3.xml", "params",
          "the expert money 35 is below day 2's 40"},
+        {"a text promising an upgrade at every survival stage",
+         [](SmallSet& s) {
+             Replace(s.loc, "<loc id=\"ok\"", "<loc id=\"sv\" text=\"Every stage brings more clients and a new upgrade.\"/><loc id=\"ok\"");
+         },
+         "cfg\\loc.xml", "sv", "says every stage brings an upgrade, and stage 2 of cfg\\endless1.xml brings none"},
         {"a third-month day of one-order clients",
          [](SmallSet& s) { s.laterDays[41] = s.Day({"0101", "0102", "0201", "0101", "0102", "0102 0101"}); }, "cfg\\l41.xml",
          "clients_timeline", "17 % of the clients want two orders or more, fewer than 20 % this late"},
@@ -822,6 +828,79 @@ TEST(ContentValidator, AWholeSetBindsEveryCallback)
     EXPECT_TRUE(unbound.count("StopPSFunc"));
     EXPECT_FALSE(unbound.count("DlgShow"));  // the small set's fade binds it
     EXPECT_FALSE(unbound.count("UpgradeEffectBlink"));
+}
+
+// A product picture of 28 x 20 as the boss holds it: a plain sheet of the
+// colour given, with a speck of another colour in its middle.
+contentgen::DecodedPicture Sheet(uint32_t colour, uint32_t speck = 0)
+{
+    contentgen::DecodedPicture p;
+    p.width = 28;
+    p.height = 20;
+    p.argb.assign(28 * 20, 0);
+    for (int y = 2; y < 18; ++y)
+        for (int x = 6; x < 22; ++x)
+            p.argb[size_t(y * 28 + x)] = colour;
+    if (speck)
+        for (int y = 9; y < 11; ++y)
+            for (int x = 13; x < 15; ++x)
+                p.argb[size_t(y * 28 + x)] = speck;
+    return p;
+}
+
+// A product under a stage's mark: a band of the mark's colour over its rows
+// from the one given down.
+contentgen::ShownProduct Marked(const std::string& word, uint32_t product, uint32_t mark, int fromRow)
+{
+    contentgen::ShownProduct shown{word, Sheet(product), Sheet(product)};
+    for (int y = fromRow; y < 20; ++y)
+        for (int x = 4; x < 24; ++x)
+            shown.picture.argb[size_t(y * 28 + x)] = mark;
+    return shown;
+}
+
+// The products a player must tell apart, and the words that name their marks.
+TEST(ContentValidator, RefusesProductsAPlayerCannotTellApart)
+{
+    const uint32_t white = 0xFFFFFFFF, blue = 0xFF3C7DD9, yellow = 0xFFF2C230, green = 0xFF3FA34D;
+    struct Case {
+        const char* what;
+        std::vector<contentgen::ShownProduct> products;
+        std::map<std::string, contentgen::DecodedPicture> marks;
+        std::string finding;  // empty: none
+    };
+    const std::vector<Case> cases = {
+        {"two white sheets a green speck apart",
+         {{"0101", Sheet(white, 0xFF3C6FB0), {}}, {"0103", Sheet(white, green), {}}}, {}, "held: 0103: looks like 0101"},
+        {"a white sheet and a yellow one", {{"0101", Sheet(white), {}}, {"0102", Sheet(yellow), {}}}, {}, ""},
+        {"a mark over the lower half of its product",
+         {{"0101", Sheet(white), {}}, Marked("0201", white, blue, 8)}, {}, "held: 0201: its stage's mark hides 63 %"},
+        {"a mark along the product's lower edge", {{"0102", Sheet(yellow), {}}, Marked("0202", yellow, blue, 16)}, {}, ""},
+        {"two marks of one colour", {}, {{"0200", Sheet(blue)}, {"0300", Sheet(0xFF3C7DC9, green)}},
+         "held: 0300: looks like 0200"},
+        {"a blue mark and a green one", {}, {{"0200", Sheet(blue)}, {"0300", Sheet(green)}}, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<Finding> findings;
+        contentgen::CheckProductsApart("held", c.products, c.marks, findings);
+        const std::string text = Describe(findings);
+        if (c.finding.empty())
+            EXPECT_TRUE(findings.empty()) << c.what << "\n" << text;
+        else
+            EXPECT_NE(text.find(c.finding), std::string::npos) << c.what << "\n" << text;
+    }
+
+    EXPECT_EQ(contentgen::ColourName(Sheet(blue)), "blue");
+    EXPECT_EQ(contentgen::ColourName(Sheet(0xFFB5853D)), "brown");
+    EXPECT_EQ(contentgen::ColourName(Sheet(0xFF9AA3AE)), "grey");
+    const std::map<int, std::string> marks = {{2, "blue"}, {3, "green"}};
+    std::vector<Finding> findings;
+    contentgen::CheckMarkWords({{"hint_13", L"The grey mark means a second desk has to work on it."},
+                                {"hint_14", L"The blue band means two desks."},
+                                {"hp_text2", L"A Green Folder needs a third desk."}},
+                               marks, findings);
+    ASSERT_EQ(findings.size(), 1u) << Describe(findings);
+    EXPECT_EQ(findings[0].Text(), "cfg\\loc.xml: hint_13: names a grey mark, and the stages' marks are drawn blue, green");
 }
 
 TEST(ContentValidator, TheFixtureOfficePasses)

@@ -18,7 +18,12 @@ std::vector<OutFile> DrawFixedPictures();
 // The calendar pages of the briefing and the debriefing, with the month
 // names and weekday heads of the texts.
 std::vector<OutFile> DrawCalendarPages(const TextTable& texts);
-// The third splash page with its caption (the base data's and the override archive's).
+// The game's name and version as the splash's version page shows them; the
+// caption of the base data (content version 0) or of the override archive's
+// content version.
+extern const char kGameName[];
+std::string VersionCaption(int contentVersion);
+// The third splash page, a title page: the game's name over the caption.
 OutFile DrawVersionPage(const std::string& caption);
 // One dialog's background at its size; fullScreen: an 800 x 600 picture with a dimming scrim around a panel of panelWidth x panelHeight at (panelX, panelY).
 // What a panel's rim covers inward from each edge of a panel of width x height

@@ -118,6 +118,15 @@ void DrawAtlasItem(cairo_t* cr, const AtlasItem& item)
         Arrow(cr, w, h, k == "scroll_up");
     } else if (k == "tick") {
         Tick(cr, w, h, palette::kGreen);
+    } else if (k == "tick_badge") {
+        // A tick on a light disc with a dark rim, for marks over pictures:
+        // it reads on a dark part of a picture and on a light one.
+        Ellipsoid(cr, w / 2, h / 2, w / 2 - 1, h / 2 - 1, palette::kNavy);
+        Ellipsoid(cr, w / 2, h / 2, w / 2 - 3, h / 2 - 3, palette::kCream);
+        cairo_save(cr);
+        cairo_translate(cr, w * 0.15, h * 0.15);
+        Tick(cr, w * 0.7, h * 0.7, palette::kGreen);
+        cairo_restore(cr);
     } else if (k == "ring" || k == "calendar_mark") {
         Ring(cr, w, h, palette::kRed);
     } else if (k == "mark") {

@@ -245,10 +245,23 @@ void Add(std::vector<OutFile>& out, const std::string& path, std::vector<uint8_t
 
 } // namespace
 
+const char kGameName[] = "Quillmore";
+
+std::string VersionCaption(int contentVersion)
+{
+    const std::string version = "Version 1.0";
+    return contentVersion > 0 ? version + ", content " + std::to_string(contentVersion) : version;
+}
+
 OutFile DrawVersionPage(const std::string& caption)
 {
     Picture p = Paint(800, 600, [&](cairo_t* cr) {
         Backdrop(cr, 800, 600, palette::kNavyLight, palette::kNavy);
+        // A title page: the game's name over its version; the data set's
+        // name is the page's text, below.
+        Cylinder(cr, 196, 112, 16, 84, palette::kYellow);
+        Star(cr, 196, 110, 22, 9, palette::kCream);
+        Text(cr, kGameName, 412, 190, 72, true, palette::kYellow, true, 4);
         Panel(cr, 200, 240, 400, 120);
         // The caption keeps inside the panel's rim, smaller when it is long.
         const double inner = 400 - 3 - 2 * PanelFrame(400, 120);
@@ -313,7 +326,7 @@ std::vector<OutFile> DrawFixedPictures()
     SceneOptions title;
     title.seed = 4;
     Add(out, "images\\splash\\title.jpg", EncodeJpeg(Paint(800, 600, Scene(800, 600, title))));
-    out.push_back(DrawVersionPage("Base version"));
+    out.push_back(DrawVersionPage(VersionCaption(0)));
 
     // The two pictures with words.
     Add(out, "images\\loc\\logo_title.png", EncodePng(Paint(300, 90, [](cairo_t* cr) {

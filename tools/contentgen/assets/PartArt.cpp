@@ -54,14 +54,14 @@ void Product(cairo_t* cr, int variant, double cx, double cy, double s)
         Line(cr, cx - s * 0.2, cy + s * 0.26, cx + s * 0.2, cy + s * 0.26, s * 0.06, palette::kRed);
         break;
     }
-    case 3: {  // a report with a bar chart
-        FillRoundedRect(cr, cx - s * 0.32, cy - s * 0.42, s * 0.64, s * 0.84, s * 0.05, 0xFFFFFFFF);
+    case 3: {  // a report with a bar chart, on green paper: the letter is the white one
+        FillRoundedRect(cr, cx - s * 0.32, cy - s * 0.42, s * 0.64, s * 0.84, s * 0.05, 0xFFB9E0AE);
         RoundedRect(cr, cx - s * 0.32, cy - s * 0.42, s * 0.64, s * 0.84, s * 0.05);
-        Outline(cr, s * 0.04, 0xFF5A6A7A);
+        Outline(cr, s * 0.05, 0xFF2E6B2E);
         const double heights[3] = {0.25, 0.45, 0.35};
         for (int i = 0; i < 3; ++i) {
-            cairo_rectangle(cr, cx - s * 0.2 + i * s * 0.15, cy + s * 0.3 - s * heights[i], s * 0.1, s * heights[i]);
-            SetColor(cr, i == 1 ? palette::kGreen : 0xFF3C6FB0);
+            cairo_rectangle(cr, cx - s * 0.21 + i * s * 0.15, cy + s * 0.3 - s * heights[i], s * 0.12, s * heights[i]);
+            SetColor(cr, i == 1 ? palette::kRed : 0xFF2E6B2E);
             cairo_fill(cr);
         }
         break;
@@ -187,11 +187,29 @@ void StageOverlay(cairo_t* cr, int stage, double cx, double cy, double s)
         Seal(cr, cx + s * 0.3, cy + s * 0.26, s * 0.16);
 }
 
-// The overlay alone, as bubbles, plates and hands draw it over the product
-// of the order (the product above it stays in sight), and as the in-between
-// product itself: the blue folder's pocket, the green one with its seal, or
-// the parcel with its bow.
-void StagePocket(cairo_t* cr, int stage, double cx, double cy, double s)
+// The stage's mark alone, as bubbles and hands draw it over the product of
+// the order: a band along the bottom that leaves the product above it in
+// sight, blue, green with a seal, or the parcel's brown with its ribbon.
+void StageBand(cairo_t* cr, int stage, double cx, double cy, double s)
+{
+    const double top = cy + s * 0.24;
+    const double height = s * 0.26;
+    if (stage == 4) {
+        ShadedBox(cr, cx - s * 0.48, top, s * 0.96, height, 0, kParcel);
+        Line(cr, cx + s * 0.22, top, cx + s * 0.22, top + height, s * 0.09, palette::kRed);
+        Ellipsoid(cr, cx + s * 0.14, top, s * 0.08, s * 0.06, palette::kRed);
+        Ellipsoid(cr, cx + s * 0.3, top, s * 0.08, s * 0.06, palette::kRed);
+        return;
+    }
+    FolderPocket(cr, cx - s * 0.48, top, s * 0.96, height, stage == 3 ? kFolderGreen : kFolderBlue);
+    if (stage == 3)
+        Seal(cr, cx + s * 0.34, top + height * 0.5, s * 0.14);
+}
+
+// The sign of a desk of a later stage (and the in-between product itself):
+// the blue folder's pocket, the green one with its seal, or the parcel with
+// its bow.
+void StageSign(cairo_t* cr, int stage, double cx, double cy, double s)
 {
     const double top = cy + s * 0.02;
     const double height = s * 0.42;
@@ -762,7 +780,11 @@ void Indicator(cairo_t* cr, const PartFrame& f)
         RoundedRect(cr, 1.5, 1.5, 21, 21, 4);
         Outline(cr, 1, palette::kYellow);
         const auto found = words.find(f.skin);
-        DrawItemIcon(cr, found == words.end() ? "0101" : found->second, 12, 12, 17);
+        const std::string word = found == words.end() ? "0101" : found->second;
+        if (word[1] >= '2' && word[3] == '0')
+            StageSign(cr, word[1] - '0', 12, 12, 17);
+        else
+            DrawItemIcon(cr, word, 12, 12, 17);
     }
 }
 
@@ -822,7 +844,7 @@ void DrawItemIcon(cairo_t* cr, const std::string& word, double cx, double cy, do
         const int stage = word[1] - '0';
         const int variant = word[3] - '0';
         if (stage >= 2 && variant == 0)
-            return StagePocket(cr, stage, cx, cy, size);
+            return StageBand(cr, stage, cx, cy, size);
         if (stage >= 2)
             StageOverlay(cr, stage, cx, cy, size);
         if (variant >= 1)
