@@ -443,6 +443,9 @@ bool DDInterface::Redraw(const Rect* rect)
     // beam; a flip takes the rows of the frame before too, which the page
     // it shows now lacks.
     int top = 0, bottom = mHeight;
+    // The rows of the frame that show something new, as the drawing found
+    // them: the display takes them as they are, comparing no row.
+    std::vector<std::pair<int, int>> newRows;
     if (rect && !waitForBlank && !mCursorImage && !mIsWidescreen && dest.right - dest.left == mWidth &&
         dest.bottom - dest.top == mHeight) {
         top = std::clamp(rect->mY, 0, mHeight);
@@ -451,6 +454,13 @@ bool DDInterface::Redraw(const Rect* rect)
             // Nothing changed: the screen shows the frame already.
             mInRedraw = false;
             return true;
+        }
+        if (mRedrawSpans) {
+            for (const RowSpan& span : *mRedrawSpans)
+                if (std::max(span.mTop, top) < std::min(span.mBottom, bottom))
+                    newRows.emplace_back(dest.top + std::max(span.mTop, top), dest.top + std::min(span.mBottom, bottom));
+        } else {
+            newRows.emplace_back(dest.top + top, dest.top + bottom);
         }
         if (flipping) {
             const int lastTop = mLastFlipTop, lastBottom = mLastFlipBottom;
@@ -470,6 +480,11 @@ bool DDInterface::Redraw(const Rect* rect)
         mLastFlipBottom = mHeight;
     }
 
+    // A frame drawn straight into the back page holds there what was drawn
+    // into it two frames ago: only a compare knows where it shows something
+    // new.
+    if (!newRows.empty() && !(mVideoOnlyDraw && flipping))
+        mPrimarySurface->SetNewRows(std::move(newRows));
     int32_t result = plat::DD_OK;
     const char* context;
     if (mIsWindowed && !mVideoOnlyDraw) {
@@ -522,8 +537,13 @@ bool DDInterface::RedrawRows(const std::vector<RowSpan>& rows)
     }
     const bool flipping = !mIsWindowed && !(mApp && mApp->mGDISurfaceShown) && (!mApp || mApp->mPageFlippingAllowed);
     if (flipping || rows.size() == 1) {
+        // A flip shows the rows of all spans at once; the display is told
+        // each span.
         const Rect all(0, rows.front().mTop, mWidth, rows.back().mBottom - rows.front().mTop);
-        return Redraw(&all);
+        mRedrawSpans = &rows;
+        const bool shown = Redraw(&all);
+        mRedrawSpans = nullptr;
+        return shown;
     }
     for (const RowSpan& span : rows) {
         const Rect part(0, span.mTop, mWidth, span.mBottom - span.mTop);

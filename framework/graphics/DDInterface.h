@@ -121,6 +121,9 @@ public:
     bool mIsWidescreen = false; // presented stretched to another shape
     // The rows the last flip presented: the page flipped away lacks them.
     int mLastFlipTop = 0, mLastFlipBottom = INT_MAX;
+    // While RedrawRows shows several spans of rows through one Redraw: the
+    // spans (the rows that show something new), in order.
+    const std::vector<RowSpan>* mRedrawSpans = nullptr;
     int mDisplayWidth = 0, mDisplayHeight = 0;
     Ratio mDisplayAspect;
     Rect mPresentationRect;

@@ -577,6 +577,51 @@ void DirectDrawDevice::PrimaryChanged(DDSurface* primary, const PrimaryCopy* cop
     ++presents;
 }
 
+void DirectDrawDevice::PrimaryRowsChanged(DDSurface* primary, const PrimaryCopy* copy,
+                                          std::vector<std::pair<int, int>> changed)
+{
+    const int height = primary->Height();
+    const int bytes = int(primary->mDesc.pixelFormat.rgbBitCount + 7) / 8;
+    const PrimaryRows rows(primary->mMemory.data(), primary->Pitch(), bytes,
+                           copy ? copy->source->mMemory.data() : nullptr, copy ? copy->source->Pitch() : 0, copy);
+    WindowSystem* windows = Get().config.width ? plat::Get().windows : nullptr;
+    WindowHandle window = cooperativeWindow;
+    int x0 = 0, y0 = 0, w = 0, h = 0;
+    if (!windows || !window ||
+        !VisiblePart(windows, window, (cooperativeLevel & DDSCL_EXCLUSIVE) != 0, primary->Width(), height, x0, y0,
+                     w, h)) {
+        rows.CopyRows(0, height);
+        mHandedPart = HandedPart();
+        return;
+    }
+    const HandedPart part{window, x0, y0, w, h};
+    if (!(part == mHandedPart))
+        changed.assign(1, {0, height});
+    mHandedPart = part;
+    // The copy's rows that show nothing new are made into the primary only.
+    if (copy) {
+        int at = std::max(copy->to.top, 0);
+        const int end = std::min(copy->to.bottom, height);
+        for (const auto& span : changed) {
+            rows.CopyRows(at, std::min(span.first, end));
+            at = std::max(at, span.second);
+        }
+        rows.CopyRows(at, end);
+    }
+    const FrameLayout layout(primary->mDesc.pixelFormat);
+    if (layout.format.rgbBitCount == 16 && !layout.plain16)
+        KeepTable16(layout.format);
+    const VisibleRows visible(rows, layout, mTable16, x0, y0, w);
+    for (const auto& span : changed) {
+        const int top = std::clamp(span.first, 0, height), bottom = std::clamp(span.second, top, height);
+        // The changed rows the window does not show are copied here.
+        rows.CopyRows(top, std::min(bottom, y0));
+        rows.CopyRows(std::max(top, y0 + h), bottom);
+        HandOverRows(windows, window, visible, rows, y0, w, h, top, bottom);
+    }
+    ++presents;
+}
+
 void DirectDrawDevice::NarrowToNewRows(const DDSurface& shown, const DDSurface& behind, const PrimaryCopy* copy,
                                        int& top, int& bottom) const
 {
@@ -640,6 +685,31 @@ DDSurface::DDSurface(DirectDrawDevice* device, const DDSurfaceDesc& desc) : mDev
 }
 
 void DDSurface::Touch() { Changed(0, mDesc.height); }
+
+void DDSurface::SetNewRows(std::vector<std::pair<int, int>> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    mNewRows.clear();
+    for (const auto& span : rows) {
+        const int first = std::clamp(span.first, 0, mDesc.height), last = std::clamp(span.second, first, mDesc.height);
+        if (first >= last)
+            continue;
+        if (!mNewRows.empty() && first <= mNewRows.back().second)
+            mNewRows.back().second = std::max(mNewRows.back().second, last);
+        else
+            mNewRows.emplace_back(first, last);
+    }
+    mNewRowsSet = true;
+}
+
+bool DDSurface::TakeNewRows(std::vector<std::pair<int, int>>& rows)
+{
+    const bool set = mNewRowsSet && mDesc.pixelFormat.rgbBitCount != 8;
+    mNewRowsSet = false;
+    rows.swap(mNewRows);
+    mNewRows.clear();
+    return set;
+}
 
 void DDSurface::Changed(int top, int bottom)
 {
@@ -801,6 +871,9 @@ int32_t DDSurface::ReleaseDC()
 
 int32_t DDSurface::Blt(const DDRect* dstIn, DDSurface* src, const DDRect* srcIn, uint32_t flags, const DDBltFx* fx)
 {
+    // Rows said to be new are for this present alone, whatever becomes of it.
+    std::vector<std::pair<int, int>> fresh;
+    const bool vouched = TakeNewRows(fresh);
     if (int32_t f = mDevice->TakeFailure("Blt"))
         return f;
     if (mLost || (src && src->mLost))
@@ -838,7 +911,15 @@ int32_t DDSurface::Blt(const DDRect* dstIn, DDSurface* src, const DDRect* srcIn,
             // The present: the copy is made as the rows are handed to the window.
             const DirectDrawDevice::PrimaryCopy copy{src, s, dst};
             Changed(dst.top, dst.bottom);
-            mDevice->PrimaryChanged(this, &copy);
+            if (vouched) {
+                for (auto& span : fresh) {
+                    span.first = std::clamp(span.first, int(dst.top), int(dst.bottom));
+                    span.second = std::clamp(span.second, span.first, int(dst.bottom));
+                }
+                mDevice->PrimaryRowsChanged(this, &copy, std::move(fresh));
+            } else {
+                mDevice->PrimaryChanged(this, &copy);
+            }
             return DD_OK;
         }
         if (dw > 0 && dh > 0 && dw == sw && dh == sh && !keyed && mFrontBuffer && mFrontBuffer->IsPrimary() &&
@@ -893,6 +974,9 @@ int32_t DDSurface::Blt(const DDRect* dstIn, DDSurface* src, const DDRect* srcIn,
 
 int32_t DDSurface::Flip(DDSurface* override, uint32_t flags)
 {
+    // Rows said to be new are for this present alone, whatever becomes of it.
+    std::vector<std::pair<int, int>> fresh;
+    const bool vouched = TakeNewRows(fresh) && (!override || override == mBackBuffer);
     if (int32_t f = mDevice->TakeFailure("Flip"))
         return f;
     if (mLost)
@@ -926,6 +1010,14 @@ int32_t DDSurface::Flip(DDSurface* override, uint32_t flags)
     std::swap(mMemory, back->mMemory);
     mVersion = NewVersion();
     back->mVersion = NewVersion();
+    if (vouched) {
+        // The caller said where the page shown now differs from the one
+        // before: no row is compared.
+        mPagesDifferTop = fresh.empty() ? 0 : fresh.front().first;
+        mPagesDifferBottom = fresh.empty() ? 0 : fresh.back().second;
+        mDevice->PrimaryRowsChanged(this, waited ? &copy : nullptr, std::move(fresh));
+        return DD_OK;
+    }
     mDevice->NarrowToNewRows(*this, *back, waited ? &copy : nullptr, top, bottom);
     // The old page now behind differs from the one shown in those rows at
     // most; the chain's own back buffer, when another page was shown, anywhere.

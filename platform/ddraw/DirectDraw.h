@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -149,6 +150,12 @@ public:
     uint64_t Version() const { return mVersion; }
     // Marks the pixels changed by a writer other than this class (the 3D device).
     void Touch();
+    // The caller knows where its next present onto this primary shows
+    // something new (the rows it drew): the next copy onto it, or its next
+    // flip, hands the window rows [first, last) of each pair (clipped to the
+    // copy's rows, for a copy) and no other, without comparing them with what
+    // was shown before. A paletted primary takes no such rows.
+    void SetNewRows(std::vector<std::pair<int, int>> rows);
     // The whole surface as ARGB words (a palettised surface through its
     // palette), rows `pitchPixels` apart; made again only after a change.
     // Valid until the next change of the surface.
@@ -178,6 +185,11 @@ private:
     std::atomic<int> mRefs{1};
     int mLocks = 0;
     int mLockTop = 0, mLockBottom = 0; // the rows the lock covers
+    // The rows SetNewRows gave for the next present, sorted and apart; false
+    // when none were given (then taken).
+    bool TakeNewRows(std::vector<std::pair<int, int>>& rows);
+    std::vector<std::pair<int, int>> mNewRows;
+    bool mNewRowsSet = false;
     // Kept by a chain's front page: the rows where its pages may differ.
     int mPagesDifferTop = 0, mPagesDifferBottom = INT32_MAX;
     bool mDCOut = false;
@@ -285,6 +297,12 @@ public:
     // left out hold the copy's pixels already and are not copied.
     void PrimaryChanged(DDSurface* primary, const PrimaryCopy* copy, int changedTop, int changedBottom,
                         bool narrowCopy = false);
+    // The same where the caller of the present said which rows show
+    // something new (DDSurface::SetNewRows): only they are handed over, as
+    // they are, and the copy's rows outside them are made into the primary
+    // without being handed over. While the window shows another part of
+    // the primary than at the last hand-over, every row is handed over.
+    void PrimaryRowsChanged(DDSurface* primary, const PrimaryCopy* copy, std::vector<std::pair<int, int>> rows);
     // A plain copy onto the back buffer of a flipping primary waits: the flip
     // after it makes the copy into the primary as it hands the rows to the
     // window, so the full-screen present passes over the frame once. Anything

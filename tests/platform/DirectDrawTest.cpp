@@ -683,6 +683,88 @@ TEST_F(DirectDrawStandIn, AWindowedCopyHandsOverOnlyTheRowsItChanges)
     }
 }
 
+// The rows a present's caller says are new (the rows its frame drew) are
+// handed to the window as they are, span by span, with no row compared:
+// a band drawn again the same is handed over all the same, the copy's rows
+// outside the spans reach the primary without being handed over, and after
+// every present the window's frame is the primary's pixels. The rows are for
+// the next present alone.
+TEST_F(DirectDrawStandIn, RowsSaidToBeNewAreHandedOverAsTheyAre)
+{
+    using Spans = std::vector<std::pair<int, int>>;
+    struct Step {
+        const char* name;
+        int copyTop, copyBottom; // the rows copied (a flip's copy also takes those copied last time)
+        Spans drawn;             // the rows said to be new
+        bool changes;            // drawn with new pixels (else drawn the same again)
+        bool say;                // the rows are given to the primary
+        Spans want, wantFlip;    // the spans handed over, by the copy and by the flip
+    } steps[] = {
+        {"first frame", 0, 600, {{0, 600}}, true, true, {{0, 600}}, {{0, 600}}},
+        {"two bands", 90, 420, {{100, 140}, {400, 420}}, true, true, {{100, 140}, {400, 420}},
+         {{100, 140}, {400, 420}}},
+        {"a band drawn the same", 100, 140, {{100, 140}}, false, true, {{100, 140}}, {{100, 140}}},
+        {"spans beyond the copy", 300, 320, {{280, 310}, {315, 330}}, true, true, {{300, 310}, {315, 320}},
+         {{280, 310}, {315, 330}}},
+        {"nothing said", 0, 600, {{50, 60}}, true, false, {}, {}},
+        {"said again", 200, 260, {{210, 220}}, true, true, {{210, 220}}, {{210, 220}}},
+    };
+    for (const bool flip : {false, true}) {
+        SCOPED_TRACE(flip ? "flip" : "windowed copy");
+        DirectDrawDevice::Get().Reset();
+        DirectDrawDevice::Get().config.bitDepth = 32;
+        RowsNoted noted;
+        const WindowsInPlace inPlace(&noted);
+        DDSurface* back = nullptr;
+        DDSurface* primary = nullptr;
+        if (flip) {
+            primary = FlippingPrimary(32, back);
+        } else {
+            WindowDesc wd;
+            wd.width = 800;
+            wd.height = 600;
+            const WindowHandle w = noted.Create(wd);
+            ASSERT_EQ(dd->SetCooperativeLevel(w, DDSCL_NORMAL), DD_OK);
+            DDSurfaceDesc d;
+            d.flags = DDSD_CAPS;
+            d.caps = DDSCAPS_PRIMARYSURFACE;
+            ASSERT_EQ(dd->CreateSurface(d, &primary), DD_OK);
+        }
+        ASSERT_TRUE(primary);
+        DDSurface* frame = Offscreen(800, 600, 32);
+        Paint(frame, 0x11);
+        uint32_t salt = 0x20;
+        int lastTop = 0, lastBottom = 600;
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            for (const auto& rows : step.drawn)
+                if (step.changes)
+                    Fill(frame, {0, rows.first, 800, rows.second}, 0x010101u * ++salt);
+            if (step.say)
+                primary->SetNewRows(step.drawn);
+            noted.handed.clear();
+            if (flip) {
+                // The page behind lacks the rows copied last time.
+                const DDRect rows{0, std::min(step.copyTop, lastTop), 800, std::max(step.copyBottom, lastBottom)};
+                ASSERT_EQ(back->Blt(&rows, frame, &rows, DDBLT_WAIT, nullptr), DD_OK);
+                ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+            } else {
+                const DDRect rows{0, step.copyTop, 800, step.copyBottom};
+                ASSERT_EQ(primary->Blt(&rows, frame, &rows, DDBLT_WAIT, nullptr), DD_OK);
+            }
+            lastTop = step.copyTop;
+            lastBottom = step.copyBottom;
+            if (step.say)
+                EXPECT_EQ(noted.handed, flip ? step.wantFlip : step.want);
+            noted.ExpectFrameIs(primary, 0, 0, 800, 600);
+        }
+        frame->Release();
+        if (back)
+            back->Release();
+        primary->Release();
+    }
+}
+
 // A surface is opaque when its format has no alpha, or when every pixel's
 // alpha is 255; the answer follows changes of the pixels.
 TEST_F(DirectDrawStandIn, OpaqueFollowsTheAlphaOfEveryPixel)
