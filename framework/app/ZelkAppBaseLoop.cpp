@@ -432,11 +432,13 @@ bool ZelkAppBase::Draw()
 
     const uint32_t t3 = plat::TimeGetTime();
     mLastPresentTime = t3;
-    // Only the rows that changed go to the display; a frame presented though
-    // nothing changed (forced, or a second after the last) goes whole.
+    // Only the rows that changed go to the display. A frame presented a
+    // second after the last though nothing changed shows no row: the screen
+    // shows it already. A forced present (the program's cursor set or taken
+    // away) goes whole.
     std::vector<RowSpan> rows;
     rows.swap(mUnpresentedRows);
-    if (rows.empty())
+    if (rows.empty() && mForcePresent)
         PresentFrame(nullptr);
     else
         PresentRows(rows);

@@ -2,6 +2,7 @@
 #include "framework/base/StringUtil.h"
 #include "framework/graphics/DDImage.h"
 #include "platform/clock/Clock.h"
+#include "platform/ddraw/DirectDraw.h"
 #include "platform/window/InputTranslator.h"
 #include "platform/window/WindowMessages.h"
 
@@ -251,16 +252,19 @@ TEST_F(MainLoop, PresentIsSuppressedWhenNothingWasDrawnWithinASecond)
     app->mNextDrawTime = start;
     const int presents = app->mPresentCount;
 
+    // handed: whether the display handed the window any row; a present a
+    // second after the last with nothing drawn shows what the screen shows
+    // already, and hands over none.
     struct Case {
         uint32_t advance;
         bool dirty, force;
-        bool presented;
+        bool presented, handed;
     } cases[] = {
-        {10, false, false, false},  // nothing drawn, 10 ms after the last present
-        {10, false, true, true},    // forced
-        {999, false, false, false}, // 999 ms after that present
-        {1, false, false, true},    // 1000 ms: keep the screen alive
-        {5, true, false, true},     // something was drawn
+        {10, false, false, false, false}, // nothing drawn, 10 ms after the last present
+        {10, false, true, true, true},    // forced
+        {999, false, false, false, false}, // 999 ms after that present
+        {1, false, false, true, false},   // 1000 ms: keep the screen alive
+        {5, true, false, true, true},     // something was drawn
     };
     int expected = presents;
     for (const Case& c : cases) {
@@ -268,8 +272,10 @@ TEST_F(MainLoop, PresentIsSuppressedWhenNothingWasDrawnWithinASecond)
         if (c.dirty)
             app->probe.MarkDirty();
         app->mForcePresent = c.force;
+        const int handovers = plat::DirectDrawDevice::Get().presents;
         const bool presented = app->Draw();
         EXPECT_EQ(presented, c.presented) << c.advance;
+        EXPECT_EQ(plat::DirectDrawDevice::Get().presents > handovers, c.handed) << c.advance;
         expected += c.presented ? 1 : 0;
         EXPECT_EQ(app->mPresentCount, expected);
     }
