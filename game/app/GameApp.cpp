@@ -183,9 +183,13 @@ GameApp::~GameApp()
     RemoveAndDelete(mWidgetManager, mOfficeScreen);
     RemoveAndDelete(mWidgetManager, mInputBlocker);
     DestroyMessageBoxes();
-    // What is left at the top level (the splash screen among it).
-    mWidgetManager->RemoveAllWidgets(true, false);
+    // The splash is in the tree only while it shows.
+    if (mSplashScreen && !mSplashScreen->mParent)
+        delete mSplashScreen;
     mSplashScreen = nullptr;
+    // What is left at the top level (the splash screen among it, when it
+    // still shows).
+    mWidgetManager->RemoveAllWidgets(true, false);
 
     delete mCursorManager;
     mCursorManager = nullptr;

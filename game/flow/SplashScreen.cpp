@@ -87,6 +87,21 @@ void SplashScreen::ReleaseAllHeld()
         ReleaseHeld(mHeldPictures.back());
 }
 
+void SplashScreen::Show()
+{
+    Zelk::WidgetManager* manager = App()->mWidgetManager;
+    if (!mParent && manager)
+        manager->AddWidget(this);
+    UiDialog::Show();
+}
+
+void SplashScreen::SetVisible(bool visible)
+{
+    UiDialog::SetVisible(visible);
+    if (!visible && mParent && mParent == App()->mWidgetManager)
+        mParent->RemoveWidget(this);
+}
+
 void SplashScreen::OnAcquireResources()
 {
     GameScreens* app = App();

@@ -9,7 +9,9 @@ class GameScreens;
 // The first thing the game shows (layout "splash"): its child dialogs with a
 // loadable background are pages, each shown 5 s of update time or until a
 // key is pressed, over black. After the last page the splash hides, and
-// hiding it starts the front end.
+// hiding it starts the front end. It is in the widget tree only while it
+// shows: once hidden it leaves it (its owner keeps it), so that nothing
+// updates or draws it any more; showing it again brings it back on top.
 class SplashScreen : public UiDialog {
 public:
     static constexpr float kPageSeconds = 5.0f;
@@ -20,6 +22,10 @@ public:
     void Update() override;
     // Black over the whole screen; no picture of its own.
     void Draw(Zelk::Graphics* g) override;
+    // Joins the widget tree again when it left it, then shows.
+    void Show() override;
+    // Hidden, it leaves the widget tree.
+    void SetVisible(bool visible) override;
     // Any key ends the current page at once.
     void KeyDown(int key) override;
     // Cursor off, focus, the current page shown (or the splash hides when it

@@ -377,6 +377,12 @@ TEST_F(FrontEnd, ASplashPageEndsOnItsFiveHundredthUpdateOrAtAKey)
     EXPECT_FALSE(splash->mVisible);
     EXPECT_TRUE(app->mGlobalBackground->mVisible);
     EXPECT_EQ(app->GetMusicManager()->CurrentName(), "main_menu");
+    // Over, it leaves the widget tree: no update walks it any more. Shown
+    // again, it is back in it.
+    EXPECT_FALSE(app->mWidgetManager->HasWidget(splash));
+    EXPECT_EQ(splash->mWidgetManager, nullptr);
+    splash->Show();
+    EXPECT_TRUE(app->mWidgetManager->HasWidget(splash));
 }
 
 // Presses that come together, before an update (keys pressed while the game
