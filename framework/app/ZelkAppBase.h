@@ -338,6 +338,7 @@ public:
     bool mScreenSaverMode = false;
     bool mAllowMonitorPowerOff = true;
     std::list<plat::WindowMessage> mMessageQueue;
+    uint64_t mMessagesHandled = 0; // queued messages taken so far that may change anything shown
     bool mTabletPC = false;
     bool mScreenImageInVideoMemory = false;
     MusicInterface* mMusicInterface = nullptr;

@@ -173,6 +173,10 @@ bool ZelkAppBase::DispatchQueuedMessage(bool onlyOne)
     do {
         const plat::WindowMessage msg = mMessageQueue.front();
         mMessageQueue.pop_front();
+        // The window's timer, every update period, does nothing but watch
+        // for a pending address's answer.
+        if (msg.message != plat::WM_TIMER || mUrlPending)
+            ++mMessagesHandled;
         if (mRecordingDemo && !mShuttingDown)
             RecordQueuedMessage(msg);
         if (mPlayingDemo) {

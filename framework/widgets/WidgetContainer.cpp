@@ -463,6 +463,12 @@ bool WidgetContainer::FractionWalkIsIdle() const
     return mFractionNoteAt == gChildListChanges && !mFractionInSubtree;
 }
 
+bool WidgetContainer::RestsInWalks() const
+{
+    return mRestNoteAt != 0 && mRestNoteAt == RestChanges() && mFractionNoteAt == gChildListChanges &&
+           !mFractionRestlessInSubtree;
+}
+
 // The same walk for the fraction step, without the once-per-update rule. A
 // subtree whose nodes all leave UpdateFraction empty (and cannot do
 // otherwise) is passed over: its walk would call nothing. So that passing
@@ -474,6 +480,7 @@ void WidgetContainer::UpdateFractionTree(TreeFlags& flags, float fraction)
 {
     const uint64_t noteAt = gChildListChanges;
     bool inSubtree = !mNoUpdateFraction;
+    bool restless = !mNoUpdateFraction && !mFractionRestsWithUpdate;
     const uint32_t savedAbove = flags.mAboveFlags;
     const uint32_t savedBelow = flags.mBelowFlags;
     flags.mAboveFlags = mWidgetFlagsMod.Apply(flags.mAboveFlags);
@@ -498,6 +505,7 @@ void WidgetContainer::UpdateFractionTree(TreeFlags& flags, float fraction)
         } else {
             child->UpdateFractionTree(flags, fraction);
             inSubtree = inSubtree || child->mFractionInSubtree;
+            restless = restless || child->mFractionRestlessInSubtree;
         }
         if (!mUpdateIteratorModified)
             ++mUpdateIterator;
@@ -508,6 +516,7 @@ void WidgetContainer::UpdateFractionTree(TreeFlags& flags, float fraction)
     if (gChildListChanges == noteAt) {
         mFractionNoteAt = noteAt;
         mFractionInSubtree = inSubtree;
+        mFractionRestlessInSubtree = restless;
     }
 
     flags.mAboveFlags = savedAbove;

@@ -69,6 +69,11 @@ public:
     // Whether this thread's update walk is below a hidden widget (or at one):
     // nothing the Updates there change is drawn.
     static bool InHiddenWalk();
+    // Whether the last update walk found this subtree at rest, nothing woke
+    // resting walks since, and no node of it has an UpdateFraction that
+    // changes anything while its Update rests: no walk changes anything in
+    // it until something wakes it.
+    bool RestsInWalks() const;
 
     WidgetList mWidgets;
     WidgetManager* mWidgetManager = nullptr; // null while not in a manager's tree
@@ -83,6 +88,9 @@ public:
     // fraction walk passes over a subtree made of such nodes only (see
     // UpdateFractionTree).
     bool mNoUpdateFraction = false;
+    // Set by a kind whose UpdateFraction changes nothing while its Update
+    // rests (see RestsInWalks).
+    bool mFractionRestsWithUpdate = false;
     // Set by a kind's Update when another Update would change nothing until
     // something it reads changes, which is then told to WakeRestingWalks.
     // The update walk passes over a subtree made of such nodes while nothing
@@ -120,6 +128,8 @@ private:
     // stood at mFractionNoteAt.
     uint64_t mFractionNoteAt = 0;
     bool mFractionInSubtree = true;
+    // ... and whether one of them does not rest with its Update.
+    bool mFractionRestlessInSubtree = true;
 
     // The update walk's note on this subtree: found at rest (every node's
     // Update rested, none marked dirty by the walk) when the count of wakes

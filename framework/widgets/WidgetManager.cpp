@@ -264,6 +264,8 @@ bool WidgetManager::UpdateFrame()
     mLastWMUpdateCount = mUpdateCnt; // the manager's own Update does not run
     TreeFlags flags = ComputeFlags();
     UpdateTree(flags);
+    for (const Widget* widget : mWidgets)
+        mRestedSinceMark = mRestedSinceMark && widget->RestsInWalks();
     return mDirty;
 }
 

@@ -90,6 +90,11 @@ public:
     // ---- per tick and per frame ----
     // One fixed update of the tree; true once anything was marked dirty.
     bool UpdateFrame();
+    // Whether every update since the last ForgetRest found every top-level
+    // widget's subtree at rest (RestsInWalks): no Update and no
+    // UpdateFraction ran in the tree meanwhile.
+    bool RestedSinceMark() const { return mRestedSinceMark; }
+    void MarkRest() { mRestedSinceMark = true; }
     bool UpdateFrameFraction(float fraction);
     // Redraws the dirty top-level widgets; true when any widget was drawn.
     bool DrawScreen();
@@ -177,6 +182,7 @@ public:
     DrawingList mOverlayDrawn, mOverlayNext;
     uint64_t mImageSerial = 0; // the screen image of the last whole frame
     uint64_t mFrameSerial = 0; // frames drawn so far (DrawScreen calls)
+    bool mRestedSinceMark = false;
 
 private:
     // The frame drawn whole (band null) or in the band: the frame cleared,

@@ -407,13 +407,25 @@ void GameApp::PrepareFrame()
     for (Zelk::Widget* widget : mWidgetManager->mWidgets)
         if (widget->mVisible && widget->mDirty)
             known = false;
+    // A look changes only through code that runs: an Update or
+    // UpdateFraction in the tree, or a message (input, focus, timers). When
+    // every update since the last check passed the whole tree over as at
+    // rest, no message came and nothing woke the resting walks, every look
+    // is what the last check found, and no element is looked at.
+    const bool resting = known && mWidgetManager->RestedSinceMark() && mMessagesHandled == mLookMessages &&
+                         Zelk::WidgetContainer::RestChanges() == mLookWakes;
+    mWidgetManager->MarkRest();
+    mLookMessages = mMessagesHandled;
+    mLookWakes = Zelk::WidgetContainer::RestChanges();
     static thread_local std::vector<Zelk::Rect> changed;
     changed.clear();
-    for (Zelk::Widget* widget : mWidgetManager->mWidgets)
-        if (widget->mVisible)
-            if (auto* element = dynamic_cast<UiElement*>(widget))
-                element->CheckLookTree(known ? &changed : nullptr, -mWidgetManager->mScreenRect.mX,
-                                       -mWidgetManager->mScreenRect.mY);
+    if (!resting) {
+        for (Zelk::Widget* widget : mWidgetManager->mWidgets)
+            if (widget->mVisible)
+                if (auto* element = dynamic_cast<UiElement*>(widget))
+                    element->CheckLookTree(known ? &changed : nullptr, -mWidgetManager->mScreenRect.mX,
+                                           -mWidgetManager->mScreenRect.mY);
+    }
     if (known)
         mWidgetManager->RedrawRects(changed);
 

@@ -92,6 +92,10 @@ private:
     // was saved before).
     void NoteSave(const PrefStore& prefs, bool saved);
 
+    // What the last look check saw: the queued messages taken and the wakes
+    // of resting walks so far (none yet: every look is checked).
+    uint64_t mLookMessages = 0;
+    uint64_t mLookWakes = UINT64_MAX;
     UiLook mFrameLook;  // the flags at the last frame check
     UiLook mCursorLook; // the cursor at the last frame check
 };

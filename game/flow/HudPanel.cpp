@@ -230,7 +230,9 @@ void HudPanel::Update()
     UiDialog::Update();
     if (mResourcesReleased || !mScreen)
         return;
-    mUpdateRests = false;
+    // What it shows changes only while the day runs, or when the day is
+    // changed from outside (which wakes it).
+    mUpdateRests = mUpdateRests && (!mScreen->IsDayRunning() || mScreen->IsPaused());
     const int32_t money = mScreen->GetMoney();
     if (mScreen->IsSurvival()) {
         if (mScreen->GetStageIndex() > mShownStage) {

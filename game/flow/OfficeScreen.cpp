@@ -33,6 +33,9 @@ OfficeScreen::OfficeScreen(GameScreens* app, const XmlNode& root) : UiElement(nu
     if (app)
         app->mOfficeScreen = this;
     gOfficeScreen = this;
+    // Its fraction step moves the day's world only while the day runs, when
+    // its update never rests.
+    mFractionRestsWithUpdate = true;
     Resize(0, 0, app ? app->mWidth : 800, app ? app->mHeight : 600);
 
     mBriefing = new BriefingDialog(app, root);
@@ -90,10 +93,14 @@ OfficeScreen::~OfficeScreen()
 
 void OfficeScreen::Update()
 {
-    if (mDay.IsPaused())
+    // A paused or stopped day changes nothing as it ticks: the update rests
+    // until the day is changed from outside (which wakes it).
+    if (mDay.IsPaused()) {
+        mUpdateRests = true;
         return;
+    }
     UiElement::Update();
-    mUpdateRests = false;
+    mUpdateRests = mUpdateRests && !mDay.IsDayRunning();
     // Only a day whose clock runs changes its world as it ticks.
     if (mDay.IsDayRunning())
         NoteSceneChange();

@@ -202,6 +202,9 @@ private:
     OfficeDay& Changing()
     {
         NoteSceneChange();
+        // What a resting Update reads of the day (the HUD's figures, whether
+        // the day runs) may change with it.
+        WakeRestingWalks();
         return mDay;
     }
     // Whether the scene written down last still holds, to be drawn with g:

@@ -137,9 +137,13 @@ void UiElement::Update()
     // in this one) has them walked, placed anew, before anything under it is
     // passed over again. A kind that does more in its Update says when that
     // is nothing too.
+    // Out of sight, neither showing nor hiding, it rests even while its
+    // effect runs (a glow): nothing it changes is drawn, and showing it
+    // wakes the walks, so the effect goes on from where it stood.
     const bool rescaled = mScale != mUpdatedScale;
     mUpdatedScale = mScale;
-    mUpdateRests = !rescaled && !mShowInProgress && !mHideInProgress && (!mEffect || mEffect->Rests());
+    const bool still = !mShowInProgress && !mHideInProgress;
+    mUpdateRests = still && (InHiddenWalk() || (!rescaled && (!mEffect || mEffect->Rests())));
 }
 
 void UiElement::AddLook(UiLook& look) const
