@@ -22,8 +22,14 @@ void ZelkAppBase::ReapplyAllImageReductions()
 void ZelkAppBase::FreeAllNativeImageData()
 {
     CritSectGuard g(DisplayLock());
-    for (MemoryImage* image : mMemoryImageSet)
+    // An image whose pixels only its textures held gets them back here; its
+    // textures go with it at once, not with the display a moment later, so
+    // the images are never held twice over (pixels and textures) at a
+    // change of the screen mode.
+    for (MemoryImage* image : mMemoryImageSet) {
         image->FreeNativeData();
+        RemoveImageTextures(image);
+    }
 }
 
 void ZelkAppBase::FreeAllImageBuffers()
