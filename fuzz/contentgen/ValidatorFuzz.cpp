@@ -4,7 +4,8 @@
 // valid ones, so cross references between the files are followed. Level
 // bytes with 0x40 in the first byte stand for career day 2 and the first
 // survival file instead, after a day 1 with its goal, so the rules between
-// days and the survival pacing see them.
+// days and the survival pacing see them; animation bytes with 0x40 stand for
+// the boss's held products, beside a day that orders products of two stages.
 #include "DataSet.h"
 #include "Validator.h"
 #include "assets/ImageFiles.h"
@@ -65,6 +66,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         set.Add("cfg\\l1.xml", Utf16("<level><params normal=\"100\" expert=\"200\"/></level>"));
         set.Add("cfg\\l2.xml", bytes);
         set.Add("cfg\\endless1.xml", bytes);
+    } else if (std::string(kFiles[pick]) == "anm\\table.anm" && (data[0] & 0x40)) {
+        // The boss's held products, for a day that orders a product of each
+        // of two stages: the products' pictures are read from its frames.
+        set.Add("cfg\\l1.xml", Utf16("<level><params normal=\"100\" expert=\"200\"/><events_queue><clients_timeline>"
+                                     "<time_point time=\"1\" event=\"student\" vip=\"0\"><orders><order name=\"0101\"/>"
+                                     "<order name=\"0201\"/></orders></time_point></clients_timeline></events_queue></level>"));
+        set.Add("anm\\held_items.anm", bytes);
     } else {
         set.Add(kFiles[pick], bytes);
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cwctype>
 #include <memory>
@@ -273,7 +274,10 @@ void CheckProducts(ValidationContext& ctx)
             }
             const DecodedPicture& p = sheet->second;
             const AnmFrame f = anm->GetFrame(record, 0);
-            if (f.w <= 0 || f.h <= 0 || f.x < 0 || f.y < 0 || f.x + f.w > p.width || f.y + f.h > p.height)
+            // The animation rules report a frame outside its picture; its
+            // sums are taken wide, as a damaged file's values may be anything.
+            if (f.w <= 0 || f.h <= 0 || f.x < 0 || f.y < 0 || int64_t(f.x) + f.w > p.width ||
+                int64_t(f.y) + f.h > p.height)
                 return false;
             out.width = f.w;
             out.height = f.h;
