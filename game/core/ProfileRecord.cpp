@@ -1,5 +1,6 @@
 #include "game/core/ProfileRecord.h"
 
+#include "framework/base/StringUtil.h"
 #include "game/core/PrefFile.h"
 
 #include <algorithm>
@@ -11,4 +12,9 @@ void ProfileRecord::Init(const std::wstring& name, const std::string& figure)
     mName = PrefFile::CutName(name);
     if (mName.empty())
         mName = L"unknown";
+}
+
+bool SameProfileName(const std::wstring& a, const std::wstring& b)
+{
+    return Zelk::WStringToLower(a) == Zelk::WStringToLower(b);
 }

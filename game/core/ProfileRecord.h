@@ -20,3 +20,7 @@ struct ProfileRecord {
     // "unknown".
     void Init(const std::wstring& name, const std::string& figure);
 };
+
+// Whether two profile names are one player's: the same letters, upper and
+// lower case alike (the list and the questions tell players apart by name).
+bool SameProfileName(const std::wstring& a, const std::wstring& b);

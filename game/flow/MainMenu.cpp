@@ -101,6 +101,9 @@ void MainMenu::AddChild(const std::string& name, UiElement* child)
         mManMark = Child<UiElement>(child, "check_bossman");
         mWomanMark = Child<UiElement>(child, "check_bosswoman");
         mNameField = Child<UiEdit>(child, "entername_text");
+        mNameTakenNote = Child<UiElement>(child, "name_taken");
+        if (mNameTakenNote)
+            mNameTakenNote->SetVisible(false);
     } else if (name == "nameplate") {
         mNameplate = dynamic_cast<UiButton*>(child);
         ReadWebsite();
@@ -176,6 +179,17 @@ void MainMenu::OnHide()
 void MainMenu::Update()
 {
     UiElement::Update();
+    if (mCreatePanel && mCreatePanel->mVisible && mNameField &&
+        (!mNameCompared || mNameField->GetText() != mComparedName)) {
+        mUpdateRests = false;
+        mNameCompared = true;
+        mComparedName = mNameField->GetText();
+        const std::wstring name = CleanWideText(mComparedName);
+        bool taken = false;
+        for (const std::wstring& other : mTakenNames)
+            taken = taken || SameProfileName(other, name);
+        ShowNameTaken(taken);
+    }
     if (!mListPanel || !mListPanel->mVisible || !mList)
         return;
     const int selected = mList->GetSelected();
@@ -293,6 +307,37 @@ void MainMenu::OpenCreateProfile(bool cancelDisabled)
     SetDisabledIf(mCancel, cancelDisabled);
     if (mProfilePanel)
         mProfilePanel->Show();
+    // The field keeps its text, all of it chosen: what the player types
+    // replaces it. Whether it is a name already taken is told at once.
+    if (mNameField)
+        mNameField->SetText(mNameField->GetText(), true);
+    mTakenNames.clear();
+    std::vector<ProfileRecord> profiles;
+    App()->ListProfiles(profiles);
+    for (const ProfileRecord& profile : profiles)
+        mTakenNames.push_back(profile.mName);
+    mNameCompared = false;
+}
+
+bool MainMenu::NameTaken(const std::wstring& name)
+{
+    std::vector<ProfileRecord> profiles;
+    App()->ListProfiles(profiles);
+    for (const ProfileRecord& profile : profiles)
+        if (SameProfileName(profile.mName, name))
+            return true;
+    return false;
+}
+
+void MainMenu::ShowNameTaken(bool taken)
+{
+    if (mNameTakenNote) {
+        if (taken)
+            ShowIfHidden(mNameTakenNote);
+        else
+            HideIfShown(mNameTakenNote);
+    }
+    SetDisabledIf(mCreate, taken);
 }
 
 void MainMenu::ChooseLook(bool man)
@@ -330,6 +375,12 @@ void MainMenu::CreateProfile()
         look = mManMark->mVisible ? "man" : mWomanMark->mVisible ? "woman" : nullptr;
     if (!look)
         return;
+    // Two players never share a name: the list and the delete question tell
+    // them apart by it.
+    if (NameTaken(name)) {
+        ShowNameTaken(true);
+        return;
+    }
     GameScreens* app = App();
     // The profile played so far keeps its time and progress.
     if (app->mProfileValid)
@@ -387,6 +438,10 @@ void MainMenu::OnButton(intptr_t id)
         }
         ShowMainPanel();
     } else if (IsButton(id, mDelete)) {
+        // The question names the player it deletes.
+        const int row = mList ? mList->GetSelected() : -1;
+        if (row >= 0 && size_t(row) < mProfiles.size())
+            app->GetStringTable()->SetText("selectedname", mProfiles[size_t(row)].mName);
         if (mList && mProfiles.size() > 1 && MessageBoxDialog::Show("delprof") == 1) {
             if (mList->GetSelected() >= 0)
                 app->DeleteProfile(mList->GetSelected());

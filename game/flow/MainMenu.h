@@ -55,6 +55,11 @@ private:
     void ReadWebsite();
     void ChooseLook(bool man);
     void CreateProfile();
+    // Whether a player of that name (cleaned) is in pref.dat.
+    bool NameTaken(const std::wstring& name);
+    // Shows whether the name in the field is another player's, and allows
+    // "create" only for a name of its own.
+    void ShowNameTaken(bool taken);
     GameScreens* App() const;
 
     HeldTexture mManPicture{"mn01_bossman"};
@@ -88,5 +93,11 @@ private:
     UiButton* mNameplate = nullptr;
     std::string mWebsite;
     UiEdit* mNameField = nullptr;
+    UiElement* mNameTakenNote = nullptr;
+    // The names of the players there were when the creation panel opened,
+    // and the field's text they were last compared with.
+    std::vector<std::wstring> mTakenNames;
+    std::wstring mComparedName;
+    bool mNameCompared = false;
     std::vector<ProfileRecord> mProfiles;
 };

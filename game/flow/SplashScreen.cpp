@@ -118,11 +118,13 @@ void SplashScreen::OnReleaseResources()
 {
     ReleaseAllHeld();
     GameScreens* app = App();
+    // The keys leave the splash before the front end comes: a panel it opens
+    // with a text field gives that field the keyboard.
+    app->mWidgetManager->SetFocus(nullptr);
     if (app->mGlobalBackground)
         app->mGlobalBackground->Show();
     if (CursorManager* cursor = app->GetCursorManager())
         cursor->Enable();
-    app->mWidgetManager->SetFocus(nullptr);
 }
 
 void SplashScreen::Update()

@@ -9,6 +9,7 @@
 #include "game/effects/EffectFile.h"
 #include "game/effects/ParticleCallbacks.h"
 #include "game/effects/ParticleRegistry.h"
+#include "game/ui/UiEdit.h"
 
 #include <climits>
 #include <cmath>
@@ -22,6 +23,20 @@ float UpdateSeconds()
     GameServices* app = GetGameServices();
     int period = app ? app->mUpdatePeriod : 10;
     return float(period) / 1000.0f;
+}
+
+// The one edit field among the element's named children; null when it has
+// none or more than one (the player then chooses by a click).
+UiEdit* OnlyEditField(const std::map<std::string, UiElement*>& children)
+{
+    UiEdit* found = nullptr;
+    for (const auto& [name, child] : children)
+        if (auto* edit = dynamic_cast<UiEdit*>(child)) {
+            if (found)
+                return nullptr;
+            found = edit;
+        }
+    return found;
 }
 
 } // namespace
@@ -326,6 +341,10 @@ void UiElement::Show()
         mEffect->SendMessage("onshow");
     }
     OnShow();
+    // A panel's only text field takes the keyboard as the panel comes up, so
+    // what the player types first is not lost.
+    if (UiEdit* field = OnlyEditField(mChildren); field && mWidgetManager)
+        mWidgetManager->SetFocus(field);
 }
 
 void UiElement::Hide()
@@ -333,6 +352,9 @@ void UiElement::Hide()
     if (mHideInProgress)
         return;
     OnHide();
+    // Keys typed after the panel went are not the field's.
+    if (UiEdit* field = OnlyEditField(mChildren); field && mWidgetManager && mWidgetManager->mFocusWidget == field)
+        mWidgetManager->SetFocus(nullptr);
     if (!mEffect) {
         SetVisible(false);
     } else {

@@ -252,6 +252,8 @@ XmlElement MainMenu(LayoutBuilder& b)
     b.WidgetTexture(edit, "normal", "edit_back", "normal", kNameFieldWidth, 40);
     b.WidgetTexture(edit, "disabled", "edit_back", "disabled", kNameFieldWidth, 40);
     create.Add(edit);
+    // Beside the field: the name is another player's (shown by the menu).
+    create.Add(b.Text("name_taken", 30 + kNameFieldWidth + 12, 96, 408 - kNameFieldWidth - 12, 50, "mm_name_taken", "text"));
     for (const char* skin : {"man", "woman"}) {
         const std::string s = skin;
         // The small portrait itself is the button, at its size.
