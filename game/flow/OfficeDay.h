@@ -145,11 +145,18 @@ public:
 
     // Clicks: the first visible, active clickable object under the point
     // is picked and queued (once when it is already the last in the queue);
-    // the queue is handed out at the end of a level update.
+    // the queue is handed out at the end of a level update. A client's place
+    // takes no click while its client shows no status (nobody there yet,
+    // thinking, on the phone, leaving).
     void Click(int x, int y);
     // Every clickable object hears the mouse; the first one hoverable is
-    // the hovered object, and the cursor shows it.
+    // the hovered object, and the cursor shows it (not over a client's place
+    // that takes no click).
     void UpdateHover(int x, int y);
+    // Whether a click on the object of that name can be taken now: a client's
+    // place only while its client shows its status (a place without a client
+    // object is left to the boss).
+    bool TakesClick(const std::string& name) const;
     const std::vector<Pickable*>& GetClickQueue() const { return mClickQueue; }
     void PlayWindowEvent(const std::string& name);
     void ResetWindow();

@@ -21,7 +21,10 @@ void OfficeDay::Click(int x, int y)
     if (!IsDayRunning())
         return;
     Pickable* clicked = mWorld.PickableAt(Zelk::Point{x, y});
-    if (!clicked)
+    // A click on a place whose client cannot take the boss yet would send
+    // him there for nothing, and his failed visit would drop the clicks
+    // queued after it: the place shows it cannot be clicked instead.
+    if (!clicked || !TakesClick(clicked->GetName()))
         return;
     clicked->Pick();
     if (!mClickQueue.empty() && mClickQueue.back() == clicked)
@@ -35,11 +38,21 @@ void OfficeDay::UpdateHover(int x, int y)
 {
     if (!IsDayRunning())
         return;
-    mHovered = mWorld.HoverAt(Zelk::Point{x, y}, [](const std::string& name) {
-        return !gTutorialScript || gTutorialScript->IsNameAllowed(name);
+    mHovered = mWorld.HoverAt(Zelk::Point{x, y}, [this](const std::string& name) {
+        return (!gTutorialScript || gTutorialScript->IsNameAllowed(name)) && TakesClick(name);
     });
     if (mApp && mApp->GetCursorManager())
         mApp->GetCursorManager()->Select(mHovered ? "active" : "normal");
+}
+
+bool OfficeDay::TakesClick(const std::string& name) const
+{
+    using namespace officenames;
+    if (name.rfind(kClientPlace, 0) != 0)
+        return true;
+    const SceneObject* client = mWorld.FindLast(kClient + name.substr(NameLength(kClientPlace)));
+    const StatusSource* status = dynamic_cast<const StatusSource*>(client);
+    return !client || (status && status->IsStatusShown());
 }
 
 void OfficeDay::DispatchClicks()

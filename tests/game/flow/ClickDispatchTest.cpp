@@ -120,19 +120,21 @@ TEST_F(ClickTest, ClicksGoToTheStaffByName)
     gEngineer = engineer;
     gCoffeeMachine = coffee;
 
+    // A place whose client shows no status takes no click: nobody walks
+    // there for nothing, and her coffee waits for a client.
     struct Row {
         const char* what;
         bool secretaryBusy;
         bool clientStatus;
         std::vector<SceneObject*> clicks;
         Log expected;
+        bool pendingAfter = false;
     } rows[] = {
         {"coffee while she is busy, then a waiting client", true, true, {coffee, place},
          {"boss client_place05"}},
         {"coffee, then a waiting client", false, true, {coffee, place},
          {"secretary coffeemachine", "secretary client_place05"}},
-        {"coffee, then a client showing no status", false, false, {coffee, place},
-         {"secretary coffeemachine", "boss client_place05"}},
+        {"coffee, then a client showing no status", false, false, {coffee, place}, {"secretary coffeemachine"}, true},
         {"a client place without a client", false, true, {lonely}, {"boss client_place07"}},
         {"the door, then a table", false, true, {door, table}, {"door opens", "boss table09"}},
     };
@@ -147,7 +149,7 @@ TEST_F(ClickTest, ClicksGoToTheStaffByName)
             Ticks(1);
         }
         EXPECT_EQ(log, row.expected) << row.what;
-        EXPECT_FALSE(secretary->HasPendingTarget()) << row.what;
+        EXPECT_EQ(secretary->HasPendingTarget(), row.pendingAfter) << row.what;
     }
 
     // Without a boss a click is dropped.

@@ -126,7 +126,7 @@ TEST_F(AssistantTest, TheEngineerComesThroughTheDoorRepairsForFiveSecondsAndHide
         EXPECT_NEAR(TicksWhile([engineer] { return engineer->IsBusy(); }, 1000), 500, 1) << type;
         // A click elsewhere sends him home, where he hides; a manual door
         // then closes.
-        ClickAt("client_place03");
+        ClickAt("table02a");
         Ticks(2);
         EXPECT_FALSE(engineer->HasPendingTarget());
         EXPECT_FALSE(engineer->IsVisible()) << type;

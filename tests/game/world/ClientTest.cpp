@@ -270,6 +270,49 @@ TEST_F(ClientTest, AClientWithoutAVisitOrAPlaceDoesNothing)
     EXPECT_TRUE(tutorial.events.empty());
 }
 
+// A click on a client's place is taken only while the client shows its
+// status, so one made while it comes in is kept until the boss gets there;
+// on an empty place (the client not come yet) or a thinking client nothing
+// happens: the boss does not walk there for nothing, and no later click of
+// his is dropped with a failed visit.
+TEST_F(ClientTest, AClickOnAnArrivingClientIsKeptAndOneOnAnEmptyPlaceIsNotTaken)
+{
+    struct Row {
+        const char* what;
+        int spawnAfter; // ticks from the click; -1: before it
+        bool taken;
+    } const rows[] = {{"on the client as it comes in", -1, true},
+                      {"on the place before the client comes", 200, false}};
+    for (const Row& row : rows) {
+        if (row.spawnAfter < 0)
+            ASSERT_TRUE(SpawnClient("regular", false, 2, {"0102"}));
+        ClickAt("client_place03");
+        EXPECT_EQ(screen->GetClickQueue().size(), row.taken ? 1u : 0u) << row.what;
+        for (int tick = 0; tick < 1500; ++tick) {
+            if (tick == row.spawnAfter)
+                ASSERT_TRUE(SpawnClient("regular", false, 2, {"0102"}));
+            Tick();
+        }
+        // Taken: greeted without a second click; not taken: the client waits
+        // for the click the player can make now.
+        EXPECT_EQ(client->GetState(), row.taken ? Client::kWaitingForOrder : Client::kWaitingForBoss) << row.what;
+        if (!row.taken) {
+            ClickAt("client_place03");
+            EXPECT_EQ(screen->GetClickQueue().size(), 1u) << row.what;
+        }
+        client->SetActive(false);
+        Ticks(5);
+    }
+    // Thinking, the client shows no status: its place takes no click.
+    ASSERT_TRUE(SpawnClient("regular", false, 2, {"0102"}));
+    Tick();
+    Greet(client);
+    Tick();
+    ASSERT_EQ(client->GetState(), Client::kDeciding);
+    ClickAt("client_place03");
+    EXPECT_TRUE(screen->GetClickQueue().empty());
+}
+
 TEST_F(ClientTest, PaymentsSaturateAtTheMoneysLimits)
 {
     ASSERT_TRUE(SpawnClient("regular", false, 2, {"0102"}));
@@ -285,3 +328,4 @@ TEST_F(ClientTest, PaymentsSaturateAtTheMoneysLimits)
 
 } // namespace
 } // namespace peopletest
+
