@@ -419,13 +419,14 @@ void GameApp::PrepareFrame()
     mLookWakes = Zelk::WidgetContainer::RestChanges();
     static thread_local std::vector<Zelk::Rect> changed;
     changed.clear();
-    if (!resting) {
-        for (Zelk::Widget* widget : mWidgetManager->mWidgets)
-            if (widget->mVisible)
-                if (auto* element = dynamic_cast<UiElement*>(widget))
+    // The office screen's drawing changes beyond its look (its world's
+    // objects), which only its own check finds: it is checked all the same.
+    for (Zelk::Widget* widget : mWidgetManager->mWidgets)
+        if (widget->mVisible)
+            if (auto* element = dynamic_cast<UiElement*>(widget))
+                if (!resting || element == mOfficeScreen)
                     element->CheckLookTree(known ? &changed : nullptr, -mWidgetManager->mScreenRect.mX,
                                            -mWidgetManager->mScreenRect.mY);
-    }
     if (known)
         mWidgetManager->RedrawRects(changed);
 
