@@ -276,9 +276,12 @@ void MemoryImage::Clear()
     MarkBitsChanged();
 }
 
+std::atomic<uint64_t> MemoryImage::sAnyBitsChanges{0};
+
 void MemoryImage::MarkBitsChanged()
 {
     mChangeCount++;
+    sAnyBitsChanges.fetch_add(1, std::memory_order_relaxed);
     mNeedsAnalysis = true;
     FreeNativeBits();
     FreeRunLengths();

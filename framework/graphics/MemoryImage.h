@@ -2,6 +2,7 @@
 #include "framework/graphics/Image.h"
 #include "framework/graphics/NativeDisplay.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -89,6 +90,9 @@ public:
     virtual void FreeExtraBuffers();
     virtual void ReapplyReductions();
     virtual void MarkBitsChanged();
+    // How many times any image's pixels were changed in place so far: a
+    // picture may change under an element that does not run.
+    static uint64_t AnyBitsChanges() { return sAnyBitsChanges.load(std::memory_order_relaxed); }
     virtual void AnalyzeBits();
     virtual void FreeNativeData();
     virtual void Clear();
@@ -152,6 +156,9 @@ protected:
     void FreeNativeBits();
     void FreeRunLengths();
     NativeDisplay* AppDisplay() const;
+
+private:
+    static std::atomic<uint64_t> sAnyBitsChanges;
 };
 
 } // namespace Zelk

@@ -3,6 +3,7 @@
 #include "framework/app/Random.h"
 #include "framework/base/PathUtil.h"
 #include "framework/base/StringUtil.h"
+#include "framework/graphics/MemoryImage.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/resources/ResourceManagerException.h"
 #include "framework/widgets/WidgetManager.h"
@@ -408,15 +409,19 @@ void GameApp::PrepareFrame()
         if (widget->mVisible && widget->mDirty)
             known = false;
     // A look changes only through code that runs: an Update or
-    // UpdateFraction in the tree, or a message (input, focus, timers). When
-    // every update since the last check passed the whole tree over as at
-    // rest, no message came and nothing woke the resting walks, every look
-    // is what the last check found, and no element is looked at.
+    // UpdateFraction in the tree, a message (input, focus, timers), a setter
+    // that changes what is drawn (which wakes the resting walks) or a
+    // picture changed in place. When every update since the last check
+    // passed the whole tree over as at rest, no message came, nothing woke
+    // the resting walks and no picture changed, every look is what the last
+    // check found, and no element is looked at.
     const bool resting = known && mWidgetManager->RestedSinceMark() && mMessagesHandled == mLookMessages &&
-                         Zelk::WidgetContainer::RestChanges() == mLookWakes;
+                         Zelk::WidgetContainer::RestChanges() == mLookWakes &&
+                         Zelk::MemoryImage::AnyBitsChanges() == mLookPictures;
     mWidgetManager->MarkRest();
     mLookMessages = mMessagesHandled;
     mLookWakes = Zelk::WidgetContainer::RestChanges();
+    mLookPictures = Zelk::MemoryImage::AnyBitsChanges();
     static thread_local std::vector<Zelk::Rect> changed;
     changed.clear();
     // The office screen's drawing changes beyond its look (its world's

@@ -96,6 +96,7 @@ private:
     // of resting walks so far (none yet: every look is checked).
     uint64_t mLookMessages = 0;
     uint64_t mLookWakes = UINT64_MAX;
+    uint64_t mLookPictures = 0; // pictures changed in place so far
     UiLook mFrameLook;  // the flags at the last frame check
     UiLook mCursorLook; // the cursor at the last frame check
 };

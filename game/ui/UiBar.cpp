@@ -26,7 +26,13 @@ UiBar::~UiBar() = default;
 
 void UiBar::SetMax(int maximum) { mMax = maximum; }
 
-void UiBar::SetValue(int value) { mValue = value; }
+void UiBar::SetValue(int value)
+{
+    if (value == mValue)
+        return;
+    mValue = value;
+    WakeRestingWalks();
+}
 
 void UiBar::SetImages(Zelk::Image* image)
 {

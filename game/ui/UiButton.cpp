@@ -82,6 +82,8 @@ void UiButton::SetAllTextures(Zelk::Image* image)
 
 void UiButton::SetLabel(const std::wstring& label)
 {
+    if (label != mLabel)
+        WakeRestingWalks();
     mLabel = label;
     mLabelImage.Drop();
 }

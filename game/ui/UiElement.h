@@ -138,7 +138,13 @@ public:
         WakeRestingWalks();
     }
     float GetOpacity() const { return mOpacity; }
-    void SetOpacity(float opacity) { mOpacity = opacity; }
+    void SetOpacity(float opacity)
+    {
+        if (opacity == mOpacity)
+            return;
+        mOpacity = opacity;
+        WakeRestingWalks();
+    }
 
     // P: the product of the owners' scales (1 without owner).
     float GetOwnersScale() const;

@@ -66,11 +66,27 @@ void UiList::SetTexture(int state, Zelk::Image* image, const Zelk::Rect& source)
 
 void UiList::SetAllTextures(Zelk::Image* image) { mBackground.SetAll(image); }
 
-void UiList::AddItem(const std::wstring& item) { mItems.push_back(item); }
+void UiList::AddItem(const std::wstring& item)
+{
+    mItems.push_back(item);
+    WakeRestingWalks();
+}
 
-void UiList::Clear() { mItems.clear(); }
+void UiList::Clear()
+{
+    if (mItems.empty())
+        return;
+    mItems.clear();
+    WakeRestingWalks();
+}
 
-void UiList::SetMarkedRow(int row) { mMarkedRow = row; }
+void UiList::SetMarkedRow(int row)
+{
+    if (row == mMarkedRow)
+        return;
+    mMarkedRow = row;
+    WakeRestingWalks();
+}
 
 int UiList::GetSelected() { return mSelected; }
 

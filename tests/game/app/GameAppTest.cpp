@@ -249,7 +249,8 @@ TEST_F(GameAppTest, ReadsItsConfigurationFromTheArchivesFirst)
     EXPECT_EQ(GetPakInterface(), nullptr);
 }
 
-// A splash without pages hides at once and starts the front end.
+// A splash without pages hides at once, leaves the tree and starts the front
+// end.
 TEST_F(GameAppTest, ScreensArePlacedHiddenAndAnEmptySplashStartsTheFrontEnd)
 {
     GameApp app(0);
@@ -261,8 +262,8 @@ TEST_F(GameAppTest, ScreensArePlacedHiddenAndAnEmptySplashStartsTheFrontEnd)
         Zelk::Widget* widget;
     } topLevel[] = {
         {"blocker", app.mInputBlocker}, {"help", app.mHelpDialog},         {"options", app.mOptionsDialog},
-        {"loading", app.mLoadingScreen}, {"background", app.mGlobalBackground}, {"splash", app.mSplashScreen},
-        {"message box", gMessageBox},   {"modal blocker", gModalBlocker}, {"hud", gHudPanel},
+        {"loading", app.mLoadingScreen}, {"background", app.mGlobalBackground}, {"message box", gMessageBox},
+        {"modal blocker", gModalBlocker}, {"hud", gHudPanel},
     };
     for (const TopLevel& t : topLevel) {
         ASSERT_NE(t.widget, nullptr) << t.what;
@@ -270,6 +271,9 @@ TEST_F(GameAppTest, ScreensArePlacedHiddenAndAnEmptySplashStartsTheFrontEnd)
         EXPECT_EQ(t.widget->mVisible, t.widget == app.mGlobalBackground) << t.what;
     }
     EXPECT_EQ(manager->mWidgets.size(), std::size(topLevel));
+    ASSERT_NE(app.mSplashScreen, nullptr);
+    EXPECT_EQ(app.mSplashScreen->mParent, nullptr) << "a finished splash stays in the tree";
+    EXPECT_FALSE(app.mSplashScreen->mVisible);
 
     struct Child {
         const char* name;
