@@ -79,7 +79,7 @@ void Stretch3D(benchmark::State& state)
     bench::Display d(false, true);
     MemoryImage sprite(&d.app);
     sprite.SetBits(bench::SoftSpritePixels(256, 256).data(), 256, 256);
-    D3DInterface* renderer = d.display->mD3DInterface;
+    D3DInterface* renderer = d.display->mD3DInterface.get();
     const bool nearest = state.range(0) != 0;
     for (auto _ : state) {
         renderer->BltStretched(&sprite, Rect(100, 100, 400, 300), Rect(0, 0, 256, 256),
@@ -96,7 +96,7 @@ void FadedPage3D(benchmark::State& state)
     bench::Display d(false, true);
     MemoryImage page(&d.app);
     page.SetBits(bench::OpaquePixels(bench::kFrameW, bench::kFrameH).data(), bench::kFrameW, bench::kFrameH);
-    D3DInterface* renderer = d.display->mD3DInterface;
+    D3DInterface* renderer = d.display->mD3DInterface.get();
     const Rect frame(0, 0, bench::kFrameW, bench::kFrameH);
     for (auto _ : state) {
         renderer->BltStretched(&page, frame, frame, frame, Color(255, 255, 255, 128), 0, false, false);

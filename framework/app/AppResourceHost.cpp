@@ -21,7 +21,7 @@ bool AppResourceHost::Is3DAccelerated()
 
 SoundManager* AppResourceHost::GetSoundManager()
 {
-    return mApp ? mApp->mSoundManager : nullptr;
+    return mApp ? mApp->mSoundManager.get() : nullptr;
 }
 
 void AppResourceHost::SetSurfaceWanted(MemoryImage* image)
@@ -36,16 +36,19 @@ bool AppResourceHost::HasSurface(MemoryImage* image)
     return surfaceImage && surfaceImage->mSurface;
 }
 
-Font* AppResourceHost::MakeSysFont(const std::string& face, int size, bool bold, bool italic, bool underline,
-                                   bool shadow, bool simulateBold)
+std::unique_ptr<Font> AppResourceHost::MakeSysFont(const std::string& face, int size, bool bold, bool italic,
+                                                   bool underline, bool shadow, bool simulateBold)
 {
-    auto* font = new SysFont(face, size, bold, italic, underline);
+    auto font = std::make_unique<SysFont>(face, size, bold, italic, underline);
     font->mDrawShadow = shadow;
     font->mSimulateBold = simulateBold;
     return font;
 }
 
-Font* AppResourceHost::MakeImageFont(const std::string& path) { return new ImageFont(mApp, path); }
+std::unique_ptr<Font> AppResourceHost::MakeImageFont(const std::string& path)
+{
+    return std::make_unique<ImageFont>(mApp, path);
+}
 bool AppResourceHost::IsImageFont(Font* font) { return dynamic_cast<ImageFont*>(font) != nullptr; }
 
 bool AppResourceHost::ImageFontLoaded(Font* font)

@@ -17,9 +17,9 @@ public:
     SoundManager* GetSoundManager() override;
     void SetSurfaceWanted(MemoryImage* image) override;
     bool HasSurface(MemoryImage* image) override;
-    Font* MakeSysFont(const std::string& face, int size, bool bold, bool italic, bool underline, bool shadow,
-                      bool simulateBold) override;
-    Font* MakeImageFont(const std::string& path) override;
+    std::unique_ptr<Font> MakeSysFont(const std::string& face, int size, bool bold, bool italic, bool underline,
+                                      bool shadow, bool simulateBold) override;
+    std::unique_ptr<Font> MakeImageFont(const std::string& path) override;
     bool IsImageFont(Font* font) override;
     bool ImageFontLoaded(Font* font) override;
     void AddTag(Font* font, const std::string& tag) override;

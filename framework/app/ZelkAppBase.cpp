@@ -16,6 +16,7 @@
 #include "framework/base/SystemInfo.h"
 #include "framework/fonts/SysFont.h"
 #include "framework/graphics/D3DInterface.h"
+#include "framework/graphics/DDImage.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/Rect.h"
@@ -93,8 +94,8 @@ ZelkAppBase::ZelkAppBase()
                                   L"visit the web site to download it?");
 
     // 7: the managers.
-    mWidgetManager = new WidgetManager(this);
-    mResourceManager = new ResourceManager(this, std::make_unique<AppResourceHost>(this));
+    mWidgetManager = std::make_unique<WidgetManager>(this);
+    mResourceManager = std::make_unique<ResourceManager>(this, std::make_unique<AppResourceHost>(this));
     ConnectDemoStream();
     ConnectDeveloperTools(gDebugToolHooks);
 
@@ -175,8 +176,8 @@ ZelkAppBase::~ZelkAppBase()
         mLoadingThread.join();
 
     for (auto& entry : mDialogMap) {
-        mWidgetManager->RemoveWidget(entry.second);
-        delete entry.second;
+        mWidgetManager->RemoveWidget(entry.second.get());
+        entry.second.reset();
     }
     mDialogMap.clear();
     mDialogList.clear();
@@ -186,25 +187,21 @@ ZelkAppBase::~ZelkAppBase()
         windows->Destroy(mInvisWindow);
     mInvisWindow = 0;
 
-    delete mWidgetManager;
-    mWidgetManager = nullptr;
-    delete mResourceManager;
-    mResourceManager = nullptr;
+    mWidgetManager.reset();
+    mResourceManager.reset();
     DeleteOverlay();
     RemoveSysFontMaker();
 
     {
         CritSectGuard g(DisplayLock());
-        for (auto& entry : mSharedImageMap)
-            delete entry.second.mImage;
-        mSharedImageMap.clear();
+        mSharedImageMap.clear(); // each record deletes its image
     }
 
-    delete mDDInterface.exchange(nullptr);
-    delete mMusicInterface;
-    mMusicInterface = nullptr;
-    delete mSoundManager;
-    mSoundManager = nullptr;
+    // The display, the music interface and the sound manager, in that order.
+    mDDInterface = nullptr;
+    mDisplay.reset();
+    mMusicInterface.reset();
+    mSoundManager.reset();
 
     if (plat::WindowHandle main = mMainWindow.exchange(0); main && windows)
         windows->Destroy(main);
@@ -349,7 +346,7 @@ void ZelkAppBase::Init()
     }
 
     if (!mSoundManager)
-        mSoundManager = new DSoundManager(mSoundOff ? 0 : mMainWindow.load(), mUseFMODMusic);
+        mSoundManager = std::make_unique<DSoundManager>(mSoundOff ? 0 : mMainWindow.load(), mUseFMODMusic);
     SetSfxVolume(mSfxVolume);
     mMusicInterface = CreateMusicInterface(mInvisWindow);
     SetMusicVolume(mMusicVolume);
@@ -363,13 +360,13 @@ void ZelkAppBase::Init()
     mInitialized = true;
 }
 
-MusicInterface* ZelkAppBase::CreateMusicInterface(plat::WindowHandle window)
+std::unique_ptr<MusicInterface> ZelkAppBase::CreateMusicInterface(plat::WindowHandle window)
 {
     if (mSoundOff)
-        return new MusicInterface();
+        return std::make_unique<MusicInterface>();
     if (mUseFMODMusic)
-        return new FModMusicInterface(window);
-    return new BassMusicInterface(window);
+        return std::make_unique<FModMusicInterface>(window);
+    return std::make_unique<BassMusicInterface>(window);
 }
 
 bool ZelkAppBase::OnAlreadyRunning()
@@ -491,7 +488,7 @@ bool ZelkAppBase::Is3DAccelerated()
 D3DInterface* ZelkAppBase::Renderer3D()
 {
     DDInterface* dd = mDDInterface;
-    return dd && dd->mIs3D ? dd->mD3DInterface : nullptr;
+    return dd && dd->mIs3D ? dd->mD3DInterface.get() : nullptr;
 }
 
 } // namespace Zelk

@@ -36,6 +36,7 @@ class DDImage;
 class DDInterface;
 class DemoRecordStream;
 class Dialog;
+class Font;
 class Graphics;
 class Image;
 class MemoryImage;
@@ -70,7 +71,7 @@ public:
     virtual void FreeAllImageBuffers();
     // ---- hooks and start-up ----
     virtual void OnLoadingComplete() {}
-    virtual MusicInterface* CreateMusicInterface(plat::WindowHandle window);
+    virtual std::unique_ptr<MusicInterface> CreateMusicInterface(plat::WindowHandle window);
     virtual void OnInitDone() {}
     virtual void OnShutdown() {}
     virtual void OnMainLoopEnd() {}
@@ -245,6 +246,10 @@ public:
     void PumpWindowMessages();
     intptr_t WindowProc(plat::WindowHandle window, const plat::WindowMessage& msg);
     // Screen modes and the display (ZelkAppBaseWindow.cpp).
+    // Makes the display the application's own (deleted with it, or when
+    // another takes its place) and the one the lower layers see
+    // (mDDInterface).
+    DDInterface* AdoptDisplay(std::unique_ptr<DDInterface> display);
     int InitDisplay();
     void Set3DMode(bool use3D, bool reinitialise);
     void ReadRefreshRate();
@@ -315,8 +320,9 @@ public:
     bool mSingleInstanceWanted = true;
     bool mHoldsInstance = false;
     uint32_t mNotifyMessage = 0;
-    WidgetManager* mWidgetManager = nullptr;
-    std::map<int, Dialog*> mDialogMap;
+    std::unique_ptr<WidgetManager> mWidgetManager;
+    // The registered dialogs, the application's while registered.
+    std::map<int, std::unique_ptr<Dialog>> mDialogMap;
     std::list<Dialog*> mDialogList;
     std::atomic<std::thread::id> mMainThreadId{};
     uint32_t mPrimaryThreadId = 0; // the system's id of the thread that ran Init (crash report)
@@ -341,7 +347,7 @@ public:
     uint64_t mMessagesHandled = 0; // queued messages taken so far that may change anything shown
     bool mTabletPC = false;
     bool mScreenImageInVideoMemory = false;
-    MusicInterface* mMusicInterface = nullptr;
+    std::unique_ptr<MusicInterface> mMusicInterface;
     bool mSettingsLoaded = false;
     std::string mProductVersion;
     Image* mCursorImages[13] = {};
@@ -402,7 +408,7 @@ public:
     plat::CursorHandle mHandCursor = 0;
     plat::CursorHandle mDraggingCursor = 0;
     plat::CursorHandle mOverrideCursor = 0;
-    SoundManager* mSoundManager = nullptr;
+    std::unique_ptr<SoundManager> mSoundManager;
     struct QueuedWidget {
         int32_t depth;
         Widget* widget;
@@ -426,13 +432,13 @@ public:
     int32_t mShowFPSMode = 0;
     int32_t mScreenBltTime = 0;
     // The overlay's images and font (ZelkAppBaseOverlay.cpp), made on first use.
-    class DDImage* mOverlayImage = nullptr;
-    class DDImage* mDemoTimeImage = nullptr;
-    class Font* mOverlayFont = nullptr;
+    std::unique_ptr<DDImage> mOverlayImage;
+    std::unique_ptr<DDImage> mDemoTimeImage;
+    std::unique_ptr<Font> mOverlayFont;
     void PrepareOverlay();
     void DrawOverlayImages();
     void DeleteOverlay();
-    void RedrawOverlayImage(class DDImage*& image, const std::wstring& text);
+    void RedrawOverlayImage(std::unique_ptr<DDImage>& image, const std::wstring& text);
 
     // loading and the framework threads
     bool mLoadingThreadWanted = true;
@@ -486,7 +492,7 @@ public:
     bool mClosedUnattended = false;
     uint32_t mLastRestoreAttempt = 0;
     std::map<std::string, std::wstring> mStringTable;
-    ResourceManager* mResourceManager = nullptr;
+    std::unique_ptr<ResourceManager> mResourceManager;
 
 protected:
     // What a change of the application's activation brings: focus, a full
@@ -525,6 +531,8 @@ protected:
     bool FastForwardDemo(double stepFraction);
 
     std::unique_ptr<DemoRecordStream> mDemoStreamLink;
+    // The display the application made or was given (AdoptDisplay).
+    std::unique_ptr<DDInterface> mDisplay;
 
     // One of the two questions at exit; the answer (IDYES, IDNO).
     int AskAboutHardwareAcceleration(const char* textId, const wchar_t* defaultText);

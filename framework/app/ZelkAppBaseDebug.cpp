@@ -180,7 +180,7 @@ void ZelkAppBase::ShowVideoStats()
                     stats.videoFree = free;
                 }
             }
-            if (const D3DTester* tester = display->mD3DTester) {
+            if (const D3DTester* tester = display->mD3DTester.get()) {
                 stats.haveTester = true;
                 stats.testFailed = !tester->mFailureReason.empty();
                 stats.testWarned = !tester->mWarning.empty();

@@ -23,7 +23,7 @@ Dialog* ZelkAppBase::OpenDialog(int dialogId, bool isModal, const std::wstring& 
 Dialog* ZelkAppBase::FindDialog(int dialogId)
 {
     auto it = mDialogMap.find(dialogId);
-    return it == mDialogMap.end() ? nullptr : it->second;
+    return it == mDialogMap.end() ? nullptr : it->second.get();
 }
 
 void ZelkAppBase::RegisterDialog(Dialog* dialog)
@@ -42,7 +42,7 @@ void ZelkAppBase::RegisterDialogId(int dialogId, Dialog* dialog)
         const int width = mWidth / 2;
         dialog->Resize((mWidth - width) / 2, mHeight / 5, width, dialog->GetPreferredHeight(width));
     }
-    mDialogMap[dialogId] = dialog;
+    mDialogMap[dialogId].reset(dialog);
     mDialogList.push_back(dialog);
     mWidgetManager->AddWidget(dialog);
     if (dialog->IsModal()) {
@@ -56,7 +56,8 @@ bool ZelkAppBase::DetachDialog(int dialogId, bool removeWidget, bool deleteIt)
     auto it = mDialogMap.find(dialogId);
     if (it == mDialogMap.end())
         return false;
-    Dialog* dialog = it->second;
+    // Out of the registry the dialog is its caller's, or queued for deletion.
+    Dialog* dialog = it->second.release();
     if (dialog->mResult == -1)
         dialog->mResult = 0;
     mDialogList.remove(dialog);

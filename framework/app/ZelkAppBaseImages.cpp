@@ -80,7 +80,7 @@ SharedImageRef ZelkAppBase::GetSharedImage(const std::string& fileName, const st
         else if (!(variant.empty() && mSharedImagesAhead.Take(key.first, image, problem)))
             image = GetImage(fileName, false);
         CritSectGuard g(DisplayLock());
-        record->mImage = image;
+        record->mImage.reset(image);
     }
     return ref;
 }

@@ -13,23 +13,23 @@
 
 namespace Zelk {
 
-void ZelkAppBase::RedrawOverlayImage(DDImage*& image, const std::wstring& text)
+void ZelkAppBase::RedrawOverlayImage(std::unique_ptr<DDImage>& image, const std::wstring& text)
 {
     DDInterface* dd = mDDInterface;
     if (!dd)
         return;
     if (!mOverlayFont)
-        mOverlayFont = new SysFont(this, "Tahoma", 8, 0);
+        mOverlayFont = std::make_unique<SysFont>(this, "Tahoma", 8, 0);
     if (!image) {
-        image = new DDImage(dd);
+        image = std::make_unique<DDImage>(dd);
         image->Create(DebugOverlay::kWidth, mOverlayFont->GetHeight() + 4);
         image->SetAlphaKind(false, false); // an opaque box: copied as it is
     }
     {
-        Graphics g(image);
+        Graphics g(image.get());
         g.SetColor(Color(DebugOverlay::kBackColor));
         g.FillRect(0, 0, image->mWidth, image->mHeight);
-        g.SetFont(mOverlayFont);
+        g.SetFont(mOverlayFont.get());
         g.SetColor(Color(DebugOverlay::kTextColor));
         g.DrawString(text, 2, mOverlayFont->GetAscent());
     }
@@ -62,20 +62,17 @@ void ZelkAppBase::DrawOverlayImages()
     Graphics g(dd->GetScreenImage());
     const int x = mWidth - mOverlayImage->mWidth - 10;
     const int y = mHeight - mOverlayImage->mHeight - 10;
-    g.DrawImage(mOverlayImage, x, y);
+    g.DrawImage(mOverlayImage.get(), x, y);
     if (mPlayingDemo && mDemoTimeImage)
-        g.DrawImage(mDemoTimeImage, mWidth - mDemoTimeImage->mWidth - 10,
+        g.DrawImage(mDemoTimeImage.get(), mWidth - mDemoTimeImage->mWidth - 10,
                     mHeight - mOverlayImage->mHeight - mDemoTimeImage->mHeight - 15);
 }
 
 void ZelkAppBase::DeleteOverlay()
 {
-    delete mOverlayImage;
-    mOverlayImage = nullptr;
-    delete mDemoTimeImage;
-    mDemoTimeImage = nullptr;
-    delete mOverlayFont;
-    mOverlayFont = nullptr;
+    mOverlayImage.reset();
+    mDemoTimeImage.reset();
+    mOverlayFont.reset();
 }
 
 } // namespace Zelk

@@ -11,12 +11,10 @@ void ZelkAppBase::PurgeSharedImages()
     if (!mSharedImagePurgeWanted)
         return;
     for (auto it = mSharedImageMap.begin(); it != mSharedImageMap.end();) {
-        if (it->second.mRefCount == 0) {
-            delete it->second.mImage;
-            it = mSharedImageMap.erase(it);
-        } else {
+        if (it->second.mRefCount == 0)
+            it = mSharedImageMap.erase(it); // the record deletes its image
+        else
             ++it;
-        }
     }
     mSharedImagePurgeWanted = false;
 }

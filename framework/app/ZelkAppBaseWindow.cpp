@@ -15,6 +15,8 @@
 #include "platform/clock/Clock.h"
 #include "platform/window/WindowSystem.h"
 
+#include <memory>
+
 namespace Zelk {
 
 namespace {
@@ -91,8 +93,7 @@ void ZelkAppBase::MakeWindow()
 
     DDInterface* dd = mDDInterface;
     if (!dd) {
-        dd = new DDInterface(this);
-        mDDInterface = dd;
+        dd = AdoptDisplay(std::make_unique<DDInterface>(this));
         bool is3D = false;
         if (RegistryReadBoolean("Is3D", &is3D)) {
             if (mAuto3D || is3D)
@@ -147,6 +148,14 @@ void ZelkAppBase::MakeWindow()
     mWidgetManager->mImage = static_cast<MemoryImage*>(dd->GetScreenImage());
     mWidgetManager->MarkAllDirty();
     windows->SetTimer(mMainWindow, 100, uint32_t(mUpdatePeriod));
+}
+
+DDInterface* ZelkAppBase::AdoptDisplay(std::unique_ptr<DDInterface> display)
+{
+    // Shown first, then the one it replaces goes.
+    mDDInterface = display.get();
+    mDisplay = std::move(display);
+    return mDDInterface;
 }
 
 int ZelkAppBase::InitDisplay()

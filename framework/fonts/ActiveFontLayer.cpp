@@ -4,25 +4,27 @@
 
 namespace Zelk {
 
+ActiveFontLayer::ActiveFontLayer() = default;
+
 ActiveFontLayer::ActiveFontLayer(const ActiveFontLayer& other)
-    : mBaseLayer(other.mBaseLayer), mScaledImage(other.mScaledImage), mOwnsImage(false), mCells(other.mCells)
+    : mBaseLayer(other.mBaseLayer), mScaledImage(other.mScaledImage), mCells(other.mCells)
 {
-    if (!other.mOwnsImage || !other.mScaledImage)
+    if (!other.mOwnedImage)
         return;
     // Owned images are the memory images the font scaled; a copy needs no
     // display.
-    if (auto* image = dynamic_cast<MemoryImage*>(other.mScaledImage)) {
-        mScaledImage = new MemoryImage(*image);
-        mOwnsImage = true;
-    } else {
+    if (auto* image = dynamic_cast<MemoryImage*>(other.mOwnedImage.get()))
+        OwnImage(std::make_unique<MemoryImage>(*image));
+    else
         mScaledImage = nullptr;
-    }
 }
 
-ActiveFontLayer::~ActiveFontLayer()
+ActiveFontLayer::~ActiveFontLayer() = default;
+
+void ActiveFontLayer::OwnImage(std::unique_ptr<Image> image)
 {
-    if (mOwnsImage)
-        delete mScaledImage;
+    mScaledImage = image.get();
+    mOwnedImage = std::move(image);
 }
 
 } // namespace Zelk

@@ -2,6 +2,8 @@
 #include "framework/fonts/CharTable.h"
 #include "framework/graphics/Rect.h"
 
+#include <memory>
+
 namespace Zelk {
 
 class GlyphLayer;
@@ -11,7 +13,7 @@ class Image;
 // scaled for the font's size and owned here, and each character's cell in it.
 class ActiveFontLayer {
 public:
-    ActiveFontLayer() = default;
+    ActiveFontLayer();
     // An owned image is copied, an unowned one shared.
     ActiveFontLayer(const ActiveFontLayer& other);
     ActiveFontLayer& operator=(const ActiveFontLayer&) = delete;
@@ -23,10 +25,16 @@ public:
         return r ? *r : Rect();
     }
 
+    // The image drawn with is a scaled one of its own, or the layer's.
+    void OwnImage(std::unique_ptr<Image> image);
+    bool OwnsImage() const { return mOwnedImage != nullptr; }
+
     GlyphLayer* mBaseLayer = nullptr;
     Image* mScaledImage = nullptr;
-    bool mOwnsImage = false;
     CharTable<Rect> mCells;
+
+private:
+    std::unique_ptr<Image> mOwnedImage;
 };
 
 } // namespace Zelk

@@ -25,11 +25,7 @@ bool ToggleQuotes(wchar_t c, bool& inSingle, bool& inDouble)
 
 DescParser::DescParser() = default;
 
-DescParser::~DescParser()
-{
-    for (auto& entry : mDefineMap)
-        delete entry.second;
-}
+DescParser::~DescParser() = default;
 
 bool DescParser::Error(const std::wstring& text)
 {
@@ -40,14 +36,12 @@ bool DescParser::Error(const std::wstring& text)
 DataElement* DescParser::FindDefine(const std::wstring& name)
 {
     auto it = mDefineMap.find(WStringToUpper(name));
-    return it == mDefineMap.end() ? nullptr : it->second;
+    return it == mDefineMap.end() ? nullptr : it->second.get();
 }
 
-void DescParser::SetDefine(const std::wstring& name, DataElement* value)
+void DescParser::SetDefine(const std::wstring& name, std::unique_ptr<DataElement> value)
 {
-    DataElement*& slot = mDefineMap[WStringToUpper(name)];
-    delete slot;
-    slot = value;
+    mDefineMap[WStringToUpper(name)] = std::move(value);
 }
 
 bool DescParser::Build(uint64_t units)

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace Zelk {
@@ -52,14 +53,14 @@ public:
     std::wstring mError;
     int mCurrentLineNum = 0; // line of the command being run; 0 between commands
     std::wstring mCurrentLine;
-    std::map<std::wstring, DataElement*> mDefineMap; // by upper-cased name, owned
+    std::map<std::wstring, std::unique_ptr<DataElement>> mDefineMap; // by upper-cased name
 
 protected:
     // Runs the commands of a whole description text.
     bool ReadCommands(const std::wstring& text);
     bool DereferenceAt(const ListDataElement& in, ListDataElement& out, int depth);
     // Replaces (or adds) a Define, taking ownership of the value.
-    void SetDefine(const std::wstring& name, DataElement* value);
+    void SetDefine(const std::wstring& name, std::unique_ptr<DataElement> value);
     // Counts units against the description's budget; false once it is spent,
     // reporting "Description Too Large" the first time.
     bool Build(uint64_t units);

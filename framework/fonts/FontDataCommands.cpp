@@ -142,22 +142,20 @@ bool FontData::CmdDefine(const ListDataElement& p)
     DataElement* value = p.mElementVector[2];
     if (name->mIsList || IsImmediate(Text(name)))
         return Fail();
-    DataElement* stored = nullptr;
+    std::unique_ptr<DataElement> stored;
     if (value->mIsList) {
-        auto* list = new ListDataElement();
-        if (!Dereference(*static_cast<ListDataElement*>(value), *list)) {
-            delete list;
+        auto list = std::make_unique<ListDataElement>();
+        if (!Dereference(*static_cast<ListDataElement*>(value), *list))
             return Fail();
-        }
-        stored = list;
+        stored = std::move(list);
     } else {
         DataElement* defined = FindDefine(Text(value));
         const DataElement& source = defined ? *defined : *value;
         if (!Build(SizeOf(source)))
             return Fail();
-        stored = source.Duplicate();
+        stored.reset(source.Duplicate());
     }
-    SetDefine(Text(name), stored);
+    SetDefine(Text(name), std::move(stored));
     return true;
 }
 
@@ -170,24 +168,20 @@ bool FontData::CmdCreateHorzSpanRectList(const ListDataElement& p)
     if (name->mIsList || IsImmediate(Text(name)) || !GetIntVector(p.mElementVector[2], rect) || rect.size() != 4 ||
         !GetIntVector(p.mElementVector[3], widths))
         return Fail();
-    auto* list = new ListDataElement();
+    auto list = std::make_unique<ListDataElement>();
     int64_t x = rect[0];
     for (int w : widths) {
-        if (x < INT_MIN || x > INT_MAX) {
-            delete list;
+        if (x < INT_MIN || x > INT_MAX)
             return Fail();
-        }
         auto* r = new ListDataElement();
         for (int64_t v : {x, int64_t(rect[1]), int64_t(w), int64_t(rect[3])})
             r->mElementVector.push_back(new SingleDataElement(WStrFormat(L"%d", int(v))));
         list->mElementVector.push_back(r);
         x += w;
     }
-    if (!Build(SizeOf(*list))) {
-        delete list;
+    if (!Build(SizeOf(*list)))
         return Fail();
-    }
-    SetDefine(Text(name), list);
+    SetDefine(Text(name), std::move(list));
     return true;
 }
 
@@ -269,15 +263,7 @@ bool FontData::CmdLayerSetImage(const ListDataElement& p)
         PrepareLayerImage(image.GetImage());
     // The layer takes the handle over: a counted record, or an image nobody
     // counts (with its ownership).
-    layer->mImage.Release();
-    if (image.mSharedImage) {
-        layer->mImage.Assign(image.mSharedImage);
-    } else {
-        layer->mImage.mUnsharedImage = image.mUnsharedImage;
-        layer->mImage.mOwnsUnshared = image.mOwnsUnshared;
-        image.mUnsharedImage = nullptr;
-        image.mOwnsUnshared = false;
-    }
+    layer->mImage = std::move(image);
     return true;
 }
 

@@ -127,9 +127,9 @@ void ImageFont::RebuildActiveLayers()
             active.mScaledImage = layer.GetImage();
             layer.mGlyphs.Each([&](wchar_t c, const GlyphInfo& g) { active.mCells.Get(c) = g.mImageRect; });
         } else {
-            auto* image = new MemoryImage(mFontData->mApp);
-            active.mScaledImage = image;
-            active.mOwnsImage = true;
+            auto owned = std::make_unique<MemoryImage>(mFontData->mApp);
+            MemoryImage* image = owned.get();
+            active.OwnImage(std::move(owned));
             int64_t totalWidth = 0;
             int tallest = 0;
             layer.mGlyphs.Each([&](wchar_t c, const GlyphInfo& g) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace Zelk {
 
@@ -10,21 +11,20 @@ public:
     D3DTestImage() = default;
     D3DTestImage(const D3DTestImage&) = delete;
     D3DTestImage& operator=(const D3DTestImage&) = delete;
-    virtual ~D3DTestImage() { delete[] mBits; }
+    virtual ~D3DTestImage() = default;
 
-    // Frees the old pixels and, for positive sizes, makes new ones (not cleared).
+    // Frees the old pixels and, for positive sizes, makes new ones (cleared).
     void Create(int width, int height)
     {
-        delete[] mBits;
-        mBits = nullptr;
+        mBits.reset();
         mWidth = width > 0 && height > 0 ? width : 0;
         mHeight = width > 0 && height > 0 ? height : 0;
         if (mWidth > 0)
-            mBits = new uint32_t[size_t(mWidth) * size_t(mHeight)];
+            mBits = std::make_unique<uint32_t[]>(size_t(mWidth) * size_t(mHeight));
     }
     uint32_t At(int x, int y) const { return mBits[size_t(y) * size_t(mWidth) + size_t(x)]; }
 
-    uint32_t* mBits = nullptr;
+    std::unique_ptr<uint32_t[]> mBits;
     int mWidth = 0;
     int mHeight = 0;
 };

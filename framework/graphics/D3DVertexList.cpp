@@ -19,19 +19,13 @@ D3DVertexList& D3DVertexList::operator=(const D3DVertexList& other)
     return *this;
 }
 
-D3DVertexList::~D3DVertexList()
-{
-    delete[] mHeap;
-}
-
 void D3DVertexList::push_back(const plat::D3DTLVertex& v)
 {
     if (mSize == mCapacity) {
         const size_t capacity = mCapacity * 2;
-        plat::D3DTLVertex* grown = new plat::D3DTLVertex[capacity];
-        std::copy(data(), data() + mSize, grown);
-        delete[] mHeap;
-        mHeap = grown;
+        auto grown = std::make_unique<plat::D3DTLVertex[]>(capacity);
+        std::copy(data(), data() + mSize, grown.get());
+        mHeap = std::move(grown);
         mCapacity = capacity;
     }
     data()[mSize++] = v;

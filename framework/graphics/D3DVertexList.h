@@ -3,6 +3,7 @@
 #include "platform/d3d/Direct3D.h"
 
 #include <cstddef>
+#include <memory>
 
 namespace Zelk {
 
@@ -13,21 +14,21 @@ public:
     D3DVertexList() = default;
     D3DVertexList(const D3DVertexList& other);
     D3DVertexList& operator=(const D3DVertexList& other);
-    ~D3DVertexList();
+    ~D3DVertexList() = default;
 
     void push_back(const plat::D3DTLVertex& v);
     void clear() { mSize = 0; }
     size_t size() const { return mSize; }
     bool OnHeap() const { return mHeap != nullptr; }
-    plat::D3DTLVertex* data() { return mHeap ? mHeap : mInline; }
-    const plat::D3DTLVertex* data() const { return mHeap ? mHeap : mInline; }
+    plat::D3DTLVertex* data() { return mHeap ? mHeap.get() : mInline; }
+    const plat::D3DTLVertex* data() const { return mHeap ? mHeap.get() : mInline; }
     plat::D3DTLVertex& operator[](size_t i) { return data()[i]; }
     const plat::D3DTLVertex& operator[](size_t i) const { return data()[i]; }
 
 private:
     static constexpr size_t kInline = 100;
     plat::D3DTLVertex mInline[kInline];
-    plat::D3DTLVertex* mHeap = nullptr;
+    std::unique_ptr<plat::D3DTLVertex[]> mHeap;
     size_t mSize = 0;
     size_t mCapacity = kInline;
 };

@@ -32,7 +32,7 @@ namespace {
 // The display's renderer; null without a display.
 D3DInterface* Renderer(const DDImage* image)
 {
-    return image->mDDInterface ? image->mDDInterface->mD3DInterface : nullptr;
+    return image->mDDInterface ? image->mDDInterface->mD3DInterface.get() : nullptr;
 }
 
 bool DisplayIn3D(const DDImage* image) { return image->mDDInterface && image->mDDInterface->mIs3D; }
@@ -189,7 +189,7 @@ void DDImage::Blit(Image* src, int x, int y, const Rect& srcRect, const Color& c
     }
     AnalyzeBits();
     const bool cursorArea =
-        mDDInterface && (this == mDDInterface->mOldCursorAreaImage || this == mDDInterface->mNewCursorAreaImage);
+        mDDInterface && (this == mDDInterface->mOldCursorAreaImage.get() || this == mDDInterface->mNewCursorAreaImage.get());
     if (IsOpaque(this) && (!DisplayIn3D(this) || cursorArea)) {
         if (drawMode != DRAWMODE_NORMAL && drawMode != DRAWMODE_ADDITIVE)
             return;

@@ -56,7 +56,7 @@ std::string DisplayResultName(int result)
     }
 }
 
-DDInterface::DDInterface(GraphicsHost* app) : mApp(app), mD3DInterface(new D3DInterface())
+DDInterface::DDInterface(GraphicsHost* app) : mApp(app), mD3DInterface(std::make_unique<D3DInterface>())
 {
     // Graphics asks through this whether an image is a renderer's target.
     gIsDisplay3DTarget = IsSurfaceImage3DTarget;
@@ -68,10 +68,8 @@ DDInterface::~DDInterface()
     mGreenAddTable.clear();
     mBlueAddTable.clear();
     Cleanup();
-    delete mD3DInterface;
-    mD3DInterface = nullptr;
-    delete mD3DTester;
-    mD3DTester = nullptr;
+    mD3DInterface.reset();
+    mD3DTester.reset();
     mErrorText.clear();
     // Images that outlive the display keep their pixels in memory and forget it.
     CritSectGuard g(mCritSect);
@@ -108,14 +106,11 @@ void DDInterface::Cleanup()
     mInitialized = false;
     if (mD3DInterface)
         mD3DInterface->Cleanup();
-    delete mOldCursorAreaImage;
-    mOldCursorAreaImage = nullptr;
-    delete mNewCursorAreaImage;
-    mNewCursorAreaImage = nullptr;
+    mOldCursorAreaImage.reset();
+    mNewCursorAreaImage.reset();
     SafeRelease(mOldCursorArea);
     SafeRelease(mNewCursorArea);
-    delete mScreenImage;
-    mScreenImage = nullptr;
+    mScreenImage.reset();
     SafeRelease(mDrawSurface);
     SafeRelease(mSecondarySurface);
     SafeRelease(mPrimarySurface);
@@ -226,10 +221,10 @@ int DDInterface::Init(plat::WindowHandle window, bool windowed)
         return RESULT_SURFACE_FAIL;
     if (CheckResult(CreateSurface(area, &mNewCursorArea), "CreateSurface NewCursorArea"))
         return RESULT_SURFACE_FAIL;
-    mOldCursorAreaImage = new DDImage(this);
+    mOldCursorAreaImage = std::make_unique<DDImage>(this);
     mOldCursorAreaImage->SetSurface(mOldCursorArea);
     mOldCursorAreaImage->SetAlphaKind(false, false);
-    mNewCursorAreaImage = new DDImage(this);
+    mNewCursorAreaImage = std::make_unique<DDImage>(this);
     mNewCursorAreaImage->SetSurface(mNewCursorArea);
     mNewCursorAreaImage->SetAlphaKind(false, false);
 
@@ -394,8 +389,8 @@ void DDInterface::RecreateScreenImage(bool inVideoMemory)
         if (Failed(CreateSurface(desc, &mSecondarySurface)))
             mVideoOnlyDraw = false;
     }
-    delete mScreenImage;
-    mScreenImage = new DDImage(this);
+    mScreenImage.reset();
+    mScreenImage = std::make_unique<DDImage>(this);
     mScreenImage->SetSurface(mVideoOnlyDraw ? mSecondarySurface : mDrawSurface);
     mScreenImage->mSurfaceOnly = mVideoOnlyDraw;
     mScreenImage->mInVideoMemory = mVideoOnlyDraw;
@@ -649,7 +644,7 @@ bool DDInterface::DecideUse3D(plat::WindowHandle window)
 {
     if (mD3DTester || !mApp || (!mApp->mAuto3D && !mApp->mTest3D))
         return false;
-    mD3DTester = new D3DTester();
+    mD3DTester = std::make_unique<D3DTester>();
     mD3DTester->mMinVidMemory = mApp->mMinVidMemory3D;
     mD3DTester->mRecommendedVidMemory = mApp->mRecommendedVidMemory3D;
     mD3DTester->RunAndRecord(window, mDD7);

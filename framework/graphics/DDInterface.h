@@ -9,9 +9,9 @@
 #include <atomic>
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
-#include <vector>
 #include <vector>
 
 namespace Zelk {
@@ -72,7 +72,7 @@ public:
     // Presents these rows of the draw surface (in order, apart): each
     // through Redraw, or all of them in one when a flip shows the frame.
     bool RedrawRows(const std::vector<RowSpan>& rows);
-    DDImage* GetScreenImage() { return mScreenImage; }
+    DDImage* GetScreenImage() { return mScreenImage.get(); }
     void RecreateScreenImage(bool inVideoMemory);
     // Shows the desktop's own surface in front of full screen (for a box).
     int32_t FlipToGDISurface();
@@ -104,8 +104,8 @@ public:
     void RestoreCursorArea(plat::DDSurface* surface, bool toScreen);
 
     GraphicsHost* mApp;
-    D3DInterface* mD3DInterface;
-    D3DTester* mD3DTester = nullptr;
+    std::unique_ptr<D3DInterface> mD3DInterface;
+    std::unique_ptr<D3DTester> mD3DTester;
     bool mIs3D = true;
     CriticalSection mCritSect; // the display lock
     std::atomic<bool> mInRedraw{false};
@@ -135,7 +135,7 @@ public:
     bool mInitialized = false;
     plat::WindowHandle mHWnd = 0;
     bool mIsWindowed = true;
-    DDImage* mScreenImage = nullptr;
+    std::unique_ptr<DDImage> mScreenImage;
     std::set<DDImage*> mDDImageSet;
     bool mVideoOnlyDraw = false; // the screen image lives on the video-memory back buffer
     int mCursorWidth = 64, mCursorHeight = 64;
@@ -147,8 +147,8 @@ public:
     bool mHasOldCursorArea = false; // the cursor is on the primary, its background saved
     plat::DDSurface* mOldCursorArea = nullptr;
     plat::DDSurface* mNewCursorArea = nullptr;
-    DDImage* mOldCursorAreaImage = nullptr;
-    DDImage* mNewCursorAreaImage = nullptr;
+    std::unique_ptr<DDImage> mOldCursorAreaImage;
+    std::unique_ptr<DDImage> mNewCursorAreaImage;
     std::string mErrorText;
 
     // The 3D test's verdict, read when the application asks about hardware

@@ -116,11 +116,11 @@ void DDInterface::DrawCursor(plat::DDSurface* surface, bool toScreen)
     const int imageX = (mCursorWidth - mCursorImage->mWidth) / 2;
     const int imageY = (mCursorHeight - mCursorImage->mHeight) / 2;
     if (surface == mDrawSurface && !mIs3D && mScreenImage) {
-        DrawCursorInto(mScreenImage, x - mCursorWidth / 2 + imageX, y - mCursorHeight / 2 + imageY);
+        DrawCursorInto(mScreenImage.get(), x - mCursorWidth / 2 + imageX, y - mCursorHeight / 2 + imageY);
         return;
     }
     mNewCursorArea->Blt(nullptr, mOldCursorArea, nullptr, plat::DDBLT_WAIT, nullptr);
-    DrawCursorInto(mNewCursorAreaImage, imageX, imageY);
+    DrawCursorInto(mNewCursorAreaImage.get(), imageX, imageY);
     surface->Blt(&r.onSurface, mNewCursorArea, &r.inArea, plat::DDBLT_WAIT, nullptr);
 }
 
@@ -156,11 +156,11 @@ void DDInterface::MoveCursor(plat::DDSurface* surface, bool toScreen, int x, int
         const plat::DDRect to = Offset(overlap, newR.inArea.left - newR.onSurface.left,
                                        newR.inArea.top - newR.onSurface.top);
         mNewCursorArea->Blt(&to, mOldCursorArea, &from, plat::DDBLT_WAIT, nullptr);
-        DrawCursorInto(mOldCursorAreaImage, x - oldX + imageX, y - oldY + imageY);
+        DrawCursorInto(mOldCursorAreaImage.get(), x - oldX + imageX, y - oldY + imageY);
     }
     surface->Blt(&oldR.onSurface, mOldCursorArea, &oldR.inArea, plat::DDBLT_WAIT, nullptr);
     mOldCursorArea->Blt(nullptr, mNewCursorArea, nullptr, plat::DDBLT_WAIT, nullptr);
-    DrawCursorInto(mNewCursorAreaImage, imageX, imageY);
+    DrawCursorInto(mNewCursorAreaImage.get(), imageX, imageY);
     surface->Blt(&newR.onSurface, mNewCursorArea, &newR.inArea, plat::DDBLT_WAIT, nullptr);
     mCursorDrawnX = x;
     mCursorDrawnY = y;

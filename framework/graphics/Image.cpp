@@ -20,22 +20,17 @@ Image::Image() : mSerial(NextSerial()) {}
 
 Image::Image(const Image& other)
     : mWidth(other.mWidth), mHeight(other.mHeight), mNumRows(other.mNumRows), mNumCols(other.mNumCols),
-      mAnimInfo(other.mAnimInfo ? new AnimInfo(*other.mAnimInfo) : nullptr), mSerial(NextSerial())
+      mAnimInfo(other.mAnimInfo ? std::make_unique<AnimInfo>(*other.mAnimInfo) : nullptr), mSerial(NextSerial())
 {
 }
 
-Image::~Image()
-{
-    delete mAnimInfo;
-}
+Image::~Image() = default;
 
 void Image::CopyLayoutFrom(const Image* other)
 {
     mNumRows = other->mNumRows;
     mNumCols = other->mNumCols;
-    AnimInfo* copy = other->mAnimInfo ? new AnimInfo(*other->mAnimInfo) : nullptr;
-    delete mAnimInfo;
-    mAnimInfo = copy;
+    mAnimInfo = other->mAnimInfo ? std::make_unique<AnimInfo>(*other->mAnimInfo) : nullptr;
 }
 
 bool Image::FillPolygon(const Point*, int, const Rect*, const Color&, int, int, int)

@@ -6,6 +6,7 @@
 #include "framework/graphics/Rect.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace Zelk {
@@ -66,7 +67,7 @@ public:
     int mHeight = 0;
     int mNumRows = 1;
     int mNumCols = 1;
-    AnimInfo* mAnimInfo = nullptr;
+    std::unique_ptr<AnimInfo> mAnimInfo;
 
 private:
     const uint64_t mSerial;

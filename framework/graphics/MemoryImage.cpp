@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -518,9 +519,9 @@ bool MemoryImage::Palettize()
         return false;
     }
 
-    uint32_t* table = new uint32_t[256];
-    std::memset(table, 0, 256 * sizeof(uint32_t));
-    uint8_t* indices = new uint8_t[count];
+    // Kept only when the image has at most 256 colours.
+    auto table = std::make_unique<uint32_t[]>(256);
+    std::unique_ptr<uint8_t[]> indices(new uint8_t[count]);
     // Colours found so far with their index, in a table of open addressing
     // four times the palette's size: a colour is found in a step or two.
     constexpr uint32_t kSlotBits = 10;
@@ -545,8 +546,6 @@ bool MemoryImage::Palettize()
             slot = (slot + 1) & (kSlots - 1);
         if (slotIndex[slot] < 0) {
             if (numColors == 256) {
-                delete[] table;
-                delete[] indices;
                 mPalettized = false;
                 return false;
             }
@@ -560,8 +559,8 @@ bool MemoryImage::Palettize()
         haveLast = true;
         indices[i] = lastIndex;
     }
-    mColorTable = table;
-    mColorIndices = indices;
+    mColorTable = table.release();
+    mColorIndices = indices.release();
     FreeBits();
     FreeNativeBits();
     mPalettized = true;

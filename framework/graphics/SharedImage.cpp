@@ -3,13 +3,32 @@
 #include "framework/graphics/GraphicsHost.h"
 #include "framework/graphics/Image.h"
 
+#include <utility>
+
 namespace Zelk {
 
+SharedImage::SharedImage() = default;
+
+SharedImage::SharedImage(SharedImage&& other) noexcept
+    : mImage(std::move(other.mImage)), mRefCount(other.mRefCount.load())
+{
+}
+
+SharedImage::~SharedImage() = default;
+
+SharedImageRef::SharedImageRef() = default;
+
 SharedImageRef::SharedImageRef(const SharedImageRef& other)
-    : mSharedImage(other.mSharedImage), mUnsharedImage(other.mUnsharedImage), mOwnsUnshared(false)
+    : mSharedImage(other.mSharedImage), mUnsharedImage(other.mUnsharedImage)
 {
     if (mSharedImage)
         mSharedImage->mRefCount++;
+}
+
+SharedImageRef::SharedImageRef(SharedImageRef&& other) noexcept
+    : mSharedImage(std::exchange(other.mSharedImage, nullptr)),
+      mUnsharedImage(std::exchange(other.mUnsharedImage, nullptr)), mOwnedUnshared(std::move(other.mOwnedUnshared))
+{
 }
 
 SharedImageRef::SharedImageRef(SharedImage* shared) : mSharedImage(shared)
@@ -35,10 +54,20 @@ SharedImageRef& SharedImageRef::operator=(const SharedImageRef& other)
     return *this;
 }
 
+SharedImageRef& SharedImageRef::operator=(SharedImageRef&& other)
+{
+    if (this == &other)
+        return *this;
+    Release();
+    mSharedImage = std::exchange(other.mSharedImage, nullptr);
+    mUnsharedImage = std::exchange(other.mUnsharedImage, nullptr);
+    mOwnedUnshared = std::move(other.mOwnedUnshared);
+    return *this;
+}
+
 void SharedImageRef::Release()
 {
-    if (mOwnsUnshared)
-        delete mUnsharedImage;
+    mOwnedUnshared.reset();
     mUnsharedImage = nullptr;
     if (mSharedImage) {
         if (--mSharedImage->mRefCount == 0 && gGraphicsHost) {
@@ -59,14 +88,14 @@ void SharedImageRef::Assign(SharedImage* shared)
 void SharedImageRef::AssignOwned(Image* image)
 {
     Release();
+    mOwnedUnshared.reset(image);
     mUnsharedImage = image;
     mSharedImage = nullptr;
-    mOwnsUnshared = true;
 }
 
 Image* SharedImageRef::GetSharedImage() const
 {
-    return mSharedImage ? mSharedImage->mImage : nullptr;
+    return mSharedImage ? mSharedImage->mImage.get() : nullptr;
 }
 
 Image* SharedImageRef::GetImage() const

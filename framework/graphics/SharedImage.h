@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <memory>
 
 namespace Zelk {
 
@@ -8,17 +9,15 @@ class Image;
 // An image the application shares by name, with the number of handles on it.
 // Handles are made and dropped on the loading thread as well as the main
 // thread, outside the display lock, so the count is atomic.
+// The record owns its image.
 struct SharedImage {
-    SharedImage() = default;
-    SharedImage(const SharedImage& other) : mImage(other.mImage), mRefCount(other.mRefCount.load()) {}
-    SharedImage& operator=(const SharedImage& other)
-    {
-        mImage = other.mImage;
-        mRefCount = other.mRefCount.load();
-        return *this;
-    }
+    SharedImage();
+    // A record moves only on its way into the application's table.
+    SharedImage(SharedImage&& other) noexcept;
+    SharedImage& operator=(SharedImage&& other) = delete;
+    ~SharedImage();
 
-    Image* mImage = nullptr;
+    std::unique_ptr<Image> mImage;
     std::atomic<int> mRefCount{0};
 };
 
@@ -27,25 +26,31 @@ struct SharedImage {
 // the image at its next purge.
 //
 // Copying a handle that holds a direct image shares that image without owning
-// it: the copy must not outlive the handle that owns it.
+// it: the copy must not outlive the handle that owns it. Moving a handle hands
+// over all it holds.
 class SharedImageRef {
 public:
-    SharedImageRef() = default;
+    SharedImageRef();
     SharedImageRef(const SharedImageRef& other);
+    SharedImageRef(SharedImageRef&& other) noexcept;
     SharedImageRef(SharedImage* shared);
     ~SharedImageRef();
 
     // Shares the other's record only; the direct image is not taken over.
     SharedImageRef& operator=(const SharedImageRef& other);
+    SharedImageRef& operator=(SharedImageRef&& other);
     void Release();
     void Assign(SharedImage* shared); // shared must not be null
     void AssignOwned(Image* image);
     Image* GetSharedImage() const;
     Image* GetImage() const;
+    bool OwnsUnshared() const { return mOwnedUnshared != nullptr; }
 
     SharedImage* mSharedImage = nullptr;
     Image* mUnsharedImage = nullptr;
-    bool mOwnsUnshared = false;
+
+private:
+    std::unique_ptr<Image> mOwnedUnshared; // the direct image, when the handle owns it
 };
 
 } // namespace Zelk

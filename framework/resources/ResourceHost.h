@@ -1,6 +1,7 @@
 #pragma once
 #include "framework/graphics/SharedImage.h"
 
+#include <memory>
 #include <string>
 
 namespace Zelk {
@@ -33,11 +34,11 @@ public:
     // ---- fonts ----
     // A system font of a face and point size; shadow draws a black copy
     // below right, simulateBold draws a normal-weight font twice.
-    virtual Font* MakeSysFont(const std::string& face, int size, bool bold, bool italic, bool underline,
-                              bool shadow, bool simulateBold) = 0;
+    virtual std::unique_ptr<Font> MakeSysFont(const std::string& face, int size, bool bold, bool italic,
+                                              bool underline, bool shadow, bool simulateBold) = 0;
     // An image font from its description file; null, or a font whose
     // description did not load (ImageFontLoaded), on failure.
-    virtual Font* MakeImageFont(const std::string& path) = 0;
+    virtual std::unique_ptr<Font> MakeImageFont(const std::string& path) = 0;
     virtual bool IsImageFont(Font* font) = 0;
     virtual bool ImageFontLoaded(Font* font) = 0;
     virtual void AddTag(Font* font, const std::string& tag) = 0;

@@ -122,12 +122,14 @@ void ResourceManager::SoundRes::DeleteResource()
     mSoundId = -1;
 }
 
+ResourceManager::FontRes::FontRes(ResourceHost* host) : BaseRes(ResType_Font, host) {}
+
+ResourceManager::FontRes::~FontRes() = default;
+
 void ResourceManager::FontRes::DeleteResource()
 {
-    delete mFont;
-    delete mImage;
-    mFont = nullptr;
-    mImage = nullptr;
+    mFont.reset();
+    mImage.reset();
 }
 
 // ---- the manager ----
@@ -145,11 +147,11 @@ ResourceManager::~ResourceManager()
     for (ResMap* map : {&mImageMap, &mSoundMap, &mFontMap}) {
         for (auto& entry : *map) {
             entry.second->DeleteResource();
-            delete entry.second;
+            entry.second.reset();
         }
         map->clear();
     }
-    delete mXMLParser;
+    mXMLParser.reset();
 }
 
 bool ResourceManager::Fail(const std::string& text)
@@ -172,8 +174,7 @@ bool ResourceManager::Fail(const std::string& text)
 
 bool ResourceManager::ParseResourcesFile(const std::string& fileName)
 {
-    delete mXMLParser;
-    mXMLParser = new XMLParser;
+    mXMLParser = std::make_unique<XMLParser>();
     if (!mXMLParser->OpenFile(fileName))
         Fail("Resource file not found: " + fileName);
 
@@ -223,8 +224,7 @@ bool ResourceManager::ParseResourceManifest()
     }
     if (mXMLParser->HasFailed())
         Fail(Narrow(mXMLParser->GetErrorText()));
-    delete mXMLParser;
-    mXMLParser = nullptr;
+    mXMLParser.reset();
     mCurResGroupList = nullptr;
     return !mHasFailed;
 }
@@ -262,13 +262,11 @@ bool ResourceManager::ParseResources()
     }
 }
 
-bool ResourceManager::ParseCommonResource(XMLElement* element, BaseRes* res, ResMap& map)
+bool ResourceManager::ParseCommonResource(XMLElement* element, std::unique_ptr<BaseRes> res, ResMap& map)
 {
     std::string path = Attr(element, L"path");
-    if (path.empty()) {
-        delete res;
+    if (path.empty())
         return Fail("No path specified.");
-    }
     res->mXMLAttributes = element->mAttributes;
     res->mFromProgram = false;
     if (path[0] != '!') {
@@ -280,18 +278,18 @@ bool ResourceManager::ParseCommonResource(XMLElement* element, BaseRes* res, Res
     std::string id = Has(element, L"id") ? Attr(element, L"id") : GetFileName(res->mPath, true);
     res->mResGroup = mCurResGroup;
     res->mId = mDefaultIdPrefix + id;
-    if (!map.insert({res->mId, res}).second) {
-        delete res;
+    BaseRes* record = res.get();
+    if (!map.try_emplace(record->mId, std::move(res)).second)
         return Fail("Resource already defined.");
-    }
-    mCurResGroupList->push_back(res);
+    mCurResGroupList->push_back(record);
     return true;
 }
 
 bool ResourceManager::ParseSoundResource(XMLElement* element)
 {
-    SoundRes* res = new SoundRes(mHost);
-    if (!ParseCommonResource(element, res, mSoundMap))
+    auto owned = std::make_unique<SoundRes>(mHost);
+    SoundRes* res = owned.get();
+    if (!ParseCommonResource(element, std::move(owned), mSoundMap))
         return false; // the record is gone
     double volume;
     if (Has(element, L"volume") && ScanDouble(Attr(element, L"volume"), &volume))
@@ -304,8 +302,9 @@ bool ResourceManager::ParseSoundResource(XMLElement* element)
 
 bool ResourceManager::ParseImageResource(XMLElement* element)
 {
-    ImageRes* res = new ImageRes(mHost);
-    if (!ParseCommonResource(element, res, mImageMap))
+    auto owned = std::make_unique<ImageRes>(mHost);
+    ImageRes* res = owned.get();
+    if (!ParseCommonResource(element, std::move(owned), mImageMap))
         return false; // the record is gone
     bool is3D = mHost->Is3DAccelerated();
     res->mPalletize = !Has(element, L"nopal");
@@ -364,8 +363,9 @@ bool ResourceManager::ParseImageResource(XMLElement* element)
 
 bool ResourceManager::ParseFontResource(XMLElement* element)
 {
-    FontRes* res = new FontRes(mHost);
-    if (!ParseCommonResource(element, res, mFontMap))
+    auto owned = std::make_unique<FontRes>(mHost);
+    FontRes* res = owned.get();
+    if (!ParseCommonResource(element, std::move(owned), mFontMap))
         return false; // the record is gone
     if (Has(element, L"image"))
         res->mImagePath = Attr(element, L"image");
@@ -531,8 +531,7 @@ bool ResourceManager::LoadImageRes(ImageRes* res)
     if (res->mMinimizeSubdivisions)
         image->mTextureFlags |= TEXTUREFLAG_MINSUBDIVIDE;
     if (res->mAnimInfo.mAnimType != ANIM_NONE) {
-        delete image->mAnimInfo;
-        image->mAnimInfo = new AnimInfo(res->mAnimInfo);
+        image->mAnimInfo = std::make_unique<AnimInfo>(res->mAnimInfo);
     }
     image->mNumRows = res->mRows;
     image->mNumCols = res->mCols;
@@ -561,7 +560,7 @@ bool ResourceManager::LoadSoundRes(SoundRes* res)
 
 bool ResourceManager::LoadFontRes(FontRes* res)
 {
-    Font* font = nullptr;
+    std::unique_ptr<Font> font;
     if (res->mSysFont) {
         // The Windows 9x family drew bold system fonts as simulated bold.
         bool simulateBold = res->mBold && IsWindows9x();
@@ -575,20 +574,18 @@ bool ResourceManager::LoadFontRes(FontRes* res)
         if (res->mPath.compare(0, 5, "!ref:") == 0) {
             std::string refId = res->mPath.substr(5);
             auto it = mFontMap.find(refId);
-            FontRes* ref = it == mFontMap.end() ? nullptr : static_cast<FontRes*>(it->second);
+            FontRes* ref = it == mFontMap.end() ? nullptr : static_cast<FontRes*>(it->second.get());
             if (!ref || !ref->mFont)
                 return Fail("Ref font not found: " + refId);
-            font = ref->mFont->Duplicate();
+            font.reset(ref->mFont->Duplicate());
         } else {
             font = mHost->MakeImageFont(res->mPath);
         }
         if (!font)
             return Fail(StrFormat("Failed to load font: %s", res->mPath.c_str()));
-        if (mHost->IsImageFont(font)) {
-            if (!mHost->ImageFontLoaded(font)) {
-                delete font;
+        if (mHost->IsImageFont(font.get())) {
+            if (!mHost->ImageFontLoaded(font.get()))
                 return Fail(StrFormat("Failed to load font: %s", res->mPath.c_str()));
-            }
             if (!res->mTags.empty()) {
                 const std::string& tags = res->mTags;
                 size_t at = 0;
@@ -599,14 +596,14 @@ bool ResourceManager::LoadFontRes(FontRes* res)
                     while (end < tags.size() && !IsTagSeparator(tags[end]))
                         ++end;
                     if (end > at)
-                        mHost->AddTag(font, tags.substr(at, end - at));
+                        mHost->AddTag(font.get(), tags.substr(at, end - at));
                     at = end;
                 }
-                mHost->Prepare(font);
+                mHost->Prepare(font.get());
             }
         }
     }
-    res->mFont = font;
+    res->mFont = std::move(font);
     ResourceLoaded(res);
     return true;
 }
@@ -632,7 +629,7 @@ SharedImageRef ResourceManager::GetImageThrow(const std::string& id)
 {
     auto it = mImageMap.find(id);
     if (it != mImageMap.end()) {
-        ImageRes* res = static_cast<ImageRes*>(it->second);
+        ImageRes* res = static_cast<ImageRes*>(it->second.get());
         if (res->mImage.GetImage())
             return res->mImage;
     }
@@ -644,7 +641,7 @@ int ResourceManager::GetSoundThrow(const std::string& id)
 {
     auto it = mSoundMap.find(id);
     if (it != mSoundMap.end()) {
-        SoundRes* res = static_cast<SoundRes*>(it->second);
+        SoundRes* res = static_cast<SoundRes*>(it->second.get());
         if (res->mSoundId >= 0)
             return res->mSoundId;
     }
@@ -656,9 +653,9 @@ Font* ResourceManager::GetFontThrow(const std::string& id)
 {
     auto it = mFontMap.find(id);
     if (it != mFontMap.end()) {
-        FontRes* res = static_cast<FontRes*>(it->second);
+        FontRes* res = static_cast<FontRes*>(it->second.get());
         if (res->mFont)
-            return res->mFont;
+            return res->mFont.get();
     }
     Fail(StrFormat("Font resource not found: %s", id.c_str()));
     throw ResourceManagerException(GetErrorText());
@@ -669,7 +666,7 @@ SharedImageRef ResourceManager::GetImageOrLoad(const std::string& id)
     auto it = mImageMap.find(id);
     if (it == mImageMap.end())
         return SharedImageRef();
-    ImageRes* res = static_cast<ImageRes*>(it->second);
+    ImageRes* res = static_cast<ImageRes*>(it->second.get());
     if (res->mImage.GetSharedImage())
         return res->mImage;
     if (res->mFromProgram || !LoadImageRes(res))
@@ -682,7 +679,7 @@ bool ResourceManager::ReplaceImage(const std::string& id, Image* image)
     auto it = mImageMap.find(id);
     if (it == mImageMap.end())
         return false;
-    static_cast<ImageRes*>(it->second)->mImage.AssignOwned(image);
+    static_cast<ImageRes*>(it->second.get())->mImage.AssignOwned(image);
     return true;
 }
 

@@ -76,11 +76,12 @@ public:
     };
 
     struct FontRes : BaseRes {
-        explicit FontRes(ResourceHost* host) : BaseRes(ResType_Font, host) {}
+        explicit FontRes(ResourceHost* host);
+        ~FontRes() override;
         void DeleteResource() override;
 
-        Font* mFont = nullptr;   // owned
-        Image* mImage = nullptr; // owned; the manager never sets it
+        std::unique_ptr<Font> mFont;
+        std::unique_ptr<Image> mImage; // the manager never sets it
         std::string mImagePath;
         std::string mTags;
         bool mSysFont = false;
@@ -91,7 +92,8 @@ public:
         int mSize = 0;
     };
 
-    using ResMap = std::map<std::string, BaseRes*>;
+    // The maps own the records; a group lists its records in order.
+    using ResMap = std::map<std::string, std::unique_ptr<BaseRes>>;
     using ResList = std::list<BaseRes*>;
 
     // host: where loads go (the application's own is an AppResourceHost);
@@ -132,7 +134,9 @@ public:
     bool Fail(const std::string& text);
 
 protected:
-    virtual bool ParseCommonResource(XMLElement* element, BaseRes* res, ResMap& map);
+    // Enters the record in the map and the current group; false (and the
+    // record is gone) when it cannot be.
+    virtual bool ParseCommonResource(XMLElement* element, std::unique_ptr<BaseRes> res, ResMap& map);
     virtual bool ParseSoundResource(XMLElement* element);
     virtual bool ParseImageResource(XMLElement* element);
     virtual bool ParseFontResource(XMLElement* element);
@@ -149,7 +153,7 @@ protected:
     ResMap mImageMap;
     ResMap mSoundMap;
     ResMap mFontMap;
-    XMLParser* mXMLParser = nullptr;
+    std::unique_ptr<XMLParser> mXMLParser;
     std::string mError;
     bool mHasFailed = false;
     GraphicsHost* mApp;

@@ -33,21 +33,22 @@ DSoundInstance::DSoundInstance(DSoundManager* manager, plat::SoundBuffer* source
     : mManager(manager), mSourceSound(sourceSound)
 {
     if (mSourceSound) {
-        plat::DsResult r = mManager->mDirectSound->DuplicateSoundBuffer(mSourceSound, &mSoundBuffer);
+        plat::SoundBuffer* duplicate = nullptr;
+        plat::DsResult r = mManager->mDirectSound->DuplicateSoundBuffer(mSourceSound, &duplicate);
         if (plat::Failed(r)) {
             // The caller gets no instance and skips the sound; the program goes on.
             DebugPrint("DuplicateSoundBuffer failed: %s\n", DuplicateErrorName(r).c_str());
-            mSoundBuffer = nullptr;
             mDuplicateFailed = true;
             return;
         }
+        mSoundBuffer.reset(duplicate);
     }
     if (mSoundBuffer)
         mSoundBuffer->GetFrequency(&mDefaultFrequency);
     RehupVolume();
 }
 
-DSoundInstance::~DSoundInstance() { delete mSoundBuffer; }
+DSoundInstance::~DSoundInstance() = default;
 
 int32_t DSoundInstance::VolumeToAttenuation(double volume)
 {

@@ -2,6 +2,7 @@
 #include "framework/sound/SoundInstance.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace plat {
 class SoundBuffer;
@@ -33,7 +34,7 @@ public:
 
     // True when the source had a buffer that could not be duplicated.
     bool DuplicateFailed() const { return mDuplicateFailed; }
-    plat::SoundBuffer* GetBuffer() const { return mSoundBuffer; }
+    plat::SoundBuffer* GetBuffer() const { return mSoundBuffer.get(); }
 
     // The buffer attenuation, in hundredths of a decibel, for a volume 0..1.
     static int32_t VolumeToAttenuation(double volume);
@@ -44,7 +45,7 @@ protected:
 
     DSoundManager* mManager;
     plat::SoundBuffer* mSourceSound;
-    plat::SoundBuffer* mSoundBuffer = nullptr;
+    std::unique_ptr<plat::SoundBuffer> mSoundBuffer; // its own duplicate of the source
     bool mAutoRelease = false;
     bool mHasPlayed = false;
     bool mReleased = false;

@@ -18,10 +18,10 @@ DSoundManager::DSoundManager(plat::WindowHandle window, bool useFmod) : mLoadMp3
     plat::Modules* modules = plat::Get().modules;
     if (modules && !modules->Load("dsound.dll"))
         return;
-    if (plat::Failed(plat::DirectSoundCreate(&mDirectSound))) {
-        mDirectSound = nullptr;
+    plat::DirectSound* directSound = nullptr;
+    if (plat::Failed(plat::DirectSoundCreate(&directSound)))
         return;
-    }
+    mDirectSound.reset(directSound);
     if (mLoadMp3s) {
         FMOD_INSTANCE* fmod = GetFmodInstance();
         fmod->FSOUND_SetHWND(reinterpret_cast<void*>(window));
@@ -34,10 +34,10 @@ DSoundManager::DSoundManager(plat::WindowHandle window, bool useFmod) : mLoadMp3
     }
     plat::SoundBufferDesc desc;
     desc.flags = plat::DSBCAPS_PRIMARYBUFFER;
-    if (plat::Failed(mDirectSound->CreateSoundBuffer(desc, &mPrimaryBuffer))) {
-        mPrimaryBuffer = nullptr;
+    plat::SoundBuffer* primary = nullptr;
+    if (plat::Failed(mDirectSound->CreateSoundBuffer(desc, &primary)))
         return;
-    }
+    mPrimaryBuffer.reset(primary);
     plat::WaveFormat format;
     format.formatTag = plat::WAVE_FORMAT_PCM;
     format.channels = 2;
@@ -53,14 +53,12 @@ DSoundManager::~DSoundManager()
 {
     ReleaseChannels();
     ReleaseSounds();
-    delete mPrimaryBuffer;
-    mPrimaryBuffer = nullptr;
+    mPrimaryBuffer.reset();
     if (mDirectSound) {
         if (mLoadMp3s)
             if (FMOD_INSTANCE* fmod = PeekFmodInstance())
                 fmod->FSOUND_Close();
-        delete mDirectSound;
-        mDirectSound = nullptr;
+        mDirectSound.reset();
         if (mLoadMp3s)
             FreeFmodInstance();
     }
@@ -84,8 +82,7 @@ void DSoundManager::ReleaseSound(unsigned int id)
 {
     if (id >= unsigned(kMaxSounds) || !mSourceSounds[id])
         return;
-    delete mSourceSounds[id];
-    mSourceSounds[id] = nullptr;
+    mSourceSounds[id].reset();
     mSourceFileNames[id].clear();
 }
 
@@ -93,8 +90,7 @@ void DSoundManager::DropBuffer(unsigned int id)
 {
     if (id >= unsigned(kMaxSounds))
         return;
-    delete mSourceSounds[id];
-    mSourceSounds[id] = nullptr;
+    mSourceSounds[id].reset();
     mSourceDataSizes[id] = 0;
 }
 
@@ -120,7 +116,7 @@ plat::SoundBuffer* DSoundManager::CreateSoundBuffer(unsigned int id, uint16_t ch
     plat::SoundBuffer* buffer = nullptr;
     if (plat::Failed(mDirectSound->CreateSoundBuffer(desc, &buffer)))
         return nullptr;
-    mSourceSounds[id] = buffer;
+    mSourceSounds[id].reset(buffer);
     mSourceDataSizes[id] = bytes;
     return buffer;
 }
@@ -128,7 +124,7 @@ plat::SoundBuffer* DSoundManager::CreateSoundBuffer(unsigned int id, uint16_t ch
 void DSoundManager::SetVolume(double volume)
 {
     mMasterVolume = volume;
-    for (DSoundInstance* inst : mPlayingSounds)
+    for (auto& inst : mPlayingSounds)
         if (inst)
             inst->RehupVolume();
 }
@@ -156,19 +152,19 @@ SoundInstance* DSoundManager::GetSoundInstance(unsigned int id)
     int channel = FindFreeChannel();
     if (channel < 0)
         return nullptr;
-    DSoundInstance* inst;
+    std::unique_ptr<DSoundInstance> made;
     if (!mDirectSound) {
-        inst = new DSoundInstance(this, nullptr);
+        made = std::make_unique<DSoundInstance>(this, nullptr);
     } else {
         if (!mSourceSounds[id])
             return nullptr;
-        inst = new DSoundInstance(this, mSourceSounds[id]);
-        if (inst->DuplicateFailed()) {
-            delete inst;
+        made = std::make_unique<DSoundInstance>(this, mSourceSounds[id].get());
+        if (made->DuplicateFailed())
             return nullptr;
-        }
     }
-    mPlayingSounds[channel] = inst;
+    // The channel keeps the instance; its user releases it when done.
+    DSoundInstance* inst = made.get();
+    mPlayingSounds[channel] = std::move(made);
     inst->SetBasePan(mBasePans[id]);
     inst->SetBaseVolume(mBaseVolumes[id]);
     return inst;
@@ -185,8 +181,7 @@ int DSoundManager::FindFreeChannel()
         if (!mPlayingSounds[i])
             return i;
         if (mPlayingSounds[i]->IsReleased()) {
-            delete mPlayingSounds[i];
-            mPlayingSounds[i] = nullptr;
+            mPlayingSounds[i].reset();
             return i;
         }
     }
@@ -195,28 +190,21 @@ int DSoundManager::FindFreeChannel()
 
 void DSoundManager::ReleaseFinishedChannels()
 {
-    for (DSoundInstance*& inst : mPlayingSounds) {
-        if (inst && inst->IsReleased()) {
-            delete inst;
-            inst = nullptr;
-        }
-    }
+    for (auto& inst : mPlayingSounds)
+        if (inst && inst->IsReleased())
+            inst.reset();
 }
 
 void DSoundManager::ReleaseSounds()
 {
-    for (plat::SoundBuffer*& buffer : mSourceSounds) {
-        delete buffer;
-        buffer = nullptr;
-    }
+    for (auto& buffer : mSourceSounds)
+        buffer.reset();
 }
 
 void DSoundManager::ReleaseChannels()
 {
-    for (DSoundInstance*& inst : mPlayingSounds) {
-        delete inst;
-        inst = nullptr;
-    }
+    for (auto& inst : mPlayingSounds)
+        inst.reset();
 }
 
 double DSoundManager::GetMasterVolume() { return plat::GetWaveOutVolume() / 65535.0; }
@@ -241,7 +229,7 @@ void DSoundManager::SetCooperativeWindow(plat::WindowHandle window, bool isWindo
 
 void DSoundManager::StopAllSounds()
 {
-    for (DSoundInstance* inst : mPlayingSounds) {
+    for (auto& inst : mPlayingSounds) {
         if (!inst)
             continue;
         bool autoRelease = inst->mAutoRelease;
@@ -261,7 +249,7 @@ int DSoundManager::GetFreeSoundId()
 int DSoundManager::GetNumSounds()
 {
     int n = 0;
-    for (plat::SoundBuffer* buffer : mSourceSounds)
+    for (const auto& buffer : mSourceSounds)
         if (buffer)
             ++n;
     return n;
@@ -269,7 +257,7 @@ int DSoundManager::GetNumSounds()
 
 plat::SoundBuffer* DSoundManager::GetSoundBuffer(unsigned int id) const
 {
-    return id < unsigned(kMaxSounds) ? mSourceSounds[id] : nullptr;
+    return id < unsigned(kMaxSounds) ? mSourceSounds[id].get() : nullptr;
 }
 
 uint32_t DSoundManager::GetSampleLength(unsigned int id) const
@@ -284,7 +272,7 @@ std::string DSoundManager::GetSoundFileName(unsigned int id) const
 
 SoundInstance* DSoundManager::GetChannel(int channel) const
 {
-    return channel >= 0 && channel < kMaxChannels ? mPlayingSounds[channel] : nullptr;
+    return channel >= 0 && channel < kMaxChannels ? mPlayingSounds[channel].get() : nullptr;
 }
 
 } // namespace Zelk

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace plat {
@@ -61,8 +62,8 @@ public:
     static bool GetFileTime(const std::string& path, uint64_t& fileTime);
 
     // Looking inside, for the application's diagnostics and for tests.
-    plat::DirectSound* GetDirectSound() const { return mDirectSound; }
-    plat::SoundBuffer* GetPrimaryBuffer() const { return mPrimaryBuffer; }
+    plat::DirectSound* GetDirectSound() const { return mDirectSound.get(); }
+    plat::SoundBuffer* GetPrimaryBuffer() const { return mPrimaryBuffer.get(); }
     plat::SoundBuffer* GetSoundBuffer(unsigned int id) const;
     uint32_t GetSampleLength(unsigned int id) const;
     std::string GetSoundFileName(unsigned int id) const;
@@ -84,16 +85,16 @@ protected:
     bool FillNewBuffer(unsigned int id, uint16_t channels, uint32_t rate, uint16_t bits, uint32_t bytes,
                        const std::function<bool(uint8_t* data, uint32_t bytes)>& fill);
 
-    plat::SoundBuffer* mSourceSounds[kMaxSounds] = {};
+    std::unique_ptr<plat::SoundBuffer> mSourceSounds[kMaxSounds];
     std::string mSourceFileNames[kMaxSounds];
-    plat::SoundBuffer* mPrimaryBuffer = nullptr;
+    std::unique_ptr<plat::SoundBuffer> mPrimaryBuffer;
     uint32_t mSourceDataSizes[kMaxSounds] = {};
     double mBaseVolumes[kMaxSounds];
     int mBasePans[kMaxSounds] = {};
-    DSoundInstance* mPlayingSounds[kMaxChannels] = {};
+    std::unique_ptr<DSoundInstance> mPlayingSounds[kMaxChannels];
     double mMasterVolume = 1.0;
     uint32_t mLastReleaseTick = 0;
-    plat::DirectSound* mDirectSound = nullptr;
+    std::unique_ptr<plat::DirectSound> mDirectSound;
     bool mLoadMp3s;
 };
 

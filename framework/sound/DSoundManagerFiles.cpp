@@ -253,7 +253,7 @@ bool DSoundManager::WriteCachedWave(unsigned int id, const std::string& cachePat
 {
     if (cachePath.empty() || id >= unsigned(kMaxSounds) || !mSourceSounds[id])
         return false;
-    plat::SoundBuffer* buffer = mSourceSounds[id];
+    plat::SoundBuffer* buffer = mSourceSounds[id].get();
     uint32_t length = mSourceDataSizes[id];
     void* data = nullptr;
     uint32_t locked = 0;

@@ -17,10 +17,7 @@ ButtonWidget::ButtonWidget(int id, ButtonListener* listener) : mId(id), mButtonL
     SetColorTableRGB(colors, 6);
 }
 
-ButtonWidget::~ButtonWidget()
-{
-    delete mOwnFont;
-}
+ButtonWidget::~ButtonWidget() = default;
 
 void ButtonWidget::SetFont(Font* font)
 {
@@ -127,7 +124,7 @@ void ButtonWidget::EnsureFont(int pointSize, int charset)
         WidgetHost* app = mWidgetManager ? mWidgetManager->mApp : nullptr;
         mOwnFont = MakeSysFont(app, "Arial Unicode MS", pointSize, charset);
     }
-    mFont = mOwnFont;
+    mFont = mOwnFont.get();
 }
 
 void ButtonWidget::DrawLabel(Graphics* g, int x, int y, bool highlighted)

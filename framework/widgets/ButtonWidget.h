@@ -3,6 +3,7 @@
 #include "framework/widgets/Widget.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace Zelk {
@@ -66,7 +67,7 @@ protected:
     void EnsureFont(int pointSize, int charset);
     void DrawLabel(Graphics* g, int x, int y, bool highlighted);
 
-    Font* mOwnFont = nullptr;
+    std::unique_ptr<Font> mOwnFont;
 };
 
 } // namespace Zelk

@@ -28,13 +28,13 @@ Dialog::Dialog(Image* componentImage, Image* buttonImage, int dialogId, bool isM
     mPriority = 1;
 
     if (buttonMode == BUTTONS_YES_NO || buttonMode == BUTTONS_OK_CANCEL) {
-        mYesButton = new DialogButton(buttonImage, DIALOG_ID_YES, this);
-        mNoButton = new DialogButton(buttonImage, DIALOG_ID_NO, this);
+        mYesButton = std::make_unique<DialogButton>(buttonImage, DIALOG_ID_YES, this);
+        mNoButton = std::make_unique<DialogButton>(buttonImage, DIALOG_ID_NO, this);
         const bool yesNo = buttonMode == BUTTONS_YES_NO;
         mYesButton->mLabel = yesNo ? DIALOG_YES_STRING : DIALOG_OK_STRING;
         mNoButton->mLabel = yesNo ? DIALOG_NO_STRING : DIALOG_CANCEL_STRING;
     } else if (buttonMode == BUTTONS_FOOTER) {
-        mYesButton = new DialogButton(buttonImage, DIALOG_ID_YES, this);
+        mYesButton = std::make_unique<DialogButton>(buttonImage, DIALOG_ID_YES, this);
         mYesButton->mLabel = footer;
     }
 
@@ -53,10 +53,10 @@ Dialog::~Dialog()
 {
     mOutcome->deleted = true;
     mOutcome->result = mResult;
-    delete mYesButton;
-    delete mNoButton;
-    delete mHeaderFont;
-    delete mLinesFont;
+    mYesButton.reset();
+    mNoButton.reset();
+    mHeaderFont.reset();
+    mLinesFont.reset();
 }
 
 void Dialog::SetButtonFont(Font* font)
@@ -69,14 +69,12 @@ void Dialog::SetButtonFont(Font* font)
 
 void Dialog::SetHeaderFont(Font* font)
 {
-    delete mHeaderFont;
-    mHeaderFont = font ? font->Duplicate() : nullptr;
+    mHeaderFont.reset(font ? font->Duplicate() : nullptr);
 }
 
 void Dialog::SetLinesFont(Font* font)
 {
-    delete mLinesFont;
-    mLinesFont = font ? font->Duplicate() : nullptr;
+    mLinesFont.reset(font ? font->Duplicate() : nullptr);
 }
 
 void Dialog::EnsureFonts()
@@ -97,7 +95,7 @@ void Dialog::SetColor(int index, const Color& color)
 {
     Widget::SetColor(index, color);
     if (index == 3 || index == 4) {
-        for (DialogButton* button : {mYesButton, mNoButton})
+        for (DialogButton* button : {mYesButton.get(), mNoButton.get()})
             if (button)
                 button->SetColor(index - 3, color);
     }
@@ -106,7 +104,7 @@ void Dialog::SetColor(int index, const Color& color)
 void Dialog::Attached(WidgetManager* manager)
 {
     Widget::Attached(manager);
-    for (DialogButton* button : {mYesButton, mNoButton})
+    for (DialogButton* button : {mYesButton.get(), mNoButton.get()})
         if (button)
             manager->AddWidget(button);
 }
@@ -114,7 +112,7 @@ void Dialog::Attached(WidgetManager* manager)
 void Dialog::Detached(WidgetManager* manager)
 {
     Widget::Detached(manager);
-    for (DialogButton* button : {mYesButton, mNoButton})
+    for (DialogButton* button : {mYesButton.get(), mNoButton.get()})
         if (button)
             manager->RemoveWidget(button);
 }
@@ -123,7 +121,7 @@ void Dialog::OrderChanged()
 {
     if (!mWidgetManager)
         return;
-    for (DialogButton* button : {mYesButton, mNoButton})
+    for (DialogButton* button : {mYesButton.get(), mNoButton.get()})
         if (button)
             mWidgetManager->MoveAbove(button, this);
 }
@@ -252,7 +250,7 @@ int Dialog::GetPreferredHeight(int width)
         if (anything)
             height += mSpaceAfterHeader;
         Graphics g;
-        g.SetFont(mLinesFont);
+        g.SetFont(mLinesFont.get());
         height += GetWrappedTextHeight(&g, mDialogLines,
                                        width - content.mRight - content.mLeft - bg.mRight - bg.mLeft - 4,
                                        mLinesFont->GetLineSpacing() + mLineSpacingOffset);
@@ -294,7 +292,7 @@ void Dialog::Draw(Graphics* g)
     int y = content.mTop + bg.mTop;
     if (!mDialogHeader.empty() && mHeaderFont) {
         y += mHeaderFont->GetAscent() - mHeaderFont->GetAscentPadding();
-        g->SetFont(mHeaderFont);
+        g->SetFont(mHeaderFont.get());
         g->SetColor(GetColor(0));
         DrawCenteredText(g, y, mDialogHeader);
         y += mHeaderFont->GetHeight() - mHeaderFont->GetAscent() + mSpaceAfterHeader;
@@ -302,7 +300,7 @@ void Dialog::Draw(Graphics* g)
 
     int linesHeight = 0;
     if (mLinesFont) {
-        g->SetFont(mLinesFont);
+        g->SetFont(mLinesFont.get());
         g->SetColor(GetColor(1));
         const Rect box(bg.mLeft + 2 + content.mLeft, y,
                        mWidth - content.mRight - bg.mLeft - content.mLeft - bg.mRight - 4, 0);
@@ -311,7 +309,7 @@ void Dialog::Draw(Graphics* g)
     }
 
     if (!mDialogFooter.empty() && mButtonMode != BUTTONS_FOOTER && mHeaderFont) {
-        g->SetFont(mHeaderFont);
+        g->SetFont(mHeaderFont.get());
         g->SetColor(GetColor(2));
         DrawCenteredText(g, y + linesHeight + 8 + mHeaderFont->GetLineSpacing(), mDialogFooter);
     }

@@ -67,14 +67,14 @@ public:
 
     DialogListener* mDialogListener;
     Image* mComponentImage;
-    DialogButton* mYesButton = nullptr; // owned
-    DialogButton* mNoButton = nullptr;  // owned
+    std::unique_ptr<DialogButton> mYesButton;
+    std::unique_ptr<DialogButton> mNoButton;
     std::wstring mDialogHeader;
     std::wstring mDialogFooter;
     std::wstring mDialogLines;
     int32_t mButtonMode;
-    Font* mHeaderFont = nullptr; // owned
-    Font* mLinesFont = nullptr;  // owned
+    std::unique_ptr<Font> mHeaderFont;
+    std::unique_ptr<Font> mLinesFont;
     int32_t mTextAlign = 0;
     int32_t mLineSpacingOffset = 0;
     int32_t mButtonHeight;

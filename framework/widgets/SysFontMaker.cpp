@@ -7,16 +7,16 @@ namespace Zelk {
 
 SysFontMaker gSysFontMaker = nullptr;
 
-Font* MakeSysFont(WidgetHost* app, const std::string& face, int pointSize, int charset)
+std::unique_ptr<Font> MakeSysFont(WidgetHost* app, const std::string& face, int pointSize, int charset)
 {
     return gSysFontMaker ? gSysFontMaker(app, face, pointSize, charset) : nullptr;
 }
 
 namespace {
 
-Font* MakeWidgetSysFont(WidgetHost* app, const std::string& face, int pointSize, int charset)
+std::unique_ptr<Font> MakeWidgetSysFont(WidgetHost* app, const std::string& face, int pointSize, int charset)
 {
-    return new SysFont(app, face, pointSize, charset);
+    return std::make_unique<SysFont>(app, face, pointSize, charset);
 }
 
 } // namespace

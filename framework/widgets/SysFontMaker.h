@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 namespace Zelk {
@@ -10,10 +11,10 @@ class WidgetHost;
 // was set: face, point size and character set. The caller owns the result.
 // The font system installs the maker; until it does (and in tests that
 // install none) the result is null and such widgets draw no text.
-typedef Font* (*SysFontMaker)(WidgetHost* app, const std::string& face, int pointSize, int charset);
+typedef std::unique_ptr<Font> (*SysFontMaker)(WidgetHost* app, const std::string& face, int pointSize, int charset);
 extern SysFontMaker gSysFontMaker;
 
-Font* MakeSysFont(WidgetHost* app, const std::string& face, int pointSize, int charset);
+std::unique_ptr<Font> MakeSysFont(WidgetHost* app, const std::string& face, int pointSize, int charset);
 
 // Install puts a maker of SysFonts in place unless another one is installed;
 // Remove takes it out again (only when it is this one).

@@ -22,9 +22,9 @@ Zelk::SharedImage* LayerImage()
         std::vector<uint32_t> px(64 * 32);
         for (size_t i = 0; i < px.size(); ++i)
             px[i] = (i % 7 == 0) ? 0x80FFFFFF : 0xFF000000 | uint32_t(i * 2654435761u >> 8);
-        auto* image = new Zelk::MemoryImage(nullptr);
+        auto image = std::make_unique<Zelk::MemoryImage>(nullptr);
         image->SetBits(px.data(), 64, 32);
-        r.mImage = image;
+        r.mImage = std::move(image);
         r.mRefCount = 1; // kept for the whole run
         return r;
     }();

@@ -173,16 +173,16 @@ GameApp::~GameApp()
         mOfficeScreen->Hide();
 
     // The front-end screens that are children of the background go with it.
-    RemoveAndDelete(mWidgetManager, mGlobalBackground);
+    RemoveAndDelete(mWidgetManager.get(), mGlobalBackground);
     mMainMenu = nullptr;
     mHiscoresDialog = nullptr;
     mCareerScreen = nullptr;
     mSurvivalScreen = nullptr;
-    RemoveAndDelete(mWidgetManager, mHelpDialog);
-    RemoveAndDelete(mWidgetManager, mOptionsDialog);
-    RemoveAndDelete(mWidgetManager, mLoadingScreen);
-    RemoveAndDelete(mWidgetManager, mOfficeScreen);
-    RemoveAndDelete(mWidgetManager, mInputBlocker);
+    RemoveAndDelete(mWidgetManager.get(), mHelpDialog);
+    RemoveAndDelete(mWidgetManager.get(), mOptionsDialog);
+    RemoveAndDelete(mWidgetManager.get(), mLoadingScreen);
+    RemoveAndDelete(mWidgetManager.get(), mOfficeScreen);
+    RemoveAndDelete(mWidgetManager.get(), mInputBlocker);
     DestroyMessageBoxes();
     // The splash is in the tree only while it shows.
     if (mSplashScreen && !mSplashScreen->mParent)
@@ -240,7 +240,7 @@ void GameApp::Init()
     bool loaded = mResourceManager->LoadResources("Init");
     if (loaded) {
         try {
-            ResourceIds::ExtractInit(mResourceManager);
+            ResourceIds::ExtractInit(mResourceManager.get());
         } catch (const Zelk::ResourceManagerException&) {
             loaded = false;
         }

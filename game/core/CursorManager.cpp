@@ -78,7 +78,7 @@ void CursorManager::Draw(Zelk::Graphics* g)
     if (!g || !mEnabled.load())
         return;
     Zelk::ZelkAppBase* app = mTextures ? mTextures->GetApp() : nullptr;
-    Zelk::WidgetManager* widgets = app ? app->mWidgetManager : nullptr;
+    Zelk::WidgetManager* widgets = app ? app->mWidgetManager.get() : nullptr;
     if (!widgets)
         return;
     std::lock_guard<std::mutex> guard(mLock);
@@ -91,7 +91,7 @@ void CursorManager::Draw(Zelk::Graphics* g)
 void CursorManager::AddLook(UiLook& look)
 {
     Zelk::ZelkAppBase* app = mTextures ? mTextures->GetApp() : nullptr;
-    Zelk::WidgetManager* widgets = app ? app->mWidgetManager : nullptr;
+    Zelk::WidgetManager* widgets = app ? app->mWidgetManager.get() : nullptr;
     look.Add(mEnabled.load());
     look.Add(widgets != nullptr);
     if (widgets) {

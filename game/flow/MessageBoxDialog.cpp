@@ -94,7 +94,7 @@ int32_t MessageBoxDialog::Show(const std::string& kind)
 
     box->mResult = kUnanswered;
     box->mDismissed = false;
-    Zelk::WidgetManager* manager = app->mWidgetManager;
+    Zelk::WidgetManager* manager = app->mWidgetManager.get();
     if (gModalBlocker) {
         manager->MoveToTop(gModalBlocker);
         gModalBlocker->SetVisible(true);

@@ -89,7 +89,7 @@ void SplashScreen::ReleaseAllHeld()
 
 void SplashScreen::Show()
 {
-    Zelk::WidgetManager* manager = App()->mWidgetManager;
+    Zelk::WidgetManager* manager = App()->mWidgetManager.get();
     if (!mParent && manager)
         manager->AddWidget(this);
     UiDialog::Show();
@@ -98,7 +98,7 @@ void SplashScreen::Show()
 void SplashScreen::SetVisible(bool visible)
 {
     UiDialog::SetVisible(visible);
-    if (!visible && mParent && mParent == App()->mWidgetManager)
+    if (!visible && mParent && mParent == App()->mWidgetManager.get())
         mParent->RemoveWidget(this);
 }
 

@@ -105,7 +105,7 @@ bool PlayCostRun::Shown(UiElement* element) const
 {
     if (!element)
         return false;
-    for (Zelk::WidgetContainer* at = element; at && at != mWidgetManager; at = at->mParent) {
+    for (Zelk::WidgetContainer* at = element; at && at != mWidgetManager.get(); at = at->mParent) {
         auto* ui = dynamic_cast<UiElement*>(at);
         if (!ui || !ui->mVisible || ui->IsShowInProgress() || ui->IsHideInProgress() || ui->mX != ui->GetLayoutX() ||
             ui->mY != ui->GetLayoutY() || ui->mWidth != ui->GetLayoutWidth() || ui->mHeight != ui->GetLayoutHeight())

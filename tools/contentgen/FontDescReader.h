@@ -48,7 +48,8 @@ private:
         Zelk::DataElement* value = out->mElementVector.front();
         out->mElementVector.clear();
         delete out;
-        SetDefine(static_cast<const Zelk::SingleDataElement*>(values[1])->mString, value);
+        SetDefine(static_cast<const Zelk::SingleDataElement*>(values[1])->mString,
+                  std::unique_ptr<Zelk::DataElement>(value));
         return true;
     }
 };

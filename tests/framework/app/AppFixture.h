@@ -67,8 +67,11 @@ private:
 
 class TestApp : public Zelk::ZelkAppBase {
 public:
-    Zelk::MusicInterface* CreateMusicInterface(plat::WindowHandle window) override { return new RecordingMusic(); }
-    double MusicVolumePassedOn() const { return static_cast<RecordingMusic*>(mMusicInterface)->mVolume; }
+    std::unique_ptr<Zelk::MusicInterface> CreateMusicInterface(plat::WindowHandle window) override
+    {
+        return std::make_unique<RecordingMusic>();
+    }
+    double MusicVolumePassedOn() const { return static_cast<RecordingMusic*>(mMusicInterface.get())->mVolume; }
     TestApp()
     {
         mProdName = "TestProduct";

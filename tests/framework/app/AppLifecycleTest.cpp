@@ -3,7 +3,10 @@
 #include "framework/base/StringUtil.h"
 #include "framework/graphics/D3DInterface.h"
 #include "framework/graphics/D3DTester.h"
+#include "framework/resources/ResourceManager.h"
+#include "framework/sound/DSoundManager.h"
 #include "framework/sound/MusicInterface.h"
+#include "framework/widgets/Dialog.h"
 #include "platform/app/ExitCodes.h"
 
 #include <fcntl.h>
@@ -188,7 +191,7 @@ TEST_F(Lifecycle, HardwareAccelerationQuestionTable)
             DDInterface* dd = app.mDDInterface;
             app.m3DChangedThisRun = c.changed;
             if (!dd->mD3DTester)
-                dd->mD3DTester = new D3DTester();
+                dd->mD3DTester = std::make_unique<D3DTester>();
             dd->mD3DTester->mFailureReason.clear();
             dd->mD3DTester->mWarning = c.testerClean ? "" : "Unsupported video card: test";
             dd->mIs3D = c.is3D;
@@ -229,6 +232,73 @@ TEST_F(Lifecycle, HardwareAccelerationQuestionTable)
         }
     }
     gDeviceLost = false;
+}
+
+namespace {
+
+// What the end of an application let go of, in order.
+std::vector<std::string> gGone;
+
+const char* PartName(Dialog*) { return "dialog"; }
+const char* PartName(WidgetManager*) { return "widget manager"; }
+const char* PartName(ResourceManager*) { return "resource manager"; }
+const char* PartName(DDInterface*) { return "display"; }
+const char* PartName(MusicInterface*) { return "music"; }
+const char* PartName(DSoundManager*) { return "sound"; }
+
+// A part of the application that notes when it goes.
+template <typename Part>
+struct Gone : Part {
+    using Part::Part;
+    ~Gone() override { gGone.push_back(PartName(static_cast<Part*>(nullptr))); }
+};
+struct AskedBoxes : plat::NullMessageBoxes {
+    int Show(const std::wstring& text, const std::wstring& caption, uint32_t flags) override
+    {
+        gGone.push_back("question");
+        return plat::IDYES;
+    }
+};
+struct EndingApp : ZelkAppBase {
+    EndingApp()
+    {
+        mRegKey = "Test Co\\Test Game";
+        mLoadingThreadWanted = false;
+    }
+    std::unique_ptr<MusicInterface> CreateMusicInterface(plat::WindowHandle) override
+    {
+        return std::make_unique<Gone<MusicInterface>>();
+    }
+};
+
+} // namespace
+
+// The end asks its question while everything is there, then lets go of the
+// registered dialogs, the widget manager, the resource manager, the display,
+// the music interface and the sound manager, in that order.
+TEST_F(Lifecycle, TheEndAsksFirstThenLetsGoInOrder)
+{
+    AskedBoxes boxes;
+    plat::Get().messageBoxes = &boxes;
+    gGone.clear();
+    {
+        EndingApp app;
+        app.mWidgetManager = std::make_unique<Gone<WidgetManager>>(&app);
+        app.mResourceManager = std::make_unique<Gone<ResourceManager>>(&app, static_cast<ResourceHost*>(nullptr));
+        app.mSoundManager = std::make_unique<Gone<DSoundManager>>(0, false);
+        app.AdoptDisplay(std::make_unique<Gone<DDInterface>>(&app));
+        app.Init();
+        auto* dialog = new Gone<Dialog>(nullptr, nullptr, 7, false, L"Header", L"Lines", L"OK", BUTTONS_FOOTER);
+        dialog->Resize(100, 100, 300, 200);
+        app.RegisterDialog(dialog);
+        gDeviceLost = true; // the renderer had trouble: the end asks whether to keep 3D
+        app.Shutdown();
+        EXPECT_TRUE(gGone.empty());
+    }
+    gDeviceLost = false;
+    plat::Get().messageBoxes = &platform.messageBoxes;
+    EXPECT_EQ(gGone, (std::vector<std::string>{"question", "dialog", "widget manager", "resource manager", "display",
+                                               "music", "sound"}));
 }
 
 // The second copy runs as a process of its own: this test binary again, told

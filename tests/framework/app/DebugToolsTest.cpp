@@ -111,7 +111,7 @@ TEST_F(DebugTools, TakeScreenshot)
     app.TakeScreenshot(); // still no display
     EXPECT_TRUE(log.calls.empty());
 
-    app.mDDInterface = new DDInterface(&app);
+    app.AdoptDisplay(std::make_unique<DDInterface>(&app));
     platform.clock.Advance(500);
     app.mPendingMs = 42.0;
     app.TakeScreenshot();
@@ -204,8 +204,7 @@ TEST_F(DebugTools, DebugKeys)
     };
     for (auto& c : cases) {
         DebugApp app;
-        app.mDDInterface = new DDInterface(&app);
-        app.mDDInterface.load()->mIs3D = false; // a display that runs in 2D
+        app.AdoptDisplay(std::make_unique<DDInterface>(&app))->mIs3D = false; // a display that runs in 2D
         log = HookLog();
         bool profiling = false;
         gDebugToolHooks.reloadTunables = [&] { log.calls.push_back("reload"); return true; };

@@ -56,7 +56,7 @@ protected:
     {
         auto player = std::make_unique<DemoApp>("-play -demofile " + Path());
         sounds = new CountingSounds(); // the application deletes it
-        player->mSoundManager = sounds;
+        player->mSoundManager.reset(sounds);
         player->Init();
         player->mLoadingCompleteHandled = true;
         // Each update takes 3 ms, so a second passes every 334 updates.

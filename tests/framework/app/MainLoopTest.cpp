@@ -168,7 +168,7 @@ TEST_F(MainLoop, PacedAtSixtyHertzRunsFiveUpdatesInThreeFrames)
     display->origin = platform.clock.NowMs();
     display->mIs3D = false;
     display->Init(app->mMainWindow, app->mWindowed);
-    delete app->mDDInterface.exchange(display);
+    app->AdoptDisplay(std::unique_ptr<DDInterface>(display));
     app->mWidgetManager->mImage = display->GetScreenImage();
     app->mRefreshRate = 60;
     app->mWindowed = false;
@@ -292,7 +292,7 @@ TEST_F(MainLoop, FramesAreFiftyMillisecondsApartWhileLoading)
     auto* display = new PacingDisplay(app.get(), &platform.clock);
     display->mIs3D = false;
     display->Init(app->mMainWindow, app->mWindowed);
-    delete app->mDDInterface.exchange(display);
+    app->AdoptDisplay(std::unique_ptr<DDInterface>(display));
     app->mWidgetManager->mImage = display->GetScreenImage();
     app->StartLoadingThread();
     StepUntil(*app, [&] { return display->presentTimes.size() >= 10; });

@@ -53,7 +53,7 @@ TEST(AppFonts, TheResourceManagerMakesEachKindOfFont)
 
 namespace {
 
-Font* KeepMine(WidgetHost*, const std::string&, int, int)
+std::unique_ptr<Font> KeepMine(WidgetHost*, const std::string&, int, int)
 {
     return nullptr;
 }

@@ -34,15 +34,11 @@ TestImages::~TestImages()
 {
     gFontImageLoader = nullptr;
     gCurrent = nullptr;
-    for (auto& entry : mRecords)
-        delete entry.second.mImage;
 }
 
 void TestImages::Add(const std::string& path, std::unique_ptr<MemoryImage> image)
 {
-    SharedImage& record = mRecords[path];
-    delete record.mImage;
-    record.mImage = image.release();
+    mRecords[path].mImage = std::move(image);
 }
 
 bool TestImages::Load(GraphicsHost*, const std::string& path, SharedImageRef& out, bool& isNew)
@@ -59,7 +55,7 @@ bool TestImages::Load(GraphicsHost*, const std::string& path, SharedImageRef& ou
         auto image = std::make_unique<MemoryImage>(nullptr);
         image->SetBits(px.data(), w, h);
         it = self->mRecords.emplace(path, SharedImage()).first;
-        it->second.mImage = image.release();
+        it->second.mImage = std::move(image);
     }
     isNew = !self->mServed[path];
     self->mServed[path] = true;

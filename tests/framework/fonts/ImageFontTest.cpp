@@ -133,7 +133,7 @@ TEST_F(ImageFontTest, ScaledLayersScaleCellsMetricsAndAdvancesAlike)
         EXPECT_EQ(font->CharWidth(L'b'), c.advance);
         ASSERT_EQ(font->mActiveLayerList.size(), 1u);
         ActiveFontLayer& active = font->mActiveLayerList.front();
-        EXPECT_EQ(active.mOwnsImage, c.ownImage);
+        EXPECT_EQ(active.OwnsImage(), c.ownImage);
         EXPECT_EQ(active.Cell(L'b'), Rect(c.ownImage ? c.cellW : 4, 0, c.cellW, c.cellH));
         EXPECT_EQ(active.mScaledImage->mWidth, c.ownImage ? 3 * c.cellW : 12);
 
@@ -377,7 +377,7 @@ TEST_F(ImageFontTest, CopiesShareTheDescriptionAndOwnTheirScaledImages)
     Image* mine = font->mActiveLayerList.front().mScaledImage;
     Image* theirs = copy->mActiveLayerList.front().mScaledImage;
     EXPECT_NE(mine, theirs);
-    EXPECT_TRUE(copy->mActiveLayerList.front().mOwnsImage);
+    EXPECT_TRUE(copy->mActiveLayerList.front().OwnsImage());
     font.reset();
     EXPECT_EQ(copy->mFontData->mRefCount, 1);
     auto canvas = Filled(40, 20, 0xFF000000);

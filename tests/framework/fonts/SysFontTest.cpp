@@ -281,8 +281,7 @@ TEST_F(SysFontTest, SurfaceLockIsLetGoForTheDeviceContextAndTakenAgain)
 TEST_F(SysFontTest, TheRenderersSceneEndsBeforeTextOnTheThreeDimensionalScreen)
 {
     ZelkAppBase app;
-    auto* display = new DDInterface(&app);
-    app.mDDInterface = display;
+    DDInterface* display = app.AdoptDisplay(std::make_unique<DDInterface>(&app));
     FakeSurface screen(48, 40, 32), other(48, 40, 32);
     gIsDisplay3DTarget = [](const Image* image) { return image->mWidth == 48 && image->mHeight == 40; };
     SysFont font(&app, "Arial", 12, 0);

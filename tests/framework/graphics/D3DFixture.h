@@ -39,9 +39,8 @@ protected:
     D3DFixture()
     {
         app.mRegKey = "Test Co\\Test Game";
-        display = new DDInterface(&app);
-        app.mDDInterface = display;
-        renderer = display->mD3DInterface;
+        display = app.AdoptDisplay(std::make_unique<DDInterface>(&app));
+        renderer = display->mD3DInterface.get();
     }
     ~D3DFixture() override
     {

@@ -177,10 +177,9 @@ TEST(MemoryImage, DiscardBitsIn2DKeepsNativeBits)
 {
     TestApplication t;
     ZelkAppBase& app = t.app;
-    DDInterface* display = new DDInterface(&app); // owned by the application
+    DDInterface* display = app.AdoptDisplay(std::make_unique<DDInterface>(&app));
     display->SetLayout(16, 0xF800, 0x07E0, 0x001F);
     display->mIs3D = false;
-    app.mDDInterface = display;
     MemoryImage image;
     uint32_t pixels[2] = {0xFFFFFFFF, 0xFF123456};
     image.SetBits(pixels, 2, 1);
@@ -200,7 +199,7 @@ TEST(MemoryImage, DiscardBitsIn2DKeepsNativeBits)
     EXPECT_EQ(Pixels(image), (std::vector<uint32_t>{0xFFFFFFFF, 0xFF123456}));
 
     // Without a display nothing can hold the pixels instead.
-    delete app.mDDInterface.exchange(nullptr);
+    app.AdoptDisplay(nullptr);
     MemoryImage plain;
     plain.SetBits(pixels, 2, 1);
     plain.DiscardBits();

@@ -25,7 +25,7 @@ protected:
     {
         auto& record = app.mSharedImageMap[{name, ""}];
         if (!record.mImage)
-            record.mImage = new CountedImage(&deleted);
+            record.mImage = std::make_unique<CountedImage>(&deleted);
         return SharedImageRef(&record);
     }
     void TearDown() override

@@ -70,8 +70,7 @@ TEST(SurfaceDispatch, FillRectPicksItsPath)
     for (const Case& c : cases) {
         SurfaceDisplay t;
         auto* spy = new SpyRenderer();
-        delete t.display->mD3DInterface;
-        t.display->mD3DInterface = spy;
+        t.display->mD3DInterface.reset(spy);
         t.display->mIs3D = c.display3D;
         DDImage* image = t.display->GetScreenImage();
         std::unique_ptr<DDImage> own;
@@ -117,8 +116,7 @@ TEST(SurfaceDispatch, ThreeDTargetTakesSurfaceCopiesAndRendersTheRest)
 {
     SurfaceDisplay t;
     auto* spy = new SpyRenderer();
-    delete t.display->mD3DInterface;
-    t.display->mD3DInterface = spy;
+    t.display->mD3DInterface.reset(spy);
     t.display->mIs3D = true;
     DDImage* screen = t.display->GetScreenImage();
     ASSERT_TRUE(screen->Is3DTarget());
@@ -166,8 +164,7 @@ TEST(SurfaceDispatch, CoverageOntoTheThreeDTargetGoesThroughATemporaryImage)
 {
     SurfaceDisplay t;
     auto* spy = new SpyRenderer();
-    delete t.display->mD3DInterface;
-    t.display->mD3DInterface = spy;
+    t.display->mD3DInterface.reset(spy);
     t.display->mIs3D = true;
     const Span spans[] = {{5, 12, 3}, {6, 10, 4}};
     const std::vector<Span> before(spans, spans + 2);
@@ -279,7 +276,7 @@ TEST(SurfaceDispatch, CursorAreasDrawOnTheirSurfacesIn3D)
 {
     SurfaceDisplay t;
     t.display->mIs3D = true;
-    DDImage* area = t.display->mNewCursorAreaImage;
+    DDImage* area = t.display->mNewCursorAreaImage.get();
     auto cursor = t.Memory(2, 2, std::vector<uint32_t>(4, 0xFF123456));
     Graphics(area).DrawImage(cursor.get(), 5, 6);
     EXPECT_EQ(SurfaceDisplay::Raw(area->mSurface, 5, 6), 0xFF123456u);

@@ -135,7 +135,7 @@ public:
     LoggingImage* SharedImage(const std::string& path, const std::string& variant = "")
     {
         Zelk::SharedImage* s = Shared(path, variant);
-        return s ? static_cast<LoggingImage*>(s->mImage) : nullptr;
+        return s ? static_cast<LoggingImage*>(s->mImage.get()) : nullptr;
     }
 
     Zelk::SharedImageRef GetSharedImage(const std::string& path, const std::string& variant, bool* isNew) override
@@ -148,11 +148,11 @@ public:
             entry.reset(new Entry);
             auto file = mFiles.find(Zelk::StringToUpper(path));
             if (file != mFiles.end()) {
-                entry->image.reset(new LoggingImage(nullptr));
-                entry->image->SetBits(file->second.bits.data(), file->second.width, file->second.height);
-                entry->image->mLog = &log;
+                auto image = std::make_unique<LoggingImage>(nullptr);
+                image->SetBits(file->second.bits.data(), file->second.width, file->second.height);
+                image->mLog = &log;
+                entry->record.mImage = std::move(image);
             }
-            entry->record.mImage = entry->image.get();
         }
         return Zelk::SharedImageRef(&entry->record);
     }
@@ -161,10 +161,10 @@ public:
     void SetSurfaceWanted(Zelk::MemoryImage* image) override { surfaceWanted.insert(image); }
     bool HasSurface(Zelk::MemoryImage* image) override { return withSurface.count(image) != 0; }
 
-    Zelk::Font* MakeSysFont(const std::string& face, int size, bool bold, bool italic, bool underline, bool shadow,
-                            bool simulateBold) override
+    std::unique_ptr<Zelk::Font> MakeSysFont(const std::string& face, int size, bool bold, bool italic, bool underline,
+                                            bool shadow, bool simulateBold) override
     {
-        FakeFont* f = new FakeFont;
+        auto f = std::make_unique<FakeFont>();
         f->sys = true;
         f->face = face;
         f->size = size;
@@ -175,9 +175,9 @@ public:
         f->simulateBold = simulateBold;
         return f;
     }
-    Zelk::Font* MakeImageFont(const std::string& path) override
+    std::unique_ptr<Zelk::Font> MakeImageFont(const std::string& path) override
     {
-        FakeFont* f = new FakeFont;
+        auto f = std::make_unique<FakeFont>();
         f->image = true;
         f->face = path;
         f->loaded = !brokenFonts.count(path);
@@ -194,8 +194,7 @@ private:
         std::vector<uint32_t> bits;
     };
     struct Entry {
-        std::unique_ptr<LoggingImage> image;
-        Zelk::SharedImage record;
+        Zelk::SharedImage record; // owns its image
     };
     std::map<std::string, File> mFiles;
     std::map<std::string, std::unique_ptr<Entry>> mShared;

@@ -36,7 +36,7 @@ private:
     static BaseRes* Find(ResMap& map, const std::string& id)
     {
         auto it = map.find(id);
-        return it == map.end() ? nullptr : it->second;
+        return it == map.end() ? nullptr : it->second.get();
     }
 };
 

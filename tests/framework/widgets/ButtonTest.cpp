@@ -271,9 +271,9 @@ public:
     Font* Duplicate() override { return new CountedFont(*this); }
 };
 
-Font* MakeCountedFont(WidgetHost*, const std::string& face, int size, int charset)
+std::unique_ptr<Font> MakeCountedFont(WidgetHost*, const std::string& face, int size, int charset)
 {
-    return new CountedFont();
+    return std::make_unique<CountedFont>();
 }
 
 } // namespace

@@ -23,9 +23,9 @@ public:
     ~CountedDialog() override { --gDialogsAlive; }
 };
 
-Font* MakeFakeFont(WidgetHost*, const std::string&, int, int)
+std::unique_ptr<Font> MakeFakeFont(WidgetHost*, const std::string&, int, int)
 {
-    return new FakeFont();
+    return std::make_unique<FakeFont>();
 }
 
 // An application in simulated time that writes down the button events its
@@ -78,7 +78,7 @@ protected:
         app->Init();
         app->mLoadingCompleteHandled = true;
         app->AdvanceClock();
-        mgr = app->mWidgetManager;
+        mgr = app->mWidgetManager.get();
     }
     void TearDown() override
     {
@@ -109,10 +109,10 @@ TEST_F(DialogTest, AZeroSizedDialogIsCentredAtItsPreferredHeight)
     EXPECT_EQ(d->GetPreferredHeight(400), 102);
     EXPECT_EQ(RectOf(d), "200,120,400,102");
     // The buttons are the dialog's siblings, on the bottom of its content.
-    EXPECT_EQ(RectOf(d->mYesButton), "224,174,172,24");
-    EXPECT_EQ(RectOf(d->mNoButton), "404,174,172,24");
-    EXPECT_TRUE(mgr->HasWidget(d->mYesButton));
-    EXPECT_EQ(mgr->mWidgets.back(), d->mNoButton);
+    EXPECT_EQ(RectOf(d->mYesButton.get()), "224,174,172,24");
+    EXPECT_EQ(RectOf(d->mNoButton.get()), "404,174,172,24");
+    EXPECT_TRUE(mgr->HasWidget(d->mYesButton.get()));
+    EXPECT_EQ(mgr->mWidgets.back(), d->mNoButton.get());
     EXPECT_EQ(d->mYesButton->mLabel, L"YES");
     EXPECT_EQ(d->mNoButton->mLabel, L"NO");
 }
@@ -178,9 +178,9 @@ TEST_F(DialogTest, AModalDialogHoldsALayerUntilItCloses)
 TEST_F(DialogTest, DialogButtonsReachTheApplicationAsItsOwnIds)
 {
     Dialog* d = app->OpenDialog(7, false, L"", L"", L"", BUTTONS_YES_NO);
-    Click(d->mYesButton);
+    Click(d->mYesButton.get());
     EXPECT_EQ(d->mResult, DIALOG_ID_YES);
-    Click(d->mNoButton);
+    Click(d->mNoButton.get());
     EXPECT_EQ(d->mResult, DIALOG_ID_NO);
     EXPECT_EQ(app->events, (std::vector<std::string>{"press 2007", "click 2007", "press 3007", "click 3007"}));
 }
@@ -237,9 +237,9 @@ TEST_F(DialogTest, WaitForResult)
     };
     Dialog* d = nullptr;
     const Case cases[] = {
-        {"a button answers", false, [&] { Click(d->mYesButton); }, false, DIALOG_ID_YES, true},
-        {"a button answers, then kill", true, [&] { Click(d->mNoButton); }, false, DIALOG_ID_NO, false},
-        {"the click handler closes it", false, [&] { Click(d->mYesButton); }, true, DIALOG_ID_YES, false},
+        {"a button answers", false, [&] { Click(d->mYesButton.get()); }, false, DIALOG_ID_YES, true},
+        {"a button answers, then kill", true, [&] { Click(d->mNoButton.get()); }, false, DIALOG_ID_NO, false},
+        {"the click handler closes it", false, [&] { Click(d->mYesButton.get()); }, true, DIALOG_ID_YES, false},
         {"other code closes it", true, [&] { app->CloseDialogById(7); }, false, Dialog::NO_RESULT, false},
         {"stepping stops", true, [&] { app->mStopStepping = true; }, false, Dialog::NO_RESULT, false},
     };

@@ -29,7 +29,7 @@ class FrameDraw : public ::testing::Test {
 protected:
     FrameDraw()
     {
-        mgr = app.mWidgetManager;
+        mgr = app.mWidgetManager.get();
         mgr->Resize(Rect(10, 20, 780, 560), Rect(0, 0, 800, 600));
     }
     ~FrameDraw() override { mgr->RemoveAllWidgets(); }
@@ -65,7 +65,7 @@ TEST_F(FrameDraw, NothingDirtyDrawsNothingAndSkipsTheOverlayHook)
 TEST_F(FrameDraw, DirtyVisibleTopLevelWidgetsAreDrawnAtTheirPlace)
 {
     for (bool is3D : {false, true}) {
-        delete app.mDDInterface.exchange(new DDInterface(&app));
+        app.AdoptDisplay(std::make_unique<DDInterface>(&app));
         app.mDDInterface.load()->mIs3D = is3D;
         LogWidget* a = Add("A", 30, 40, 50, 50);
         LogWidget* hidden = Add("H", 0, 0, 50, 50);

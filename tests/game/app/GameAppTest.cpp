@@ -255,7 +255,7 @@ TEST_F(GameAppTest, ScreensArePlacedHiddenAndAnEmptySplashStartsTheFrontEnd)
 {
     GameApp app(0);
     InitAndLoad(app);
-    Zelk::WidgetManager* manager = app.mWidgetManager;
+    Zelk::WidgetManager* manager = app.mWidgetManager.get();
 
     struct TopLevel {
         const char* what;

@@ -147,7 +147,7 @@ protected:
     // frames compared. 1 when it was drawn in bands.
     int Frame(const std::string& what)
     {
-        Zelk::WidgetManager* manager = app->mWidgetManager;
+        Zelk::WidgetManager* manager = app->mWidgetManager.get();
         const int before = manager->mBandFrames;
         app->Draw();
         if (manager->mBandFrames == before)

@@ -304,7 +304,7 @@ TEST_F(FrontEnd, ACareerDayCanBeChosenAndTheCareerRestarted)
     career->OnButton(1);
     Click(career, "start");
     EXPECT_EQ(app->GetOfficeScreen()->GetLevel(), 1);
-    EXPECT_EQ(app->GetOfficeScreen()->mParent, app->mWidgetManager);
+    EXPECT_EQ(app->GetOfficeScreen()->mParent, app->mWidgetManager.get());
     EXPECT_FALSE(app->mGlobalBackground->mVisible && app->mGlobalBackground->IsShowInProgress());
 }
 
@@ -495,7 +495,7 @@ TEST_F(FrontEnd, OptionsChangeTheVolumesAtOnceAndTheScreenModeOnApply)
     OptionsDialog* options = app->mOptionsDialog;
     app->mPrefHeader.mMuted = 0;
     options->Show();
-    EXPECT_EQ(options->GetBackdrop()->mParent, app->mWidgetManager);
+    EXPECT_EQ(options->GetBackdrop()->mParent, app->mWidgetManager.get());
     auto* music = dynamic_cast<UiSlider*>(options->FindChild("musvol_slider"));
     auto* mute = dynamic_cast<UiCheckBox*>(options->FindChild("mute_checkbox"));
     auto* full = dynamic_cast<UiCheckBox*>(options->FindChild("fullscreen_checkbox"));

@@ -64,7 +64,7 @@ TEST_F(PlayThrough, TheWindowAlwaysShowsTheScreensAsDrawnWhole)
         if (checking || !game || !game->mInMainLoop || !game->mDDInterface.load() ||
             game->mDDInterface.load()->mInRedraw || (game->mLoadingScreen && game->mLoadingScreen->IsStepping()))
             return;
-        Zelk::WidgetManager* widgets = game->mWidgetManager;
+        Zelk::WidgetManager* widgets = game->mWidgetManager.get();
         bool anyShown = false;
         for (Zelk::Widget* widget : widgets->mWidgets)
             anyShown = anyShown || widget->mVisible;

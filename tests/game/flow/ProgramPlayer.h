@@ -183,7 +183,7 @@ protected:
     // (no effect moving or scaling it).
     bool Settled(UiElement* element)
     {
-        for (Zelk::WidgetContainer* at = element; at && at != app->mWidgetManager; at = at->mParent) {
+        for (Zelk::WidgetContainer* at = element; at && at != app->mWidgetManager.get(); at = at->mParent) {
             auto* ui = dynamic_cast<UiElement*>(at);
             if (!ui || !ui->mVisible || ui->IsShowInProgress() || ui->IsHideInProgress())
                 return false;

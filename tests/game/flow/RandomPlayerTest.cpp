@@ -110,7 +110,7 @@ protected:
     std::vector<UiElement*> Controls(bool inScene = false)
     {
         std::vector<UiElement*> controls;
-        Controls(app->mWidgetManager, inScene, controls);
+        Controls(app->mWidgetManager.get(), inScene, controls);
         return controls;
     }
 
@@ -176,9 +176,9 @@ protected:
             LoadingScreen* screen = app->mLoadingScreen;
             return screen && (screen->mVisible || screen->IsStepping());
         };
-        if (Until([&] { return !loading() && !Moving(app->mWidgetManager); }, limit) || program->Ended())
+        if (Until([&] { return !loading() && !Moving(app->mWidgetManager.get()); }, limit) || program->Ended())
             return std::string();
-        return loading() ? "the loading screen" : NameOf(Moving(app->mWidgetManager));
+        return loading() ? "the loading screen" : NameOf(Moving(app->mWidgetManager.get()));
     }
 
     // The screen that should take the player's input now, and what the

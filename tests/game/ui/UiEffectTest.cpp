@@ -143,7 +143,7 @@ TEST_F(UiEffectTest, AnEffectStartedOnAHiddenDialogPassedOverRunsAndShowsIt)
     ASSERT_TRUE(doc->LoadText(L"<element x='0' y='0' width='200' height='100' effect='late_fx'/>"));
     dialog.UiElement::Load(doc->Node().SelectSingle(L"element"));
     ASSERT_NE(dialog.GetEffect(), nullptr);
-    Zelk::WidgetManager* manager = app->mWidgetManager;
+    Zelk::WidgetManager* manager = app->mWidgetManager.get();
     manager->AddWidget(&dialog);
     dialog.SetVisible(false);
     for (int i = 0; i < 3; ++i)
@@ -169,7 +169,7 @@ TEST_F(UiEffectTest, AnEffectStartedOnAHiddenDialogPassedOverRunsAndShowsIt)
 // effect still wakes it.
 TEST_F(UiEffectTest, DrawingAWidgetsParticlesLeavesSubtreesAtRestPassedOver)
 {
-    Zelk::WidgetManager* manager = app->mWidgetManager;
+    Zelk::WidgetManager* manager = app->mWidgetManager.get();
     UiDialog resting(nullptr, app.get());
     UiDialog drawn(nullptr, app.get());
     auto doc = std::make_unique<XmlDocument>();
@@ -204,7 +204,7 @@ TEST_F(UiEffectTest, DrawingAWidgetsParticlesLeavesSubtreesAtRestPassedOver)
 // comes in the update that ends it, and moves the children by 3 pixels.
 TEST_F(UiEffectTest, ChildrenAtRestFollowTheirOwnersScaleToItsLastStep)
 {
-    Zelk::WidgetManager* manager = app->mWidgetManager;
+    Zelk::WidgetManager* manager = app->mWidgetManager.get();
     UiDialog dialog(nullptr, app.get());
     dialog.LoadByName(root, "shrinking");
     ASSERT_NE(dialog.GetEffect(), nullptr);
@@ -228,7 +228,7 @@ TEST_F(UiEffectTest, ChildrenAtRestFollowTheirOwnersScaleToItsLastStep)
 
 TEST_F(UiEffectTest, WidgetsLockMakesTheBlockerSwallowClicksUntilUnlocked)
 {
-    Zelk::WidgetManager* manager = app->mWidgetManager;
+    Zelk::WidgetManager* manager = app->mWidgetManager.get();
     manager->Resize(Zelk::Rect(0, 0, 800, 600), Zelk::Rect(0, 0, 800, 600));
     auto* target = new PressTarget();
     target->Resize(100, 100, 50, 50);

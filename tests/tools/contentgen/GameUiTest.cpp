@@ -124,7 +124,7 @@ TEST_F(GameUi, EveryLayoutSurvivesUpdatesDrawingAndPressesWithoutAReport)
         Zelk::MemoryImage screen;
         screen.Create(800, 600);
         Draw(dialog.get(), screen);
-        uitest::PressEverywhere(app->mWidgetManager, dialog.get());
+        uitest::PressEverywhere(app->mWidgetManager.get(), dialog.get());
         app->mWidgetManager->UpdateFrame();
         Draw(dialog.get(), screen);
         app->mWidgetManager->RemoveWidget(dialog.get());
