@@ -116,6 +116,24 @@ int ZelkAppBase::AskAboutHardwareAcceleration(const char* textId, const wchar_t*
                                           plat::MB_YESNO | plat::MB_ICONQUESTION);
 }
 
+void ZelkAppBase::HoldSettings()
+{
+    plat::SettingsStore* store = plat::Get().settings;
+    if (mSettingsHeld || !store)
+        return;
+    store->HoldChanges();
+    mSettingsHeld = true;
+}
+
+void ZelkAppBase::KeepSettings()
+{
+    plat::SettingsStore* store = plat::Get().settings;
+    if (!mSettingsHeld || !store)
+        return;
+    mSettingsHeld = false;
+    store->KeepChanges();
+}
+
 ZelkAppBase::~ZelkAppBase()
 {
     Shutdown();
@@ -138,6 +156,8 @@ ZelkAppBase::~ZelkAppBase()
                 write = false;
             } else if (attended) {
                 asked = true;
+                // What the close holds is written before a question waits.
+                KeepSettings();
                 const int answer = AskAboutHardwareAcceleration(
                     "HARDWARE_ACCEL_SWITCHED_ON",
                     L"Hardware Acceleration was switched on during this session.\r\n"
@@ -158,6 +178,7 @@ ZelkAppBase::~ZelkAppBase()
         }
     }
     if (secondQuestion && attended && dd && gDeviceLost && !mScreenSaverMode) {
+        KeepSettings();
         const int answer = AskAboutHardwareAcceleration(
             "HARDWARE_ACCEL_NOT_WORKING",
             L"Hardware Acceleration may not have been working correctly during this session.\r\n"
@@ -168,6 +189,8 @@ ZelkAppBase::~ZelkAppBase()
             RegistryWrite("Is3D", plat::REG_DWORD, &zero, 4);
         }
     }
+    // The close's last setting is in: the settings file is written.
+    KeepSettings();
 
     // An unfinished loading thread still uses the application: wait for it
     // before anything it may touch goes away.
@@ -401,6 +424,9 @@ void ZelkAppBase::Shutdown()
         return;
     mStopStepping = true;
     mShuttingDown = true;
+    // The close changes settings in many places (the window, the sound, the
+    // 3D choice): they are written to the file together, once, at its end.
+    HoldSettings();
     WakeCursorThread();
     OnShutdown();
     if (mPlayingDemo) {
@@ -422,6 +448,7 @@ void ZelkAppBase::Shutdown()
 
 void ZelkAppBase::ExitNow(int exitCode)
 {
+    KeepSettings();
     mChangeDesktopMode = false;
     // Static objects are destroyed by exit: no framework thread may still be
     // running then.

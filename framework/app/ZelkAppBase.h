@@ -349,6 +349,11 @@ public:
     bool mScreenImageInVideoMemory = false;
     std::unique_ptr<MusicInterface> mMusicInterface;
     bool mSettingsLoaded = false;
+    // From the start of the close the settings store holds its changes, and
+    // writes them once at its end (or at an end the process takes at once).
+    bool mSettingsHeld = false;
+    void HoldSettings();
+    void KeepSettings();
     std::string mProductVersion;
     Image* mCursorImages[13] = {};
     bool mUrlPending = false;

@@ -28,14 +28,36 @@ bool SettingsStore::KeyExists(const std::string& key) const
     return mKeys.count(Fold(key)) != 0;
 }
 
+bool SettingsStore::Changed()
+{
+    if (mHolds > 0) {
+        mHeldChange = true;
+        return true;
+    }
+    mBehind = !Commit();
+    return !mBehind;
+}
+
+void SettingsStore::HoldChanges() { ++mHolds; }
+
+bool SettingsStore::KeepChanges()
+{
+    if (mHolds <= 0 || --mHolds > 0 || !mHeldChange)
+        return true;
+    mHeldChange = false;
+    mBehind = !Commit();
+    return !mBehind;
+}
+
 bool SettingsStore::CreateKey(const std::string& key)
 {
     if (failCreate || key.empty())
         return false;
     auto& k = mKeys[Fold(key)];
-    if (k.name.empty())
-        k.name = key;
-    return Commit();
+    if (!k.name.empty())
+        return mBehind ? Changed() : true;
+    k.name = key;
+    return Changed();
 }
 
 bool SettingsStore::SetValue(const std::string& key, const std::string& name, uint32_t type,
@@ -51,10 +73,12 @@ bool SettingsStore::SetValue(const std::string& key, const std::string& name, ui
     if (size)
         v.data.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
     auto& slot = it->second.values[Fold(name)];
+    if (!slot.first.empty() && slot.second.type == v.type && slot.second.data == v.data)
+        return mBehind ? Changed() : true;
     if (slot.first.empty())
         slot.first = name;
     slot.second = std::move(v);
-    return Commit();
+    return Changed();
 }
 
 bool SettingsStore::QueryValue(const std::string& key, const std::string& name,
@@ -81,7 +105,7 @@ bool SettingsStore::DeleteValue(const std::string& key, const std::string& name)
         return false;
     if (it->second.values.erase(Fold(name)) == 0)
         return false;
-    return Commit();
+    return Changed();
 }
 
 bool SettingsStore::SetDword(const std::string& key, const std::string& name, uint32_t value)

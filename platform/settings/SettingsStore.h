@@ -32,6 +32,15 @@ public:
                             SettingsValue& out) const;
     virtual bool DeleteValue(const std::string& key, const std::string& name);
 
+    // Changes made from HoldChanges to the matching KeepChanges are kept
+    // together: the store is written once, at the last KeepChanges, and only
+    // when something changed. KeepChanges is false when that write failed.
+    // A value set to what it holds already, and a key made that exists, is
+    // no change.
+    void HoldChanges();
+    bool KeepChanges();
+    bool IsHoldingChanges() const { return mHolds > 0; }
+
     // Convenience for tests and tools.
     bool SetDword(const std::string& key, const std::string& name, uint32_t value);
     bool SetString(const std::string& key, const std::string& name, const std::string& value);
@@ -54,6 +63,14 @@ protected:
     std::map<std::string, Key> mKeys; // folded key -> key
     // Called after every change that succeeded; returns false when the change could not be kept.
     virtual bool Commit() { return true; }
+
+private:
+    // A change: committed now, or when the last hold ends.
+    bool Changed();
+    int mHolds = 0;
+    bool mHeldChange = false;
+    // The last commit failed: what is held is not all written yet.
+    bool mBehind = false;
 };
 
 } // namespace plat

@@ -1,6 +1,7 @@
 #include "platform/settings/FileSettingsStore.h"
 #include "tests/support/TempDir.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -94,4 +95,74 @@ TEST(FileSettingsStore, LoadingRemovesTheTemporariesOfEndedProcesses)
     EXPECT_EQ(v, 1u);
     EXPECT_FALSE(tmp.Exists("r.txt.tmp" + std::to_string(ended)));
     EXPECT_TRUE(tmp.Exists("r.txt.tmp" + std::to_string(getpid())));
+}
+
+namespace {
+
+// The file store with its writes of the file counted.
+class CountedStore : public FileSettingsStore {
+public:
+    using FileSettingsStore::FileSettingsStore;
+    int writes = 0;
+
+protected:
+    bool Commit() override
+    {
+        ++writes;
+        return FileSettingsStore::Commit();
+    }
+};
+
+} // namespace
+
+// Changes between a hold and its end are written once, at the end of the
+// outermost hold; a value set to what it holds, or a key that exists, is
+// no change; a write that failed is tried again at the next change.
+TEST(FileSettingsStore, HeldChangesAreWrittenOnceAtTheEnd)
+{
+    testsupport::TempDir tmp;
+    CountedStore s(tmp / "r.txt");
+    EXPECT_TRUE(s.SetDword("K", "A", 1));
+    EXPECT_EQ(s.writes, 2); // the key, then the value
+    EXPECT_TRUE(s.SetDword("K", "A", 1));
+    EXPECT_EQ(s.writes, 2);
+
+    s.HoldChanges();
+    s.HoldChanges();
+    for (uint32_t v = 2; v < 12; ++v)
+        EXPECT_TRUE(s.SetDword("K", "A", v));
+    EXPECT_TRUE(s.SetDword("K\\Sub", "B", 7));
+    EXPECT_TRUE(s.KeepChanges());
+    EXPECT_EQ(s.writes, 2);
+    EXPECT_TRUE(s.IsHoldingChanges());
+    uint32_t v = 0;
+    EXPECT_FALSE(FileSettingsStore(tmp / "r.txt").GetDword("K\\Sub", "B", v));
+    EXPECT_TRUE(s.KeepChanges());
+    EXPECT_EQ(s.writes, 3);
+    FileSettingsStore after(tmp / "r.txt");
+    EXPECT_TRUE(after.GetDword("K", "A", v));
+    EXPECT_EQ(v, 11u);
+    EXPECT_TRUE(after.GetDword("K\\Sub", "B", v));
+    EXPECT_EQ(v, 7u);
+
+    // A hold with nothing changed writes nothing.
+    s.HoldChanges();
+    EXPECT_TRUE(s.SetDword("K", "A", 11));
+    EXPECT_TRUE(s.KeepChanges());
+    EXPECT_EQ(s.writes, 3);
+    EXPECT_TRUE(s.KeepChanges()); // no hold to end
+    EXPECT_EQ(s.writes, 3);
+}
+
+TEST(FileSettingsStore, AFailedWriteIsTriedAgainWithTheSameValue)
+{
+    testsupport::TempDir tmp;
+    CountedStore s(tmp / "folder/r.txt");
+    tmp.Write("folder", "a file where the folder goes");
+    EXPECT_FALSE(s.SetDword("K", "A", 1));
+    std::filesystem::remove(tmp / "folder");
+    EXPECT_TRUE(s.SetDword("K", "A", 1)); // unchanged, but not in the file yet
+    uint32_t v = 0;
+    EXPECT_TRUE(FileSettingsStore(tmp / "folder/r.txt").GetDword("K", "A", v));
+    EXPECT_EQ(v, 1u);
 }

@@ -184,3 +184,72 @@ TEST_F(Settings, ExitNowLeavesInProgressSoTheNextRunSeesIt)
     s.settings = &platform.settings;
     plat::Install(s);
 }
+
+namespace {
+
+// The settings file with its writes counted.
+class CountedSettingsFile : public plat::FileSettingsStore {
+public:
+    using plat::FileSettingsStore::FileSettingsStore;
+    int writes = 0;
+
+protected:
+    bool Commit() override
+    {
+        ++writes;
+        return plat::FileSettingsStore::Commit();
+    }
+};
+
+} // namespace
+
+// The close sets every setting (twice over: at the shutdown and after the
+// main loop) and the 3D choice after them; the file is written once, with
+// all of it. A kill in the middle of the close leaves the file as it was
+// before the close, whole.
+TEST_F(Settings, TheCloseWritesTheSettingsFileOnce)
+{
+    testsupport::TempDir tmp;
+    const std::string file = tmp / "registry.txt";
+    CountedSettingsFile store(file);
+    plat::Services s = plat::Get();
+    s.settings = &store;
+    plat::Install(s);
+    int before = 0;
+    {
+        TestApp app;
+        app.Init();
+        before = store.writes;
+        app.mMusicVolume = 0.3;
+        app.mPreferredX = 40;
+        platform.windows.Queue().Post({plat::WM_CLOSE, 0, 0});
+        app.Start();
+    }
+    EXPECT_EQ(store.writes - before, 1);
+    plat::FileSettingsStore after(file);
+    uint32_t v = 0;
+    EXPECT_TRUE(after.GetDword(kKey, "InProgress", v));
+    EXPECT_EQ(v, 0u);
+    EXPECT_TRUE(after.GetDword(kKey, "MusicVolume", v));
+    EXPECT_EQ(v, 30u);
+    EXPECT_TRUE(after.GetDword(kKey, "PreferredX", v));
+    EXPECT_EQ(v, 40u);
+
+    EXPECT_EXIT(
+        {
+            TestApp app;
+            app.Init();
+            app.mMusicVolume = 0.7;
+            app.Shutdown();
+            _exit(9);
+        },
+        ::testing::ExitedWithCode(9), "");
+    plat::FileSettingsStore killed(file);
+    EXPECT_EQ(killed.SkippedLines(), 0);
+    EXPECT_TRUE(killed.GetDword(kKey, "MusicVolume", v));
+    EXPECT_EQ(v, 30u);
+    EXPECT_TRUE(killed.GetDword(kKey, "InProgress", v));
+    EXPECT_EQ(v, 1u);
+    s.settings = &platform.settings;
+    plat::Install(s);
+}
