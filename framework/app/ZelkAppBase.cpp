@@ -35,11 +35,13 @@
 #include "platform/clock/Clock.h"
 #include "platform/cmdline/CommandLine.h"
 #include "platform/crash/CrashSignals.h"
+#include "platform/debug/DebugSink.h"
 #include "platform/folders/Folders.h"
 #include "platform/instance/SingleInstance.h"
 #include "platform/modules/Modules.h"
 #include "platform/msgbox/MessageBoxes.h"
 #include "platform/settings/SettingsStore.h"
+#include "platform/text/Utf8.h"
 
 #include <chrono>
 #include <cstdio>
@@ -465,12 +467,29 @@ void ZelkAppBase::ExitNow(int exitCode)
     plat::EndProcess(exitCode);
 }
 
+void ZelkAppBase::LogFatalError(const std::string& text)
+{
+    // What the box says also goes where the program's messages go (standard
+    // error, and the application's log when it keeps one), so the reason of
+    // the end is found after the box has gone. Control characters a damaged
+    // file put into the text become "?" (carriage returns go), so the lines
+    // stay text.
+    std::string line = WStringToString(GetString("FATAL_ERROR", L"FATAL ERROR")) + ": ";
+    for (char c : text) {
+        if (c == '\r')
+            continue;
+        line += (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t') || c == 0x7F ? '?' : c;
+    }
+    plat::OutputDebugString(line + "\n");
+}
+
 void ZelkAppBase::FatalErrorW(const std::wstring& text)
 {
     if (mScreenSaverMode) {
         LogScreenError(WStringToString(text));
         return;
     }
+    LogFatalError(plat::WideToUtf8(text));
     BeginPopup();
     if (!mShuttingDown)
         plat::Get().messageBoxes->Show(text, GetString("FATAL_ERROR", L"FATAL ERROR"), plat::MB_ICONERROR);
@@ -483,6 +502,7 @@ void ZelkAppBase::FatalError(const std::string& text)
         LogScreenError(text);
         return;
     }
+    LogFatalError(text);
     BeginPopup();
     if (!mShuttingDown)
         plat::Get().messageBoxes->Show(StringToWString(text),

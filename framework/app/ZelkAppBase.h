@@ -87,6 +87,8 @@ public:
     virtual int MsgBox(const std::string& text, const std::string& caption, uint32_t flags);
     void FatalErrorW(const std::wstring& text) override;
     virtual void FatalError(const std::string& text);
+    // The fatal box's text as a line of the debugger output.
+    void LogFatalError(const std::string& text);
     virtual void LogScreenError(const std::string& text);
     virtual void SafeDeleteWidget(Widget* widget);
     virtual void OnUrlOpenFailed(const std::string& url);

@@ -115,8 +115,17 @@ GameApp::GameApp(uintptr_t instance)
     // The archives, each entry replacing the same name of an earlier one; a
     // missing archive is skipped.
     mPakInterface = new PakInterface();
-    for (const char* archive : {"loc.pak", "data.pak", "mod.pak"})
-        mPakInterface->AddPakFile(archive);
+    for (const char* archive : {"loc.pak", "data.pak", "mod.pak"}) {
+        std::string why;
+        if (mPakInterface->AddPakFile(archive, &why))
+            continue;
+        if (why == "not found")
+            mMissingArchives.push_back(archive);
+        else if (mUnusableArchive.empty()) {
+            mUnusableArchive = archive;
+            mUnusableArchiveWhy = why;
+        }
+    }
 
     mInstance = instance;
     mProdName = "Orvane1";
@@ -232,7 +241,12 @@ void GameApp::Init()
     mAuto3D = true;
     mRefreshPacedWanted = true;
     Zelk::ZelkAppBase::Init();
-    LoadResourceManifest();
+    // An archive that is there but cannot be used is damaged data, not
+    // missing data: the start ends naming it.
+    if (!mUnusableArchive.empty())
+        EndForData(mUnusableArchive, mUnusableArchiveWhy);
+    if (!mResourceManager->ParseResourcesFile("properties\\resources.xml"))
+        EndForResources();
     Zelk::SRand(uint32_t(time(nullptr)));
 
     // A resource the group lacks ends the start like a group that failed to
@@ -247,10 +261,23 @@ void GameApp::Init()
     }
     if (!loaded) {
         mShutdownRequested = true;
-        ShowResourceError(true);
-        return;
+        EndForResources();
     }
     mSoundSystem->Init(mMainWindow);
+}
+
+std::string GameApp::MissingArchives() const
+{
+    std::string names;
+    for (const std::string& archive : mMissingArchives)
+        names += (names.empty() ? "" : ", ") + archive;
+    return names.empty() ? names : " (missing: " + names + ")";
+}
+
+void GameApp::EndForResources()
+{
+    FatalError(mResourceManager->GetErrorText() + MissingArchives());
+    ExitNow(plat::kExitMissingData);
 }
 
 void GameApp::LoadContent() {}
@@ -259,8 +286,10 @@ void GameApp::EndForData(const std::string& file, const std::string& why)
 {
     ReportFileProblem(file, why);
     mShutdownRequested = true;
+    // A file not found may be one of a missing archive's.
+    const std::string note = why == "not found" ? MissingArchives() : std::string();
     FatalErrorW(GetString("DATA_FILE_UNUSABLE", L"The game cannot use its data file ") + Zelk::StringToWString(file) +
-                L": " + Zelk::StringToWString(why));
+                L": " + Zelk::StringToWString(why + note));
     ExitNow(plat::kExitMissingData);
 }
 
@@ -302,9 +331,11 @@ void GameApp::OnLoadingComplete()
                 ReportFileProblem(file, why);
             continue;
         }
+        // An expert money whose digits do not fit is no target either.
         XmlNode params = document.Node().SelectSingle(L"//params");
-        if (!params.IsEmpty())
-            XmlGetAttrInt(params, L"expert", mExpertTargets[level - 1]);
+        std::wstring expert;
+        if (XmlGetAttrWString(params, L"expert", expert) && XmlNumberFits(expert, XmlNumber::Integer))
+            mExpertTargets[level - 1] = ParseDecimal(expert);
     }
 
     if (!XmlLoadFile("cfg\\ui.xml", document, &why))
@@ -332,7 +363,7 @@ void GameApp::OnLoadingComplete()
 
     mOfficeScreen = new OfficeScreen(this, root);
     if (!mOfficeScreen->GetOfficeProblem().empty())
-        EndForData("cfg\\office.xml", mOfficeScreen->GetOfficeProblem());
+        EndForData(mOfficeScreen->GetOfficeProblemFile(), mOfficeScreen->GetOfficeProblem());
     mOfficeScreen->SetVisible(false);
     mGlobalBackground = new GlobalBackground(this, root);
     mGlobalBackground->SetVisible(false);

@@ -47,6 +47,9 @@ public:
     // fatal-error box names the file and why (the log has it too), then the
     // end with the code for data that cannot be loaded.
     [[noreturn]] void EndForData(const std::string& file, const std::string& why);
+    // The same for the resource manifest or a resource group: the box has
+    // the resource manager's text.
+    [[noreturn]] void EndForResources();
 
     // Raises the input blocker above every top-level widget and shows it, so
     // no widget below takes input; UnlockWidgets hides it again.
@@ -97,6 +100,17 @@ private:
     uint64_t mLookMessages = 0;
     uint64_t mLookWakes = UINT64_MAX;
     uint64_t mLookPictures = 0; // pictures changed in place so far
+
+    // " (missing: loc.pak)": the archives that were not found, told with a
+    // data file the start cannot do without; empty when all were there.
+    std::string MissingArchives() const;
+
+    // The archives of the game folder: the first one there that cannot be
+    // used ends the start (Init), the missing ones are named with the data
+    // the start then lacks.
+    std::string mUnusableArchive, mUnusableArchiveWhy;
+    std::vector<std::string> mMissingArchives;
+
     UiLook mFrameLook;  // the flags at the last frame check
     UiLook mCursorLook; // the cursor at the last frame check
 };

@@ -58,39 +58,44 @@ void DescramblePak(uint8_t* dst, const uint8_t* src, size_t n)
         dst[i] = uint8_t(src[i] ^ kPakKey);
 }
 
-bool ParsePakDirectory(const uint8_t* data, uint64_t size, std::vector<PakDirectoryEntry>& entries)
+bool ParsePakDirectory(const uint8_t* data, uint64_t size, std::vector<PakDirectoryEntry>& entries, std::string* why)
 {
     entries.clear();
-    if (size > kPakMaxArchiveSize || (size > 0 && !data))
+    auto refuse = [why](const char* reason) {
+        if (why)
+            *why = reason;
         return false;
+    };
+    if (size > kPakMaxArchiveSize || (size > 0 && !data))
+        return refuse("an archive of 2 GiB or more");
     PakReader reader(data, size);
     uint32_t magic = 0, version = 0;
     if (!reader.Number(magic) || magic != kPakMagic || !reader.Number(version) || version != kPakVersion)
-        return false;
+        return refuse(size < 8 ? "cut short before its header ends" : "not an archive of this game (its header)");
     std::vector<PakDirectoryEntry> found;
     uint64_t dataSize = 0;
     for (;;) {
         uint8_t flags = 0;
         if (!reader.Number(flags))
-            return false; // the end byte is missing: a cut directory
+            return refuse("cut short in its directory"); // the end byte is missing
         if (flags & kPakEndFlag)
             break;
         uint8_t length = 0;
         PakDirectoryEntry entry;
         if (!reader.Number(length))
-            return false;
+            return refuse("cut short in its directory");
         entry.name.resize(length);
         if (!reader.Bytes(&entry.name[0], length) || !reader.Number(entry.size) || !reader.Number(entry.fileTime))
-            return false;
+            return refuse("cut short in its directory");
         entry.offset = uint32_t(dataSize); // below the archive size, checked below
         dataSize += entry.size;
         if (dataSize > size)
-            return false;
+            return refuse("cut short: its files reach past its end");
         found.push_back(std::move(entry));
     }
     const uint64_t directoryLength = reader.Position();
     if (directoryLength + dataSize > size)
-        return false; // an entry's data reaches past the end
+        return refuse("cut short: its files reach past its end");
     for (PakDirectoryEntry& entry : found)
         entry.offset += uint32_t(directoryLength);
     entries = std::move(found);

@@ -27,8 +27,10 @@ struct PakDirectoryEntry {
 
 // Reads the directory of a whole archive as stored (scrambled). False, with
 // entries left empty, on a wrong magic or version, a directory cut short, an
-// entry whose data reaches past the end, or an archive of 2 GiB or more.
-bool ParsePakDirectory(const uint8_t* data, uint64_t size, std::vector<PakDirectoryEntry>& entries);
+// entry whose data reaches past the end, or an archive of 2 GiB or more;
+// why then tells which, when it is given.
+bool ParsePakDirectory(const uint8_t* data, uint64_t size, std::vector<PakDirectoryEntry>& entries,
+                       std::string* why = nullptr);
 
 // XORs n bytes of src with the archive key into dst (they may be the same).
 void DescramblePak(uint8_t* dst, const uint8_t* src, size_t n);

@@ -105,14 +105,17 @@ std::string PakInterface::NormaliseName(const std::string& name)
     return out;
 }
 
-bool PakInterface::AddPakFile(const std::string& path)
+bool PakInterface::AddPakFile(const std::string& path, std::string* why)
 {
     auto collection = std::make_unique<PakCollection>();
     collection->path = path;
-    if (!collection->view.Open(path))
+    if (!collection->view.Open(path)) {
+        if (why)
+            *why = plat::ResolvePath(path).empty() ? "not found" : "it cannot be read";
         return false;
+    }
     std::vector<PakDirectoryEntry> entries;
-    if (!ParsePakDirectory(collection->view.Data(), collection->view.Size(), entries))
+    if (!ParsePakDirectory(collection->view.Data(), collection->view.Size(), entries, why))
         return false;
     for (PakDirectoryEntry& entry : entries) {
         if (entry.name.empty())

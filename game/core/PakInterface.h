@@ -26,8 +26,9 @@ public:
     // Maps the archive (path relative to the current folder) and registers
     // its entries; a later entry of one name replaces the earlier, within one
     // archive and across archives. False, with nothing registered, for a
-    // missing or unreadable file and for a malformed one (ParsePakDirectory).
-    bool AddPakFile(const std::string& path);
+    // missing or unreadable file and for a malformed one (ParsePakDirectory);
+    // why then tells which ("not found" for a missing one), when given.
+    bool AddPakFile(const std::string& path, std::string* why = nullptr);
 
     PakFile* FOpen(const char* name, const char* mode) override;
     int FClose(PakFile* file) override;

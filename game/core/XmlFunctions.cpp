@@ -4,7 +4,9 @@
 #include "framework/base/StringUtil.h"
 #include "game/core/WideText.h"
 
+#include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 #include <vector>
 
 bool XmlCreateDocument(XmlDocument& document)
@@ -156,6 +158,53 @@ int ParseDecimal(const std::wstring& text, int* scale)
     if (scale)
         *scale = int32_t(factor);
     return int32_t(negative ? 0u - value : value);
+}
+
+namespace {
+
+// The digits ParseDecimal takes from the start of the text, counted, and
+// whether their value (negative after a first "-") lies in 32 bits.
+bool DecimalFits(const std::wstring& text, size_t* digits = nullptr)
+{
+    constexpr uint64_t kBeyond = uint64_t(1) << 32; // more than any limit below
+    uint64_t value = 0;
+    size_t count = 0;
+    bool negative = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        if (c >= L'0' && c <= L'9') {
+            value = std::min(kBeyond, value * 10u + uint64_t(c - L'0'));
+            ++count;
+        } else if (c == L'-' && i == 0) {
+            negative = true;
+        } else {
+            break;
+        }
+    }
+    if (digits)
+        *digits = count;
+    return value <= (negative ? uint64_t(INT32_MAX) + 1 : uint64_t(INT32_MAX));
+}
+
+// 10 to the ninth is the largest scale of 32 bits.
+constexpr size_t kMaxFractionDigits = 9;
+
+} // namespace
+
+bool XmlNumberFits(const std::wstring& text, XmlNumber kind)
+{
+    switch (kind) {
+    case XmlNumber::Integer: return DecimalFits(text);
+    case XmlNumber::Boolean: return WideCompare(text, L"true") == 0 || DecimalFits(text);
+    case XmlNumber::Float: {
+        const size_t dot = text.find(L'.');
+        if (!DecimalFits(text.substr(0, dot)))
+            return false;
+        size_t digits = 0;
+        return dot == std::wstring::npos || (DecimalFits(text.substr(dot + 1), &digits) && digits <= kMaxFractionDigits);
+    }
+    }
+    return false;
 }
 
 bool XmlGetAttrInt(const XmlNode& node, const std::wstring& name, int& value)

@@ -79,7 +79,16 @@ bool XmlGetAttrFlagsW(const XmlNode& node, const std::wstring& name, const XmlFl
 
 // Digits from the start ("-" allowed first) until any other character, in
 // 32-bit arithmetic that wraps; scale receives 10 to the number of digits.
+// The float reader and the worker's product number rely on the wrap; a
+// reader that must not take a wrapped value asks XmlNumberFits first.
 int ParseDecimal(const std::wstring& text, int* scale = nullptr);
+// The attribute readers that parse numbers.
+enum class XmlNumber { Integer, Float, Boolean };
+// Whether the reader of that kind gives the number the text writes: the
+// digits it takes make a value of 32 bits without wrapping (for a float, its
+// integer part so, and a fraction of at most nine digits, whose scale fits
+// too). A boolean that reads "true" fits.
+bool XmlNumberFits(const std::wstring& text, XmlNumber kind);
 // ORs into mask the bits of each comma-separated name, until an empty name;
 // the narrow form ignores letter case, the wide one does not. Blanks count.
 bool XmlParseFlags(const std::string& text, const XmlFlag* table, int count, uint32_t& mask);

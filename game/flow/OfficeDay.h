@@ -61,6 +61,9 @@ public:
     // Why the office file cannot give a day that can be played; empty when
     // it can (OfficeScreen::GetOfficeProblem).
     const std::string& GetOfficeProblem() const { return mOfficeProblem; }
+    // The file the problem lies in: cfg\office.xml, or the boss's animation
+    // file.
+    const std::string& GetOfficeProblemFile() const { return mOfficeProblemFile; }
     // A level's load begins: the level number, no problem yet.
     void BeginLevel(int32_t level);
     // The level's file read (or why it was not): kept, and its objects,
@@ -241,6 +244,7 @@ private:
     std::unique_ptr<XmlDocument> mOfficeDocument;
     std::unique_ptr<XmlDocument> mLevelDocument;
     std::string mOfficeProblem;
+    std::string mOfficeProblemFile = "cfg\\office.xml";
     std::string mLevelProblem;
     double mPlayTime = 0; // seconds of play not yet added to the profile
 };

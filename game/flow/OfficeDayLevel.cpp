@@ -3,7 +3,9 @@
 #include "framework/base/StringUtil.h"
 #include "game/core/LocTable.h"
 #include "game/flow/GameScreens.h"
+#include "game/flow/LevelCheck.h"
 #include "game/flow/OfficeDay.h"
+#include "game/world/AnmFile.h"
 #include "game/world/ObjectPart.h"
 #include "game/world/OfficeDefinitions.h"
 #include "game/world/OfficeObjectNames.h"
@@ -29,6 +31,7 @@ std::wstring LocText(GameScreens* app, const std::string& id)
 void OfficeDay::LoadOffice()
 {
     mOfficeProblem.clear();
+    mOfficeProblemFile = "cfg\\office.xml";
     mOfficeDocument = LoadXmlDocument("cfg\\office.xml", &mOfficeProblem);
     if (!mOfficeProblem.empty())
         return;
@@ -50,8 +53,26 @@ void OfficeDay::LoadOffice()
     // The boss carries every click of the day; the other people and devices
     // are looked for where they are used, and a smaller office (as the tests'
     // fixture office) plays without them.
-    if (!mWorld.Find(officenames::kBoss))
+    SceneObject* boss = mWorld.Find(officenames::kBoss);
+    if (!boss) {
         mOfficeProblem = "no object \"boss\"";
+        return;
+    }
+    // The boss is the player's own figure, the part named after it: without
+    // its animations there is nobody to play (its file was read with the
+    // office just now).
+    ObjectPart* body = nullptr;
+    for (ObjectPart* part : boss->GetParts())
+        if (!body && part->GetPartName() == boss->GetName())
+            body = part;
+    if (body && !body->GetPlayer().HasFile()) {
+        mOfficeProblemFile = "anm\\" + body->GetPartName() + ".anm";
+        std::string why;
+        if (!AnmFile::Load(mOfficeProblemFile, &why))
+            mOfficeProblem = why.empty() ? "not found" : why;
+        else
+            mOfficeProblem = "it cannot be read";
+    }
 }
 
 std::string OfficeDay::LevelFileName(int32_t level) const
@@ -75,6 +96,10 @@ XmlNode OfficeDay::TakeLevel(std::unique_ptr<XmlDocument> document, const std::s
         mLevelProblem = "no \"level\" element";
     if (!root)
         return root;
+    // The numbers are judged by their digits before anything judges the
+    // values read from them.
+    if (mLevelProblem.empty())
+        mLevelProblem = CheckLevelNumbers(root);
     LoadLevelObjects(root);
     for (auto& graphs : mWorld.walkGraphs) {
         graphs.second->AddObjectPoints(graphs.first);
@@ -89,18 +114,21 @@ XmlNode OfficeDay::TakeLevel(std::unique_ptr<XmlDocument> document, const std::s
         // A day is won or lost against these: a goal of 0 or less is met at
         // once.
         const LevelParams& params = mWorld.levelParams;
+        if (!mLevelProblem.empty())
+            return root;
         if (params.normal <= 0 || params.expert < params.normal)
             mLevelProblem = Zelk::StrFormat("the goals cannot be played (goal %d, expert %d)", int(params.normal),
                                             int(params.expert));
+        else
+            mLevelProblem = CheckCareerClients(mWorld);
     } else {
         mPendingTemplate = nullptr; // it pointed into the last model
         ReadSurvivalModel(root, mSurvivalModel);
         mExpertText = LocText(mApp, "debreif_endlessp");
         mGoalText = LocText(mApp, "debreif_endlessg");
         mFailureText = LocText(mApp, "debreif_endlessb");
-        // Without clients at the first stage no client ever comes.
-        if (mSurvivalModel.stages.empty() || mSurvivalModel.stages.front().clients.empty())
-            mLevelProblem = "no first stage with clients";
+        if (mLevelProblem.empty())
+            mLevelProblem = CheckSurvivalModel(mSurvivalModel, mWorld);
     }
     return root;
 }

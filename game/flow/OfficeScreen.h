@@ -66,6 +66,7 @@ public:
     // read, has no "office" or "params" element, or lacks an object the day
     // needs); empty when it can.
     const std::string& GetOfficeProblem() const { return mDay.GetOfficeProblem(); }
+    const std::string& GetOfficeProblemFile() const { return mDay.GetOfficeProblemFile(); }
     // The level's file over the office (the survival flag set before). False
     // when the level cannot be played, GetLevelProblem telling why: the file
     // cannot be read or has no "level" element; a career level's goal is not

@@ -76,6 +76,10 @@ void Boss::ApplyLevelState(const XmlNode& node)
     ReleasePartImages();
     SetSkin(skin, false);
     BindPersParams("boss:" + skin);
+    // The player's own figure is never left out: a picture of it that
+    // cannot be read is drawn as a plain stand-in.
+    if (ObjectPart* body = GetBodyPart())
+        body->SetStandIn(true);
     mSpeedBoost = -1.0f;
     mLastWalking = false;
     const PersParams& pers = GetPersParams();

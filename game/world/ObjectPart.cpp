@@ -389,9 +389,34 @@ void ObjectPart::DrawFrame(Zelk::Graphics* g, const Zelk::Point& position, AnmRe
     if (!g || !record || !frame)
         return;
     Zelk::Image* image = record->image.GetImage();
-    if (!image)
+    if (!image) {
+        if (mStandIn && record->imageTried)
+            DrawStandIn(g, position, record->canvasWidth, *frame);
         return;
+    }
     DrawRegion(g, position, image, record->canvasWidth, *frame);
+}
+
+void ObjectPart::DrawStandIn(Zelk::Graphics* g, const Zelk::Point& position, int32_t canvasWidth,
+                             const AnmFrame& frame)
+{
+    // A head over a body in the frame's box, placed as the picture would be.
+    const int64_t w = frame.w, h = frame.h;
+    if (w <= 0 || h <= 0)
+        return;
+    const int64_t left = mMirror ? int64_t(canvasWidth) - (w + frame.offsetX) : frame.offsetX;
+    const int64_t x = int64_t(position.mX) + left;
+    const int64_t y = int64_t(position.mY) + frame.offsetY;
+    const int64_t head = std::max<int64_t>(1, std::min(w / 2, h / 4));
+    const int64_t body = std::max<int64_t>(1, w * 2 / 3);
+    const Zelk::Color saved = g->GetColor();
+    g->SetColor(Zelk::Color(232, 196, 160));
+    g->FillRect(Sum(x + (w - head) / 2), Sum(y), Sum(head), Sum(head));
+    g->SetColor(Zelk::Color(52, 64, 112));
+    g->FillRect(Sum(x + (w - body) / 2), Sum(y + head), Sum(body), Sum(h - head));
+    g->SetColor(Zelk::Color(255, 255, 255));
+    g->DrawRect(Sum(x + (w - body) / 2), Sum(y + head), Sum(body - 1), Sum(h - head - 1));
+    g->SetColor(saved);
 }
 
 bool ObjectPart::IsHighlighted() const

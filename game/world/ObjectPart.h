@@ -98,8 +98,12 @@ public:
     void UpdateAnimation();
     void Draw(Zelk::Graphics* g);
     // Draws the frame of the record at the position with the part's tint,
-    // opacity, scale, mirror, highlight and repeats.
+    // opacity, scale, mirror, highlight and repeats. A part that must be
+    // seen (SetStandIn) draws a plain figure in the frame's place when the
+    // record's picture could not be read.
     void DrawFrame(Zelk::Graphics* g, const Zelk::Point& position, AnmRecord* record, const AnmFrame* frame);
+    void SetStandIn(bool on) { mStandIn = on; }
+    bool HasStandIn() const { return mStandIn; }
     void FireEvent(const std::string& name);
     void SetMessageEnabled(const std::string& name, bool enabled);
     bool IsMessageEnabled(const std::string& name) const;
@@ -146,6 +150,7 @@ private:
                     const AnmFrame& frame);
     void RenderText();
     bool IsHighlighted() const;
+    void DrawStandIn(Zelk::Graphics* g, const Zelk::Point& position, int32_t canvasWidth, const AnmFrame& frame);
 
     SceneObject* mOwner;
     AnmPlayer mPlayer;
@@ -153,6 +158,7 @@ private:
     std::string mOrientation;
     std::map<std::string, std::string> mExchange;
     bool mShown = true;
+    bool mStandIn = false;
     float mScale = 1.0f;
     float mOpacity = 1.0f;
     int32_t mScalePoint[2] = {0, 0};

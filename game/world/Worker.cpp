@@ -84,33 +84,34 @@ void Worker::SetTransform(const std::string& from, const std::string& to)
     mTransformTo = to;
 }
 
-bool Worker::CanTransform(const std::string& item) const
+bool Worker::Takes(const std::string& transformFrom, const std::string& item)
 {
-    if (item.empty() || mTransformFrom.empty())
+    if (item.empty() || transformFrom.empty())
         return false;
     if (item[0] == '0')
-        return BeginsWith(item, mTransformFrom.substr(0, 2));
-    return item == mTransformFrom;
+        return BeginsWith(item, transformFrom.substr(0, 2));
+    return item == transformFrom;
 }
 
-bool Worker::IsWorkDone() const { return BeginsWith(GetItem(), mTransformTo.substr(0, 2)); }
-
-void Worker::ProduceResult()
+std::string Worker::ProductOf(const std::string& item, const std::string& transformTo)
 {
-    const std::string& item = GetItem();
     const size_t zero = item.find('0');
-    if (zero == std::string::npos) {
-        SetItem(mTransformTo);
-        return;
-    }
+    if (zero == std::string::npos)
+        return transformTo;
     // The number two characters after the first "0", read only inside the
     // word (none there: 0).
     const size_t from = zero + 2;
     int n = 0;
     if (from < item.size())
         n = ParseDecimal(std::wstring(item.begin() + long(from), item.end()));
-    SetItem(mTransformTo.substr(0, 2) + "0" + std::to_string(n));
+    return transformTo.substr(0, 2) + "0" + std::to_string(n);
 }
+
+bool Worker::CanTransform(const std::string& item) const { return Takes(mTransformFrom, item); }
+
+bool Worker::IsWorkDone() const { return BeginsWith(GetItem(), mTransformTo.substr(0, 2)); }
+
+void Worker::ProduceResult() { SetItem(ProductOf(GetItem(), mTransformTo)); }
 
 void Worker::ScheduleBreak()
 {

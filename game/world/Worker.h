@@ -56,6 +56,11 @@ public:
     bool CanTransform(const std::string& item) const;
     bool IsWorkDone() const;
     void ProduceResult();
+    // The rules of the two above for any words: whether a worker with that
+    // "transform_from" takes the item, and what one with that
+    // "transform_to" makes of it.
+    static bool Takes(const std::string& transformFrom, const std::string& item);
+    static std::string ProductOf(const std::string& item, const std::string& transformTo);
     void ScheduleBreak();
     void ChangeStamina(float delta);
     bool IsProtected() const;

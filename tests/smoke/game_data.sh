@@ -7,7 +7,10 @@
 # CASE is one of:
 #   badui      cfg\ui.xml in mod.pak is not well-formed: the fatal-error box
 #              names the file and why, then the game ends with 4
-#   fulldisk   a career day (a level file in mod.pak whose day ends at once)
+#   cutpak     data.pak cut in half: the same, the box naming the archive
+#              as damaged; the box's text is in quillmore.log as well
+#   fulldisk   a career day (a level file in mod.pak whose one client, a VIP
+#              whose call nobody answers, is gone after the phone's ring time)
 #              played while pref.dat cannot grow past a file-size limit set on
 #              the running game: the day's save fails and a box says so, the
 #              game goes on; the close's save fails too and the game ends
@@ -19,6 +22,8 @@
 #              short: Start shows a box naming the file and why, the career
 #              screen is back, the game closes with 0 and pref.dat is as it
 #              was before Start
+#   bignumber  the same with a goal in cfg\l1.xml that does not fit 32 bits:
+#              the box names the number
 set -euo pipefail
 case_name=$1
 source_folder=$2
@@ -100,10 +105,16 @@ close_not_saved() {
 }
 
 case $case_name in
-badui)
-  mkdir -p "$work/mod/cfg"
-  printf '<root>\n  <texture id="a" file="b"/>\n  <element type=' >"$work/mod/cfg/ui.xml"
-  pack_mod
+badui | cutpak)
+  if [ "$case_name" = badui ]; then
+    mkdir -p "$work/mod/cfg"
+    printf '<root>\n  <texture id="a" file="b"/>\n  <element type=' >"$work/mod/cfg/ui.xml"
+    pack_mod
+    message='The game cannot use its data file cfg\ui.xml: not well-formed XML (line 3, column '
+  else
+    truncate -s $(($(stat -c %s "$work/game/data.pak") / 2)) "$work/game/data.pak"
+    message='The game cannot use its data file data.pak: cut short'
+  fi
   out=$work/out.txt
   (cd "$work/elsewhere" && exec "$work/game/quillmore") >"$out" 2>&1 &
   pid=$!
@@ -117,15 +128,20 @@ badui)
   "$xdesk" close "FATAL ERROR" >/dev/null 2>&1 || true
   wait_ended "$hang_ms"
   [ "$status" -eq 4 ] || { cat "$out"; fail "ended with $status, not 4"; }
-  grep -qF 'FATAL ERROR: The game cannot use its data file cfg\ui.xml: not well-formed XML (line 3, column ' "$out" ||
-    { cat "$out"; fail "no message"; }
+  grep -qF "FATAL ERROR: $message" "$out" || { cat "$out"; fail "no message"; }
+  log="$(dirname "$prefs")/quillmore.log"
+  grep -qF "FATAL ERROR: $message" "$log" || { cat "$log"; fail "the log has not the box's text"; }
   grep -Eq "$crash_words" "$out" && { cat "$out"; fail "crash text"; }
   ;;
 fulldisk)
   mkdir -p "$work/mod/cfg"
-  # Day 3 with its goals and no client: the day ends two seconds after its start.
-  printf '<level briefing="lvl3_brief"><params normal="90" expert="140"/><objects><object name="boss"/></objects></level>\n' \
-    >"$work/mod/cfg/l3.xml"
+  # Day 3 with its goals and one client, a VIP whose call nobody answers:
+  # the day ends two seconds after the phone's ring time.
+  printf '%s' '<level briefing="lvl3_brief"><params normal="90" expert="140"/><objects><object name="boss"/>' \
+    '<object name="phone"/><object name="shelving01"/>' \
+    '<object name="worker02a" transform_from="paper" transform_to="0101"/><object name="client03"/></objects>' \
+    '<events_queue><clients_timeline><time_point time="0" event="vip" vip="1"><orders><order name="0101"/>' \
+    '</orders></time_point></clients_timeline></events_queue></level>' >"$work/mod/cfg/l3.xml"
   pack_mod
   cp "$career_pref" "$prefs"
   start_game
@@ -159,11 +175,21 @@ filelimit)
   close_not_saved
   [ ! -e "$prefs" ] || fail "a pref.dat was written"
   ;;
-badlevel)
+badlevel | bignumber)
   mkdir -p "$work/mod/cfg"
-  # Day 1 cut short in the middle of its objects.
-  printf '<level briefing="lvl1_brief">\n<params normal="60" expert="100"/>\n<objects><object name="bo' \
-    >"$work/mod/cfg/l1.xml"
+  if [ "$case_name" = badlevel ]; then
+    # Day 1 cut short in the middle of its objects.
+    printf '<level briefing="lvl1_brief">\n<params normal="60" expert="100"/>\n<objects><object name="bo' \
+      >"$work/mod/cfg/l1.xml"
+    why='not well-formed XML (line 3, column *'
+    line='cfg\l1.xml: not well-formed XML'
+  else
+    # Day 1 with a goal of 2^32 + 90, which a reader of 32 bits takes for 90.
+    printf '<level briefing="lvl1_brief"><params normal="4294967386" expert="150"/></level>\n' \
+      >"$work/mod/cfg/l1.xml"
+    why='normal="4294967386" in <params> does not fit its field'
+    line='cfg\l1.xml: normal="4294967386" in <params> does not fit its field'
+  fi
   pack_mod
   start_game
   skip_splash profile "$profile_panel"
@@ -175,10 +201,10 @@ badlevel)
   click_until career "$career_screen" $career
   before=$(md5sum <"$prefs")
   click $start_day
-  await_box level_refused 'This day cannot be played: cfg\\l1.xml: not well-formed XML (line 3, column *'
+  await_box level_refused "This day cannot be played: cfg\\\\l1.xml: $why"
   answer_box
   await_screen career_again "$career_screen" "$scene_ms"
-  grep -q 'cfg\\l1.xml: not well-formed XML' "$work/out.txt" || { cat "$work/out.txt"; fail "no log line"; }
+  grep -qF "$line" "$work/out.txt" || { cat "$work/out.txt"; fail "no log line"; }
   close_game
   [ "$(md5sum <"$prefs")" = "$before" ] || fail "pref.dat changed"
   ;;

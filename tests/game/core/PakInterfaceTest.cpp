@@ -141,20 +141,29 @@ TEST_F(PakInterfaceTest, MalformedArchivesRegisterNothingAndTheDiskServes)
         return plain;
     };
     const size_t directoryEnd = good.size() - std::strlen("from archive") - 10;
-    const std::pair<const char*, std::string> cases[] = {
-        {"wrong magic", withByte(0, 0x11)},
-        {"version 1", withByte(4, 1)},
-        {"empty file", ""},
-        {"header only", good.substr(0, 8)},
-        {"cut in a name", good.substr(0, 14)},
-        {"cut before the end byte", good.substr(0, directoryEnd - 1)},
-        {"data past the end", good.substr(0, good.size() - 1)},
-        {"name length past the end", withByte(9, char(0xFF))},
+    const char* header = "not an archive of this game (its header)";
+    const char* directory = "cut short in its directory";
+    const char* data = "cut short: its files reach past its end";
+    const struct {
+        const char* what;
+        std::string plain;
+        const char* why;
+    } cases[] = {
+        {"wrong magic", withByte(0, 0x11), header},
+        {"version 1", withByte(4, 1), header},
+        {"empty file", "", "cut short before its header ends"},
+        {"header only", good.substr(0, 8), directory},
+        {"cut in a name", good.substr(0, 14), directory},
+        {"cut before the end byte", good.substr(0, directoryEnd - 1), directory},
+        {"data past the end", good.substr(0, good.size() - 1), data},
+        {"name length past the end", withByte(9, char(0xFF)), directory},
     };
-    for (const auto& [what, plain] : cases) {
+    for (const auto& [what, plain, reason] : cases) {
         mDir.Write("bad.pak", Scramble(plain));
         PakInterface layer;
-        EXPECT_FALSE(layer.AddPakFile("bad.pak")) << what;
+        std::string why;
+        EXPECT_FALSE(layer.AddPakFile("bad.pak", &why)) << what;
+        EXPECT_EQ(why, reason) << what;
         EXPECT_TRUE(layer.Records().empty()) << what;
         PakFile* f = layer.FOpen("cfg\\ui.xml", "rb");
         ASSERT_NE(f, nullptr) << what;
@@ -164,7 +173,9 @@ TEST_F(PakInterfaceTest, MalformedArchivesRegisterNothingAndTheDiskServes)
     mDir.Write("good.pak", Scramble(good));
     EXPECT_TRUE(pak.AddPakFile("good.pak"));
     EXPECT_EQ(ReadAll("cfg\\ui.xml"), "from archive");
-    EXPECT_FALSE(pak.AddPakFile("missing.pak"));
+    std::string why;
+    EXPECT_FALSE(pak.AddPakFile("missing.pak", &why));
+    EXPECT_EQ(why, "not found");
 }
 
 TEST_F(PakInterfaceTest, ArchivesOf2GiBAreRefused)

@@ -1,5 +1,6 @@
 #include "game/core/XmlFunctions.h"
 
+#include "framework/base/StringUtil.h"
 #include "tests/game/core/Utf16File.h"
 #include "tests/support/TempDir.h"
 
@@ -83,6 +84,41 @@ TEST_F(XmlReaders, FloatsAddTheFractionOverItsScale)
     EXPECT_EQ(integerPart, 8);
     EXPECT_EQ(fraction, 0);
     EXPECT_EQ(scale, 0);
+}
+
+// Whether a reader gives the number its text writes: the readers keep
+// their wrapping, and a check of the digits tells where it would happen.
+TEST(XmlNumbers, ATextFitsWhenItsReaderNeedNotWrap)
+{
+    struct {
+        std::wstring text;
+        XmlNumber kind;
+        bool fits;
+    } cases[] = {
+        {L"2147483647", XmlNumber::Integer, true},
+        {L"2147483648", XmlNumber::Integer, false},
+        {L"-2147483648", XmlNumber::Integer, true},
+        {L"-2147483649", XmlNumber::Integer, false},
+        {L"4294967386", XmlNumber::Integer, false},
+        {L"000000000000000000012", XmlNumber::Integer, true},
+        {L"12px99999999999", XmlNumber::Integer, true}, // the reader stops at "p"
+        {L"", XmlNumber::Integer, true},
+        {kFortyDigits, XmlNumber::Integer, false},
+        {L"true", XmlNumber::Boolean, true},
+        {L"4294967296", XmlNumber::Boolean, false}, // would read 0: false
+        {L"1", XmlNumber::Boolean, true},
+        {L"1.5", XmlNumber::Float, true},
+        {L"-2147483648.25", XmlNumber::Float, true},
+        {L"99999999999.5", XmlNumber::Float, false},
+        {L"0.123456789", XmlNumber::Float, true},
+        {L"0.1234567891", XmlNumber::Float, false}, // a scale past 32 bits
+        {L"3." + kFortyDigits, XmlNumber::Float, false},
+        {L"1e39", XmlNumber::Float, true}, // reads 1, as the reader says
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(XmlNumberFits(c.text, c.kind), c.fits) << Zelk::WStringToString(c.text);
+    // The reader itself still wraps as before.
+    EXPECT_EQ(ParseDecimal(L"4294967386"), 90);
 }
 
 TEST_F(XmlReaders, BooleansAreTrueForTrueOrANonzeroNumber)

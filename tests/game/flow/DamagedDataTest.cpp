@@ -1,10 +1,12 @@
 // Every kind of data file the game reads, damaged the ways files get damaged
 // (emptied, cut in half, 60 bits flipped, a value out of range) in the mod
-// archive, and the game played to where it uses the file: a file it cannot
-// go on without ends it with its message and code 4, a level that cannot be
-// played is refused with a message and the player is back where the level
-// was started, and what the game does without is told once in its log. No
-// row scores anything: pref.dat (a career at day 3) stays byte for byte.
+// archive, and the archives themselves cut in half or missing, and the game
+// played to where it uses the file: a file it cannot go on without ends it
+// with its message and code 4 (the box's text in its log too), a level that
+// cannot be played is refused with a message and the player is back where
+// the level was started, and what the game does without is told once in its
+// log. No row scores anything: pref.dat (a career at day 3) stays byte for
+// byte.
 #include "ProgramPlayer.h"
 
 #include "framework/base/StringUtil.h"
@@ -32,8 +34,8 @@ namespace {
 
 using Bytes = std::string;
 
-// How a row damages its file.
-enum class Damage { kEmpty, kCut, kFlipped, kValue };
+// How a row damages its file (an archive may also be missing).
+enum class Damage { kEmpty, kCut, kFlipped, kValue, kMissing };
 // How far the player goes: the start, the main menu, Start on the career
 // screen (day 3) or on the survival screen (month 1).
 enum class Stage { kStart, kFrontEnd, kCareerDay, kSurvivalDay };
@@ -53,6 +55,9 @@ struct Row {
     // The file the messages name, when another than the damaged one (a
     // font's picture is told as its description's).
     const char* named = nullptr;
+    // The whole text of the box, when it names no file (a missing archive:
+    // the data the start then lacks, and the archive).
+    const char* box = nullptr;
 };
 
 // A text of a configuration file replaced where it first stands (it must be
@@ -68,6 +73,29 @@ std::function<void(Bytes&)> Replace(const std::wstring& from, const std::wstring
             at = text.find(from, at + to.size());
         } while (all && at != std::wstring::npos);
         bytes = "\xFF\xFE" + Zelk::WideToUtf16LE(text);
+    };
+}
+
+// The text between two marks (both kept) replaced.
+std::function<void(Bytes&)> ReplaceBetween(const std::wstring& start, const std::wstring& end, const std::wstring& to)
+{
+    return [start, end, to](Bytes& bytes) {
+        std::wstring text = Zelk::Utf16LEToWide(reinterpret_cast<const uint8_t*>(bytes.data()) + 2, bytes.size() - 2);
+        const size_t from = text.find(start);
+        ASSERT_NE(from, std::wstring::npos) << Zelk::WStringToString(start);
+        const size_t until = text.find(end, from);
+        ASSERT_NE(until, std::wstring::npos) << Zelk::WStringToString(end);
+        text.replace(from + start.size(), until - from - start.size(), to);
+        bytes = "\xFF\xFE" + Zelk::WideToUtf16LE(text);
+    };
+}
+
+// Changes made one after the other.
+std::function<void(Bytes&)> Both(std::function<void(Bytes&)> first, std::function<void(Bytes&)> second)
+{
+    return [first, second](Bytes& bytes) {
+        first(bytes);
+        second(bytes);
     };
 }
 
@@ -133,6 +161,21 @@ const Row kRows[] = {
     {"fonts\\big.txt", Damage::kCut, Stage::kStart, Outcome::kEnds, ""},
     {"fonts\\big.txt", Damage::kFlipped, Stage::kStart, Outcome::kEnds, ""},
     {"fonts\\big_fill.png", Damage::kCut, Stage::kStart, Outcome::kEnds, "", nullptr, "fonts\\big.txt"},
+    // The player's own figure.
+    {"anm\\boss.anm", Damage::kEmpty, Stage::kStart, Outcome::kEnds, "not an animation file (no \"ANM!\")"},
+    {"anm\\boss.anm", Damage::kCut, Stage::kStart, Outcome::kEnds, "the image is cut short"},
+    {"anm\\boss.anm", Damage::kFlipped, Stage::kStart, Outcome::kEnds, ""},
+    {"anm\\boss.anm", Damage::kValue, Stage::kStart, Outcome::kEnds, "the -5 records do not lie inside the image",
+     [](Bytes& anm) { Put32(anm, 12, uint32_t(-5)); }},
+    // The archives: one there that cannot be used is told as damaged, a
+    // missing one is named with what the start lacks.
+    {"data.pak", Damage::kCut, Stage::kStart, Outcome::kEnds, "cut short: its files reach past its end"},
+    {"loc.pak", Damage::kCut, Stage::kStart, Outcome::kEnds, "cut short: its files reach past its end"},
+    {"loc.pak", Damage::kFlipped, Stage::kStart, Outcome::kEnds, ""},
+    {"data.pak", Damage::kMissing, Stage::kStart, Outcome::kEnds, "", nullptr, nullptr,
+     "Resource file not found: properties\\resources.xml (missing: data.pak)"},
+    {"loc.pak", Damage::kMissing, Stage::kStart, Outcome::kEnds, "", nullptr, nullptr,
+     "Failed to load font: fonts\\tiny.txt (missing: loc.pak)"},
 
     // One level.
     {"cfg\\l3.xml", Damage::kEmpty, Stage::kCareerDay, Outcome::kRefuses, "the file is empty"},
@@ -144,19 +187,44 @@ const Row kRows[] = {
      "the goals cannot be played (goal 90, expert 89)", Replace(L"expert=\"150\"", L"expert=\"89\"")},
     {"cfg\\l3.xml", Damage::kValue, Stage::kCareerDay, Outcome::kRefuses, "the goals cannot be played (goal -1, expert -1)",
      Replace(L"<params normal=\"90\" expert=\"150\"/>", L"")},
+    {"cfg\\l3.xml", Damage::kValue, Stage::kCareerDay, Outcome::kRefuses,
+     "normal=\"4294967386\" in <params> does not fit its field", Replace(L"normal=\"90\"", L"normal=\"4294967386\"")},
+    {"cfg\\l3.xml", Damage::kValue, Stage::kCareerDay, Outcome::kRefuses,
+     "normal=\"99999999999\" in <params> does not fit its field", Replace(L"normal=\"90\"", L"normal=\"99999999999\"")},
+    {"cfg\\l3.xml", Damage::kValue, Stage::kCareerDay, Outcome::kRefuses,
+     "no client can come: the clients timeline is empty",
+     ReplaceBetween(L"<clients_timeline>", L"</clients_timeline>", L"")},
+    {"cfg\\l3.xml", Damage::kValue, Stage::kCareerDay, Outcome::kRefuses,
+     "the client at 1 s is of the kind \"martian\", which the office does not have",
+     Both(Replace(L"event=\"clerk\"", L"event=\"martian\"", true),
+          Replace(L"event=\"student\"", L"event=\"martian\"", true))},
+    {"cfg\\l3.xml", Damage::kValue, Stage::kCareerDay, Outcome::kRefuses,
+     "the order \"9999\" of the client at 40.9 s cannot be made: nothing in the level makes it",
+     Replace(L"<order name=\"0102\"/>", L"<order name=\"9999\"/>")},
     {"cfg\\endless1.xml", Damage::kEmpty, Stage::kSurvivalDay, Outcome::kRefuses, "the file is empty"},
     {"cfg\\endless1.xml", Damage::kCut, Stage::kSurvivalDay, Outcome::kRefuses, kCut},
     {"cfg\\endless1.xml", Damage::kFlipped, Stage::kSurvivalDay, Outcome::kRefuses, ""},
     {"cfg\\endless1.xml", Damage::kValue, Stage::kSurvivalDay, Outcome::kRefuses, "no first stage with clients",
      Replace(L"stages>", L"nostages>", true)},
+    {"cfg\\endless1.xml", Damage::kValue, Stage::kSurvivalDay, Outcome::kRefuses,
+     "stage 2 begins at money -150, not above stage 1's 0", Replace(L"stage money=\"150\"", L"stage money=\"-150\"")},
+    {"cfg\\endless1.xml", Damage::kValue, Stage::kSurvivalDay, Outcome::kRefuses,
+     "money=\"99999999999\" in <stage> does not fit its field",
+     Replace(L"stage money=\"150\"", L"stage money=\"99999999999\"")},
+    {"cfg\\endless1.xml", Damage::kValue, Stage::kSurvivalDay, Outcome::kRefuses,
+     "stage 1: \"student\" has probability_spawn -3, below 0",
+     Replace(L"probability_spawn=\"3\"", L"probability_spawn=\"-3\"")},
+    {"cfg\\endless1.xml", Damage::kValue, Stage::kSurvivalDay, Outcome::kRefuses,
+     "stage 1: \"student\" has client_time_spawn_min 30 above its client_time_spawn_max 20",
+     Replace(L"client_time_spawn_min=\"12\"", L"client_time_spawn_min=\"30\"")},
+    {"cfg\\endless1.xml", Damage::kValue, Stage::kSurvivalDay, Outcome::kRefuses,
+     "stage 1: \"student\" has probability_multi_order 1.5, outside 0..1",
+     Replace(L"probability_multi_order=\"0.05\"", L"probability_multi_order=\"1.5\"")},
 
-    // What the game does without: an animation, its pictures, a screen's
-    // picture, the effects, a sound and the music.
-    {"anm\\boss.anm", Damage::kEmpty, Stage::kStart, Outcome::kLogs, "not an animation file (no \"ANM!\")"},
-    {"anm\\boss.anm", Damage::kCut, Stage::kStart, Outcome::kLogs, "the image is cut short"},
-    {"anm\\boss.anm", Damage::kFlipped, Stage::kStart, Outcome::kLogs, ""},
-    {"anm\\boss.anm", Damage::kValue, Stage::kStart, Outcome::kLogs, "the -5 records do not lie inside the image",
-     [](Bytes& anm) { Put32(anm, 12, uint32_t(-5)); }},
+    // What the game does without: an animation, the pictures of the boss
+    // (drawn as a stand-in), a screen's picture, the effects, a sound and the
+    // music.
+    {"anm\\client.anm", Damage::kCut, Stage::kCareerDay, Outcome::kLogs, "the image is cut short"},
     {"images\\anm\\boss_man.png", Damage::kEmpty, Stage::kCareerDay, Outcome::kLogs, "PNG picture that cannot be read"},
     {"images\\anm\\boss_man.png", Damage::kCut, Stage::kCareerDay, Outcome::kLogs, "PNG picture that cannot be read"},
     {"images\\anm\\boss_man.png", Damage::kFlipped, Stage::kCareerDay, Outcome::kLogs, "PNG picture that cannot be read"},
@@ -184,9 +252,13 @@ const char* DamageName(Damage d)
         return "60 bits flipped";
     case Damage::kValue:
         return "a value out of range";
+    case Damage::kMissing:
+        return "missing";
     }
     return "";
 }
+
+bool IsArchive(const Row& row) { return std::string(row.file).find(".pak") != std::string::npos; }
 
 // The file damaged. Bits are flipped at places a fixed seed picks; in a
 // sound or an animation, within its first 200 bytes (the header pages, the
@@ -197,6 +269,7 @@ Bytes Damaged(const Row& row, const Bytes& bytes)
 {
     switch (row.damage) {
     case Damage::kEmpty:
+    case Damage::kMissing:
         return Bytes();
     case Damage::kCut:
         return bytes.substr(0, bytes.size() / 2);
@@ -204,7 +277,8 @@ Bytes Damaged(const Row& row, const Bytes& bytes)
         Bytes out = bytes;
         std::mt19937 pick(45);
         const std::string file = row.file;
-        const bool binary = file.find(".ogg") != std::string::npos || file.find(".anm") != std::string::npos;
+        const bool binary = file.find(".ogg") != std::string::npos || file.find(".anm") != std::string::npos ||
+                            IsArchive(row);
         const size_t span = binary ? 200 : out.size();
         for (int i = 0; i < 60; ++i) {
             const size_t bit = pick() % (span * 8);
@@ -245,21 +319,32 @@ class DamagedData : public playtest::ProgramPlayer {
 protected:
     // The game folder of the row: the generated archives, and a mod archive
     // holding the damaged file; pref.dat of a career at day 3.
+    // An archive row damages (or leaves out) the archive itself.
     void LayOut(const Row& row)
     {
-        const auto& files = contentgentest::Generated().files;
-        auto found = files.find(row.file);
-        ASSERT_NE(found, files.end()) << row.file;
-        const Bytes damaged = Damaged(row, contentgentest::Bytes(found->second));
+        const bool archive = IsArchive(row);
+        Bytes damaged;
+        if (archive) {
+            damaged = Damaged(row, ReadFile((std::filesystem::path(sGame->Path()) / row.file).string()));
+        } else {
+            const auto& files = contentgentest::Generated().files;
+            auto found = files.find(row.file);
+            ASSERT_NE(found, files.end()) << row.file;
+            damaged = Damaged(row, contentgentest::Bytes(found->second));
+        }
         ASSERT_FALSE(HasFatalFailure());
+        const std::string replaced = archive ? row.file : "mod.pak";
         for (const auto& entry : std::filesystem::directory_iterator(sGame->Path()))
-            if (entry.path().filename() != "mod.pak")
+            if (entry.path().filename() != replaced)
                 std::filesystem::create_symlink(entry.path(), std::filesystem::path(folder->Path()) / entry.path().filename());
-        PakWriter mod;
-        mod.Add(row.file, damaged, 0);
-        Bytes archive, error;
-        ASSERT_TRUE(mod.Build(archive, error)) << error;
-        folder->Write("mod.pak", archive);
+        if (!archive) {
+            PakWriter mod;
+            mod.Add(row.file, damaged, 0);
+            Bytes error;
+            ASSERT_TRUE(mod.Build(damaged, error)) << error;
+        }
+        if (row.damage != Damage::kMissing)
+            folder->Write(replaced, damaged);
         platform.folders.programPath = *folder / "quillmore";
 
         prefBefore = ReadFile(std::string(ZELK_FIXTURES) + "/prefs/career3.dat");
@@ -273,24 +358,28 @@ protected:
     std::string LogPath() const { return (std::filesystem::path(prefPath).parent_path() / "quillmore.log").string(); }
 
     // The lines of the game's log about the file.
-    std::vector<std::string> LogLines(const Row& row) const
+    std::vector<std::string> LogLines(const Row& row) const { return LogLinesFrom(Named(row) + ": "); }
+
+    // The lines the log begins with a text (the fatal box's among them).
+    std::vector<std::string> LogLinesFrom(const std::string& start) const
     {
         std::vector<std::string> lines;
         std::istringstream log(ReadFile(LogPath()));
         for (std::string line; std::getline(log, line);)
-            if (line.rfind(Named(row) + ": ", 0) == 0)
+            if (line.rfind(start, 0) == 0)
                 lines.push_back(line);
         return lines;
     }
 
     // The start, in a process of its own: it ends with 4, its box naming the
-    // file and why.
+    // file and why, and the log tells the box's text.
     void ExpectTheEnd(const Row& row)
     {
         // A font's description shows its own error.
         const bool fontTellsItself = row.why[0] == 0 && Named(row).rfind("fonts\\", 0) == 0;
-        const std::string box = fontTellsItself ? "box: Font Descriptor Error in " + Literal(Named(row))
-                                                : "box: The game cannot use its data file " + Literal(Named(row)) + ": ";
+        const std::string box = row.box                ? "box: " + Literal(row.box)
+                                : fontTellsItself      ? "box: Font Descriptor Error in " + Literal(Named(row))
+                                                       : "box: The game cannot use its data file " + Literal(Named(row)) + ": ";
         EXPECT_EXIT(
             {
                 struct Box : plat::MessageBoxes {
@@ -318,6 +407,16 @@ protected:
                 WinMain(0, 0, "", 1);
             },
             ::testing::ExitedWithCode(plat::kExitMissingData), box + (fontTellsItself ? "" : Literal(row.why)));
+        const std::vector<std::string> fatal = LogLinesFrom("FATAL ERROR: ");
+        ASSERT_EQ(fatal.size(), 1u) << ReadFile(LogPath());
+        if (row.box)
+            EXPECT_EQ(fatal[0], "FATAL ERROR: " + std::string(row.box));
+        else if (!fontTellsItself)
+            EXPECT_EQ(fatal[0].rfind("FATAL ERROR: The game cannot use its data file " + Named(row) + ": " + row.why, 0),
+                      0u)
+                << fatal[0];
+        if (row.damage == Damage::kMissing)
+            return;
         const std::vector<std::string> lines = LogLines(row);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].rfind(Named(row) + ": " + row.why, 0), 0u) << lines[0];

@@ -1,7 +1,7 @@
 // The in-game dialogs belong to one day: the HUD's menu keeps to the Escape
 // key's rule, and every way out of a day (leaving the office, restarting,
 // the next day) closes whatever dialog of it is up, so the next day starts
-// with its own briefing only.
+// with its own briefing only. Every day of the game is one it plays.
 #include "tests/game/flow/DayFixture.h"
 
 #include "game/flow/BriefingDialog.h"
@@ -274,6 +274,24 @@ TEST_F(DayDialogs, EveryWayOutOfADayClosesTheDialogsOfTheDay)
             EXPECT_TRUE(screen->IsEscapeAllowed());
         }
     }
+}
+
+} // namespace
+} // namespace dialogtest
+
+namespace dialogtest {
+namespace {
+
+// Every day the game has is one it plays: the 60 career days and the three
+// survival levels pass the checks that refuse a day that cannot be played.
+TEST_F(DialogTest, EveryDayOfTheGameCanBePlayed)
+{
+    for (bool survival : {false, true})
+        for (int level = 1; level <= (survival ? 3 : 60); ++level) {
+            screen->SetSurvival(survival);
+            EXPECT_TRUE(screen->LoadLevel(level)) << (survival ? "survival " : "career ") << level << ": "
+                                                  << screen->GetLevelProblem();
+        }
 }
 
 } // namespace

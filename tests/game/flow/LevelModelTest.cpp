@@ -1,9 +1,12 @@
 // The level model and loader: file names, the survival model in document
-// order, the career and survival texts, and a missing file.
+// order, the career and survival texts, a missing file, and the levels whose
+// day cannot be played.
 #include "game/core/LocTable.h"
 #include "game/flow/BriefingDialog.h"
 #include "game/flow/LoadingScreen.h"
 #include "tests/game/flow/DayFixture.h"
+
+#include <cstring>
 
 using namespace daytest;
 
@@ -174,3 +177,146 @@ TEST_F(LevelTest, LevelNumbersNameTheirFilesAndTheLoadingScreenCoversTheLoad)
 }
 
 } // namespace
+
+namespace {
+
+// A career day over the fixture office: its shelf of paper, a worker making
+// 0102 and one making 0101 of it, two client places and two clients.
+const char* const kCareerDay =
+    "<level><params normal=\"10\" expert=\"20\"/><objects>"
+    "<object name=\"boss\"/><object name=\"shelving01\"/>"
+    "<object name=\"worker02a\" skin=\"w1\" transform_from=\"paper\" transform_to=\"0102\"/>"
+    "<object name=\"worker04a\" skin=\"w2\" transform_from=\"paper\" transform_to=\"0101\"/>"
+    "<object name=\"table02a\"/><object name=\"table04a\"/><object name=\"client03\"/><object name=\"client04\"/>"
+    "</objects><events_queue><clients_timeline>"
+    "<time_point time=\"1\" event=\"student\"><orders><order name=\"0101\"/></orders></time_point>"
+    "<time_point time=\"5.5\" event=\"clerk\"><orders><order name=\"0102\"/><order name=\"0101\"/></orders></time_point>"
+    "</clients_timeline></events_queue></level>";
+
+// A survival level over the same office: two stages; the second list of the
+// template holds an order nobody makes, at weight 0.
+const char* const kSurvivalDay =
+    "<level><objects>"
+    "<object name=\"boss\"/><object name=\"shelving01\"/>"
+    "<object name=\"worker02a\" skin=\"w1\" transform_from=\"paper\" transform_to=\"0102\"/>"
+    "<object name=\"worker04a\" skin=\"w2\" transform_from=\"paper\" transform_to=\"0101\"/>"
+    "<object name=\"client03\"/><object name=\"client04\"/>"
+    "</objects><stages>"
+    "<stage money=\"0\"><clients name=\"student\" client_time_spawn_min=\"1\" client_time_spawn_max=\"2\""
+    " probability_spawn=\"1\" probability_ext_order=\"0\" probability_multi_order=\"0\" order_template=\"t\"/></stage>"
+    "<stage money=\"100\"><clients name=\"clerk\" client_time_spawn_min=\"2\" client_time_spawn_max=\"2\""
+    " probability_spawn=\"0\" probability_ext_order=\"0\" probability_multi_order=\"0.5\" order_template=\"t\"/>"
+    "<clients name=\"lady\" client_time_spawn_min=\"0.5\" client_time_spawn_max=\"4\" probability_spawn=\"2\""
+    " probability_ext_order=\"0\" probability_multi_order=\"1\" order_template=\"t\"/></stage>"
+    "</stages><order_template template=\"t\">"
+    "<order_list><orders probability=\"1\" order=\"0101\"/></order_list>"
+    "<order_list><orders probability=\"1\" order=\"0102\"/><orders probability=\"0\" order=\"9999\"/></order_list>"
+    "</order_template></level>";
+
+// The text with each pair of its first occurrence replaced.
+std::string Changed(std::string text, std::initializer_list<std::pair<const char*, const char*>> changes)
+{
+    for (const auto& change : changes) {
+        const size_t at = text.find(change.first);
+        EXPECT_NE(at, std::string::npos) << change.first;
+        if (at != std::string::npos)
+            text.replace(at, std::strlen(change.first), change.second);
+    }
+    return text;
+}
+
+} // namespace
+
+// Levels whose day cannot be played are refused when they are loaded, with
+// why: numbers their readers would wrap, no client that can come, kinds the
+// office lacks, orders no chain of desks makes, survival stages out of
+// order or with weights, times and probabilities out of their range.
+TEST_F(LevelTest, ALevelWhoseDayCannotBePlayedIsRefusedWithWhy)
+{
+    const std::string career = kCareerDay, survival = kSurvivalDay;
+    struct Case {
+        const char* what;
+        bool survival;
+        std::string level;
+        std::string why; // empty: the level is played
+    } cases[] = {
+        {"the career day", false, career, ""},
+        {"an order made by a chain of desks", false,
+         Changed(career, {{"transform_from=\"paper\" transform_to=\"0102\"", "transform_from=\"0100\" transform_to=\"0300\""},
+                          {"order name=\"0102\"", "order name=\"0301\""}}),
+         ""},
+        {"an order no desk makes", false, Changed(career, {{"order name=\"0102\"", "order name=\"9999\""}}),
+         "the order \"9999\" of the client at 5.5 s cannot be made: nothing in the level makes it"},
+        {"an order whose chain is broken", false,
+         Changed(career, {{"transform_from=\"paper\" transform_to=\"0102\"", "transform_from=\"0200\" transform_to=\"0300\""},
+                          {"order name=\"0102\"", "order name=\"0301\""}}),
+         "the order \"0301\" of the client at 5.5 s cannot be made: nothing in the level makes it"},
+        {"no shelf", false, Changed(career, {{"<object name=\"shelving01\"/>", ""}}),
+         "the order \"0101\" of the client at 1 s cannot be made: nothing in the level makes it"},
+        {"a kind the office lacks", false, Changed(career, {{"event=\"clerk\"", "event=\"martian\""}}),
+         "the client at 5.5 s is of the kind \"martian\", which the office does not have"},
+        {"an empty clients timeline", false,
+         Changed(career, {{"<time_point time=\"1\" event=\"student\"><orders><order name=\"0101\"/></orders></time_point>", ""},
+                          {"<time_point time=\"5.5\" event=\"clerk\"><orders><order name=\"0102\"/><order "
+                           "name=\"0101\"/></orders></time_point>",
+                           ""}}),
+         "no client can come: the clients timeline is empty"},
+        {"no client place", false,
+         Changed(career, {{"<object name=\"client03\"/>", ""}, {"<object name=\"client04\"/>", ""}}),
+         "no client can come: the level has no client place"},
+        {"a goal past 32 bits", false, Changed(career, {{"normal=\"10\"", "normal=\"4294967306\""}}),
+         "normal=\"4294967306\" in <params> does not fit its field"},
+        {"a time past 32 bits", false, Changed(career, {{"time=\"1\"", "time=\"99999999999.5\""}}),
+         "time=\"99999999999.5\" in <time_point> does not fit its field"},
+        {"a time of ten fraction digits", false, Changed(career, {{"time=\"5.5\"", "time=\"5.3333333333\""}}),
+         "time=\"5.3333333333\" in <time_point> does not fit its field"},
+        {"a flag past 32 bits", false, Changed(career, {{"<object name=\"boss\"/>", "<object name=\"boss\" stop=\"4294967296\"/>"}}),
+         "stop=\"4294967296\" in <object> does not fit its field"},
+        {"the least 32-bit goal", false,
+         Changed(career, {{"normal=\"10\" expert=\"20\"", "normal=\"-2147483648\" expert=\"20\""}}),
+         "the goals cannot be played (goal -2147483648, expert 20)"},
+
+        {"the survival day", true, survival, ""},
+        {"a first stage past 0", true, Changed(survival, {{"money=\"0\"", "money=\"5\""}}),
+         "stage 1 begins at money 5: the first stage begins at 0"},
+        {"a threshold below the one before", true, Changed(survival, {{"money=\"100\"", "money=\"-150\""}}),
+         "stage 2 begins at money -150, not above stage 1's 0"},
+        {"a threshold past 32 bits", true, Changed(survival, {{"money=\"100\"", "money=\"99999999999\""}}),
+         "money=\"99999999999\" in <stage> does not fit its field"},
+        {"a negative weight", true, Changed(survival, {{"probability_spawn=\"2\"", "probability_spawn=\"-3\""}}),
+         "stage 2: \"lady\" has probability_spawn -3, below 0"},
+        {"no weight above 0", true, Changed(survival, {{"probability_spawn=\"2\"", "probability_spawn=\"0\""}}),
+         "stage 2 has no client kind with a probability_spawn above 0"},
+        {"a spawn time of 0", true, Changed(survival, {{"client_time_spawn_min=\"1\"", "client_time_spawn_min=\"0\""}}),
+         "stage 1: \"student\" comes after 0 to 2 s: spawn times are above 0"},
+        {"the least spawn time above the most", true,
+         Changed(survival, {{"client_time_spawn_min=\"0.5\"", "client_time_spawn_min=\"5\""}}),
+         "stage 2: \"lady\" has client_time_spawn_min 5 above its client_time_spawn_max 4"},
+        {"a probability above 1", true,
+         Changed(survival, {{"probability_multi_order=\"1\"", "probability_multi_order=\"1.5\""}}),
+         "stage 2: \"lady\" has probability_multi_order 1.5, outside 0..1"},
+        {"a probability below 0", true,
+         Changed(survival, {{"probability_ext_order=\"0\"", "probability_ext_order=\"-0.25\""}}),
+         "stage 1: \"student\" has probability_ext_order -0.25, outside 0..1"},
+        {"a kind the office lacks", true, Changed(survival, {{"name=\"lady\"", "name=\"martian\""}}),
+         "stage 2: \"martian\" is a client kind the office does not have"},
+        {"an order drawn that no desk makes", true,
+         Changed(survival, {{"probability=\"0\" order=\"9999\"", "probability=\"1\" order=\"9999\""}}),
+         "the order \"9999\" of stage 1: \"student\" cannot be made: nothing in the level makes it"},
+        {"an order of a list never drawn", true,
+         Changed(survival, {{"<orders probability=\"1\" order=\"0101\"/>", "<orders probability=\"1\" order=\"9999\"/>"},
+                            {"probability_multi_order=\"0.5\"", "probability_multi_order=\"0\""},
+                            {"probability_multi_order=\"1\"", "probability_multi_order=\"0\""}}),
+         ""},
+        {"extended orders no desk makes", true,
+         Changed(survival, {{"probability_ext_order=\"0\"", "probability_ext_order=\"1\""}}),
+         "the order \"0202\" of stage 1: \"student\" cannot be made: nothing in the level makes it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteLevel(c.survival ? "cfg/endless1.xml" : "cfg/l3.xml", c.level);
+        screen->SetSurvival(c.survival);
+        EXPECT_EQ(screen->LoadLevel(c.survival ? 1 : 3), c.why.empty());
+        EXPECT_EQ(screen->GetLevelProblem(), c.why);
+    }
+}

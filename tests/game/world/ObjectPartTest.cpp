@@ -258,6 +258,43 @@ TEST_F(ObjectPartTest, AFrameIsDrawnWithThePartsLook)
     }
 }
 
+// A part that must be seen (the boss's figure) draws a plain figure in the
+// frame's box when its record's picture could not be read; another part, or
+// a picture not tried yet, draws nothing.
+TEST_F(ObjectPartTest, APictureThatCannotBeReadIsAStandInWhereTheFigureMustBeSeen)
+{
+    ObjectPart* part = MakePart("boss");
+    AnmRecord record;
+    record.canvasWidth = 40;
+    AnmFrame frame = Frame(2, -20); // the box 102, 180, 10 x 20
+    struct Case {
+        const char* what;
+        bool standIn, tried;
+        bool drawn;
+    } cases[] = {
+        {"a picture that cannot be read", true, true, true},
+        {"not tried yet", true, false, false},
+        {"a part that may be left out", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        part->SetStandIn(c.standIn);
+        record.imageTried = c.tried;
+        Zelk::MemoryImage target;
+        target.Create(800, 600);
+        Zelk::Graphics g(&target);
+        g.SetColor(Zelk::Color(1, 2, 3, 4));
+        part->DrawFrame(&g, Zelk::Point{100, 200}, &record, &frame);
+        EXPECT_EQ(g.GetColor(), Zelk::Color(1, 2, 3, 4));
+        const uint32_t* bits = target.GetBits();
+        auto at = [&](int x, int y) { return bits[y * 800 + x]; };
+        EXPECT_EQ(at(106, 182), c.drawn ? 0xFFE8C4A0u : 0u); // the head
+        EXPECT_EQ(at(106, 192), c.drawn ? 0xFF344070u : 0u); // the body
+        EXPECT_EQ(at(101, 190), 0u);                         // beside the box
+        EXPECT_EQ(at(106, 200), 0u);                         // below it
+    }
+}
+
 // The hovered object is the owner's pair: each frame is drawn once more,
 // lit.
 class HoverScreen : public OfficeScreenInterface {
