@@ -50,9 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fclose(out);
 
     PakInterface pak;
-    if (!pak.AddPakFile(path)) {
-        if (!pak.Records().empty())
-            abort(); // a refused archive registers nothing
+    std::string why;
+    if (!pak.AddPakFile(path, &why)) {
+        if (!pak.Records().empty() || why.empty())
+            abort(); // a refused archive registers nothing, and says why
         return 0;
     }
     for (const auto& [key, record] : pak.Records()) {
