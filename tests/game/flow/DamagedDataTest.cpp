@@ -409,12 +409,13 @@ protected:
             ::testing::ExitedWithCode(plat::kExitMissingData), box + (fontTellsItself ? "" : Literal(row.why)));
         const std::vector<std::string> fatal = LogLinesFrom("FATAL ERROR: ");
         ASSERT_EQ(fatal.size(), 1u) << ReadFile(LogPath());
-        if (row.box)
+        if (row.box) {
             EXPECT_EQ(fatal[0], "FATAL ERROR: " + std::string(row.box));
-        else if (!fontTellsItself)
+        } else if (!fontTellsItself) {
             EXPECT_EQ(fatal[0].rfind("FATAL ERROR: The game cannot use its data file " + Named(row) + ": " + row.why, 0),
                       0u)
                 << fatal[0];
+        }
         if (row.damage == Damage::kMissing)
             return;
         const std::vector<std::string> lines = LogLines(row);
