@@ -140,7 +140,7 @@ void LoadLevel(benchmark::State& state, bool loose)
 {
     OfficeScreen& office = TheGame(loose).Office();
     const int level = int(state.range(0));
-    office.SetSurvival(level < 0);
+    office.GetDay().SetSurvival(level < 0);
     for (auto _ : state)
         office.LoadLevel(level < 0 ? -level : level);
 }

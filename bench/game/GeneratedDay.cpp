@@ -78,7 +78,7 @@ constexpr double kStepFraction = 1000.0 / int(10 * 60);
 bool GeneratedDay::Over()
 {
     OfficeScreen* office = mApp->GetOfficeScreen();
-    return office->IsDayOver() || office->IsEnding();
+    return office->GetDay().IsDayOver() || office->GetDay().IsEnding();
 }
 
 void GeneratedDay::Tick()
@@ -106,7 +106,7 @@ void GeneratedDay::Tick()
     mPlatform.clock.Advance(10);
     // The player looks at a running day only (a click under a dialog
     // would land on the dialog).
-    if (OfficeScreen* office = mApp->GetOfficeScreen(); office && office->IsDayRunning())
+    if (OfficeScreen* office = mApp->GetOfficeScreen(); office && office->GetDay().IsDayRunning())
         mPlayer->OnUpdates(1);
 }
 

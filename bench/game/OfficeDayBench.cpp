@@ -116,7 +116,7 @@ struct Day {
     }
     void StartDay()
     {
-        screen->SetSurvival(false);
+        screen->GetDay().SetSurvival(false);
         screen->LoadLevel(level);
         screen->StartDay();
         screen->GetBriefing()->Continue();
@@ -134,7 +134,7 @@ struct Day {
 
     void ClickEverything()
     {
-        const std::list<Pickable*> pickables = screen->GetWorld().Pickables();
+        const std::list<Pickable*> pickables = screen->GetDay().GetWorld().Pickables();
         for (Pickable* object : pickables) {
             const auto& points = object->GetRegion().Points();
             if (points.empty())
@@ -144,7 +144,7 @@ struct Day {
                 x += point.x;
                 y += point.y;
             }
-            screen->Click(int(x / int64_t(points.size())), int(y / int64_t(points.size())));
+            screen->GetDay().Click(int(x / int64_t(points.size())), int(y / int64_t(points.size())));
         }
     }
 
@@ -300,14 +300,14 @@ void Day60Stopped(benchmark::State& state)
     };
     if (!office->GetEscapeMenu()->mVisible) {
         // Its briefing goes first; then the menu comes in.
-        for (int n = 0; n < 600 && !office->IsDayRunning(); ++n)
+        for (int n = 0; n < 600 && !office->GetDay().IsDayRunning(); ++n)
             refresh();
         constexpr int kEscapeKey = 27;
         office->KeyUp(kEscapeKey);
         for (int n = 0; n < 120; ++n)
             refresh();
     }
-    if (office->IsDayRunning() || !office->GetEscapeMenu()->mVisible) {
+    if (office->GetDay().IsDayRunning() || !office->GetEscapeMenu()->mVisible) {
         state.SkipWithError("day 60 did not stop under the escape menu");
         return;
     }

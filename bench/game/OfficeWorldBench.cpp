@@ -15,7 +15,6 @@
 #include "game/world/OfficeDefinitions.h"
 #include "game/world/OfficeWorld.h"
 #include "game/world/SceneObject.h"
-#include "game/world/SceneObjectList.h"
 #include "tests/framework/graphics/PngFile.h"
 #include "tools/makeanm/AnmText.h"
 #include "tools/makeanm/AnmWriter.h"
@@ -75,7 +74,6 @@ struct World {
                     strip[size_t(y) * 8 * kPartW + size_t(x)] = bench::SoftSpritePixel(x % kPartW, y, kPartW, kPartH);
             Zelk::test::WritePng(std::string("images/") + p.part + ".png", 8 * kPartW, kPartH, strip);
         }
-        InstallOfficeWorld(&world);
         std::wstring office = L"<office><objects>", level = L"<level><objects>";
         for (int i = 0; i < kObjects; ++i) {
             const std::wstring name = L"clerk" + std::to_wstring(i);
@@ -86,12 +84,11 @@ struct World {
         }
         officeDoc.LoadText(office + L"</objects></office>");
         levelDoc.LoadText(level + L"</objects><params normal='500' expert='900'/></level>");
-        LoadOfficeDefinitions(officeDoc.Node().SelectSingle(L"office"));
+        LoadOfficeDefinitions(world, officeDoc.Node().SelectSingle(L"office"));
         for (SceneObject* object : world.Objects())
             object->SetAnimChain("idle", 3, 0.2f, 0.6f);
-        LoadLevelObjects(levelDoc.Node().SelectSingle(L"level"));
-        ActivateVisibleObjects();
-        gFrameDelta = 0.01f;
+        LoadLevelObjects(world, levelDoc.Node().SelectSingle(L"level"));
+        world.ActivateVisible();
         screen.Create(800, 600);
     }
     ~World()
@@ -124,13 +121,13 @@ void DrawParts(World& w, Zelk::Graphics& g)
 
 void WorldTick(benchmark::State& state)
 {
-    TheWorld();
+    World& w = TheWorld();
     Zelk::SRand(11);
     for (int i = 0; i < 500; ++i) // warm-up: every chain has paused and run on
-        UpdateAllObjects();
+        w.world.Update(0.01f);
     const uint64_t start = bench::Allocations();
     for (auto _ : state) {
-        UpdateAllObjects();
+        w.world.Update(0.01f);
         benchmark::ClobberMemory();
     }
     state.counters["tick_allocs"] = double(bench::Allocations() - start) / double(state.iterations());

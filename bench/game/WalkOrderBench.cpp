@@ -14,7 +14,6 @@
 #include "game/world/OfficeWorld.h"
 #include "game/world/PathGraphSet.h"
 #include "game/world/SceneObject.h"
-#include "game/world/SceneObjectList.h"
 #include "game/world/ZOrderManager.h"
 
 #include <benchmark/benchmark.h>
@@ -35,7 +34,6 @@ std::wstring N(int v) { return std::to_wstring(v); }
 struct World {
     World()
     {
-        InstallOfficeWorld(&world);
         std::wstring office = L"<office><objects>";
         for (int r = 0; r < kRows; ++r)
             for (int k = 0; k < kDesksPerRow; ++k) {
@@ -72,20 +70,20 @@ struct World {
         office += L"</edges></graph></graphs></office>";
         officeDoc.LoadText(office);
         const XmlNode root = officeDoc.Node().SelectSingle(L"office");
-        LoadOfficeDefinitions(root);
+        LoadOfficeDefinitions(world, root);
         for (SceneObject* object : world.Objects()) {
             object->SetVisibleFlag(true);
             object->SetActive(true);
         }
         PathGraphSet& graphs = *world.walkGraphs.at("boss");
         graphs.LoadOfficeGraph(root);
-        graphs.AddObjectPoints("boss");
+        graphs.AddObjectPoints(world.Objects(), "boss");
         graphs.LoadLevelGraph(XmlNode());
         // The walkers stand among the desks.
         const int at[3][2] = {{300, 200}, {520, 410}, {130, 330}};
         int w = 0;
         for (const char* name : {"boss", "secretary", "engineer"}) {
-            SceneObject* walker = FindObject(name);
+            SceneObject* walker = world.Find(name);
             const int x = at[w][0], y = at[w][1];
             ++w;
             const ObjectPart::BasePoint line[3] = {{x - 20, y}, {x, y}, {x + 20, y}};
@@ -99,7 +97,7 @@ struct World {
     void Build()
     {
         world.zOrder.Reset();
-        AddAllObjectsToZOrder();
+        world.BuildDrawingOrder();
     }
     void Carry()
     {

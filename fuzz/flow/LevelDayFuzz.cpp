@@ -44,16 +44,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     Zelk::SRand(size);
     auto* screen = new OfficeScreen(game.app.get(), game.root);
-    screen->SetSurvival(!career);
+    screen->GetDay().SetSurvival(!career);
     if (screen->LoadLevel(career ? 3 : 1)) {
         screen->StartDay();
         for (int tick = 0; tick < 3000; ++tick) {
             if (tick == 10)
                 screen->GetBriefing()->Continue();
             if (tick % 50 == 49)
-                OfficeScreen::AddMoney(tick * 7);
+                screen->GetDay().AddMoney(tick * 7);
             if (tick % 700 == 699)
-                screen->LoseLife();
+                screen->GetDay().LoseLife();
             if (tick % 37 == 0) {
                 const int x = Zelk::Rand() % 800, y = Zelk::Rand() % 600;
                 screen->MouseMove(x, y);

@@ -36,12 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     Zelk::SRand(uint32_t(size));
     auto* screen = new OfficeScreen(game.app.get(), game.root);
-    screen->SetSurvival(false);
+    screen->GetDay().SetSurvival(false);
     screen->LoadLevel(3);
     screen->StartDay();
     screen->GetBriefing()->Continue();
-    screen->SetDayRunning(true);
-    const std::vector<TimePoint> clients = screen->GetWorld().levelTimelines.clients;
+    screen->GetDay().SetDayRunning(true);
+    const std::vector<TimePoint> clients = screen->GetDay().GetWorld().levelTimelines.clients;
     for (const TimePoint& client : clients) {
         const int place = FindFreeClientPlace();
         if (place >= 0)
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     for (int tick = 0; tick < 300; ++tick) {
         if (tick % 50 == 0) {
-            const std::list<Pickable*> pickables = screen->GetWorld().Pickables();
+            const std::list<Pickable*> pickables = screen->GetDay().GetWorld().Pickables();
             for (Pickable* object : pickables) {
                 const auto& points = object->GetRegion().Points();
                 if (points.empty())
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     x += point.x;
                     y += point.y;
                 }
-                screen->Click(int(x / int64_t(points.size())), int(y / int64_t(points.size())));
+                screen->GetDay().Click(int(x / int64_t(points.size())), int(y / int64_t(points.size())));
             }
         }
         screen->Update();

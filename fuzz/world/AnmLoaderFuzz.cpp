@@ -15,7 +15,7 @@ namespace {
 void Step(SceneObject& object, ObjectPart& part, Zelk::Graphics& g, int ticks)
 {
     for (int tick = 0; tick < ticks; ++tick) {
-        object.Update();
+        object.Update(0.01f);
         part.Draw(&g);
         part.GetPosition();
     }
@@ -27,9 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     worldfuzz::World& w = worldfuzz::TheWorld();
     fuzzsupport::Serve("anm\\fuzz.anm", data, size);
-    gFrameDelta = 0.01f;
     {
-        SceneObject object;
+        SceneObject object(w.world);
         auto* part = new ObjectPart(&object);
         object.AddPart(part);
         object.SetVisibleFlag(true);

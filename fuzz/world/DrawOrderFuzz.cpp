@@ -10,7 +10,6 @@
 #include "game/world/ObjectPart.h"
 #include "game/world/OfficeDefinitions.h"
 #include "game/world/SceneObject.h"
-#include "game/world/SceneObjectList.h"
 
 #include <cstdlib>
 #include <map>
@@ -93,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     document.Node().Select(L"objects/object", elements);
     std::vector<SceneObject*> objects;
     for (const XmlNode& element : elements)
-        objects.push_back(CreateObjectFromDefinition(element));
+        objects.push_back(CreateObjectFromDefinition(w.world, element));
     for (int k = 0; k < count; ++k)
         objects[size_t(k)]->GetParts()[0]->SetBaseLine(lines[size_t(k)].points);
     for (int k = 0; k < 3; ++k) {
@@ -104,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     ZOrderManager& order = w.world.zOrder;
     order.Reset();
-    AddAllObjectsToZOrder();
+    w.world.BuildDrawingOrder();
     const auto pairs = order.GetPairs();
     Check(order.GetOrder(), pairs);
     for (int round = 0; round < 3; ++round) {
@@ -122,6 +121,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(order.GetDrawList(), pairs);
     }
     order.Reset();
-    DeleteAllObjects();
+    w.world.DeleteObjects();
     return 0;
 }

@@ -10,7 +10,6 @@
 #include "game/world/ObjectPart.h"
 #include "game/world/OfficeDefinitions.h"
 #include "game/world/SceneObject.h"
-#include "game/world/SceneObjectList.h"
 #include "tools/makeanm/AnmText.h"
 #include "tools/makeanm/AnmWriter.h"
 
@@ -98,14 +97,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzsupport::Serve("cfg\\l1.xml", data + start + officeBytes, size - start - officeBytes);
 
     XmlDocument office, level;
-    LoadOfficeDefinitions(Root(office, "cfg\\office.xml", L"office"));
+    LoadOfficeDefinitions(w.world, Root(office, "cfg\\office.xml", L"office"));
     XmlNode levelRoot = Root(level, "cfg\\l1.xml", L"level");
-    LoadLevelObjects(levelRoot);
-    ActivateVisibleObjects();
-    gFrameDelta = 0.01f;
+    LoadLevelObjects(w.world, levelRoot);
+    w.world.ActivateVisible();
     for (int tick = 0; tick < 100; ++tick) {
-        UpdateAllObjects();
-        UpdateAllObjectsSmooth(0.5f);
+        w.world.Update(0.01f);
+        w.world.UpdateSmooth(0.5f);
     }
     Zelk::Graphics g(&w.target);
     for (SceneObject* object : w.world.Objects())
@@ -122,9 +120,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         object->SetVisible(!object->IsVisible());
         object->IsMessageEnabled("onshow");
     }
-    LoadLevelObjects(levelRoot);
-    DeactivateAllObjects();
-    DeleteAllObjects();
+    LoadLevelObjects(w.world, levelRoot);
+    w.world.DeactivateAll();
+    w.world.DeleteObjects();
 
     w.world.levelParams = LevelParams();
     w.world.clientParams.clear();

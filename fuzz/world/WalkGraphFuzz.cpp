@@ -7,7 +7,6 @@
 #include "game/world/OfficeDefinitions.h"
 #include "game/world/PathGraphSet.h"
 #include "game/world/SceneObject.h"
-#include "game/world/SceneObjectList.h"
 
 #include <cstdlib>
 #include <string>
@@ -25,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<XmlNode> elements;
     root.Select(L"objects/object", elements);
     for (const XmlNode& element : elements) {
-        SceneObject* object = new SceneObject;
+        SceneObject* object = w.world.Make<SceneObject>();
         LoadApproachPoints(object, element);
         object->Load(element);
     }
@@ -33,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (auto& entry : w.world.walkGraphs) {
         PathGraphSet& set = *entry.second;
         set.LoadOfficeGraph(root);
-        set.AddObjectPoints(entry.first);
+        set.AddObjectPoints(w.world.Objects(), entry.first);
         set.LoadLevelGraph(root);
         std::vector<std::string> names;
         for (const auto& point : set.GetMergedGraph().GetPoints()) {
@@ -64,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         set.ClearLevel();
         set.Clear();
     }
-    DeleteAllObjects();
+    w.world.DeleteObjects();
     // The approach graphs are never cleared within a world; a new input
     // starts from new sets.
     for (auto& entry : w.world.walkGraphs)

@@ -1,7 +1,7 @@
 #pragma once
 // What the office world's fuzz targets share: the null platform, an
 // application whose pictures are plain 64 x 64 images (names starting with
-// "missing" fail), an installed office world, and a drawing target.
+// "missing" fail), an office world, and a drawing target.
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "fuzz/resources/FuzzSupport.h"
@@ -17,7 +17,6 @@ struct World {
     World()
     {
         app.width = app.height = 64;
-        InstallOfficeWorld(&world);
         target.Create(320, 240);
     }
     // The archive layer first: the null platform then installs its services

@@ -362,8 +362,8 @@ void GameApp::OnLoadingComplete()
     }
 
     mOfficeScreen = new OfficeScreen(this, root);
-    if (!mOfficeScreen->GetOfficeProblem().empty())
-        EndForData(mOfficeScreen->GetOfficeProblemFile(), mOfficeScreen->GetOfficeProblem());
+    if (!mOfficeScreen->GetDay().GetOfficeProblem().empty())
+        EndForData(mOfficeScreen->GetDay().GetOfficeProblemFile(), mOfficeScreen->GetDay().GetOfficeProblem());
     mOfficeScreen->SetVisible(false);
     mGlobalBackground = new GlobalBackground(this, root);
     mGlobalBackground->SetVisible(false);
@@ -409,7 +409,7 @@ void GameApp::OnGotFocus()
     mSfxManager->ResumeAll();
     mMusicManager->Resume();
     if (mOfficeScreen)
-        mOfficeScreen->SetPaused(false);
+        mOfficeScreen->GetDay().SetPaused(false);
 }
 
 void GameApp::OnLostFocus()
@@ -419,7 +419,7 @@ void GameApp::OnLostFocus()
     mSfxManager->PauseAll();
     mMusicManager->Pause();
     if (mOfficeScreen)
-        mOfficeScreen->SetPaused(true);
+        mOfficeScreen->GetDay().SetPaused(true);
 }
 
 bool GameApp::AppStep(bool* updated) { return Zelk::ZelkAppBase::AppStep(updated); }

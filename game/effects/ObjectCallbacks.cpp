@@ -287,7 +287,7 @@ int32_t EffectTableSpecColor(void* argument)
     // "table" + suffix stands for "worker" + the same suffix (at most three
     // characters, as many as the name has).
     std::string workerName = "worker" + (tableName.size() > 5 ? tableName.substr(5, 3) : std::string());
-    if (!world->FindWorkerTransformTo(workerName, code))
+    if (!world->FindWorkerTransformTo(call.list->items[0].part, workerName, code))
         return 1;
     uint32_t tint = TableSpecColor(code, skin);
     ForEachItem(argument, [tint](EffectItem& item, float) {

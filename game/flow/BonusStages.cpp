@@ -1,33 +1,31 @@
 #include "game/flow/BonusStages.h"
 
-#include "game/flow/GameScreens.h"
 #include "game/core/LocTable.h"
 #include "game/world/ItemBonus.h"
-#include "game/world/NamedObjects.h"
-#include "game/world/OfficeScreenInterface.h"
+#include "game/world/OfficeWorld.h"
+#include "game/world/SceneObject.h"
 
 namespace {
 
-std::wstring LocText(const std::string& id)
+std::wstring LocText(LocTable* texts, const std::string& id)
 {
-    GameScreens* app = GetGameScreens();
-    if (id.empty() || !app || !app->GetLocTable())
+    if (id.empty() || !texts)
         return std::wstring();
-    return app->GetLocTable()->Get(id);
+    return texts->Get(id);
 }
 
 // The floating text of a stage over the object acted on, through the
 // item-bonus pool (none without one).
 void ShowBonusPopup(SceneObject* target, int32_t amount, const std::wstring& text)
 {
-    ItemBonus* pool = ObjectAs<ItemBonus>(gBonus);
-    if (pool && target)
+    ItemBonus* pool = target ? ObjectAs<ItemBonus>(target->GetWorld().named.bonus) : nullptr;
+    if (pool)
         pool->ShowPopup(ItemBonus::KIND_BONUS, target, amount, text);
 }
 
 } // namespace
 
-void BonusStages::Load(const XmlNode& office)
+void BonusStages::Load(const XmlNode& office, LocTable* texts)
 {
     mStages.clear();
     mCurrent = -1;
@@ -43,7 +41,7 @@ void BonusStages::Load(const XmlNode& office)
         XmlGetAttrInt(node, L"bonus", stage.bonus);
         std::string id;
         XmlGetAttrString(node, L"loc_str", id);
-        stage.text = LocText(id);
+        stage.text = LocText(texts, id);
         mStages.push_back(stage);
     }
 }
@@ -55,15 +53,15 @@ void BonusStages::Break()
     mCurrent = -1;
 }
 
-void BonusStages::Advance(int32_t kind, SceneObject* target)
+void BonusStages::Advance(RushKind kind, SceneObject* target)
 {
     if (mObserver)
         mObserver(kind, target);
-    if (kind == 0) {
+    if (kind == RushKind::Failure) {
         Break();
         return;
     }
-    if (kind != 1)
+    if (kind != RushKind::Success)
         return;
     ++mLinks;
     mRushTimer = 0;
@@ -90,5 +88,7 @@ void BonusStages::PayStage(SceneObject* target)
         return;
     if (target)
         ShowBonusPopup(target, stage->bonus, stage->text);
-    (mDay ? *mDay : GetOfficeScreenInterface()).AddDayMoney(stage->bonus);
+    OfficeScreenInterface* day = mDay ? mDay : target ? &target->GetWorld().Screen() : nullptr;
+    if (day)
+        day->AddDayMoney(stage->bonus);
 }

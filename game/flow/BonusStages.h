@@ -6,13 +6,14 @@
 // timeout passes without a link. The stages come from "bonus_config" of the
 // office file. The money goes to the day the chain belongs to.
 #include "game/core/XmlFunctions.h"
+#include "game/world/OfficeScreenInterface.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-class OfficeScreenInterface;
+class LocTable;
 class SceneObject;
 
 struct BonusStage {
@@ -24,19 +25,20 @@ struct BonusStage {
 class BonusStages {
 public:
     // Told of every Advance: (kind, target).
-    using Observer = std::function<void(int32_t kind, SceneObject* target)>;
+    using Observer = std::function<void(RushKind kind, SceneObject* target)>;
 
-    // Pays its stages to the office day given, or (none given) to the one
-    // installed for the office's objects at the time of the payment.
+    // Pays its stages to the office day given, or (none given) to the day of
+    // the world of the object acted on (none without one).
     explicit BonusStages(OfficeScreenInterface* day = nullptr) : mDay(day) {}
 
     // The first "bonus_config" of the office root: its rush_timeout (kept
-    // when missing) and its "bonus_stages" in document order.
-    void Load(const XmlNode& office);
-    // Kind 1: one more link (the timer restarts; a stage of exactly that
-    // many links becomes current; a current stage pays). Kind 0: the chain
-    // breaks. Other kinds do nothing.
-    void Advance(int32_t kind, SceneObject* target);
+    // when missing) and its "bonus_stages" in document order, their texts
+    // from the texts given (none without).
+    void Load(const XmlNode& office, LocTable* texts = nullptr);
+    // Success: one more link (the timer restarts; a stage of exactly that
+    // many links becomes current; a current stage pays). Failure: the chain
+    // breaks. Any other value does nothing.
+    void Advance(RushKind kind, SceneObject* target);
     // The timer runs; at the timeout the chain breaks.
     void Update(float dt);
     // The current stage's text over the target (when given), then its money

@@ -4,20 +4,20 @@
 #include "game/flow/GameScreens.h"
 #include "game/core/LevelCalendar.h"
 #include "game/core/SfxManager.h"
-#include "game/flow/OfficeScreen.h"
+#include "game/flow/DayDialogHost.h"
+#include "game/flow/OfficeDay.h"
 #include "game/flow/ScreenCalls.h"
 #include "game/ui/UiText.h"
 
 #include <algorithm>
 
-BriefingDialog::BriefingDialog(GameScreens* app, const XmlNode& root) : UiDialog(nullptr, app)
+BriefingDialog::BriefingDialog(GameScreens* app, const XmlNode& root, DayDialogHost* host)
+    : ScreenDialog(nullptr, app), mHost(host)
 {
     LoadByName(root, "briefing");
 }
 
 BriefingDialog::~BriefingDialog() { OnReleaseResources(); }
-
-GameScreens* BriefingDialog::App() const { return static_cast<GameScreens*>(mContext); }
 
 void BriefingDialog::AddChild(const std::string& name, UiElement* child)
 {
@@ -59,7 +59,7 @@ void BriefingDialog::OnShow()
         sfx->Play("briefing_show");
 
     // A level outside the career's days counts as the nearest of them.
-    const int32_t level = std::clamp<int32_t>(gOfficeScreen ? gOfficeScreen->GetLevel() : 1, 1, 60);
+    const int32_t level = std::clamp<int32_t>(mHost ? mHost->GetDay().GetLevel() : 1, 1, 60);
     mCalendarImage.Hold(textures, "brief_l" + std::to_string(level));
     Zelk::Image* picture = mCalendarImage.Take(textures);
     if (picture) {
@@ -79,8 +79,8 @@ void BriefingDialog::OnShow()
     SetWholeFrame(mContextHelp, picture);
     if (mBriefingText)
         mBriefingText->Show();
-    if (gOfficeScreen)
-        gOfficeScreen->SetEscapeAllowed(false);
+    if (mHost)
+        mHost->SetEscapeAllowed(false);
 }
 
 void BriefingDialog::OnHide()
@@ -89,10 +89,9 @@ void BriefingDialog::OnHide()
         mBriefingText->Hide();
     if (mCalendarMark)
         mCalendarMark->Hide();
-    if (gOfficeScreen) {
-        gOfficeScreen->SetEscapeAllowed(true);
-        if (GameScreens* app = App())
-            app->mWidgetManager->SetFocus(gOfficeScreen);
+    if (mHost) {
+        mHost->SetEscapeAllowed(true);
+        mHost->TakeFocus();
     }
 }
 
@@ -113,6 +112,6 @@ void BriefingDialog::OnButton(intptr_t id)
 void BriefingDialog::Continue()
 {
     Hide();
-    if (gOfficeScreen)
-        gOfficeScreen->SetDayRunning(true);
+    if (mHost)
+        mHost->GetDay().SetDayRunning(true);
 }

@@ -5,14 +5,15 @@
 // "continue" hides it and lets the day run. Both pictures are held only
 // while it is shown.
 #include "game/flow/HeldTexture.h"
-#include "game/ui/UiDialog.h"
+#include "game/flow/ScreenDialog.h"
 
 #include <string>
 
+class DayDialogHost;
 class GameScreens;
 class UiText;
 
-class BriefingDialog : public UiDialog {
+class BriefingDialog : public ScreenDialog {
 public:
     // The calendar page's cells and the mark's place in a cell.
     static constexpr int kCellWidth = 25;
@@ -20,7 +21,8 @@ public:
     static constexpr int kMarkX = -8;
     static constexpr int kMarkY = -2;
 
-    BriefingDialog(GameScreens* app, const XmlNode& root);
+    // Answers to the host (the office screen; may be null).
+    BriefingDialog(GameScreens* app, const XmlNode& root, DayDialogHost* host);
     ~BriefingDialog() override;
 
     void OnShow() override;
@@ -40,7 +42,7 @@ public:
     const std::string& GetCalendarImageId() const { return mCalendarImage.Id(); }
 
 private:
-    GameScreens* App() const;
+    DayDialogHost* mHost;
 
     std::wstring mText;
     HeldTexture mBossImage;

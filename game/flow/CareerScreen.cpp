@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 
-CareerScreen::CareerScreen(GameScreens* app, const XmlNode& root) : UiDialog(nullptr, app)
+CareerScreen::CareerScreen(GameScreens* app, const XmlNode& root) : ScreenDialog(nullptr, app)
 {
     LoadByName(root, "career");
 }
@@ -24,8 +24,6 @@ CareerScreen::~CareerScreen()
     mChildren.clear();
     RemoveAllWidgets(true, true);
 }
-
-GameScreens* CareerScreen::App() const { return static_cast<GameScreens*>(mContext); }
 
 UiButton* CareerScreen::GetDayButton(int level) const
 {

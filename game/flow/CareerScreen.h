@@ -2,7 +2,7 @@
 #include "game/core/LevelCalendar.h"
 #include "game/core/XmlFunctions.h"
 #include "game/flow/HeldTexture.h"
-#include "game/ui/UiDialog.h"
+#include "game/flow/ScreenDialog.h"
 
 #include <map>
 #include <vector>
@@ -16,7 +16,7 @@ class UiText;
 // next day the work picture; months open with the profile's progress. The
 // player picks the next day or a played one and starts it, goes back, or
 // starts the career again.
-class CareerScreen : public UiDialog {
+class CareerScreen : public ScreenDialog {
 public:
     static constexpr int kDays = kCareerLevelCount;
 
@@ -39,7 +39,6 @@ public:
     const std::vector<UiText*>& GetMonthCells(int month) const { return mMonthCells[month - 1]; }
 
 private:
-    GameScreens* App() const;
     void GiveBackPictures();
     // One picture for every state of a day button.
     void SetDay(int level, bool disabled, HeldTexture& picture);

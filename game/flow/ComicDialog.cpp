@@ -8,14 +8,12 @@
 
 #include <cstdio>
 
-ComicDialog::ComicDialog(GameScreens* app, const XmlNode& root) : UiDialog(nullptr, app)
+ComicDialog::ComicDialog(GameScreens* app, const XmlNode& root) : ScreenDialog(nullptr, app)
 {
     LoadByName(root, "comix");
 }
 
 ComicDialog::~ComicDialog() = default;
-
-GameScreens* ComicDialog::App() const { return static_cast<GameScreens*>(mContext); }
 
 void ComicDialog::AddChild(const std::string& name, UiElement* child)
 {

@@ -1,6 +1,6 @@
 #pragma once
 #include "game/core/XmlFunctions.h"
-#include "game/ui/UiDialog.h"
+#include "game/flow/ScreenDialog.h"
 
 class GameScreens;
 class UiButton;
@@ -9,7 +9,7 @@ class UiButton;
 // two pages before day 1, one before days 21 and 41, one after day 60, each
 // a picture of the profile's look. The pages before a day lead to that day's
 // briefing (the HUD's child "briefing"), the last one back to the front end.
-class ComicDialog : public UiDialog {
+class ComicDialog : public ScreenDialog {
 public:
     static constexpr int kPages = 5;
 
@@ -32,7 +32,6 @@ public:
     UiButton* GetBackButton() const { return mBackButton; }
 
 private:
-    GameScreens* App() const;
 
     UiDialog* mPages[kPages] = {};
     UiButton* mButtons[kPages] = {};

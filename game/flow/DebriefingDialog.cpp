@@ -6,7 +6,8 @@
 #include "game/core/LocTable.h"
 #include "game/core/SfxManager.h"
 #include "game/core/StringTable.h"
-#include "game/flow/OfficeScreen.h"
+#include "game/flow/DayDialogHost.h"
+#include "game/flow/OfficeDay.h"
 #include "game/flow/ScreenCalls.h"
 #include "game/ui/UiButton.h"
 #include "game/ui/UiText.h"
@@ -33,7 +34,8 @@ void HideIf(UiElement* element)
 
 } // namespace
 
-DebriefingDialog::DebriefingDialog(GameScreens* app, const XmlNode& root) : UiDialog(nullptr, app)
+DebriefingDialog::DebriefingDialog(GameScreens* app, const XmlNode& root, DayDialogHost* host)
+    : ScreenDialog(nullptr, app), mHost(host)
 {
     LoadByName(root, "debriefing");
 }
@@ -44,8 +46,6 @@ DebriefingDialog::~DebriefingDialog()
     mChildren.clear();
     RemoveAllWidgets(true, true);
 }
-
-GameScreens* DebriefingDialog::App() const { return static_cast<GameScreens*>(mContext); }
 
 void DebriefingDialog::AddChild(const std::string& name, UiElement* child)
 {
@@ -107,16 +107,17 @@ void DebriefingDialog::OnShow()
     OnReleaseResources();
 
     const std::string& skin = app->GetCurrentProfile()->mFigure;
-    mBossImage.Hold(textures, "db07_boss" + skin + "_" + mResultKind);
+    const std::string kind = DayResultWord(mResult);
+    mBossImage.Hold(textures, "db07_boss" + skin + "_" + kind);
     SetWholeFrame(mBoss, mBossImage.Take(textures));
-    mBossPanelImage.Hold(textures, "db07_bosspanel_" + mResultKind);
+    mBossPanelImage.Hold(textures, "db07_bosspanel_" + kind);
     SetWholeFrame(mBossPanel, mBossPanelImage.Take(textures));
-    mMoneyPanelImage.Hold(textures, "db07_moneypanel_" + mResultKind);
+    mMoneyPanelImage.Hold(textures, "db07_moneypanel_" + kind);
     SetWholeFrame(mMoneyPanel, mMoneyPanelImage.Take(textures));
 
-    const bool survival = gOfficeScreen && gOfficeScreen->IsSurvival();
+    const bool survival = mHost && mHost->GetDay().IsSurvival();
     if (mResultText)
-        mResultText->SetText(app->GetLocTable()->Get((survival ? "db07_infinity_" : "db07_") + mResultKind));
+        mResultText->SetText(app->GetLocTable()->Get((survival ? "db07_infinity_" : "db07_") + kind));
     if (survival) {
         SetVisibleIf(mGoalValue, false);
         SetVisibleIf(mExpertValue, false);
@@ -126,7 +127,7 @@ void DebriefingDialog::OnShow()
     }
 
     // A level outside 1..60 counts as the nearest career day.
-    const int32_t level = gOfficeScreen ? gOfficeScreen->GetLevel() : 1;
+    const int32_t level = mHost ? mHost->GetDay().GetLevel() : 1;
     if (mCalendarMark) {
         if (IsWon() && !survival) {
             mCalendarMark->Show();
@@ -140,7 +141,7 @@ void DebriefingDialog::OnShow()
     mCalendarImage.Hold(textures, "db07_calendar" + std::to_string(LevelCalendarMonth(level)));
     SetWholeFrame(mCalendar, mCalendarImage.Take(textures));
 
-    mEarningsTarget = gOfficeScreen ? gOfficeScreen->GetMoney() : 0;
+    mEarningsTarget = mHost ? mHost->GetDay().GetMoney() : 0;
     mShown = 0;
     app->GetStringTable()->SetNumber("earnings", 0);
     mCountUpTime = 0;
@@ -157,8 +158,8 @@ void DebriefingDialog::OnShow()
         SetVisibleIf(mSurvivalReplay, false);
         SetVisibleIf(mSurvivalLeave, false);
     }
-    if (gOfficeScreen)
-        gOfficeScreen->SetEscapeAllowed(false);
+    if (mHost)
+        mHost->SetEscapeAllowed(false);
 }
 
 void DebriefingDialog::Update()
@@ -178,15 +179,15 @@ void DebriefingDialog::OnHide()
     HideIf(mScoreGhost);
     HideIf(mCalendarMark);
     HideIf(mReplay);
-    if (gOfficeScreen && gOfficeScreen->IsSurvival()) {
+    if (mHost && mHost->GetDay().IsSurvival()) {
         HideIf(mSurvivalLeave);
         HideIf(mSurvivalReplay);
     } else {
         HideIf(mContinue);
         HideIf(mReplay);
     }
-    if (gOfficeScreen)
-        gOfficeScreen->SetEscapeAllowed(true);
+    if (mHost)
+        mHost->SetEscapeAllowed(true);
 }
 
 void DebriefingDialog::OnReleaseResources()
@@ -204,15 +205,15 @@ void DebriefingDialog::OnButton(intptr_t id)
     if (IsButton(id, mContinue)) {
         // The next day is a career's: a survival level has none (its next
         // file is another level, locked apart).
-        if (gOfficeScreen && gOfficeScreen->IsSurvival())
+        if (mHost && mHost->GetDay().IsSurvival())
             return;
         Hide();
-        if (gOfficeScreen)
-            gOfficeScreen->NextLevel();
+        if (mHost)
+            mHost->NextLevel();
     } else if (IsButton(id, mReplay) || IsButton(id, mSurvivalReplay)) {
         Hide();
-        if (gOfficeScreen)
-            gOfficeScreen->RestartLevel();
+        if (mHost)
+            mHost->RestartLevel();
     } else if (IsButton(id, mSurvivalLeave)) {
         Hide();
         LeaveOffice();

@@ -6,15 +6,17 @@
 // survival replay or leave). Its pictures are held from one showing to the
 // next.
 #include "game/flow/HeldTexture.h"
-#include "game/ui/UiDialog.h"
+#include "game/flow/DayResult.h"
+#include "game/flow/ScreenDialog.h"
 
 #include <string>
 
+class DayDialogHost;
 class GameScreens;
 class UiButton;
 class UiText;
 
-class DebriefingDialog : public UiDialog {
+class DebriefingDialog : public ScreenDialog {
 public:
     // The calendar page's cells and the mark's place in a cell.
     static constexpr int kCellWidth = 18;
@@ -24,7 +26,8 @@ public:
     // Seconds the count-up of the money takes.
     static constexpr float kCountUpTime = 1.5f;
 
-    DebriefingDialog(GameScreens* app, const XmlNode& root);
+    // Answers to the host (the office screen; may be null).
+    DebriefingDialog(GameScreens* app, const XmlNode& root, DayDialogHost* host);
     ~DebriefingDialog() override;
 
     void Update() override;
@@ -36,12 +39,12 @@ public:
 
     // The level's text for the result, shown in "debriefing_text".
     virtual void SetText(const std::wstring& text);
-    virtual void SetResultKind(const std::string& kind) { mResultKind = kind; }
+    virtual void SetResult(DayResult result) { mResult = result; }
     // Career: whether "continue" is offered disabled (a failed day).
     virtual void SetContinueDisabled(bool disabled);
 
     const std::wstring& GetText() const { return mText; }
-    const std::string& GetResultKind() const { return mResultKind; }
+    DayResult GetResult() const { return mResult; }
     bool IsContinueDisabled() const { return mContinueDisabled; }
     // The pictures held (empty ids when none).
     const std::string& GetBossImageId() const { return mBossImage.Id(); }
@@ -50,11 +53,11 @@ public:
     const std::string& GetCalendarImageId() const { return mCalendarImage.Id(); }
 
 private:
-    GameScreens* App() const;
-    bool IsWon() const { return mResultKind == "expert" || mResultKind == "goal"; }
+    DayDialogHost* mHost;
+    bool IsWon() const { return mResult == DayResult::Expert || mResult == DayResult::Goal; }
 
     std::wstring mText;
-    std::string mResultKind;
+    DayResult mResult = DayResult::None;
     bool mContinueDisabled = false;
     HeldTexture mBossImage;
     HeldTexture mBossPanelImage;

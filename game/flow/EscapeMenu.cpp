@@ -5,12 +5,14 @@
 #include "game/core/SfxManager.h"
 #include "game/flow/HelpDialog.h"
 #include "game/flow/MessageBoxDialog.h"
-#include "game/flow/OfficeScreen.h"
+#include "game/flow/DayDialogHost.h"
+#include "game/flow/OfficeDay.h"
 #include "game/flow/OptionsDialog.h"
 #include "game/flow/ScreenCalls.h"
 #include "game/ui/UiButton.h"
 
-EscapeMenu::EscapeMenu(GameScreens* app, const XmlNode& root) : UiDialog(nullptr, app)
+EscapeMenu::EscapeMenu(GameScreens* app, const XmlNode& root, DayDialogHost* host)
+    : ScreenDialog(nullptr, app), mHost(host)
 {
     mBackdrop = new UiDialog(nullptr, app);
     mBackdrop->Resize(0, 0, 800, 600);
@@ -22,8 +24,6 @@ EscapeMenu::~EscapeMenu()
     RemoveBackdrop(mBackdrop);
     delete mBackdrop;
 }
-
-GameScreens* EscapeMenu::App() const { return static_cast<GameScreens*>(mContext); }
 
 void EscapeMenu::AddChild(const std::string& name, UiElement* child)
 {
@@ -49,11 +49,11 @@ void EscapeMenu::KeyUp(int key)
 void EscapeMenu::OnShow()
 {
     if (!mOpen) {
-        mDayWasRunning = gOfficeScreen && gOfficeScreen->IsDayRunning();
+        mDayWasRunning = mHost && mHost->GetDay().IsDayRunning();
         mOpen = true;
     }
-    if (gOfficeScreen)
-        gOfficeScreen->SetDayRunning(false);
+    if (mHost)
+        mHost->GetDay().SetDayRunning(false);
     RaiseOverBackdrop(this, mBackdrop);
     GameScreens* app = App();
     if (!mPausedSounds && app && app->GetSfxManager()) {
@@ -67,8 +67,8 @@ void EscapeMenu::OnHide()
     if (!mOpen)
         return;
     mOpen = false;
-    if (gOfficeScreen)
-        gOfficeScreen->SetDayRunning(mDayWasRunning);
+    if (mHost)
+        mHost->GetDay().SetDayRunning(mDayWasRunning);
     RemoveBackdrop(mBackdrop);
     GameScreens* app = App();
     if (mPausedSounds && app && app->GetSfxManager())
@@ -82,8 +82,8 @@ void EscapeMenu::OnButton(intptr_t id)
     if (IsButton(id, mRestart)) {
         if (MessageBoxDialog::Show("restlvl") == 1) {
             Hide();
-            if (gOfficeScreen)
-                gOfficeScreen->RestartLevel();
+            if (mHost)
+                mHost->RestartLevel();
         }
     } else if (IsButton(id, mResume)) {
         Hide();
@@ -98,8 +98,8 @@ void EscapeMenu::OnButton(intptr_t id)
             return;
         Hide();
         LeaveOffice();
-        if (gOfficeScreen)
-            gOfficeScreen->SetDayRunning(false);
+        if (mHost)
+            mHost->GetDay().SetDayRunning(false);
         if (app && app->GetSfxManager())
             app->GetSfxManager()->StopGroup("game");
     }

@@ -3,16 +3,18 @@
 // a question), the options, the help, and leaving for the main menu (after a
 // question). While it is open the day stands still, the game's sounds are
 // paused and a full-screen backdrop in the HUD keeps the mouse off the office.
-#include "game/ui/UiDialog.h"
+#include "game/flow/ScreenDialog.h"
 
+class DayDialogHost;
 class GameScreens;
 class UiButton;
 
-class EscapeMenu : public UiDialog {
+class EscapeMenu : public ScreenDialog {
 public:
     static constexpr int kEscapeKey = 27;
 
-    EscapeMenu(GameScreens* app, const XmlNode& root);
+    // Answers to the host (the office screen; may be null).
+    EscapeMenu(GameScreens* app, const XmlNode& root, DayDialogHost* host);
     // The backdrop leaves the parent and is deleted.
     ~EscapeMenu() override;
 
@@ -33,7 +35,7 @@ public:
     UiDialog* GetBackdrop() const { return mBackdrop; }
 
 private:
-    GameScreens* App() const;
+    DayDialogHost* mHost;
 
     UiButton* mRestart = nullptr;
     UiButton* mResume = nullptr;

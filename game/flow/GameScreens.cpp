@@ -1,4 +1,5 @@
 #include "game/flow/GameScreens.h"
 
-// Only a GameScreens (the application) is ever installed as the services.
-GameScreens* GetGameScreens() { return static_cast<GameScreens*>(GetGameServices()); }
+// Services of another kind (a tool's or a test's application) are no
+// screens' application.
+GameScreens* GetGameScreens() { return dynamic_cast<GameScreens*>(GetGameServices()); }

@@ -48,5 +48,6 @@ public:
     UiDialog* mInputBlocker = nullptr;
 };
 
-// The application while it lives (the one of GetGameServices), or null.
+// The application while it lives (the one of GetGameServices, when it is
+// the screens' application), or null.
 GameScreens* GetGameScreens();

@@ -4,7 +4,7 @@
 #include "game/core/MusicManager.h"
 #include "game/flow/MainMenu.h"
 
-GlobalBackground::GlobalBackground(GameScreens* app, const XmlNode& root) : UiDialog(nullptr, app)
+GlobalBackground::GlobalBackground(GameScreens* app, const XmlNode& root) : ScreenDialog(nullptr, app)
 {
     LoadByName(root, "global_bkg");
 }
@@ -17,7 +17,7 @@ GlobalBackground::~GlobalBackground()
 
 void GlobalBackground::OnShow()
 {
-    auto* app = static_cast<GameScreens*>(mContext);
+    auto* app = App();
     app->GetMusicManager()->PlayMusic("main_menu");
     UiElement* screen = mReturnTo ? mReturnTo : app->mMainMenu;
     mReturnTo = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 #include "game/core/XmlFunctions.h"
-#include "game/ui/UiDialog.h"
+#include "game/flow/ScreenDialog.h"
 
 class GameScreens;
 
@@ -8,7 +8,7 @@ class GameScreens;
 // career and survival screens and the hiscores as named children, which show
 // and hide with it. Showing it plays the menu music and shows the main menu
 // (or the screen given to ShowWith).
-class GlobalBackground : public UiDialog {
+class GlobalBackground : public ScreenDialog {
 public:
     GlobalBackground(GameScreens* app, const XmlNode& root);
     // Removes and deletes the children and theirs.

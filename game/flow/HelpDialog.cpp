@@ -4,7 +4,7 @@
 #include "game/flow/GameScreens.h"
 #include "game/flow/ScreenCalls.h"
 
-HelpDialog::HelpDialog(GameScreens* app, const XmlNode& root) : UiDialog(nullptr, app) { LoadByName(root, "help"); }
+HelpDialog::HelpDialog(GameScreens* app, const XmlNode& root) : ScreenDialog(nullptr, app) { LoadByName(root, "help"); }
 
 HelpDialog::~HelpDialog()
 {
@@ -20,7 +20,7 @@ void HelpDialog::AddChild(const std::string& name, UiElement* child)
 
 void HelpDialog::OnShow()
 {
-    static_cast<GameScreens*>(mContext)->mWidgetManager->MoveToTop(this);
+    App()->mWidgetManager->MoveToTop(this);
     SetPage(0);
     AllowOfficeEscape(false);
 }

@@ -1,14 +1,14 @@
 #pragma once
 #include "game/core/XmlFunctions.h"
 #include "game/flow/PageSet.h"
-#include "game/ui/UiDialog.h"
+#include "game/flow/ScreenDialog.h"
 
 class GameScreens;
 
 // The pages of help (layout "help"; pages are the children whose names hold
 // "page"), opened from the main menu and the escape menu. While it is shown
 // the Escape key does not reach the escape menu.
-class HelpDialog : public UiDialog {
+class HelpDialog : public ScreenDialog {
 public:
     HelpDialog(GameScreens* app, const XmlNode& root);
     // Removes and deletes the children and theirs.

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-HiscoresDialog::HiscoresDialog(GameScreens* app, const XmlNode& root) : UiDialog(nullptr, app)
+HiscoresDialog::HiscoresDialog(GameScreens* app, const XmlNode& root) : ScreenDialog(nullptr, app)
 {
     LoadByName(root, "hiscores");
 }
@@ -36,7 +36,7 @@ void HiscoresDialog::FillPage(int pageIndex, bool survival)
     UiElement* page = mPages.GetPage(pageIndex);
     if (!page)
         return;
-    auto* app = static_cast<GameScreens*>(mContext);
+    auto* app = App();
     const HiscoreEntry* table = app->GetHiscoreTables()->GetTable(survival);
     const std::wstring& player = app->GetCurrentProfile()->mName;
     char lineName[16];

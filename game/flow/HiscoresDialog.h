@@ -2,7 +2,7 @@
 #include "game/core/HiscoreTables.h"
 #include "game/core/XmlFunctions.h"
 #include "game/flow/PageSet.h"
-#include "game/ui/UiDialog.h"
+#include "game/flow/ScreenDialog.h"
 
 class GameScreens;
 
@@ -10,7 +10,7 @@ class GameScreens;
 // the survival table (pages are the children whose names hold "scores"),
 // ten lines each ("line0".."line9" with "back", "text1", "text2"); the
 // current profile's entries are highlighted.
-class HiscoresDialog : public UiDialog {
+class HiscoresDialog : public ScreenDialog {
 public:
     static constexpr int kLines = HiscoreTables::kPlaces;
 

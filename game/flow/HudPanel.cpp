@@ -5,7 +5,8 @@
 #include "game/core/SfxManager.h"
 #include "game/core/StringTable.h"
 #include "game/core/TextureRegistry.h"
-#include "game/flow/OfficeScreen.h"
+#include "game/flow/DayDialogHost.h"
+#include "game/flow/OfficeDay.h"
 #include "game/flow/ScreenCalls.h"
 #include "game/ui/UiBar.h"
 #include "game/ui/UiText.h"
@@ -31,8 +32,8 @@ void HideWithChildren(UiElement* element)
 
 } // namespace
 
-HudPanel::HudPanel(OfficeScreen* screen, GameScreens* app, const XmlNode& root)
-    : UiDialog(screen, app), mScreen(screen), mApp(app)
+HudPanel::HudPanel(UiElement* owner, DayDialogHost* host, GameScreens* app, const XmlNode& root)
+    : UiDialog(owner, app), mHost(host), mApp(app)
 {
     if (TextureRegistry* textures = app ? app->GetTextureRegistry() : nullptr) {
         for (const char* id : kImageIds)
@@ -171,16 +172,18 @@ bool HudPanel::IsHintShown(int32_t id) const
     return found != mHints.end() && found->second->mVisible;
 }
 
+const OfficeDay& HudPanel::Day() const { return mHost->GetDay(); }
+
 void HudPanel::ShowStageBar()
 {
-    if (!mScreen)
+    if (!mHost)
         return;
     if (mBar) {
-        mBar->SetMax(int(int64_t(mScreen->GetNextStageMoney()) - mScreen->GetStageStartMoney()));
-        mBar->SetValue(int(int64_t(mScreen->GetMoney()) - mScreen->GetStageStartMoney()));
+        mBar->SetMax(int(int64_t(Day().GetNextStageMoney()) - Day().GetStageStartMoney()));
+        mBar->SetValue(int(int64_t(Day().GetMoney()) - Day().GetStageStartMoney()));
     }
     if (mApp && mApp->GetStringTable())
-        mApp->GetStringTable()->SetNumber("normal", mScreen->GetNextStageMoney());
+        mApp->GetStringTable()->SetNumber("normal", Day().GetNextStageMoney());
 }
 
 void HudPanel::ResetDay()
@@ -199,10 +202,10 @@ void HudPanel::ResetDay()
     SetWholeFrame(mBgHud, GetImage("hud_goal"));
     for (const auto& hint : mHints)
         hint.second->Hide();
-    const bool survival = mScreen && mScreen->IsSurvival();
+    const bool survival = mHost && Day().IsSurvival();
     if (!survival) {
-        if (mBar && mScreen)
-            mBar->SetMax(std::as_const(*mScreen).GetLevelParams().normal);
+        if (mBar && mHost)
+            mBar->SetMax(Day().GetLevelParams().normal);
         if (mBar)
             mBar->SetImages(GetImage("bar"));
         for (UiElement* hidden : {mUpgradeBtn, mUpgradeBack, mSurvivalLives})
@@ -228,22 +231,22 @@ void HudPanel::ResetDay()
 void HudPanel::Update()
 {
     UiDialog::Update();
-    if (mResourcesReleased || !mScreen)
+    if (mResourcesReleased || !mHost)
         return;
     // What it shows changes only while the day runs, or when the day is
     // changed from outside (which wakes it).
-    mUpdateRests = mUpdateRests && (!mScreen->IsDayRunning() || mScreen->IsPaused());
-    const int32_t money = mScreen->GetMoney();
-    if (mScreen->IsSurvival()) {
-        if (mScreen->GetStageIndex() > mShownStage) {
+    mUpdateRests = mUpdateRests && (!Day().IsDayRunning() || Day().IsPaused());
+    const int32_t money = Day().GetMoney();
+    if (Day().IsSurvival()) {
+        if (Day().GetStageIndex() > mShownStage) {
             ShowPopup(mGoalDialog);
-            mShownStage = mScreen->GetStageIndex();
+            mShownStage = Day().GetStageIndex();
             ShowStageBar();
         }
         if (mBar)
-            mBar->SetValue(int(int64_t(money) - mScreen->GetStageStartMoney()));
+            mBar->SetValue(int(int64_t(money) - Day().GetStageStartMoney()));
     } else {
-        const LevelParams& params = std::as_const(*mScreen).GetLevelParams();
+        const LevelParams& params = Day().GetLevelParams();
         if (money >= params.normal) {
             if (!mGoalReached) {
                 mGoalReached = true;
@@ -271,7 +274,7 @@ void HudPanel::Update()
         if (mBar)
             mBar->SetValue(money < params.normal ? money : int(int64_t(money) - params.normal));
     }
-    const int32_t frame = ClockFrameOf(int32_t(mClockFrames.size()), mScreen->DayProgress());
+    const int32_t frame = ClockFrameOf(int32_t(mClockFrames.size()), Day().DayProgress());
     if (frame >= 0 && mHudClock) {
         mClockFrame = frame;
         SetWholeFrame(mHudClock, mClockFrames[size_t(frame)].second);
@@ -298,7 +301,7 @@ void HudPanel::SetUpgradeDisabled(bool disabled)
 {
     if (mUpgradeBtn)
         mUpgradeBtn->SetDisabled(disabled);
-    if (mScreen && mScreen->IsSurvival())
+    if (mHost && Day().IsSurvival())
         ShowUpgradeGlow();
 }
 
@@ -323,7 +326,7 @@ void HudPanel::OnButton(intptr_t id)
     if (mMenu && id == reinterpret_cast<intptr_t>(mMenu)) {
         // The button keeps to the Escape key's rule: nothing while the
         // briefing, the debriefing, the upgrade offer or a question is up.
-        if (!mScreen || !mScreen->IsEscapeAllowed())
+        if (!mHost || !mHost->IsEscapeAllowed())
             return;
         if (UiElement* menu = FindChild("escape_menu"))
             menu->Show();
@@ -334,8 +337,8 @@ void HudPanel::OnButton(intptr_t id)
 
 void HudPanel::OnUpgradeClicked()
 {
-    if (mApp && mApp->GetOfficeScreen())
-        mApp->GetOfficeScreen()->ApplyUpgrade();
+    if (mHost)
+        mHost->GetDay().ApplyUpgrade();
 }
 
 void HudPanel::Release() { UiElement::ReleaseResources(); }

@@ -5,6 +5,7 @@
 // target or new stage, and the tutorial hints (children whose names contain
 // "tutorial", numbered by the digits after it). It reads the day from the
 // office screen in its own update and is the parent of the in-game dialogs.
+#include "game/flow/TutorialScript.h"
 #include "game/ui/UiDialog.h"
 
 #include <cstdint>
@@ -13,7 +14,8 @@
 #include <vector>
 
 class GameScreens;
-class OfficeScreen;
+class DayDialogHost;
+class OfficeDay;
 class UiBar;
 class UiButton;
 class UiText;
@@ -22,12 +24,13 @@ namespace Zelk {
 class Image;
 }
 
-class HudPanel : public UiDialog {
+class HudPanel : public UiDialog, public TutorialHints {
 public:
     // The four pictures and the clock frames ("hud_clock0", 1, ... up to the
-    // first missing id) are taken now; then the layout. The screen may be
-    // null (the HUD then shows no day).
-    HudPanel(OfficeScreen* screen, GameScreens* app, const XmlNode& root);
+    // first missing id) are taken now; then the layout. It belongs to the
+    // owner and shows the host's day; the host may be null (the HUD then
+    // shows no day).
+    HudPanel(UiElement* owner, DayDialogHost* host, GameScreens* app, const XmlNode& root);
     // The escape menu and the upgrade dialog hidden when shown; the
     // pictures given back.
     ~HudPanel() override;
@@ -45,9 +48,9 @@ public:
     void OnButton(intptr_t id) override;
 
     // The hint of that id shown or hidden; nothing for an unknown id.
-    virtual void ShowHint(int32_t id, bool on);
+    void ShowHint(int32_t id, bool on) override;
     // False for an unknown id.
-    virtual bool IsHintShown(int32_t id) const;
+    bool IsHintShown(int32_t id) const override;
     // The HUD for a new day of the office screen's mode.
     virtual void ResetDay();
     virtual void Release();
@@ -81,7 +84,9 @@ private:
     void ShowStageBar();
     void ShowUpgradeGlow();
 
-    OfficeScreen* mScreen;
+    // The day shown, read only (there must be a host).
+    const OfficeDay& Day() const;
+    DayDialogHost* mHost;
     GameScreens* mApp;
     std::map<std::string, Zelk::Image*> mImages;
     std::map<int32_t, UiElement*> mHints;

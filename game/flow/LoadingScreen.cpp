@@ -7,7 +7,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/crash/ThreadStart.h"
 
-LoadingScreen::LoadingScreen(GameScreens* app, const XmlNode& root) : UiDialog(nullptr, app)
+LoadingScreen::LoadingScreen(GameScreens* app, const XmlNode& root) : ScreenDialog(nullptr, app)
 {
     LoadByName(root, "load_screen");
     mHasThread = plat::TryStartThread("zelk-loadscreen", [this] { ThreadProc(); }, mThread);
@@ -27,7 +27,7 @@ LoadingScreen::~LoadingScreen()
 
 void LoadingScreen::ThreadProc()
 {
-    auto* app = static_cast<GameScreens*>(mContext);
+    auto* app = App();
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(mRunLock);
@@ -51,7 +51,7 @@ void LoadingScreen::ThreadProc()
 
 void LoadingScreen::OnShow()
 {
-    auto* app = static_cast<GameScreens*>(mContext);
+    auto* app = App();
     if (CursorManager* cursor = app->GetCursorManager())
         cursor->Disable();
     if (mParent)
@@ -91,9 +91,9 @@ void LoadingScreen::Hide()
 
 void LoadingScreen::OnHide()
 {
-    auto* app = static_cast<GameScreens*>(mContext);
+    auto* app = App();
     // A level that cannot be played is not shown.
-    if (OfficeScreen* office = app->GetOfficeScreen(); office && office->GetLevelProblem().empty())
+    if (OfficeScreen* office = app->GetOfficeScreen(); office && office->GetDay().GetLevelProblem().empty())
         office->Show();
     if (CursorManager* cursor = app->GetCursorManager())
         cursor->Enable();

@@ -1,6 +1,6 @@
 #pragma once
 #include "game/core/XmlFunctions.h"
-#include "game/ui/UiDialog.h"
+#include "game/flow/ScreenDialog.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -16,7 +16,7 @@ class GameScreens;
 // and the screen stays up at least 1.5 s. The thread lives as long as the
 // screen and waits while the screen is not shown; when it cannot be started,
 // loads go unstepped and unwaited.
-class LoadingScreen : public UiDialog {
+class LoadingScreen : public ScreenDialog {
 public:
     static constexpr uint32_t kMinimumMs = 1500;
 

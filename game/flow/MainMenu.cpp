@@ -42,7 +42,7 @@ void SetDisabledIf(Zelk::Widget* widget, bool disabled)
 
 } // namespace
 
-MainMenu::MainMenu(GameScreens* app, const XmlNode& root) : UiDialog(nullptr, app)
+MainMenu::MainMenu(GameScreens* app, const XmlNode& root) : ScreenDialog(nullptr, app)
 {
     auto* lock = new UiDialog(this, app);
     lock->Resize(0, 0, 800, 600);
@@ -64,8 +64,6 @@ MainMenu::~MainMenu()
     mChildren.clear();
     RemoveAllWidgets(true, false);
 }
-
-GameScreens* MainMenu::App() const { return static_cast<GameScreens*>(mContext); }
 
 void MainMenu::AddChild(const std::string& name, UiElement* child)
 {
@@ -403,7 +401,7 @@ void MainMenu::OnButton(intptr_t id)
         Hide();
         mShownRow = -1;
         if (office)
-            office->SetSurvival(false);
+            office->GetDay().SetSurvival(false);
         if (app->mCareerScreen)
             app->mCareerScreen->Show();
     } else if (IsButton(id, mQuit)) {
@@ -424,7 +422,7 @@ void MainMenu::OnButton(intptr_t id)
         Hide();
         mShownRow = -1;
         if (office)
-            office->SetSurvival(true);
+            office->GetDay().SetSurvival(true);
         if (app->mSurvivalScreen)
             app->mSurvivalScreen->Show();
     } else if (IsButton(id, mSelect)) {

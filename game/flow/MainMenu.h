@@ -2,7 +2,7 @@
 #include "game/core/ProfileRecord.h"
 #include "game/core/XmlFunctions.h"
 #include "game/flow/HeldTexture.h"
-#include "game/ui/UiDialog.h"
+#include "game/flow/ScreenDialog.h"
 
 #include <string>
 #include <vector>
@@ -19,7 +19,7 @@ class UiText;
 // one fades out while the new fades in); the list panel selects and deletes
 // profiles; the creation panel makes one with a name and a look. The
 // nameplate opens "website.url" through the desktop.
-class MainMenu : public UiDialog {
+class MainMenu : public ScreenDialog {
 public:
     MainMenu(GameScreens* app, const XmlNode& root);
     ~MainMenu() override;
@@ -60,7 +60,6 @@ private:
     // Shows whether the name in the field is another player's, and allows
     // "create" only for a name of its own.
     void ShowNameTaken(bool taken);
-    GameScreens* App() const;
 
     HeldTexture mManPicture{"mn01_bossman"};
     HeldTexture mWomanPicture{"mn01_bosswoman"};

@@ -18,7 +18,7 @@ std::string KindId(const char* family, const std::string& kind) { return family 
 
 } // namespace
 
-MessageBoxDialog::MessageBoxDialog(GameScreens* app, const XmlNode& root) : UiDialog(nullptr, app)
+MessageBoxDialog::MessageBoxDialog(GameScreens* app, const XmlNode& root) : ScreenDialog(nullptr, app)
 {
     LoadByName(root, "dialogbox_2button");
 }
@@ -59,7 +59,7 @@ void MessageBoxDialog::OnHide() { AllowOfficeEscape(true); }
 
 void MessageBoxDialog::ReleaseIcon()
 {
-    auto* app = static_cast<GameScreens*>(mContext);
+    auto* app = App();
     TextureRegistry* textures = app ? app->GetTextureRegistry() : nullptr;
     if (textures && !mIconId.empty())
         textures->Release(mIconId);
@@ -69,7 +69,7 @@ void MessageBoxDialog::ReleaseIcon()
 int32_t MessageBoxDialog::Show(const std::string& kind)
 {
     MessageBoxDialog* box = gMessageBox;
-    GameScreens* app = box ? static_cast<GameScreens*>(box->mContext) : nullptr;
+    GameScreens* app = box ? box->App() : nullptr;
     if (!app)
         return kUnanswered;
     LocTable* texts = app->GetLocTable();

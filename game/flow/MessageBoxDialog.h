@@ -1,6 +1,6 @@
 #pragma once
 #include "game/core/XmlFunctions.h"
-#include "game/ui/UiDialog.h"
+#include "game/flow/ScreenDialog.h"
 
 #include <cstdint>
 #include <string>
@@ -14,7 +14,7 @@ class UiButton;
 // two labels come from the resources of that kind ("db01_icon_<kind>",
 // "db01_text1_<kind>", ...), and the caller waits in a loop of application
 // steps until it is answered.
-class MessageBoxDialog : public UiDialog {
+class MessageBoxDialog : public ScreenDialog {
 public:
     // The loop ended without an answer (shutdown, or the dialog detached).
     static constexpr int32_t kUnanswered = 0x7FFFFFFF;

@@ -1,53 +1,59 @@
 #include "game/flow/OfficeDay.h"
 
+#include "framework/widgets/WidgetContainer.h"
 #include "game/core/DebugTrace.h"
 #include "game/core/HiscoreTables.h"
 #include "game/core/LevelCalendar.h"
+#include "game/core/ProfileRecord.h"
 #include "game/core/StringTable.h"
 #include "game/effects/ParticleRegistry.h"
-#include "game/flow/GameScreens.h"
+#include "game/flow/OfficeDayServices.h"
 #include "game/flow/OfficeDayView.h"
 #include "game/flow/TutorialScript.h"
 
 #include <climits>
 #include <cmath>
 
-OfficeDay::OfficeDay(GameScreens* app, OfficeDayView* view) : mApp(app), mView(view)
+OfficeDay::OfficeDay(OfficeDayServices* services, OfficeDayView* view)
+    : mServices(services), mView(view), mTutorial(std::make_unique<TutorialScript>(view))
 {
-    InstallOfficeWorld(&mWorld);
-    SetOfficeScreenInterface(this);
+    mWorld.SetScreen(this);
+}
+
+void OfficeDay::SetTutorial(std::unique_ptr<TutorialScript> tutorial)
+{
+    Changed();
+    mTutorial = tutorial ? std::move(tutorial) : std::make_unique<TutorialScript>(mView);
 }
 
 OfficeDay::~OfficeDay() { Unload(); }
 
 void OfficeDay::Unload()
 {
-    // Another office's interface, when one is installed, comes back
-    // afterwards; the world takes itself out when it goes.
-    OfficeScreenInterface* otherScreen = &GetOfficeScreenInterface() != this ? &GetOfficeScreenInterface() : nullptr;
-
-    // The office goes while its world is installed.
-    {
-        ScopedOfficeWorld installed(&mWorld);
-        SetOfficeScreenInterface(this);
-        ClearOffice();
-        mWorld.DeleteObjects();
-    }
+    Changed();
+    mTutorial->Reset();
+    ClearOffice();
+    mWorld.DeleteObjects();
     mOfficeDocument.reset();
-
-    SetOfficeScreenInterface(otherScreen);
 }
 
 void OfficeDay::SetNumber(const std::string& name, int32_t value)
 {
-    if (mApp && mApp->GetStringTable())
-        mApp->GetStringTable()->SetNumber(name, value);
+    if (mServices && mServices->GetStringTable())
+        mServices->GetStringTable()->SetNumber(name, value);
 }
 
 void OfficeDay::EnableUpgrade(bool enabled)
 {
     if (mView)
         mView->EnableUpgrade(enabled);
+}
+
+void OfficeDay::Changed() const
+{
+    mChanges.fetch_add(1, std::memory_order_relaxed);
+    if (!mTicking.load(std::memory_order_relaxed))
+        Zelk::WidgetContainer::WakeRestingWalks();
 }
 
 bool OfficeDay::ClockRuns() const
@@ -59,6 +65,7 @@ bool OfficeDay::IsDayRunning() const { return ClockRuns(); }
 
 void OfficeDay::SetDayRunning(bool running)
 {
+    Changed();
     switch (mPhase) {
     case Phase::NotStarted:
         if (running)
@@ -91,32 +98,37 @@ void OfficeDay::Tick()
 {
     if (mPaused)
         return;
+    // Only a day whose clock runs changes its world as it ticks.
+    if (ClockRuns())
+        mChanges.fetch_add(1, std::memory_order_relaxed);
+    mTicking.store(true, std::memory_order_relaxed);
     UpdateClock();
     if (!IsDayOver())
         UpdateLevel();
+    mTicking.store(false, std::memory_order_relaxed);
 }
 
 void OfficeDay::UpdateClock()
 {
     const bool running = ClockRuns() && !mPaused;
-    gFrameDelta = running ? float((mApp ? mApp->mUpdatePeriod : 10) / 1000.0) : 0.0f;
-    if (running && mApp) {
+    mFrameDelta = running ? float((mServices ? mServices->GetUpdatePeriod() : 10) / 1000.0) : 0.0f;
+    if (running && mServices) {
         // Whole seconds go to the profile; the rest waits for the next ones.
-        mPlayTime += gFrameDelta;
+        mPlayTime += mFrameDelta;
         const double whole = std::floor(mPlayTime);
         if (whole >= 1) {
-            mApp->GetCurrentProfile()->mPlayTime += float(whole);
+            mServices->GetCurrentProfile()->mPlayTime += float(whole);
             mPlayTime -= whole;
         }
     }
-    mLevelClock += gFrameDelta;
+    mLevelClock += mFrameDelta;
 }
 
 void OfficeDay::UpdateLevel()
 {
     if (mPhase == Phase::Ending) {
         // Only the countdown runs; when it drops below 0 the day is scored.
-        mEndCountdown -= gFrameDelta;
+        mEndCountdown -= mFrameDelta;
         if (mEndCountdown < 0)
             ScoreDay();
         return;
@@ -124,15 +136,14 @@ void OfficeDay::UpdateLevel()
     if (mPhase != Phase::Running)
         return;
     if (!mSurvival) {
-        if (gTutorialScript)
-            gTutorialScript->Update(gFrameDelta);
-        SpawnScheduledClient();
+        mTutorial->Update(mFrameDelta);
+        SpawnScheduledClient(mFrameDelta);
     } else {
-        SpawnSurvivalClient();
+        SpawnSurvivalClient(mFrameDelta);
     }
-    mWorld.Update();
-    mBonusStages.Update(gFrameDelta);
-    UpdateObjectBlinks(gFrameDelta);
+    mWorld.Update(mFrameDelta);
+    mBonusStages.Update(mFrameDelta);
+    UpdateObjectBlinks(mFrameDelta);
     if (IsTutorialActionAllowed(TutorialAction::ClicksDispatched)) {
         DispatchClicks();
         mClickQueue.clear();
@@ -143,8 +154,12 @@ void OfficeDay::TickFraction(float fraction)
 {
     if (mPaused)
         return;
-    if (ClockRuns())
+    if (ClockRuns()) {
+        mChanges.fetch_add(1, std::memory_order_relaxed);
+        mTicking.store(true, std::memory_order_relaxed);
         mWorld.UpdateSmooth(fraction);
+        mTicking.store(false, std::memory_order_relaxed);
+    }
 }
 
 void OfficeDay::ScoreDay()
@@ -162,50 +177,51 @@ void OfficeDay::ScoreCareer()
 {
     const LevelParams& params = mWorld.levelParams;
     const std::wstring* text = &mExpertText;
-    std::string kind = "expert";
+    DayResult result = DayResult::Expert;
     if (mMoney < params.normal) {
         text = &mFailureText;
-        kind = "failure";
+        result = DayResult::Failure;
     } else if (mMoney < params.expert) {
         text = &mGoalText;
-        kind = "goal";
+        result = DayResult::Goal;
     }
-    if (kind != "failure" && mLevel >= 1 && mLevel <= kCareerLevelCount && mApp) {
-        ProfileRecord* profile = mApp->GetCurrentProfile();
+    if (result != DayResult::Failure && mLevel >= 1 && mLevel <= kCareerLevelCount && mServices) {
+        ProfileRecord* profile = mServices->GetCurrentProfile();
         if (profile->mLevel == mLevel)
             ++profile->mLevel;
         if (mMoney > profile->mBestMoney[mLevel - 1])
             profile->mBestMoney[mLevel - 1] = mMoney;
-        mApp->GetHiscoreTables()->Insert(false, profile->mName, mMoney);
+        mServices->GetHiscoreTables()->Insert(false, profile->mName, mMoney);
     }
     if (mView)
-        mView->ShowCareerResult(*text, kind, kind == "failure");
-    if (mApp && !mApp->SavePrefs())
+        mView->ShowCareerResult(*text, result, result == DayResult::Failure);
+    if (mServices && !mServices->SavePrefs())
         DebugTrace("pref.dat was not written after the day\n");
 }
 
 void OfficeDay::ScoreSurvival()
 {
     int place = 10;
-    if (mApp)
-        place = mApp->GetHiscoreTables()->Insert(true, mApp->GetCurrentProfile()->mName, mMoney);
+    if (mServices)
+        place = mServices->GetHiscoreTables()->Insert(true, mServices->GetCurrentProfile()->mName, mMoney);
     if (mView) {
         if (place == 0)
-            mView->ShowSurvivalResult(mExpertText, "expert");
+            mView->ShowSurvivalResult(mExpertText, DayResult::Expert);
         else if (place >= 1 && place <= 9)
-            mView->ShowSurvivalResult(mGoalText, "goal");
+            mView->ShowSurvivalResult(mGoalText, DayResult::Goal);
         else
-            mView->ShowSurvivalResult(mFailureText, "failure");
+            mView->ShowSurvivalResult(mFailureText, DayResult::Failure);
     }
-    if (mApp && !mApp->SavePrefs())
+    if (mServices && !mServices->SavePrefs())
         DebugTrace("pref.dat was not written after the day\n");
 }
 
 void OfficeDay::StartDay()
 {
+    Changed();
     mSpawnTimer = 0;
     mPhase = Phase::Running;
-    gFrameDelta = 0;
+    mFrameDelta = 0;
     mLevelClock = 0;
     mMoney = 0;
     mStageStartMoney = 0;
@@ -214,8 +230,8 @@ void OfficeDay::StartDay()
 
     SortSchedules();
 
-    if (mApp && mApp->GetParticleRegistry())
-        mApp->GetParticleRegistry()->ClearAll();
+    if (mServices && mServices->GetParticleRegistry())
+        mServices->GetParticleRegistry()->ClearAll();
     EnableUpgrade(false);
 
     if (mSurvival) {
@@ -245,11 +261,12 @@ void OfficeDay::StartDay()
             mView->ShowLives(3);
     }
 
-    mBonusStages.Advance(0, nullptr);
+    mBonusStages.Advance(RushKind::Failure, nullptr);
 }
 
 int32_t OfficeDay::AddMoney(int32_t amount)
 {
+    Changed();
     int64_t money = int64_t(mMoney) + amount;
     if (money < 0)
         money = 0;
@@ -262,6 +279,7 @@ int32_t OfficeDay::AddMoney(int32_t amount)
 
 void OfficeDay::LoseLife()
 {
+    Changed();
     if (!mSurvival)
         return;
     --mLives;
@@ -276,11 +294,11 @@ void OfficeDay::LoseLife()
 
 void OfficeDay::SendTutorialEvent(TutorialEvent event)
 {
-    if (gTutorialScript)
-        gTutorialScript->OnEvent(int32_t(event));
+    Changed();
+    mTutorial->OnEvent(int32_t(event));
 }
 
 bool OfficeDay::IsTutorialActionAllowed(TutorialAction action) const
 {
-    return !gTutorialScript || gTutorialScript->IsActionAllowed(int32_t(action));
+    return mTutorial->IsActionAllowed(int32_t(action));
 }

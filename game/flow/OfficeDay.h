@@ -8,7 +8,7 @@
 // one, draws its world and hands it the input; a test runs one with no
 // widget at all, ticking it itself. What it shows goes through its view
 // (none: nothing shown); the application's services (texts, sound, cursor,
-// profile, pref.dat) are used when it has an application.
+// profile, pref.dat) are used when it is given them (OfficeDayServices).
 #include "game/core/XmlFunctions.h"
 #include "game/flow/BonusStages.h"
 #include "game/flow/LevelModel.h"
@@ -22,8 +22,9 @@
 #include <string>
 #include <vector>
 
-class GameScreens;
+class OfficeDayServices;
 class OfficeDayView;
+class TutorialScript;
 class Pickable;
 class SceneObject;
 
@@ -48,9 +49,9 @@ public:
     static constexpr float kCareerEndDelay = 2.0f;
     static constexpr float kSurvivalEndDelay = 5.0f;
 
-    // Installs its world and itself as the office's screen interface. Both
-    // may be null.
-    OfficeDay(GameScreens* app, OfficeDayView* view);
+    // The day of its own world (what the world's objects ask of a day).
+    // Both may be null.
+    OfficeDay(OfficeDayServices* services, OfficeDayView* view);
     // Unload, then the members go.
     ~OfficeDay() override;
     OfficeDay(const OfficeDay&) = delete;
@@ -77,9 +78,8 @@ public:
     // The level's objects and graphs cleared, its blinks and file let go;
     // the day is over (its clock as it was).
     void ClearOffice();
-    // The office taken down with its world installed: cleared, every object
-    // deleted, the office file let go; a world and interface installed by
-    // another office come back afterwards.
+    // The office taken down: the teaching rules reset, the office cleared,
+    // every object deleted, the office file let go.
     void Unload();
 
     Phase GetPhase() const { return mPhase; }
@@ -101,19 +101,32 @@ public:
     // all. The focus hooks may set it from the loading screen's stepping
     // thread, hence atomic; it is not a phase because a paused day keeps
     // whatever phase it had.
-    void SetPaused(bool paused) { mPaused = paused; }
+    void SetPaused(bool paused)
+    {
+        Changed();
+        mPaused = paused;
+    }
     bool IsPaused() const { return mPaused; }
 
-    // One 10 ms update: the clock (gFrameDelta, the level clock, the seconds
-    // played), then, unless the day is over, the level logic.
+    // One 10 ms update: the clock (the step, the level clock, the seconds
+    // played), then, unless the day is over, the level logic, which hands
+    // the step down to the world and the day's own parts.
     void Tick();
     // The fractional step: the walkers move while the clock runs.
     void TickFraction(float fraction);
 
-    void SetSurvival(bool survival) { mSurvival = survival; }
+    void SetSurvival(bool survival)
+    {
+        Changed();
+        mSurvival = survival;
+    }
     bool IsSurvival() const override { return mSurvival; }
     int32_t GetLevel() const { return mLevel; }
-    void SetLevel(int32_t level) { mLevel = level; }
+    void SetLevel(int32_t level)
+    {
+        Changed();
+        mLevel = level;
+    }
     int32_t GetMoney() const { return mMoney; }
     // Summed in 64 bits, never below 0 nor above INT_MAX; "money" is
     // published. The new money.
@@ -122,6 +135,8 @@ public:
     void LoseLife();
     int32_t GetLives() const { return mLives; }
     float GetLevelClock() const { return mLevelClock; }
+    // The step of the last update (0 while the clock stands).
+    float GetFrameDelta() const { return mFrameDelta; }
 
     // Spawning.
     void SortSchedules();
@@ -129,8 +144,9 @@ public:
     static bool TakeDueClient(std::vector<TimePoint>& list, float clock, TimePoint& out);
     // Records left / records in the clients timeline; 1 without records.
     float DayProgress() const;
-    void SpawnScheduledClient();
-    void SpawnSurvivalClient();
+    // The spawn timer runs by the step (the update's seconds).
+    void SpawnScheduledClient(float dt);
+    void SpawnSurvivalClient(float dt);
     void AdvanceStage();
     // Every stage the money has reached is entered.
     void EnterStagesByMoney();
@@ -139,7 +155,11 @@ public:
     void PickOrders(const ClientTemplate& client, std::vector<std::string>& out);
     std::string PickOrder(const OrderList& list, const std::vector<std::string>& chosen, float ext);
     float GetSpawnTimer() const { return mSpawnTimer; }
-    void SetSpawnTimer(float timer) { mSpawnTimer = timer; }
+    void SetSpawnTimer(float timer)
+    {
+        Changed();
+        mSpawnTimer = timer;
+    }
     int32_t GetStageIndex() const { return mSurvivalModel.stageIndex; }
     int32_t GetStageStartMoney() const { return mStageStartMoney; }
     int32_t GetNextStageMoney() const { return mNextStageMoney; }
@@ -182,16 +202,53 @@ public:
     bool IsTutorialActionAllowed(TutorialAction action) const override;
     void AddDayMoney(int32_t amount) override { AddMoney(amount); }
     void LoseDayLife() override { LoseLife(); }
-    void AdvanceRushBonus(int32_t kind, SceneObject* target) override { mBonusStages.Advance(kind, target); }
+    void AdvanceRushBonus(RushKind kind, SceneObject* target) override
+    {
+        Changed();
+        mBonusStages.Advance(kind, target);
+    }
+    // The teaching rules of the day (hints shown through the view); a test
+    // may give the day a script of its own (null: a new one of the day's).
+    TutorialScript& GetTutorial() const { return *mTutorial; }
+    void SetTutorial(std::unique_ptr<TutorialScript> tutorial);
     // Out of the click queue, the hover, the window and the blinks.
     void ForgetObject(const SceneObject* gone) override;
 
-    OfficeWorld& GetWorld() { return mWorld; }
+    // The world, the level's tuning, the rush bonus and the survival model
+    // to change (counted as a change) or to read.
+    OfficeWorld& GetWorld()
+    {
+        Changed();
+        return mWorld;
+    }
     const OfficeWorld& GetWorld() const { return mWorld; }
-    LevelParams& GetLevelParams() { return mWorld.levelParams; }
+    // The drawing order, to draw the world by (drawing changes nothing).
+    ZOrderManager& GetDrawingOrder() { return mWorld.zOrder; }
+    LevelParams& GetLevelParams()
+    {
+        Changed();
+        return mWorld.levelParams;
+    }
     const LevelParams& GetLevelParams() const { return mWorld.levelParams; }
-    BonusStages& GetBonusStages() { return mBonusStages; }
-    SurvivalModel& GetSurvivalModel() { return mSurvivalModel; }
+    BonusStages& GetBonusStages()
+    {
+        Changed();
+        return mBonusStages;
+    }
+    const BonusStages& GetBonusStages() const { return mBonusStages; }
+    SurvivalModel& GetSurvivalModel()
+    {
+        Changed();
+        return mSurvivalModel;
+    }
+    const SurvivalModel& GetSurvivalModel() const { return mSurvivalModel; }
+
+    // How often the day has been changed: by its calls (any thread) and by
+    // each update and fractional step while its clock runs. The screen
+    // writes the office down afresh for a frame when the count moved; a
+    // change from outside the day's updates also wakes the resting widget
+    // walks.
+    uint64_t GetChanges() const { return mChanges.load(std::memory_order_relaxed); }
     // A career level's briefing, then the debriefing texts of the level.
     const std::wstring& GetBriefingText() const { return mBriefingText; }
     const std::wstring& GetFailureText() const { return mFailureText; }
@@ -199,6 +256,10 @@ public:
     const std::wstring& GetExpertText() const { return mExpertText; }
 
 private:
+    // A change: counted, and, made from outside the day's own updates, told
+    // to the resting widget walks (what a resting update reads of the day,
+    // the HUD's figures or whether it runs, may change with it).
+    void Changed() const;
     bool ClockRuns() const;
     // The end countdown starts (again) with the delay; a day already over
     // stays over.
@@ -214,8 +275,9 @@ private:
     // r = rand() / 32767.
     static float Random01();
 
-    GameScreens* mApp;
+    OfficeDayServices* mServices;
     OfficeDayView* mView;
+    std::unique_ptr<TutorialScript> mTutorial;
     std::wstring mBriefingText;
     std::wstring mFailureText;
     std::wstring mGoalText;
@@ -226,6 +288,9 @@ private:
     BonusStages mBonusStages{this};
     Phase mPhase = Phase::NotStarted;
     float mEndCountdown = 0;
+    // The seconds of the current update: the update period while the clock
+    // runs, 0 while it stands still.
+    float mFrameDelta = 0;
     float mLevelClock = 0;
     int32_t mMoney = 0;
     int32_t mStageStartMoney = 0;
@@ -247,4 +312,7 @@ private:
     std::string mOfficeProblemFile = "cfg\\office.xml";
     std::string mLevelProblem;
     double mPlayTime = 0; // seconds of play not yet added to the profile
+    mutable std::atomic<uint64_t> mChanges{1};
+    // Set while the day runs its own update or fractional step.
+    std::atomic<bool> mTicking{false};
 };

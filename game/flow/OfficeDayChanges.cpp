@@ -30,6 +30,7 @@ void ShowLook(const ObjectBlink& blink, bool newLook)
 
 void OfficeDay::ApplyStageObjects(const StageObject& change)
 {
+    Changed();
     for (SceneObject* object : mWorld.FindAll(change.name)) {
         if (!change.skin.empty())
             object->SetSkin(change.skin, false);
@@ -49,6 +50,7 @@ void OfficeDay::ApplyStageObjects(const StageObject& change)
 
 void OfficeDay::ChangeObjects(const StageObject& change)
 {
+    Changed();
     for (SceneObject* object : mWorld.FindAll(change.name)) {
         if (!object->IsVisible()) {
             object->SetSkin(change.skin, false);
@@ -69,6 +71,7 @@ void OfficeDay::ChangeObjects(const StageObject& change)
 
 void OfficeDay::UpdateObjectBlinks(float dt)
 {
+    Changed();
     for (auto it = mBlinkChanges.begin(); it != mBlinkChanges.end();) {
         ObjectBlink& blink = *it;
         blink.timer -= dt / 2;
@@ -86,6 +89,7 @@ void OfficeDay::UpdateObjectBlinks(float dt)
 
 void OfficeDay::ApplyUpgrade()
 {
+    Changed();
     if (mPendingUpgrades.empty())
         return;
     const int32_t kind = mPendingUpgrades.front();

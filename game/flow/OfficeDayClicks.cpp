@@ -2,11 +2,10 @@
 // of a level update; the hovered object under the mouse.
 #include "game/core/CursorManager.h"
 #include "game/core/SfxManager.h"
-#include "game/flow/GameScreens.h"
+#include "game/flow/OfficeDayServices.h"
 #include "game/flow/OfficeDay.h"
 #include "game/flow/TutorialScript.h"
 #include "game/world/Door.h"
-#include "game/world/NamedObjects.h"
 #include "game/world/OfficeObjectNames.h"
 #include "game/world/PeriodItem.h"
 #include "game/world/Person.h"
@@ -18,6 +17,7 @@
 
 void OfficeDay::Click(int x, int y)
 {
+    Changed();
     if (!IsDayRunning())
         return;
     Pickable* clicked = mWorld.PickableAt(Zelk::Point{x, y});
@@ -29,20 +29,22 @@ void OfficeDay::Click(int x, int y)
     clicked->Pick();
     if (!mClickQueue.empty() && mClickQueue.back() == clicked)
         return;
-    if (mApp && mApp->GetSfxManager())
-        mApp->GetSfxManager()->Play("click");
+    if (mServices && mServices->GetSfxManager())
+        mServices->GetSfxManager()->Play("click");
     mClickQueue.push_back(clicked);
 }
 
 void OfficeDay::UpdateHover(int x, int y)
 {
+    Changed();
     if (!IsDayRunning())
         return;
-    mHovered = mWorld.HoverAt(Zelk::Point{x, y}, [this](const std::string& name) {
-        return (!gTutorialScript || gTutorialScript->IsNameAllowed(name)) && TakesClick(name);
+    TutorialScript* tutorial = mTutorial.get();
+    mHovered = mWorld.HoverAt(Zelk::Point{x, y}, [this, tutorial](const std::string& name) {
+        return tutorial->IsNameAllowed(name) && TakesClick(name);
     });
-    if (mApp && mApp->GetCursorManager())
-        mApp->GetCursorManager()->Select(mHovered ? "active" : "normal");
+    if (mServices && mServices->GetCursorManager())
+        mServices->GetCursorManager()->Select(mHovered ? "active" : "normal");
 }
 
 bool OfficeDay::TakesClick(const std::string& name) const
@@ -58,12 +60,12 @@ bool OfficeDay::TakesClick(const std::string& name) const
 void OfficeDay::DispatchClicks()
 {
     using namespace officenames;
-    Person* boss = ObjectAs<Person>(gBoss);
-    Person* secretary = ObjectAs<Person>(gSecretary);
-    Person* engineer = ObjectAs<Person>(gEngineer);
-    TutorialScript* tutorial = gTutorialScript;
-    auto allowed = [tutorial](const std::string& name) { return !tutorial || tutorial->IsNameAllowed(name); };
-    const bool teaching = tutorial && tutorial->IsActive();
+    Person* boss = ObjectAs<Person>(mWorld.named.boss);
+    Person* secretary = ObjectAs<Person>(mWorld.named.secretary);
+    Person* engineer = ObjectAs<Person>(mWorld.named.engineer);
+    TutorialScript* tutorial = mTutorial.get();
+    auto allowed = [tutorial](const std::string& name) { return tutorial->IsNameAllowed(name); };
+    const bool teaching = tutorial->IsActive();
     for (Pickable* object : mClickQueue) {
         const std::string& name = object->GetName();
         if (name == kDoor) {
@@ -74,7 +76,7 @@ void OfficeDay::DispatchClicks()
         }
         if (name == kStereoSystem || name == kAirConditioner) {
             if (engineer) {
-                PeriodItem* machine = ObjectAs<PeriodItem>(name == kStereoSystem ? gStereoSystem : gAirConditioner);
+                PeriodItem* machine = ObjectAs<PeriodItem>(name == kStereoSystem ? mWorld.named.stereoSystem : mWorld.named.airConditioner);
                 if (engineer->HasPendingTarget() && machine && machine->IsReady() && !engineer->IsBusy())
                     engineer->EnqueueTarget(object);
                 engineer->SetPendingTarget(nullptr);
@@ -83,7 +85,7 @@ void OfficeDay::DispatchClicks()
         }
         if (name == kPresentationPlace) {
             if (secretary) {
-                PeriodItem* place = ObjectAs<PeriodItem>(gPresentationPlace);
+                PeriodItem* place = ObjectAs<PeriodItem>(mWorld.named.presentationPlace);
                 if (!secretary->IsBusy() && place && place->IsReady())
                     secretary->EnqueueTarget(object);
                 secretary->SetPendingTarget(nullptr);
@@ -91,7 +93,7 @@ void OfficeDay::DispatchClicks()
             continue;
         }
         if (name == kCoffeeMachine) {
-            PeriodItem* machine = ObjectAs<PeriodItem>(gCoffeeMachine);
+            PeriodItem* machine = ObjectAs<PeriodItem>(mWorld.named.coffeeMachine);
             if (secretary && !secretary->IsBusy() && machine && machine->IsReady()) {
                 // She fetches coffee and waits for a client to take it to.
                 secretary->EnqueueTarget(machine);
@@ -130,6 +132,7 @@ void OfficeDay::DispatchClicks()
 
 void OfficeDay::ForgetObject(const SceneObject* gone)
 {
+    Changed();
     mClickQueue.erase(std::remove(mClickQueue.begin(), mClickQueue.end(), gone), mClickQueue.end());
     mBlinkChanges.erase(std::remove_if(mBlinkChanges.begin(), mBlinkChanges.end(),
                                        [gone](const ObjectBlink& blink) { return blink.object == gone; }),

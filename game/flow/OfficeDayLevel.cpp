@@ -2,8 +2,8 @@
 // what a level leaves behind cleared before the next; the window's events.
 #include "framework/base/StringUtil.h"
 #include "game/core/LocTable.h"
-#include "game/flow/GameScreens.h"
 #include "game/flow/LevelCheck.h"
+#include "game/flow/OfficeDayServices.h"
 #include "game/flow/OfficeDay.h"
 #include "game/world/AnmFile.h"
 #include "game/world/ObjectPart.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-std::wstring LocText(GameScreens* app, const XmlNode& node, const wchar_t* attribute)
+std::wstring LocText(OfficeDayServices* app, const XmlNode& node, const wchar_t* attribute)
 {
     std::string id;
     if (!XmlGetAttrString(node, attribute, id) || !app || !app->GetLocTable())
@@ -21,7 +21,7 @@ std::wstring LocText(GameScreens* app, const XmlNode& node, const wchar_t* attri
     return app->GetLocTable()->Get(id);
 }
 
-std::wstring LocText(GameScreens* app, const std::string& id)
+std::wstring LocText(OfficeDayServices* app, const std::string& id)
 {
     return app && app->GetLocTable() ? app->GetLocTable()->Get(id) : std::wstring();
 }
@@ -30,6 +30,7 @@ std::wstring LocText(GameScreens* app, const std::string& id)
 
 void OfficeDay::LoadOffice()
 {
+    Changed();
     mOfficeProblem.clear();
     mOfficeProblemFile = "cfg\\office.xml";
     mOfficeDocument = LoadXmlDocument("cfg\\office.xml", &mOfficeProblem);
@@ -41,10 +42,10 @@ void OfficeDay::LoadOffice()
         return;
     }
     mWorld.zOrder.CheckCacheId(office);
-    LoadOfficeDefinitions(office);
+    LoadOfficeDefinitions(mWorld, office);
     for (auto& graphs : mWorld.walkGraphs)
         graphs.second->LoadOfficeGraph(office);
-    mBonusStages.Load(office);
+    mBonusStages.Load(office, mServices ? mServices->GetLocTable() : nullptr);
 
     if (!office.SelectSingle(L"params")) {
         mOfficeProblem = "no \"params\" element";
@@ -82,12 +83,14 @@ std::string OfficeDay::LevelFileName(int32_t level) const
 
 void OfficeDay::BeginLevel(int32_t level)
 {
+    Changed();
     mLevel = level;
     mLevelProblem.clear();
 }
 
 XmlNode OfficeDay::TakeLevel(std::unique_ptr<XmlDocument> document, const std::string& why)
 {
+    Changed();
     mLevelDocument = std::move(document);
     XmlNode root = mLevelDocument ? mLevelDocument->Node().SelectSingle(L"level") : XmlNode();
     if (!why.empty())
@@ -100,17 +103,17 @@ XmlNode OfficeDay::TakeLevel(std::unique_ptr<XmlDocument> document, const std::s
     // values read from them.
     if (mLevelProblem.empty())
         mLevelProblem = CheckLevelNumbers(root);
-    LoadLevelObjects(root);
+    LoadLevelObjects(mWorld, root);
     for (auto& graphs : mWorld.walkGraphs) {
-        graphs.second->AddObjectPoints(graphs.first);
+        graphs.second->AddObjectPoints(mWorld.Objects(), graphs.first);
         graphs.second->LoadLevelGraph(root);
     }
     mWorld.ActivateVisible();
     if (!mSurvival) {
-        mBriefingText = LocText(mApp, root, L"briefing");
-        mFailureText = LocText(mApp, root, L"debriefing_bad");
-        mGoalText = LocText(mApp, root, L"debriefing_good");
-        mExpertText = LocText(mApp, root, L"debriefing_perfect");
+        mBriefingText = LocText(mServices, root, L"briefing");
+        mFailureText = LocText(mServices, root, L"debriefing_bad");
+        mGoalText = LocText(mServices, root, L"debriefing_good");
+        mExpertText = LocText(mServices, root, L"debriefing_perfect");
         // A day is won or lost against these: a goal of 0 or less is met at
         // once.
         const LevelParams& params = mWorld.levelParams;
@@ -124,9 +127,9 @@ XmlNode OfficeDay::TakeLevel(std::unique_ptr<XmlDocument> document, const std::s
     } else {
         mPendingTemplate = nullptr; // it pointed into the last model
         ReadSurvivalModel(root, mSurvivalModel);
-        mExpertText = LocText(mApp, "debreif_endlessp");
-        mGoalText = LocText(mApp, "debreif_endlessg");
-        mFailureText = LocText(mApp, "debreif_endlessb");
+        mExpertText = LocText(mServices, "debreif_endlessp");
+        mGoalText = LocText(mServices, "debreif_endlessg");
+        mFailureText = LocText(mServices, "debreif_endlessb");
         if (mLevelProblem.empty())
             mLevelProblem = CheckSurvivalModel(mSurvivalModel, mWorld);
     }
@@ -135,6 +138,7 @@ XmlNode OfficeDay::TakeLevel(std::unique_ptr<XmlDocument> document, const std::s
 
 void OfficeDay::ClearOffice()
 {
+    Changed();
     mBlinkChanges.clear();
     // Nothing of the level runs any more; the clock runs or stands as it did.
     mPhase = ClockRuns() ? Phase::Over : Phase::OverStopped;
@@ -148,6 +152,7 @@ void OfficeDay::ClearOffice()
 
 void OfficeDay::PlayWindowEvent(const std::string& name)
 {
+    Changed();
     if ((name != "window_day" && name != "window_morning") || !mWindow)
         return;
     for (ObjectPart* part : mWindow->GetParts())
@@ -157,6 +162,7 @@ void OfficeDay::PlayWindowEvent(const std::string& name)
 
 void OfficeDay::ResetWindow()
 {
+    Changed();
     mWindow = mWorld.Find("window");
     if (mWindow)
         mWindow->FireEvent("window_reset");

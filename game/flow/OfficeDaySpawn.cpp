@@ -6,7 +6,6 @@
 #include "game/flow/OfficeDay.h"
 #include "game/flow/TutorialScript.h"
 #include "game/world/Client.h"
-#include "game/world/NamedObjects.h"
 #include "game/world/Phone.h"
 
 #include <algorithm>
@@ -17,9 +16,9 @@ namespace {
 // Draws of one order before the last name is kept.
 constexpr int kMaxOrderDraws = 100;
 
-bool PhoneRings()
+bool PhoneRings(const OfficeWorld& world)
 {
-    Phone* phone = ObjectAs<Phone>(gPhone);
+    Phone* phone = ObjectAs<Phone>(world.named.phone);
     return phone && phone->IsRinging();
 }
 
@@ -32,6 +31,7 @@ float OfficeDay::Random01() { return float(Zelk::Rand()) / 32767.0f; }
 
 void OfficeDay::SortSchedules()
 {
+    Changed();
     LevelTimelines& timelines = mWorld.levelTimelines;
     auto byTime = [](const TimePoint& a, const TimePoint& b) { return a.time < b.time; };
     for (std::vector<TimePoint>* list : {&timelines.clients, &timelines.airConditioner, &timelines.stereoSystem})
@@ -58,11 +58,12 @@ float OfficeDay::DayProgress() const
     return float(timelines.clientsWorking.size()) / float(timelines.clients.size());
 }
 
-void OfficeDay::SpawnScheduledClient()
+void OfficeDay::SpawnScheduledClient(float dt)
 {
+    Changed();
     bool busy = false;
     for (int i = 0; i < OfficeWorld::kClientPlaces; ++i)
-        if (Client* client = GetClient(i))
+        if (Client* client = mWorld.GetClient(i))
             if (client->IsVisible() || client->IsActive())
                 busy = true;
     if (!busy && mWorld.levelTimelines.clientsWorking.empty()) {
@@ -71,23 +72,24 @@ void OfficeDay::SpawnScheduledClient()
     }
     if (!IsTutorialActionAllowed(TutorialAction::ClientsSpawn))
         return;
-    const int place = FindFreeClientPlace();
-    if (place < 0 || PhoneRings())
+    const int place = mWorld.FindFreeClientPlace();
+    if (place < 0 || PhoneRings(mWorld))
         return;
     if (mSpawnTimer < 0) {
-        mSpawnTimer += gFrameDelta;
+        mSpawnTimer += dt;
         return;
     }
     TimePoint record;
     if (!TakeDueClient(mWorld.levelTimelines.clientsWorking, mLevelClock, record))
         return;
-    SpawnClient(record.event, record.vip != 0, place, record.orders);
+    SpawnClient(mWorld, record.event, record.vip != 0, place, record.orders);
     PlayWindowEvent(record.window_event);
     mSpawnTimer = -mWorld.levelParams.events_delay_timeout;
 }
 
-void OfficeDay::SpawnSurvivalClient()
+void OfficeDay::SpawnSurvivalClient(float dt)
 {
+    Changed();
     std::vector<SurvivalStage>& stages = mSurvivalModel.stages;
     if (stages.empty())
         return;
@@ -98,18 +100,18 @@ void OfficeDay::SpawnSurvivalClient()
     const size_t s = std::min(size_t(mSurvivalModel.stageIndex), stages.size() - 1);
 
     if (mSpawnTimer >= 0) {
-        mSpawnTimer -= gFrameDelta;
+        mSpawnTimer -= dt;
         return;
     }
     if (mPendingTemplate) {
         std::vector<std::string> orders;
         PickOrders(*mPendingTemplate, orders);
-        SpawnClient(mPendingTemplate->name, mPendingTemplate->vip != 0, mPendingPlace, orders);
+        SpawnClient(mWorld, mPendingTemplate->name, mPendingTemplate->vip != 0, mPendingPlace, orders);
         DebugTrace(" +respawn client: %s\n", mPendingTemplate->name.c_str());
         mPendingTemplate = nullptr;
     }
-    const int place = FindFreeClientPlace();
-    if (place < 0 || PhoneRings())
+    const int place = mWorld.FindFreeClientPlace();
+    if (place < 0 || PhoneRings(mWorld))
         return;
     std::vector<ClientTemplate>& templates = stages[s].clients;
     if (templates.empty())
@@ -160,6 +162,7 @@ int64_t OfficeDay::StageThreshold(int64_t index) const
 
 void OfficeDay::EnterStagesByMoney()
 {
+    Changed();
     const std::vector<SurvivalStage>& stages = mSurvivalModel.stages;
     const int64_t n = int64_t(stages.size());
     while (mNextStageMoney != INT_MAX && mMoney >= mNextStageMoney) {
@@ -186,6 +189,7 @@ void OfficeDay::EnterStagesByMoney()
 
 void OfficeDay::AdvanceStage()
 {
+    Changed();
     const std::vector<SurvivalStage>& stages = mSurvivalModel.stages;
     if (mSurvivalModel.stageIndex >= INT_MAX - 2) {
         mNextStageMoney = INT_MAX;
@@ -215,6 +219,7 @@ void OfficeDay::AdvanceStage()
 
 void OfficeDay::PickOrders(const ClientTemplate& client, std::vector<std::string>& out)
 {
+    Changed();
     const OrderTemplate* found = nullptr;
     for (const OrderTemplate& candidate : mSurvivalModel.orderTemplates)
         if (candidate.name == client.order_template) {
@@ -239,6 +244,7 @@ void OfficeDay::PickOrders(const ClientTemplate& client, std::vector<std::string
 
 std::string OfficeDay::PickOrder(const OrderList& list, const std::vector<std::string>& chosen, float ext)
 {
+    Changed();
     const bool extended = ext > 0;
     float total = 0;
     for (const OrderEntry& entry : list.orders)

@@ -3,10 +3,14 @@
 // lives and upgrade button, the day's result in the debriefing and the
 // upgrade offer. The day runs without one (a test's day): then nothing is
 // shown and an offer is never answered.
+#include "game/flow/DayResult.h"
+#include "game/flow/TutorialScript.h"
+
 #include <cstdint>
 #include <string>
 
-class OfficeDayView {
+// Its hints are the teaching rules' (TutorialHints).
+class OfficeDayView : public TutorialHints {
 public:
     // The options an upgrade offer names at most.
     static constexpr int kUpgradeOptions = 3;
@@ -16,11 +20,11 @@ public:
     virtual void ShowLives(int32_t lives) = 0;
     // The HUD's upgrade button: on while an upgrade is pending.
     virtual void EnableUpgrade(bool enabled) = 0;
-    // The scored day: the debriefing's text and result kind ("failure",
-    // "goal", "expert"), then it shows. A career result also says whether
-    // "continue" is disabled; a survival result leaves "continue" alone.
-    virtual void ShowCareerResult(const std::wstring& text, const std::string& kind, bool continueDisabled) = 0;
-    virtual void ShowSurvivalResult(const std::wstring& text, const std::string& kind) = 0;
+    // The scored day: the debriefing's text and result, then it shows. A
+    // career result also says whether "continue" is disabled; a survival
+    // result leaves "continue" alone.
+    virtual void ShowCareerResult(const std::wstring& text, DayResult result, bool continueDisabled) = 0;
+    virtual void ShowSurvivalResult(const std::wstring& text, DayResult result) = 0;
     // Offers up to three options by name and waits for the player: the
     // chosen name, or empty when the offer closed unanswered.
     virtual std::string ChooseUpgrade(const std::string& name1, const std::string& name2,

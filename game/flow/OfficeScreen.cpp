@@ -15,12 +15,9 @@
 #include "game/flow/HudPanel.h"
 #include "game/flow/MessageBoxDialog.h"
 #include "game/flow/OptionsDialog.h"
-#include "game/flow/TutorialScript.h"
 #include "game/flow/UpgradeDialog.h"
 #include "game/world/ObjectPart.h"
 #include "game/world/SceneObject.h"
-
-OfficeScreen* gOfficeScreen = nullptr;
 
 namespace {
 
@@ -28,26 +25,27 @@ constexpr int kEscapeKey = 27;
 
 } // namespace
 
-OfficeScreen::OfficeScreen(GameScreens* app, const XmlNode& root) : UiElement(nullptr), mApp(app), mDay(app, this)
+OfficeScreen::OfficeScreen(GameScreens* app, const XmlNode& root)
+    : UiElement(nullptr), mApp(app), mServices(app ? std::make_unique<ScreensDayServices>(*app) : nullptr),
+      mDay(mServices.get(), this)
 {
     if (app)
         app->mOfficeScreen = this;
-    gOfficeScreen = this;
     // Its fraction step moves the day's world only while the day runs, when
     // its update never rests.
     mFractionRestsWithUpdate = true;
     Resize(0, 0, app ? app->mWidth : 800, app ? app->mHeight : 600);
 
-    mBriefing = new BriefingDialog(app, root);
+    mBriefing = new BriefingDialog(app, root, this);
     mBriefing->SetVisible(false);
-    mDebriefing = new DebriefingDialog(app, root);
+    mDebriefing = new DebriefingDialog(app, root, this);
     mDebriefing->SetVisible(false);
-    mEscapeMenu = new EscapeMenu(app, root);
+    mEscapeMenu = new EscapeMenu(app, root, this);
     mEscapeMenu->SetVisible(false);
-    mHud = new HudPanel(this, app, root);
+    mHud = new HudPanel(this, this, app, root);
     mHud->SetVisible(false);
     gHudPanel = mHud;
-    mUpgradeDialog = new UpgradeDialog(app, root);
+    mUpgradeDialog = new UpgradeDialog(app, root, this);
     mUpgradeDialog->SetVisible(false);
     mComic = new ComicDialog(app, root);
     mComic->SetVisible(false);
@@ -60,26 +58,15 @@ OfficeScreen::OfficeScreen(GameScreens* app, const XmlNode& root) : UiElement(nu
     mHud->AddChild("upgrade", mUpgradeDialog);
     mHud->AddChild("comix", mComic);
 
-    mTutorial = new TutorialScript(mHud);
-    gTutorialScript = mTutorial;
-
-    Changing().LoadOffice();
-    Changing().SetPaused(false);
+    mDay.LoadOffice();
+    mDay.SetPaused(false);
 }
 
 OfficeScreen::~OfficeScreen()
 {
-    // The office goes first (with its world installed, another screen's
-    // put back afterwards).
-    mTutorial->Reset();
+    // The office goes first.
     mDay.Unload();
 
-    if (gTutorialScript == mTutorial)
-        gTutorialScript = nullptr;
-    delete mTutorial;
-    mTutorial = nullptr;
-    if (gOfficeScreen == this)
-        gOfficeScreen = nullptr;
     if (mApp && mApp->mOfficeScreen == this)
         mApp->mOfficeScreen = nullptr;
 
@@ -101,15 +88,12 @@ void OfficeScreen::Update()
     }
     UiElement::Update();
     mUpdateRests = mUpdateRests && !mDay.IsDayRunning();
-    // Only a day whose clock runs changes its world as it ticks.
-    if (mDay.IsDayRunning())
-        NoteSceneChange();
     mDay.Tick();
 }
 
 void OfficeScreen::StartDay()
 {
-    Changing().StartDay();
+    mDay.StartDay();
     if (!mDay.IsSurvival()) {
         const int32_t level = mDay.GetLevel();
         const int32_t pageSet = level == 1 ? 1 : level == 21 ? 3 : level == 41 ? 4 : 0;
@@ -126,30 +110,24 @@ void OfficeScreen::StartDay()
 void OfficeScreen::NextLevel()
 {
     CloseDayDialogs();
-    StopDay();
+    mDay.StopDay();
     const int32_t level = mDay.GetLevel() + 1;
-    Changing().SetLevel(level);
+    mDay.SetLevel(level);
     if (level > kCareerLevelCount) {
         mComic->SelectPage(ComicDialog::kPages);
         mComic->Show();
         return;
     }
-    ClearOffice();
+    mDay.ClearOffice();
     PlayLevel(level);
 }
 
 void OfficeScreen::RestartLevel()
 {
     CloseDayDialogs();
-    StopDay();
-    ClearOffice();
+    mDay.StopDay();
+    mDay.ClearOffice();
     PlayLevel(mDay.GetLevel());
-}
-
-int32_t OfficeScreen::AddMoney(int32_t amount)
-{
-    OfficeScreen* screen = gOfficeScreen;
-    return screen ? screen->Changing().AddMoney(amount) : 0;
 }
 
 void OfficeScreen::ShowLives(int32_t lives) { mHud->SetLives(lives); }
@@ -160,18 +138,18 @@ void OfficeScreen::EnableUpgrade(bool enabled)
         mHud->SetUpgradeDisabled(!enabled);
 }
 
-void OfficeScreen::ShowCareerResult(const std::wstring& text, const std::string& kind, bool continueDisabled)
+void OfficeScreen::ShowCareerResult(const std::wstring& text, DayResult result, bool continueDisabled)
 {
     mDebriefing->SetText(text);
     mDebriefing->SetContinueDisabled(continueDisabled);
-    mDebriefing->SetResultKind(kind);
+    mDebriefing->SetResult(result);
     mDebriefing->Show();
 }
 
-void OfficeScreen::ShowSurvivalResult(const std::wstring& text, const std::string& kind)
+void OfficeScreen::ShowSurvivalResult(const std::wstring& text, DayResult result)
 {
     mDebriefing->SetText(text);
-    mDebriefing->SetResultKind(kind);
+    mDebriefing->SetResult(result);
     mDebriefing->Show();
 }
 
@@ -186,9 +164,21 @@ void OfficeScreen::UpdateF(float fraction)
     if (mDay.IsPaused())
         return;
     UiElement::UpdateFraction(fraction);
-    if (mDay.IsDayRunning())
-        NoteSceneChange();
     mDay.TickFraction(fraction);
+}
+
+void OfficeScreen::ShowHint(int32_t id, bool on)
+{
+    if (mHud)
+        mHud->ShowHint(id, on);
+}
+
+bool OfficeScreen::IsHintShown(int32_t id) const { return mHud && mHud->IsHintShown(id); }
+
+void OfficeScreen::TakeFocus()
+{
+    if (mApp && mApp->mWidgetManager)
+        mApp->mWidgetManager->SetFocus(this);
 }
 
 void OfficeScreen::AddLook(UiLook& look) const { look.Add(Zelk::Rect(mX, mY, mWidth, mHeight)); }
@@ -223,7 +213,7 @@ bool OfficeScreen::CheckDrawing(std::vector<Zelk::Rect>* changed)
     // written down again at the next check. A level's load is seen to end
     // before its count is read.
     const bool loading = mLevelLoading.load(std::memory_order_acquire);
-    const uint64_t changes = mSceneChanges.load(std::memory_order_relaxed);
+    const uint64_t changes = mDay.GetChanges();
     const uint64_t wakes = Zelk::WidgetContainer::RestChanges();
     if (!loading && SceneStill(g, changes, wakes)) {
         // As written down: drawn from that.
@@ -291,7 +281,7 @@ void OfficeScreen::DrawScene(Zelk::Graphics* g)
         g->mRecorder->BeginGroup(0);
     if (GFX_GAME_GROUND)
         g->DrawImageScaled(GFX_GAME_GROUND, 0, 0, 800, 600);
-    for (ObjectPart* part : mDay.GetWorld().zOrder.GetDrawList())
+    for (ObjectPart* part : mDay.GetDrawingOrder().GetDrawList())
         if (part->GetOwner()->IsVisible() && part->IsVisible()) {
             // Each part is a piece of the scene of its own.
             if (g->mRecorder)
@@ -314,13 +304,13 @@ void OfficeScreen::KeyUp(int key)
 void OfficeScreen::MouseButtonDown(int x, int y, int button, int clickCount)
 {
     if (mDay.IsDayRunning() && button == 0)
-        Changing().Click(x, y);
+        mDay.Click(x, y);
 }
 
 void OfficeScreen::MouseMove(int x, int y)
 {
     UiElement::MouseMove(x, y);
-    Changing().UpdateHover(x, y);
+    mDay.UpdateHover(x, y);
 }
 
 void OfficeScreen::OnShow()
@@ -359,7 +349,7 @@ void OfficeScreen::OnHide()
     // first, or they would come back with it over the next day.
     CloseDayDialogs();
     mHud->Hide();
-    Changing().StopDay();
+    mDay.StopDay();
     mEscapeAllowed = false;
     if (mApp && mApp->mWidgetManager)
         mApp->mWidgetManager->SetFocus(nullptr);

@@ -19,20 +19,15 @@
 bool OfficeScreen::LoadLevel(int32_t level)
 {
     // Checked against while the loading screen's thread draws the frames:
-    // the scene is written down at each until the level is in.
+    // the scene is written down at each until the level is in. The day
+    // counts its changes before the end is told: a check that sees the end
+    // sees the count too.
     struct Loading {
         explicit Loading(OfficeScreen& screen) : mScreen(screen)
         {
             mScreen.mLevelLoading.store(true, std::memory_order_release);
-            mScreen.NoteSceneChange();
         }
-        // Counted before the end is told: a check that sees the end sees
-        // the count too.
-        ~Loading()
-        {
-            mScreen.NoteSceneChange();
-            mScreen.mLevelLoading.store(false, std::memory_order_release);
-        }
+        ~Loading() { mScreen.mLevelLoading.store(false, std::memory_order_release); }
         OfficeScreen& mScreen;
     } loadingLevel(*this);
     mDay.BeginLevel(level);
@@ -46,11 +41,9 @@ bool OfficeScreen::LoadLevel(int32_t level)
     {
         Zelk::CritSectGuard guard(gStepLock);
         mDay.ResetWindow();
-        if (gTutorialScript) {
-            gTutorialScript->Reset();
-            if (!mDay.IsSurvival())
-                gTutorialScript->Start(level);
-        }
+        mDay.GetTutorial().Reset();
+        if (!mDay.IsSurvival())
+            mDay.GetTutorial().Start(level);
     }
     {
         Zelk::CritSectGuard guard(gStepLock);
@@ -80,9 +73,8 @@ bool OfficeScreen::PlayLevel(int32_t level)
     ReportFileProblem(file, mDay.GetLevelProblem());
     {
         Zelk::CritSectGuard guard(gStepLock);
-        if (gTutorialScript)
-            gTutorialScript->Reset();
-        Changing().ClearOffice();
+        mDay.GetTutorial().Reset();
+        mDay.ClearOffice();
     }
     if (mVisible)
         Hide();

@@ -8,7 +8,7 @@
 #include "game/ui/UiCheckBox.h"
 #include "game/ui/UiSlider.h"
 
-OptionsDialog::OptionsDialog(GameScreens* app, const XmlNode& root) : UiDialog(nullptr, app)
+OptionsDialog::OptionsDialog(GameScreens* app, const XmlNode& root) : ScreenDialog(nullptr, app)
 {
     mBackdrop = new UiDialog(nullptr, app);
     mBackdrop->Resize(0, 0, 800, 600);
@@ -23,8 +23,6 @@ OptionsDialog::~OptionsDialog()
     RemoveBackdrop(mBackdrop);
     delete mBackdrop;
 }
-
-GameScreens* OptionsDialog::App() const { return static_cast<GameScreens*>(mContext); }
 
 void OptionsDialog::AddChild(const std::string& name, UiElement* child)
 {

@@ -1,6 +1,6 @@
 #pragma once
 #include "game/core/XmlFunctions.h"
-#include "game/ui/UiDialog.h"
+#include "game/flow/ScreenDialog.h"
 
 class GameScreens;
 class UiButton;
@@ -11,7 +11,7 @@ class UiSlider;
 // main menu and the escape menu. Mute and volumes take effect and are stored
 // while the controls move; "apply" also switches the screen mode. A backdrop
 // of its own lies under it while it is shown.
-class OptionsDialog : public UiDialog {
+class OptionsDialog : public ScreenDialog {
 public:
     OptionsDialog(GameScreens* app, const XmlNode& root);
     // Takes the backdrop out of its container and deletes it.
@@ -29,7 +29,6 @@ public:
     UiDialog* GetBackdrop() const { return mBackdrop; }
 
 private:
-    GameScreens* App() const;
 
     UiCheckBox* mMuteBox = nullptr;
     UiCheckBox* mFullScreenBox = nullptr;

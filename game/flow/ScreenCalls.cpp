@@ -38,13 +38,13 @@ void LeaveOffice()
     GameScreens* app = GetGameScreens();
     if (!app)
         return;
-    if (OfficeScreen* office = gOfficeScreen) {
+    if (OfficeScreen* office = app->GetOfficeScreen()) {
         office->Hide();
         app->mWidgetManager->RemoveWidget(office);
         // What the level loaded goes with it (its objects' pictures, its
         // file, its drawing order): the next level loads its own.
-        office->StopDay();
-        office->ClearOffice();
+        office->GetDay().StopDay();
+        office->GetDay().ClearOffice();
     }
     if (app->mGlobalBackground)
         app->mGlobalBackground->Show();

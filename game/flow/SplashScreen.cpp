@@ -10,14 +10,12 @@
 
 #include <algorithm>
 
-SplashScreen::SplashScreen(GameScreens* app, const XmlNode& root) : UiDialog(nullptr, app)
+SplashScreen::SplashScreen(GameScreens* app, const XmlNode& root) : ScreenDialog(nullptr, app)
 {
     LoadByName(root, "splash");
 }
 
 SplashScreen::~SplashScreen() { ReleaseAllHeld(); }
-
-GameScreens* SplashScreen::App() const { return static_cast<GameScreens*>(mContext); }
 
 UiDialog* SplashScreen::CurrentPage() const
 {

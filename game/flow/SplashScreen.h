@@ -1,6 +1,6 @@
 #pragma once
 #include "game/core/XmlFunctions.h"
-#include "game/ui/UiDialog.h"
+#include "game/flow/ScreenDialog.h"
 
 #include <vector>
 
@@ -12,7 +12,7 @@ class GameScreens;
 // hiding it starts the front end. It is in the widget tree only while it
 // shows: once hidden it leaves it (its owner keeps it), so that nothing
 // updates or draws it any more; showing it again brings it back on top.
-class SplashScreen : public UiDialog {
+class SplashScreen : public ScreenDialog {
 public:
     static constexpr float kPageSeconds = 5.0f;
 
@@ -51,7 +51,6 @@ protected:
     std::vector<std::string> PicturesOfBuild(const XmlNode& layout) const override { return PicturesOfLayout(layout); }
 
 private:
-    GameScreens* App() const;
     // Shows a page with its background source as large as its picture.
     void ShowPage(UiDialog* page);
     UiDialog* CurrentPage() const;

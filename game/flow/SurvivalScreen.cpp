@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-SurvivalScreen::SurvivalScreen(GameScreens* app, const XmlNode& root) : UiDialog(nullptr, app)
+SurvivalScreen::SurvivalScreen(GameScreens* app, const XmlNode& root) : ScreenDialog(nullptr, app)
 {
     LoadByName(root, "survival");
 }
@@ -19,8 +19,6 @@ SurvivalScreen::~SurvivalScreen()
     mManPicture.Give(textures);
     mWomanPicture.Give(textures);
 }
-
-GameScreens* SurvivalScreen::App() const { return static_cast<GameScreens*>(mContext); }
 
 void SurvivalScreen::AddChild(const std::string& name, UiElement* child)
 {

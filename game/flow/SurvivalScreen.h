@@ -1,7 +1,7 @@
 #pragma once
 #include "game/core/XmlFunctions.h"
 #include "game/flow/HeldTexture.h"
-#include "game/ui/UiDialog.h"
+#include "game/flow/ScreenDialog.h"
 
 class GameScreens;
 class UiButton;
@@ -10,7 +10,7 @@ class UiText;
 // The choice of a survival level (layout "survival"): three month pictures,
 // each opening with the career month of the same number, a mark on the
 // chosen one, the profile's boss, back and start.
-class SurvivalScreen : public UiDialog {
+class SurvivalScreen : public ScreenDialog {
 public:
     SurvivalScreen(GameScreens* app, const XmlNode& root);
     ~SurvivalScreen() override;
@@ -26,7 +26,6 @@ public:
     UiElement* GetMonthMark(int k) const { return mMarks[k - 1]; }
 
 private:
-    GameScreens* App() const;
     // Mark k shown, the others hidden; level k chosen.
     void Choose(int k);
 

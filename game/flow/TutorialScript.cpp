@@ -1,17 +1,10 @@
 #include "game/flow/TutorialScript.h"
 
 #include "game/core/DebugTrace.h"
-#include "game/flow/HudPanel.h"
 
-TutorialScript* gTutorialScript = nullptr;
+TutorialScript::TutorialScript(TutorialHints* owner) : mOwner(owner) {}
 
-TutorialScript::TutorialScript(HudPanel* owner) : mOwner(owner) {}
-
-TutorialScript::~TutorialScript()
-{
-    if (gTutorialScript == this)
-        gTutorialScript = nullptr;
-}
+TutorialScript::~TutorialScript() = default;
 
 void TutorialScript::Reset()
 {

@@ -10,7 +10,14 @@
 #include <set>
 #include <string>
 
-class HudPanel;
+// Where a script shows its hints (the HUD's).
+class TutorialHints {
+public:
+    virtual ~TutorialHints() = default;
+    virtual void ShowHint(int32_t id, bool on) = 0;
+    // A hint the owner does not have counts as not shown.
+    virtual bool IsHintShown(int32_t id) const = 0;
+};
 
 // One constant step of a day's table. Empty slots are TutorialAction::None
 // (actions) or null (names).
@@ -29,7 +36,7 @@ struct TutorialStep {
 class TutorialScript {
 public:
     // Inactive, nothing forbidden; hints go to the owner (may be null).
-    explicit TutorialScript(HudPanel* owner);
+    explicit TutorialScript(TutorialHints* owner);
     virtual ~TutorialScript();
 
     // Inactive, nothing forbidden, no wait.
@@ -56,7 +63,7 @@ public:
     static const TutorialStep* StepsOf(int32_t level, int32_t* count);
 
 private:
-    HudPanel* mOwner;
+    TutorialHints* mOwner;
     const TutorialStep* mSteps = nullptr;
     int32_t mStepCount = 0;
     int32_t mCurrent = 0;
@@ -65,6 +72,3 @@ private:
     std::set<int32_t> mForbiddenActions;
     std::set<std::string> mForbiddenNames;
 };
-
-// The office screen's script while it lives (tests may install a double).
-extern TutorialScript* gTutorialScript;

@@ -4,12 +4,14 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/flow/GameScreens.h"
 #include "game/core/LocTable.h"
-#include "game/flow/OfficeScreen.h"
+#include "game/flow/DayDialogHost.h"
+#include "game/flow/OfficeDay.h"
 #include "game/flow/ScreenCalls.h"
 #include "game/ui/UiButton.h"
 #include "game/ui/UiText.h"
 
-UpgradeDialog::UpgradeDialog(GameScreens* app, const XmlNode& root) : UiDialog(nullptr, app)
+UpgradeDialog::UpgradeDialog(GameScreens* app, const XmlNode& root, DayDialogHost* host)
+    : ScreenDialog(nullptr, app), mHost(host)
 {
     mBlocker = new UiDialog(nullptr, app);
     mBlocker->Resize(0, 0, 800, 600);
@@ -22,8 +24,6 @@ UpgradeDialog::~UpgradeDialog()
     RemoveBackdrop(mBlocker);
     delete mBlocker;
 }
-
-GameScreens* UpgradeDialog::App() const { return static_cast<GameScreens*>(mContext); }
 
 void UpgradeDialog::AddChild(const std::string& name, UiElement* child)
 {
@@ -85,9 +85,9 @@ void UpgradeDialog::OnShow()
     mOpen = true;
     RaiseOverBackdrop(this, mBlocker);
     Mark(0);
-    if (gOfficeScreen) {
-        gOfficeScreen->SetEscapeAllowed(false);
-        gOfficeScreen->SetDayRunning(false);
+    if (mHost) {
+        mHost->SetEscapeAllowed(false);
+        mHost->GetDay().SetDayRunning(false);
     }
 }
 
@@ -97,9 +97,9 @@ void UpgradeDialog::OnHide()
         return;
     mOpen = false;
     RemoveBackdrop(mBlocker);
-    if (gOfficeScreen) {
-        gOfficeScreen->SetEscapeAllowed(true);
-        gOfficeScreen->SetDayRunning(true);
+    if (mHost) {
+        mHost->SetEscapeAllowed(true);
+        mHost->GetDay().SetDayRunning(true);
     }
 }
 

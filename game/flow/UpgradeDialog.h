@@ -5,20 +5,22 @@
 // runs application steps until the player confirms a marked option with
 // "upgrade". While shown the day stands still and Escape does nothing.
 #include "game/flow/HeldTexture.h"
-#include "game/ui/UiDialog.h"
+#include "game/flow/ScreenDialog.h"
 
 #include <cstdint>
 #include <string>
 
+class DayDialogHost;
 class GameScreens;
 class UiButton;
 class UiText;
 
-class UpgradeDialog : public UiDialog {
+class UpgradeDialog : public ScreenDialog {
 public:
     static constexpr int kOptions = 3;
 
-    UpgradeDialog(GameScreens* app, const XmlNode& root);
+    // Answers to the host (the office screen; may be null).
+    UpgradeDialog(GameScreens* app, const XmlNode& root, DayDialogHost* host);
     // The blocker leaves the parent and is deleted.
     ~UpgradeDialog() override;
 
@@ -41,7 +43,7 @@ public:
     UiDialog* GetBlocker() const { return mBlocker; }
 
 private:
-    GameScreens* App() const;
+    DayDialogHost* mHost;
     // Check k shown, the others hidden.
     void Mark(int k);
 

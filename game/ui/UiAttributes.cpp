@@ -100,7 +100,7 @@ bool UiReadTexture(const XmlNode& node, const wchar_t* id, UiTextureAttr& attr)
     return true;
 }
 
-bool UiReadTextAttr(const XmlNode& node, const wchar_t* id, void* context, UiTextAttr& attr)
+bool UiReadTextAttr(const XmlNode& node, const wchar_t* id, GameServices* context, UiTextAttr& attr)
 {
     XmlNode element = node.SelectSingle(std::wstring(L"textattr[@id=\"") + id + L"\"]");
     if (!element)
@@ -116,17 +116,17 @@ bool UiReadTextAttr(const XmlNode& node, const wchar_t* id, void* context, UiTex
     return true;
 }
 
-Zelk::Image* UiGetTexture(void* context, const std::string& id)
+Zelk::Image* UiGetTexture(GameServices* context, const std::string& id)
 {
-    GameServices* app = static_cast<GameServices*>(context);
+    GameServices* app = context;
     if (!app || !app->GetTextureRegistry() || id.empty())
         return nullptr;
     return app->GetTextureRegistry()->Get(id);
 }
 
-Zelk::Font* UiGetFont(void* context, const std::string& name)
+Zelk::Font* UiGetFont(GameServices* context, const std::string& name)
 {
-    GameServices* app = static_cast<GameServices*>(context);
+    GameServices* app = context;
     if (!app || !app->mFontRegistry)
         return nullptr;
     return app->GetFont(name);

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+class GameServices;
+
 namespace Zelk {
 class Font;
 class Image;
@@ -51,16 +53,16 @@ struct UiTextAttr {
 // Reads textattr[@id="normal"] (layer 2), "stroke" (1) and "shadow" (0) in
 // this order and calls set for each present one.
 template <class Set>
-void UiReadTextAttrs(const XmlNode& node, void* context, Set set);
-bool UiReadTextAttr(const XmlNode& node, const wchar_t* id, void* context, UiTextAttr& attr);
+void UiReadTextAttrs(const XmlNode& node, GameServices* context, Set set);
+bool UiReadTextAttr(const XmlNode& node, const wchar_t* id, GameServices* context, UiTextAttr& attr);
 
 // The game application's registries through the context the widgets are
 // loaded with (the GameApp, or null). A picture counts one reference.
-Zelk::Image* UiGetTexture(void* context, const std::string& id);
-Zelk::Font* UiGetFont(void* context, const std::string& name);
+Zelk::Image* UiGetTexture(GameServices* context, const std::string& id);
+Zelk::Font* UiGetFont(GameServices* context, const std::string& name);
 
 template <class Set>
-void UiReadTextAttrs(const XmlNode& node, void* context, Set set)
+void UiReadTextAttrs(const XmlNode& node, GameServices* context, Set set)
 {
     static const struct {
         const wchar_t* id;

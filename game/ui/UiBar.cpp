@@ -40,7 +40,7 @@ void UiBar::SetImages(Zelk::Image* image)
     mEmpty.image = image;
 }
 
-void UiBar::Load(const XmlNode& node, void* context)
+void UiBar::Load(const XmlNode& node, GameServices* context)
 {
     UiElement::Load(node);
     int segWidth = 0;

@@ -2,6 +2,8 @@
 #include "game/ui/UiElement.h"
 #include "game/ui/UiPicture.h"
 
+class GameServices;
+
 namespace Zelk {
 class Image;
 }
@@ -26,7 +28,7 @@ public:
     virtual void SetMax(int maximum);
     virtual void SetValue(int value);
     // "seg_width", texture[@id="fill"] and texture[@id="empty"].
-    virtual void Load(const XmlNode& node, void* context);
+    virtual void Load(const XmlNode& node, GameServices* context);
     // The same picture for the fill and the empty field.
     virtual void SetImages(Zelk::Image* image);
 

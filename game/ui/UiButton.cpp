@@ -36,11 +36,11 @@ UiButton::UiButton(UiElement* owner, intptr_t id, Zelk::ButtonListener* listener
 
 UiButton::~UiButton() = default;
 
-void UiButton::Load(const XmlNode& node, void* context)
+void UiButton::Load(const XmlNode& node, GameServices* context)
 {
     UiElement::Load(node);
     std::string label;
-    GameServices* app = static_cast<GameServices*>(context);
+    GameServices* app = context;
     if (XmlGetAttrString(node, L"label", label) && app && app->GetLocTable())
         SetLabel(app->GetLocTable()->Get(label));
     UiGetAttrHex(node, L"line_spacing", mLineSpacing);

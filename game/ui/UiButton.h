@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+class GameServices;
+
 namespace Zelk {
 class Font;
 class Image;
@@ -41,7 +43,7 @@ public:
 
     // "label", "line_spacing" and "justify" (signed hex), the four state
     // textures ("mode"="additive" on "over") and the three text layers.
-    virtual void Load(const XmlNode& node, void* context);
+    virtual void Load(const XmlNode& node, GameServices* context);
     // Layer 0, 1 or 2; any other is ignored.
     virtual void SetTextAttr(int layer, Zelk::Font* font, Zelk::Color color, Zelk::Color hoverColor,
                              Zelk::Color disabledColor);

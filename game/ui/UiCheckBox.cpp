@@ -21,7 +21,7 @@ void UiCheckBox::SetTexture(int state, bool checkedLook, Zelk::Image* image, con
     mPictures[checkedLook][state] = {image, source};
 }
 
-void UiCheckBox::Load(const XmlNode& node, void* context)
+void UiCheckBox::Load(const XmlNode& node, GameServices* context)
 {
     UiElement::Load(node);
     static const struct {

@@ -2,6 +2,8 @@
 #include "game/ui/UiElement.h"
 #include "game/ui/UiPicture.h"
 
+class GameServices;
+
 // A two-state switch of pictures only ("quorcheckbox"): normal, over and
 // disabled pictures for the checked and the unchecked look. A release over
 // it with any mouse button flips the state; screens read it.
@@ -21,7 +23,7 @@ public:
     virtual void SetChecked(bool checked);
     // The six textures "normal", "over", "disabled", "check_normal",
     // "check_over", "check_disabled".
-    virtual void Load(const XmlNode& node, void* context);
+    virtual void Load(const XmlNode& node, GameServices* context);
     // State 0 normal, 1 over, 2 disabled of the checked (true) or unchecked
     // look; others ignored.
     virtual void SetTexture(int state, bool checkedLook, Zelk::Image* image, const Zelk::Rect& source);

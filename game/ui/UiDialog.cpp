@@ -108,15 +108,15 @@ bool IsTypeWord(const std::string& type)
     return false;
 }
 
-TextureRegistry* Textures(void* context)
+TextureRegistry* Textures(GameServices* context)
 {
-    auto* app = static_cast<GameServices*>(context);
+    auto* app = context;
     return app ? app->GetTextureRegistry() : nullptr;
 }
 
 } // namespace
 
-UiDialog::UiDialog(UiElement* owner, void* context) : UiElement(owner), mContext(context) { mNoUpdateFraction = true; }
+UiDialog::UiDialog(UiElement* owner, GameServices* context) : UiElement(owner), mContext(context) { mNoUpdateFraction = true; }
 
 UiDialog::~UiDialog()
 {
@@ -228,7 +228,7 @@ std::string UiDialog::BackgroundIdOf(const XmlNode& layout)
     return id;
 }
 
-void UiDialog::Load(const XmlNode& node, void* /*context*/)
+void UiDialog::Load(const XmlNode& node, GameServices* /*context*/)
 {
     LoadScope scope(Textures(mContext));
     if (scope.Registry())

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class GameServices;
+
 namespace Zelk {
 class Image;
 }
@@ -18,7 +20,7 @@ class Image;
 // game application in every use; it is handed to every child it builds.
 class UiDialog : public UiElement, public Zelk::ButtonListener {
 public:
-    UiDialog(UiElement* owner, void* context);
+    UiDialog(UiElement* owner, GameServices* context);
     ~UiDialog() override;
     // Takes no fraction steps: the fraction walk passes over it (and a
     // subtree of such elements).
@@ -36,7 +38,7 @@ public:
     void ReleaseResources() override;
 
     // Reads the element, its background and builds its children.
-    virtual void Load(const XmlNode& node, void* context);
+    virtual void Load(const XmlNode& node, GameServices* context);
     // A click on one of the dialog's buttons; the base passes it to the owner
     // when the owner is a dialog.
     virtual void OnButton(intptr_t id);
@@ -61,7 +63,7 @@ public:
     void ButtonClicked(intptr_t id);
     void OnButtonClick(intptr_t id) override { ButtonClicked(id); }
 
-    void* GetContext() const { return mContext; }
+    GameServices* GetContext() const { return mContext; }
     Zelk::Image* GetBackground() const { return mBackground; }
     const Zelk::Rect& GetBackgroundSource() const { return mBackgroundSource; }
     const std::string& GetBackgroundId() const { return mBackgroundId; }
@@ -78,5 +80,5 @@ protected:
     Zelk::Image* mBackground = nullptr;
     Zelk::Rect mBackgroundSource;
     std::string mBackgroundId;
-    void* mContext;
+    GameServices* mContext;
 };

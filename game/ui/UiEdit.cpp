@@ -39,7 +39,7 @@ UiEdit::UiEdit(UiElement* owner) : UiElement(owner) { mNoUpdateFraction = true; 
 
 UiEdit::~UiEdit() = default;
 
-void UiEdit::Load(const XmlNode& node, void* context)
+void UiEdit::Load(const XmlNode& node, GameServices* context)
 {
     UiElement::Load(node);
     mHighlightColor = Zelk::Color();

@@ -8,6 +8,8 @@
 
 #include <string>
 
+class GameServices;
+
 namespace Zelk {
 class Font;
 class Image;
@@ -55,7 +57,7 @@ public:
     virtual void SelectWordAtCaret();
     // "hilite_color", the text layers ("color", "hcolor", "font") and the
     // textures "normal" and "disabled".
-    virtual void Load(const XmlNode& node, void* context);
+    virtual void Load(const XmlNode& node, GameServices* context);
     // State 0 normal, 1 disabled; others ignored.
     virtual void SetTexture(int state, Zelk::Image* image, const Zelk::Rect& source);
     virtual void SetAllTextures(Zelk::Image* image);

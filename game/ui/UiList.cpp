@@ -12,7 +12,7 @@ UiList::UiList(UiElement* owner) : UiElement(owner) { mNoUpdateFraction = true; 
 
 UiList::~UiList() = default;
 
-void UiList::Load(const XmlNode& node, void* context)
+void UiList::Load(const XmlNode& node, GameServices* context)
 {
     // Before the element's attributes: its Resize needs the row height.
     UiGetAttrHex(node, L"line_spacing", mRowHeight);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class GameServices;
+
 namespace Zelk {
 class Font;
 class Image;
@@ -38,7 +40,7 @@ public:
 
     // "line_spacing" and "left" (signed hex), "sel_color", the "scroll"
     // element, the text layers and the textures "normal", "disabled", "check".
-    virtual void Load(const XmlNode& node, void* context);
+    virtual void Load(const XmlNode& node, GameServices* context);
     // Layer 0, 1 or 2; any other is ignored.
     virtual void SetTextAttr(int layer, Zelk::Font* font, Zelk::Color color, Zelk::Color disabledColor);
     // State 0 normal, 1 disabled; others ignored.

@@ -10,7 +10,7 @@ void UiPicture::Draw(Zelk::Graphics* g, int width, int height) const
         g->DrawImageRegionScaled(image, Zelk::Rect(0, 0, width, height), source);
 }
 
-bool UiPicture::Load(const XmlNode& node, const wchar_t* id, void* context, UiTextureAttr& carry, int width,
+bool UiPicture::Load(const XmlNode& node, const wchar_t* id, GameServices* context, UiTextureAttr& carry, int width,
                      int height)
 {
     if (!UiReadTexture(node, id, carry))

@@ -5,6 +5,8 @@
 #include "framework/graphics/Rect.h"
 #include "game/core/XmlFunctions.h"
 
+class GameServices;
+
 namespace Zelk {
 class Graphics;
 class Image;
@@ -23,7 +25,7 @@ struct UiPicture {
     // From texture[@id="<id>"]: the registry's image of its "texture" and the
     // source u, v, width, height. u and v carry over from the previous read
     // through carry. False (and the picture as it was) without the element.
-    bool Load(const XmlNode& node, const wchar_t* id, void* context, UiTextureAttr& carry, int width, int height);
+    bool Load(const XmlNode& node, const wchar_t* id, GameServices* context, UiTextureAttr& carry, int width, int height);
     // The image and the source, as Draw reads them.
     void AddLook(UiLook& look) const;
 };
@@ -45,7 +47,7 @@ struct UiBackground {
     // Reads texture "normal" and then "disabled" (u, v carried over through
     // carry) and hands each one found to set(state, picture).
     template <class SetState>
-    static void Load(const XmlNode& node, void* context, UiTextureAttr& carry, int width, int height, SetState set)
+    static void Load(const XmlNode& node, GameServices* context, UiTextureAttr& carry, int width, int height, SetState set)
     {
         UiPicture picture;
         if (picture.Load(node, L"normal", context, carry, width, height))

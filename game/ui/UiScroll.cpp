@@ -8,7 +8,7 @@ UiScroll::UiScroll(UiElement* owner) : UiElement(owner) { mNoUpdateFraction = tr
 
 UiScroll::~UiScroll() = default;
 
-void UiScroll::Load(const XmlNode& node, void* context)
+void UiScroll::Load(const XmlNode& node, GameServices* context)
 {
     UiElement::Load(node);
     XmlGetAttrInt(node, L"distx1", mStartX);

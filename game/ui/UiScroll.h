@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class GameServices;
+
 class UiButton;
 
 // A scroll bar with the step buttons "up" (id 1) and "down" (id 2) and the
@@ -31,7 +33,7 @@ public:
 
     // "distx1", "disty1", "distx2", "disty2" and the buttons from the child
     // elements named "up", "down" and "slider" (their type is not looked at).
-    virtual void Load(const XmlNode& node, void* context);
+    virtual void Load(const XmlNode& node, GameServices* context);
 
     // Stores the maximum, then SetDisabled(maximum <= 0).
     void SetMax(int maximum);

@@ -9,7 +9,7 @@ UiSlider::UiSlider(UiElement* owner) : UiElement(owner) { mNoUpdateFraction = tr
 
 UiSlider::~UiSlider() = default;
 
-void UiSlider::Load(const XmlNode& node, void* context)
+void UiSlider::Load(const XmlNode& node, GameServices* context)
 {
     UiElement::Load(node);
     XmlGetAttrInt(node, L"mz_x", mZoneX);

@@ -1,6 +1,8 @@
 #pragma once
 #include "game/ui/UiElement.h"
 
+class GameServices;
+
 class UiBar;
 class UiText;
 
@@ -28,7 +30,7 @@ public:
 
     // "mz_x", "mz_y", "mz_width", "mz_height", "mz_dz1", "mz_dz2" and the
     // child elements named "back", "bar" and "thumb" (type not looked at).
-    virtual void Load(const XmlNode& node, void* context);
+    virtual void Load(const XmlNode& node, GameServices* context);
     virtual void SetMax(int maximum);
     // Not clamped here; the bar gets the same number.
     virtual void SetValue(int value);

@@ -11,14 +11,14 @@
 #include "game/ui/UiAttributes.h"
 #include "game/ui/UiPicture.h"
 
-UiText::UiText(UiElement* owner, void* context) : UiElement(owner), mContext(context) { mNoUpdateFraction = true; SetImage(nullptr); }
+UiText::UiText(UiElement* owner, GameServices* context) : UiElement(owner), mContext(context) { mNoUpdateFraction = true; SetImage(nullptr); }
 
 UiText::~UiText() = default;
 
-void UiText::Load(const XmlNode& node, void* context)
+void UiText::Load(const XmlNode& node, GameServices* context)
 {
     UiElement::Load(node);
-    GameServices* app = static_cast<GameServices*>(context);
+    GameServices* app = context;
     std::string label;
     if (XmlGetAttrString(node, L"label", label) && app && app->GetLocTable())
         SetText(app->GetLocTable()->Get(label));
@@ -135,7 +135,7 @@ void UiText::Update()
         mFrameTime += period * float(updates);
     }
 
-    StringTable* strings = mContext ? static_cast<GameServices*>(mContext)->GetStringTable() : nullptr;
+    StringTable* strings = mContext ? mContext->GetStringTable() : nullptr;
     // Looked at again only when a variable of the table changed since.
     if (strings && !mVariables.empty() && strings->Changes() != mSeenChanges) {
         mSeenChanges = strings->Changes();
@@ -168,7 +168,7 @@ void UiText::Attached(Zelk::WidgetManager* manager)
 
 void UiText::Rebuild()
 {
-    StringTable* strings = mContext ? static_cast<GameServices*>(mContext)->GetStringTable() : nullptr;
+    StringTable* strings = mContext ? mContext->GetStringTable() : nullptr;
     mTextImage.Drop();
     mDisplayText.clear();
     bool inName = false;

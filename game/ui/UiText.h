@@ -10,6 +10,8 @@
 #include <map>
 #include <string>
 
+class GameServices;
+
 namespace Zelk {
 class Font;
 class Image;
@@ -24,7 +26,7 @@ public:
     static constexpr int kFrames = 10;
     static constexpr int kDisabledFrame = 10;
 
-    UiText(UiElement* owner, void* context);
+    UiText(UiElement* owner, GameServices* context);
     ~UiText() override;
     // Takes no fraction steps: the fraction walk passes over it (and a
     // subtree of such elements).
@@ -40,7 +42,7 @@ public:
     // "label", "line_spacing" (signed hex), "justify", "valign", "fps"
     // (decimal), "oneshot", the text layers and the textures "normal" (a
     // texture id starting with "+" numbers further frames) and "disabled".
-    virtual void Load(const XmlNode& node, void* context);
+    virtual void Load(const XmlNode& node, GameServices* context);
     // The display text follows at the next update.
     virtual void SetText(const std::wstring& text);
     // Layer 0, 1 or 2; any other is ignored.
@@ -75,7 +77,7 @@ protected:
     // the colours' alpha as it is.
     void DrawText(Zelk::Graphics* g, int width, int height, float opacity);
 
-    void* mContext;
+    GameServices* mContext;
     std::wstring mSourceText;
     bool mBuilt = true;
     std::map<std::string, std::wstring> mVariables;

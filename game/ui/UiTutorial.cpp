@@ -1,10 +1,10 @@
 #include "game/ui/UiTutorial.h"
 
-UiTutorial::UiTutorial(UiElement* owner, void* context) : UiDialog(owner, context) {}
+UiTutorial::UiTutorial(UiElement* owner, GameServices* context) : UiDialog(owner, context) {}
 
 UiTutorial::~UiTutorial() = default;
 
-void UiTutorial::Load(const XmlNode& node, void* context)
+void UiTutorial::Load(const XmlNode& node, GameServices* context)
 {
     UiDialog::Load(node, context);
     XmlGetAttrBool(node, L"clickhide", mClickHide);

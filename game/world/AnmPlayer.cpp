@@ -326,11 +326,11 @@ bool AnmPlayer::Resume()
     return true;
 }
 
-void AnmPlayer::Update(bool& ended)
+void AnmPlayer::Update(float dt, bool& ended)
 {
     if (mState != STATE_PLAYING || !mEffect)
         return;
-    mEffect->Update(gFrameDelta);
+    mEffect->Update(dt);
     if (mStopFrame >= 0 && mDone && mFile && mCurrent >= 0) {
         const AnmSequence& sequence = mFile->GetRecord(mCurrent).sequence;
         if (sequence.framesPerSecond > 0) {

@@ -61,10 +61,10 @@ public:
     void End();
     bool Pause();
     bool Resume();
-    // One game update while playing: the track advances by gFrameDelta;
+    // One game update while playing: the track advances by dt seconds;
     // ended becomes true when the animation reached its end or its stop
     // frame (and is left alone otherwise).
-    void Update(bool& ended);
+    void Update(float dt, bool& ended);
 
     // While playing or paused: the current record, and its frame at the
     // current index (kept within the record's frames). Null / false otherwise.

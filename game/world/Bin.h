@@ -5,6 +5,7 @@
 
 class Bin : public Pickable {
 public:
+    using Pickable::Pickable;
     void OnMouseMove(const Zelk::Point& point, bool hit) override;
     bool Interact(SceneObject* other, bool test, int* word) override;
     // After "activation": not hovered, "idle".

@@ -1,7 +1,6 @@
 #include "game/world/Boss.h"
 
 #include "game/core/GameServices.h"
-#include "game/world/NamedObjects.h"
 #include "game/world/ObjectPart.h"
 #include "game/world/OfficeObjectNames.h"
 #include "game/world/OfficeScreenInterface.h"
@@ -10,17 +9,8 @@
 #include "game/world/Phone.h"
 #include "game/world/Worker.h"
 
-namespace {
-
-const int32_t kRushFailure = 0;
-const int32_t kRushSuccess = 1;
-
-void Rush(int32_t kind, SceneObject* target) { GetOfficeScreenInterface().AdvanceRushBonus(kind, target); }
-
-} // namespace
-
-Boss::Boss()
-    : mConferenceChannel(MakeOfficeChannel("boss_conference")), mStepsChannel(MakeOfficeChannel("boss_steps"))
+Boss::Boss(OfficeWorld& world)
+    : Person(world), mConferenceChannel(MakeOfficeChannel("boss_conference")), mStepsChannel(MakeOfficeChannel("boss_steps"))
 {
 }
 
@@ -28,9 +18,7 @@ Boss::~Boss() = default;
 
 float Boss::GetMoveSpeed()
 {
-    if (!HasOfficeWorld())
-        return 0;
-    const LevelParams& params = GetOfficeWorld().levelParams;
+    const LevelParams& params = GetWorld().levelParams;
     if (mSpeedBoost > 0)
         return params.boss_move_speed * params.boss_move_speed_mod;
     return params.boss_move_speed;
@@ -38,7 +26,7 @@ float Boss::GetMoveSpeed()
 
 void Boss::StartSpeedBoost()
 {
-    mSpeedBoost = HasOfficeWorld() ? GetOfficeWorld().levelParams.boss_move_speed_mod_timeout : 0;
+    mSpeedBoost = GetWorld().levelParams.boss_move_speed_mod_timeout;
 }
 
 void Boss::ShowIdle()
@@ -88,11 +76,11 @@ void Boss::ApplyLevelState(const XmlNode& node)
     PlayAnimation("");
 }
 
-void Boss::Update()
+void Boss::Update(float dt)
 {
-    Person::Update();
+    Person::Update(dt);
     UpdateHeldItems();
-    mSpeedBoost -= gFrameDelta;
+    mSpeedBoost -= dt;
     if (HasScheduledEvent())
         return;
     const bool walking = IsWalking();
@@ -125,6 +113,8 @@ void Boss::Reproach()
     mLastWalking = false;
 }
 
+void Boss::Rush(RushKind kind, SceneObject* target) { GetWorld().Screen().AdvanceRushBonus(kind, target); }
+
 bool Boss::Interact(SceneObject* other, bool test, int* word)
 {
     if (!other)
@@ -132,116 +122,148 @@ bool Boss::Interact(SceneObject* other, bool test, int* word)
     other = other->FindLinkedObject();
     if (test)
         SetPartnerItem(other->GetItem());
-    const std::string partner = GetPartnerItem();
     const int32_t answer = word ? *word : 0;
-    const bool emptyHanded = GetItem().empty();
     const std::string& name = other->GetName();
+    using namespace officenames;
+    if (other->NameStartsWith(kShelving))
+        return InteractShelving(other, test);
+    if (other->NameStartsWith(kWorker))
+        return InteractWorker(answer, test);
+    if (name == kPhone)
+        return InteractPhone(other, test);
+    if (name == kTrashBin)
+        return InteractBin(other, test);
+    if (other->NameStartsWith(kClient))
+        return InteractClient(answer, test);
+    if (name == kSafe)
+        return InteractSafe(other, test);
+    if (name == kConferencePlace)
+        return InteractConference(other, test);
+    if (name == kCupboard)
+        return InteractCupboard(other, test);
+    return false;
+}
 
-    if (other->NameStartsWith(officenames::kShelving)) {
-        if (!emptyHanded) {
-            Rush(kRushFailure, other);
-            return false;
-        }
-        if (!test) {
-            SetItem(partner);
-            ShowIdle();
-            GetOfficeScreenInterface().SendTutorialEvent(TutorialEvent::BossTookFromShelving);
-            Rush(kRushSuccess, other);
-        }
+bool Boss::InteractShelving(SceneObject* shelving, bool test)
+{
+    if (!GetItem().empty()) {
+        Rush(RushKind::Failure, shelving);
+        return false;
+    }
+    if (!test) {
+        SetItem(GetPartnerItem());
+        ShowIdle();
+        GetWorld().Screen().SendTutorialEvent(TutorialEvent::BossTookFromShelving);
+        Rush(RushKind::Success, shelving);
+    }
+    return true;
+}
+
+bool Boss::InteractWorker(int32_t answer, bool test)
+{
+    if (answer == Worker::kWantsBreak) {
+        if (!test)
+            Reproach();
         return true;
     }
-    if (other->NameStartsWith(officenames::kWorker)) {
-        if (answer == Worker::kWantsBreak) {
+    if (GetItem() == "money") {
+        // Money calms a worker that is awake; a sleeping one is woken.
+        if (answer == Worker::kIdle || answer == Worker::kWorking) {
+            if (!test) {
+                SetItem("");
+                ShowIdle();
+            }
+            return true;
+        }
+        if (answer == Worker::kAsleep) {
             if (!test)
                 Reproach();
             return true;
         }
-        if (GetItem() == "money") {
-            if (answer == Worker::kIdle || answer == Worker::kWorking) {
-                if (!test) {
-                    SetItem("");
-                    ShowIdle();
-                }
-                return true;
-            }
-            if (answer == Worker::kAsleep) {
-                if (!test)
-                    Reproach();
-                return true;
-            }
-            return false;
-        }
-        if (!test) {
-            if (answer == Worker::kAsleep) {
-                Reproach();
-            } else {
-                SetItem(partner);
-                ShowIdle();
-            }
-        }
-        return true;
+        return false;
     }
-    if (name == officenames::kPhone) {
-        Phone* phone = ObjectAs<Phone>(gPhone);
-        if (!phone || !phone->IsRinging()) {
-            Rush(kRushFailure, other);
-            return false;
-        }
-        if (!test) {
-            FaceLastMove();
-            ActFor("boss_phone", kPhoneOver);
-            phone->Answer();
-            Rush(kRushSuccess, other);
-        }
-        return true;
-    }
-    if (name == officenames::kTrashBin) {
-        if (!test) {
-            SetItem("");
+    if (!test) {
+        if (answer == Worker::kAsleep) {
+            Reproach();
+        } else {
+            SetItem(GetPartnerItem());
             ShowIdle();
         }
-        Rush(kRushFailure, other);
-        return true;
     }
-    if (other->NameStartsWith(officenames::kClient)) {
-        if (!test && answer != 0) {
-            SetItem("");
-            ShowIdle();
-        }
-        return true;
+    return true;
+}
+
+bool Boss::InteractPhone(SceneObject* other, bool test)
+{
+    Phone* phone = ObjectAs<Phone>(GetWorld().named.phone);
+    if (!phone || !phone->IsRinging()) {
+        Rush(RushKind::Failure, other);
+        return false;
     }
-    if (name == "safe") {
-        Rush(kRushFailure, other);
-        if (!emptyHanded)
-            return false;
-        if (!test) {
-            PlayOfficeSample("boss_take_money");
-            SetItem(gSafe ? gSafe->GetItem() : std::string());
-            ShowIdle();
-        }
-        return true;
+    if (!test) {
+        FaceLastMove();
+        ActFor("boss_phone", kPhoneOver);
+        phone->Answer();
+        Rush(RushKind::Success, other);
     }
-    if (name == "conference_place") {
-        if (!test) {
-            FaceLastMove();
-            ScheduleEvent(HasOfficeWorld() ? GetOfficeWorld().levelParams.boss_conference_timeout : 0,
-                          kConferenceOver);
-            mLastWalking = false;
-            PlayChannel(mConferenceChannel);
-            PlayAnimation("boss_conference");
-        }
-        Rush(kRushFailure, other);
-        return true;
+    return true;
+}
+
+bool Boss::InteractBin(SceneObject* bin, bool test)
+{
+    if (!test) {
+        SetItem("");
+        ShowIdle();
     }
-    if (name == "cupboard") {
-        if (!test) {
-            FaceLastMove();
-            ActFor("boss_drink", kActionOver);
-        }
-        Rush(kRushFailure, other);
-        return true;
+    Rush(RushKind::Failure, bin);
+    return true;
+}
+
+bool Boss::InteractClient(int32_t answer, bool test)
+{
+    // The client took what the boss carried.
+    if (!test && answer != 0) {
+        SetItem("");
+        ShowIdle();
     }
-    return false;
+    return true;
+}
+
+bool Boss::InteractSafe(SceneObject* safe, bool test)
+{
+    Rush(RushKind::Failure, safe);
+    if (!GetItem().empty())
+        return false;
+    if (!test) {
+        PlayOfficeSample("boss_take_money");
+        SceneObject* named = GetWorld().named.safe;
+        SetItem(named ? named->GetItem() : std::string());
+        ShowIdle();
+    }
+    return true;
+}
+
+bool Boss::InteractConference(SceneObject* place, bool test)
+{
+    if (!test) {
+        FaceLastMove();
+        ScheduleEvent(GetWorld().levelParams.boss_conference_timeout, kConferenceOver);
+        mLastWalking = false;
+        PlayChannel(mConferenceChannel);
+        PlayAnimation("boss_conference");
+    }
+    Rush(RushKind::Failure, place);
+    return true;
+}
+
+bool Boss::InteractCupboard(SceneObject* cupboard, bool test)
+{
+    if (!test) {
+        FaceLastMove();
+        ActFor("boss_drink", kActionOver);
+    }
+    Rush(RushKind::Failure, cupboard);
+    return true;
 }
 
 void Boss::OnScheduledEvent(int code)
@@ -249,7 +271,7 @@ void Boss::OnScheduledEvent(int code)
     switch (code) {
     case kConferenceOver:
         StopChannel(mConferenceChannel);
-        Worker::ApplyConferenceToAll();
+        Worker::ApplyConferenceToAll(GetWorld());
         mLastWalking = false;
         [[fallthrough]];
     case kWalkEnded:
@@ -258,7 +280,7 @@ void Boss::OnScheduledEvent(int code)
         break;
     case kPhoneOver:
         ShowIdle();
-        if (Phone* phone = ObjectAs<Phone>(gPhone)) {
+        if (Phone* phone = ObjectAs<Phone>(GetWorld().named.phone)) {
             phone->EndCall();
             phone->ClearCaller();
         }

@@ -9,6 +9,7 @@
 // Scheduled event codes: 0 an action ended by its animation's length, 1 the
 // conference over, 3 a walk ended, 5 the phone call over.
 #include "game/core/SfxChannel.h"
+#include "game/world/OfficeScreenInterface.h"
 #include "game/world/Person.h"
 
 #include <memory>
@@ -19,7 +20,7 @@ public:
     static constexpr int32_t kConferenceOver = 1;
     static constexpr int32_t kPhoneOver = 5;
 
-    Boss();
+    explicit Boss(OfficeWorld& world);
     ~Boss() override;
 
     // On: "boss_idle_empty"; off: the boost ends. Then the walker's own.
@@ -32,7 +33,7 @@ public:
     void ApplyLevelState(const XmlNode& node) override;
     // The walker's update and held items, the boost counted down, the walk
     // look and the steps once per walk.
-    void Update() override;
+    void Update(float dt) override;
     bool Interact(SceneObject* other, bool test, int* word) override;
     // After "boss_drink" the boost starts; after it or "boss_reproach" idle.
     void OnAnimationEnd(ObjectPart* part, const std::string& name) override;
@@ -50,6 +51,18 @@ private:
     void Reproach();
     // The animation played and event code scheduled after its length.
     void ActFor(const std::string& animation, int32_t code);
+    void Rush(RushKind kind, SceneObject* target);
+    // Interact by what the boss reached (the two-phase handshake: test asks,
+    // then the act). The partner item is the object's item word; answer is
+    // the word the worker or client gave back.
+    bool InteractShelving(SceneObject* shelving, bool test);
+    bool InteractWorker(int32_t answer, bool test);
+    bool InteractPhone(SceneObject* other, bool test);
+    bool InteractBin(SceneObject* bin, bool test);
+    bool InteractClient(int32_t answer, bool test);
+    bool InteractSafe(SceneObject* safe, bool test);
+    bool InteractConference(SceneObject* place, bool test);
+    bool InteractCupboard(SceneObject* cupboard, bool test);
 
     std::unique_ptr<SfxChannel> mConferenceChannel;
     std::unique_ptr<SfxChannel> mStepsChannel;

@@ -1,7 +1,6 @@
 #include "game/world/Client.h"
 
 #include "game/world/ItemBonus.h"
-#include "game/world/NamedObjects.h"
 #include "game/world/ObjectPart.h"
 #include "game/world/OfficeObjectNames.h"
 #include "game/world/OfficeScreenInterface.h"
@@ -19,16 +18,13 @@ const char* const Client::kAnimNames[kAnimCount] = {
 
 namespace {
 
-const int32_t kRushFailure = 0;
-const int32_t kRushSuccess = 1;
 
-const LevelParams& Level() { return GetOfficeWorld().levelParams; }
 
 } // namespace
 
 Client::~Client()
 {
-    if (Phone* phone = ObjectAs<Phone>(gPhone))
+    if (Phone* phone = ObjectAs<Phone>(GetWorld().named.phone))
         if (phone->GetCaller() == this)
             phone->ClearCaller();
     GetWorld().ForgetClient(this);
@@ -81,8 +77,8 @@ void Client::SetActive(bool on)
 
 void Client::Spawn(const std::string& type, bool vip, const std::vector<std::string>& orders)
 {
-    auto found = GetOfficeWorld().clientParams.find(type);
-    if (found == GetOfficeWorld().clientParams.end())
+    auto found = GetWorld().clientParams.find(type);
+    if (found == GetWorld().clientParams.end())
         return;
     SetActive(true);
     mTypeName = type;
@@ -100,7 +96,7 @@ void Client::Spawn(const std::string& type, bool vip, const std::vector<std::str
     // Each visit has its own service time.
     mWaitedTime = 0;
     if (vip) {
-        if (Phone* phone = ObjectAs<Phone>(gPhone))
+        if (Phone* phone = ObjectAs<Phone>(GetWorld().named.phone))
             phone->StartRing(this);
     } else {
         StartLook();
@@ -122,7 +118,7 @@ void Client::SetAnim(int32_t index, bool lock, bool force)
 
 void Client::ShowIdleByPatience()
 {
-    const LevelParams& level = Level();
+    const LevelParams& level = GetWorld().levelParams;
     if (mPatience > level.patience_g_level)
         SetAnim(kIdleGreen, false, false);
     else if (mPatience > level.patience_y_level)
@@ -140,7 +136,7 @@ bool Client::StartLook()
 
 void Client::ChangePatience(float delta)
 {
-    if (!GetOfficeScreenInterface().IsTutorialActionAllowed(TutorialAction::PatienceFalls))
+    if (!GetWorld().Screen().IsTutorialActionAllowed(TutorialAction::PatienceFalls))
         return;
     mPatience += delta;
     if (mPatience > 100.0f)
@@ -152,9 +148,9 @@ void Client::ChangePatience(float delta)
 void Client::Pay(float amount)
 {
     const int32_t money = TruncateToInt32(amount);
-    if (ItemBonus* bonus = ObjectAs<ItemBonus>(gBonus))
+    if (ItemBonus* bonus = ObjectAs<ItemBonus>(GetWorld().named.bonus))
         bonus->ShowPopup(1, this, money, std::wstring());
-    GetOfficeScreenInterface().AddDayMoney(money);
+    GetWorld().Screen().AddDayMoney(money);
 }
 
 bool Client::NextOrder()
@@ -188,7 +184,7 @@ void Client::OnPresentation()
 
 void Client::SpreadScandal(float delta)
 {
-    const LevelParams& level = Level();
+    const LevelParams& level = GetWorld().levelParams;
     for (Client* other : GetWorld().Clients()) {
         if (!other || other == this || !other->IsActive() || other->mState == kVipCalling)
             continue;
@@ -197,22 +193,22 @@ void Client::SpreadScandal(float delta)
     }
 }
 
-void Client::Update()
+void Client::Update(float dt)
 {
-    SceneObject::Update();
+    SceneObject::Update(dt);
     // A client switched on without being brought in has nothing to do.
-    if (!IsActive() || !mParams || !HasOfficeWorld())
+    if (!IsActive() || !mParams)
         return;
     const ClientParams& params = *mParams;
-    const LevelParams& level = Level();
-    OfficeScreenInterface& screen = GetOfficeScreenInterface();
+    const LevelParams& level = GetWorld().levelParams;
+    OfficeScreenInterface& screen = GetWorld().Screen();
     switch (mState) {
     case kJustArrived:
         mState = kWaitingForBoss;
         break;
     case kDeciding:
         SetAnim(kIdleThinking, false, false);
-        mTimer += gFrameDelta;
+        mTimer += dt;
         if (mTimer >= params.client_decision_timeout) {
             PlayOfficeSample("client_ready");
             NextOrder();
@@ -226,7 +222,7 @@ void Client::Update()
         mState = kWaitingForOrder;
         break;
     case kWaitingForOrder:
-        mWaitedTime += gFrameDelta;
+        mWaitedTime += dt;
         break;
     case kServed:
         mState = kPaying;
@@ -249,10 +245,10 @@ void Client::Update()
         SetActive(false);
         return;
     case kVipCalling:
-        mTimer += gFrameDelta;
+        mTimer += dt;
         if (mTimer >= level.ring_timeout) {
             Pay(-level.ring_losses_money);
-            if (Phone* phone = ObjectAs<Phone>(gPhone)) {
+            if (Phone* phone = ObjectAs<Phone>(GetWorld().named.phone)) {
                 phone->Answer();
                 phone->ClearCaller();
             }
@@ -266,8 +262,8 @@ void Client::Update()
     if (mState != kWaitingForBoss && mState != kWaitingForOrder)
         return;
     ShowIdleByPatience();
-    float delta = -gFrameDelta * params.client_patience_speed;
-    PeriodItem* stereo = ObjectAs<PeriodItem>(gStereoSystem);
+    float delta = -dt * params.client_patience_speed;
+    PeriodItem* stereo = ObjectAs<PeriodItem>(GetWorld().named.stereoSystem);
     if (stereo && stereo->IsVisible() && !stereo->IsReady())
         delta *= level.stereo_system_effect;
     const float before = mPatience;
@@ -283,7 +279,7 @@ void Client::Update()
         return;
     }
     if (mPatience < params.client_scandal_level) {
-        mScandalTimer += gFrameDelta;
+        mScandalTimer += dt;
         if (mScandalTimer >= params.client_scandal_timeout) {
             PlayOfficeSample("client_scandal");
             SetAnim(kScandal, true, true);
@@ -298,9 +294,9 @@ void Client::Update()
 
 bool Client::Interact(SceneObject* other, bool test, int* word)
 {
-    if (!other || !mParams || !HasOfficeWorld())
+    if (!other || !mParams)
         return false;
-    OfficeScreenInterface& screen = GetOfficeScreenInterface();
+    OfficeScreenInterface& screen = GetWorld().Screen();
     if (other->GetName() == officenames::kBoss) {
         if (mState == kWaitingForBoss) {
             if (test) {
@@ -310,7 +306,7 @@ bool Client::Interact(SceneObject* other, bool test, int* word)
                 mTimer = 0;
                 mState = kDeciding;
                 screen.SendTutorialEvent(TutorialEvent::BossReachedClient);
-                screen.AdvanceRushBonus(kRushSuccess, this);
+                screen.AdvanceRushBonus(RushKind::Success, this);
             }
             return true;
         }
@@ -319,14 +315,14 @@ bool Client::Interact(SceneObject* other, bool test, int* word)
                 if (word)
                     *word = 1;
             } else {
-                if (mWaitedTime < Level().service_timeout)
+                if (mWaitedTime < GetWorld().levelParams.service_timeout)
                     ChangePatience(mParams->client_service_effect);
                 mState = kServed;
-                screen.AdvanceRushBonus(kRushSuccess, this);
+                screen.AdvanceRushBonus(RushKind::Success, this);
             }
             return true;
         }
-        screen.AdvanceRushBonus(kRushFailure, this);
+        screen.AdvanceRushBonus(RushKind::Failure, this);
         return false;
     }
     if (other->GetName() == officenames::kSecretary && other->GetItem() == "coffe_cup" && mState != kVipCalling) {
@@ -362,14 +358,14 @@ bool Client::IsStatusShown() const
     return IsActive() && (mState == kJustArrived || mState == kWaitingForBoss || mState == kWaitingForOrder);
 }
 
-bool Client::CheckOrder() const { return !GetItem().empty() && gBoss && GetItem() == gBoss->GetItem(); }
+bool Client::CheckOrder() const { return !GetItem().empty() && GetWorld().named.boss && GetItem() == GetWorld().named.boss->GetItem(); }
 
 bool Client::GetMeterValue(float* value) const
 {
     if (!IsActive() || mState == kLeaving)
         return false;
     if (mState == kVipCalling) {
-        const float ring = HasOfficeWorld() ? Level().ring_timeout : 0;
+        const float ring = GetWorld().levelParams.ring_timeout;
         *value = ring > 0 ? (ring - mTimer) / ring * 100.0f : 0;
         return false;
     }
@@ -394,24 +390,22 @@ bool Client::GetBubbleContent(bool* last, std::string* word) const
     return false;
 }
 
-bool SpawnClient(const std::string& type, bool vip, int place, const std::vector<std::string>& orders)
+bool SpawnClient(OfficeWorld& world, const std::string& type, bool vip, int place, const std::vector<std::string>& orders)
 {
-    if (!HasOfficeWorld() || !GetOfficeWorld().clientParams.count(type))
+    if (!world.clientParams.count(type))
         return false;
-    Client* client = GetClient(place);
+    Client* client = world.GetClient(place);
     if (!client)
         return false;
-    GetOfficeScreenInterface().SendTutorialEvent(TutorialEvent::ClientBroughtIn);
+    world.Screen().SendTutorialEvent(TutorialEvent::ClientBroughtIn);
     client->Spawn(type, vip, orders);
     return true;
 }
 
-Client* FindClientByName(const std::string& text)
+Client* FindClientByName(const OfficeWorld& world, const std::string& text)
 {
-    if (!HasOfficeWorld())
-        return nullptr;
     Client* best = nullptr;
-    for (Client* client : GetOfficeWorld().Clients()) {
+    for (Client* client : world.Clients()) {
         if (!client)
             continue;
         const std::string& name = client->GetName();
@@ -421,11 +415,9 @@ Client* FindClientByName(const std::string& text)
     return best;
 }
 
-void GivePresentationToClients()
+void GivePresentationToClients(OfficeWorld& world)
 {
-    if (!HasOfficeWorld())
-        return;
-    for (Client* client : GetOfficeWorld().Clients())
+    for (Client* client : world.Clients())
         if (client && client->IsActive() && client->GetState() != Client::kVipCalling)
             client->OnPresentation();
 }

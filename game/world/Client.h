@@ -16,6 +16,7 @@
 
 class Client : public Pickable, public StatusSource {
 public:
+    using Pickable::Pickable;
     static constexpr int32_t kNeverSpawned = -1;
     static constexpr int32_t kJustArrived = 0;
     static constexpr int32_t kWaitingForBoss = 1;
@@ -58,7 +59,7 @@ public:
     // Hidden, its place free, until a client is brought in.
     void ApplyLevelState(const XmlNode& node) override;
     // The state machine and the patience (nothing without params).
-    void Update() override;
+    void Update(float dt) override;
     bool Interact(SceneObject* other, bool test, int* word) override;
     void OnAnimationEnd(ObjectPart* part, const std::string& name) override;
 
@@ -121,11 +122,13 @@ private:
     bool mHovered = false;
 };
 
-// Brings a client of the type in at the place: false when the office has no
-// such client type or the place no client. The tutorial hears event 1 first.
-bool SpawnClient(const std::string& type, bool vip, int place, const std::vector<std::string>& orders);
-// The client with the longest name that begins the text ("client03_hp"
-// finds "client03"), or null.
-Client* FindClientByName(const std::string& text);
-// Every active client not calling gets the presentation.
-void GivePresentationToClients();
+// Brings a client of the type in at the world's place: false when the
+// office has no such client type or the place no client. The tutorial hears
+// event 1 first.
+bool SpawnClient(OfficeWorld& world, const std::string& type, bool vip, int place,
+                 const std::vector<std::string>& orders);
+// The world's client with the longest name that begins the text
+// ("client03_hp" finds "client03"), or null.
+Client* FindClientByName(const OfficeWorld& world, const std::string& text);
+// Every active client of the world not calling gets the presentation.
+void GivePresentationToClients(OfficeWorld& world);

@@ -49,9 +49,10 @@ void Door::OpenIfIdle()
         SetOpen(true);
 }
 
-void Door::Update()
+void Door::Update(float dt)
 {
-    SceneObject::Update();
+    mStep = dt;
+    SceneObject::Update(dt);
     if (mType != kManual || !mOpened || GetAnimationName() != "open")
         return;
     for (SceneObject* target : mTargets)
@@ -69,7 +70,7 @@ void Door::OnAnimationEnd(ObjectPart* part, const std::string& name)
         for (SceneObject* target : mTargets) {
             if (Person* walker = ObjectAs<Person>(target)) {
                 walker->SetPendingTarget(this);
-                walker->Update();
+                walker->Update(mStep);
             }
         }
     } else if (name == "close" && mOpened) {

@@ -10,6 +10,7 @@
 
 class Door : public Pickable {
 public:
+    using Pickable::Pickable;
     static constexpr int32_t kOther = 0;
     static constexpr int32_t kManual = 1;
     static constexpr int32_t kAuto = 2;
@@ -19,9 +20,9 @@ public:
     // The base, "type" and the "target" children's "object".
     void Load(const XmlNode& node) override;
     // A manual door that is open closes when no target is visible.
-    void Update() override;
-    // After "open" it is announced to its walker targets; after "close"
-    // it idles.
+    void Update(float dt) override;
+    // After "open" it is announced to its walker targets (each updated with
+    // the step of the door's own last update); after "close" it idles.
     void OnAnimationEnd(ObjectPart* part, const std::string& name) override;
     // Out of the targets too.
     void ForgetObject(const SceneObject* gone) override;
@@ -39,4 +40,6 @@ private:
     std::vector<SceneObject*> mTargets;
     int32_t mType = kOther;
     bool mOpened = false;
+    // The step of the door's last update.
+    float mStep = 0;
 };

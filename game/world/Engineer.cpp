@@ -3,13 +3,13 @@
 #include "game/world/OfficeObjectNames.h"
 #include "game/world/OfficeWorld.h"
 
-Engineer::Engineer()
+Engineer::Engineer(OfficeWorld& world) : Person(world)
 {
     SetReturnHome(true);
     SetHideAtHome(true);
 }
 
-float Engineer::GetMoveSpeed() { return HasOfficeWorld() ? GetOfficeWorld().levelParams.engineer_move_speed : 0; }
+float Engineer::GetMoveSpeed() { return GetWorld().levelParams.engineer_move_speed; }
 
 void Engineer::OnScheduledEvent(int code)
 {
@@ -28,9 +28,9 @@ bool Engineer::Interact(SceneObject* other, bool test, int*)
     return true;
 }
 
-void Engineer::Update()
+void Engineer::Update(float dt)
 {
-    Person::Update();
+    Person::Update(dt);
     if (!IsVisible())
         return;
     if (IsWalking()) {

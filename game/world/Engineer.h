@@ -11,11 +11,11 @@ public:
     static constexpr int32_t kRepairOver = 4;
     static constexpr float kRepairSeconds = 5.0f;
 
-    Engineer();
+    explicit Engineer(OfficeWorld& world);
 
     void OnScheduledEvent(int code) override;
     // The walker's update, then (while visible) the walk or idle look.
-    void Update() override;
+    void Update(float dt) override;
     bool Interact(SceneObject* other, bool test, int* word) override;
     float GetMoveSpeed() override;
     void SpareHook(int value) override { Person::SpareHook(value); }

@@ -11,6 +11,7 @@
 
 class ItemBonus : public SceneObject {
 public:
+    using SceneObject::SceneObject;
     enum Kind { KIND_BONUS = 0, KIND_CASH = 1 };
 
     // Every part becomes a hidden "$" text part, idle.

@@ -27,7 +27,7 @@ void MiniBar::SetActive(bool on)
 void MiniBar::AddGuest(Worker* worker)
 {
     mGuests.push_back(worker);
-    worker->SetTimeOnBreak(HasOfficeWorld() ? GetOfficeWorld().levelParams.worker_break_duration_timeout : 0);
+    worker->SetTimeOnBreak(GetWorld().levelParams.worker_break_duration_timeout);
     PlayAnimation("active");
     SeatWorker(worker);
 }
@@ -87,12 +87,12 @@ void MiniBar::ShowSeat(int seat, bool show)
     }
 }
 
-void MiniBar::Update()
+void MiniBar::Update(float dt)
 {
-    SceneObject::Update();
+    SceneObject::Update(dt);
     for (auto it = mGuests.begin(); it != mGuests.end();) {
         Worker* guest = *it;
-        guest->SetTimeOnBreak(guest->GetTimeOnBreak() - gFrameDelta);
+        guest->SetTimeOnBreak(guest->GetTimeOnBreak() - dt);
         if (guest->GetTimeOnBreak() < 0) {
             guest->EndBreak();
             it = mGuests.erase(it);

@@ -11,13 +11,14 @@ class Worker;
 
 class MiniBar : public SceneObject {
 public:
+    using SceneObject::SceneObject;
     static const int kSeats = 3;
 
     // On: the seats emptied, their parts found and hidden. Off: every guest
     // unseated and forgotten (they stay on break), "idle".
     void SetActive(bool on) override;
     // The guests' break times; one whose time is out goes back to work.
-    void Update() override;
+    void Update(float dt) override;
 
     // A new guest with a full break, "active", seated when a seat is free.
     void AddGuest(Worker* worker);

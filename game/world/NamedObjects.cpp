@@ -2,59 +2,46 @@
 
 #include "game/world/OfficeObjectNames.h"
 
-SceneObject* gBoss = nullptr;
-SceneObject* gSecretary = nullptr;
-SceneObject* gEngineer = nullptr;
-SceneObject* gPhone = nullptr;
-SceneObject* gMiniBar = nullptr;
-SceneObject* gSafe = nullptr;
-SceneObject* gCoffeeMachine = nullptr;
-SceneObject* gAirConditioner = nullptr;
-SceneObject* gConferencePlace = nullptr;
-SceneObject* gCupboard = nullptr;
-SceneObject* gPresentationPlace = nullptr;
-SceneObject* gStereoSystem = nullptr;
-SceneObject* gBonus = nullptr;
-
 namespace {
 
-struct NamedObject {
+struct NamedSlot {
     const char* name;
-    SceneObject** object;
+    SceneObject* NamedObjects::*slot;
 };
 
-const NamedObject kNamedObjects[] = {
-    {officenames::kBoss, &gBoss},
-    {officenames::kSecretary, &gSecretary},
-    {officenames::kEngineer, &gEngineer},
-    {officenames::kPhone, &gPhone},
-    {officenames::kMiniBar, &gMiniBar},
-    {officenames::kSafe, &gSafe},
-    {officenames::kCoffeeMachine, &gCoffeeMachine},
-    {officenames::kAirConditioner, &gAirConditioner},
-    {officenames::kConferencePlace, &gConferencePlace},
-    {officenames::kCupboard, &gCupboard},
-    {officenames::kPresentationPlace, &gPresentationPlace},
-    {officenames::kStereoSystem, &gStereoSystem},
-    {officenames::kBonus, &gBonus},
+// Searched in this order.
+const NamedSlot kNamedSlots[] = {
+    {officenames::kBoss, &NamedObjects::boss},
+    {officenames::kSecretary, &NamedObjects::secretary},
+    {officenames::kEngineer, &NamedObjects::engineer},
+    {officenames::kPhone, &NamedObjects::phone},
+    {officenames::kMiniBar, &NamedObjects::miniBar},
+    {officenames::kSafe, &NamedObjects::safe},
+    {officenames::kCoffeeMachine, &NamedObjects::coffeeMachine},
+    {officenames::kAirConditioner, &NamedObjects::airConditioner},
+    {officenames::kConferencePlace, &NamedObjects::conferencePlace},
+    {officenames::kCupboard, &NamedObjects::cupboard},
+    {officenames::kPresentationPlace, &NamedObjects::presentationPlace},
+    {officenames::kStereoSystem, &NamedObjects::stereoSystem},
+    {officenames::kBonus, &NamedObjects::bonus},
 };
 
 } // namespace
 
-bool BindNamedObject(const std::string& name, SceneObject* object)
+bool NamedObjects::Bind(const std::string& name, SceneObject* object)
 {
-    for (const NamedObject& row : kNamedObjects) {
+    for (const NamedSlot& row : kNamedSlots) {
         if (name == row.name) {
-            *row.object = object;
+            this->*row.slot = object;
             return true;
         }
     }
     return false;
 }
 
-void ForgetNamedObject(SceneObject* object)
+void NamedObjects::Forget(const SceneObject* object)
 {
-    for (const NamedObject& row : kNamedObjects)
-        if (*row.object == object)
-            *row.object = nullptr;
+    for (const NamedSlot& row : kNamedSlots)
+        if (this->*row.slot == object)
+            this->*row.slot = nullptr;
 }

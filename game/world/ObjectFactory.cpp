@@ -7,6 +7,8 @@
 #include "game/world/Engineer.h"
 #include "game/world/ItemBonus.h"
 #include "game/world/MiniBar.h"
+#include "game/world/OfficeObjectNames.h"
+#include "game/world/OfficeWorld.h"
 #include "game/world/PeriodItem.h"
 #include "game/world/Phone.h"
 #include "game/world/Pickable.h"
@@ -21,25 +23,25 @@
 namespace {
 
 template <class Kind>
-SceneObject* Make()
+SceneObject* Make(OfficeWorld& world)
 {
-    return new Kind;
+    return world.Make<Kind>();
 }
 
 const ObjectFactory::Row kRows[] = {
-    {"boss", Make<Boss>},
-    {"client", Make<Client>},
+    {officenames::kBoss, Make<Boss>},
+    {officenames::kClient, Make<Client>},
     {"door", Make<Door>},
-    {"engineer", Make<Engineer>},
+    {officenames::kEngineer, Make<Engineer>},
     {"item", Make<SceneObject>},
-    {"mini_bar", Make<MiniBar>},
+    {officenames::kMiniBar, Make<MiniBar>},
     {"period_item", Make<PeriodItem>},
     {"pickable", Make<Pickable>},
-    {"secretary", Make<Secretary>},
-    {"shelving", Make<Shelving>},
-    {"phone", Make<Phone>},
+    {officenames::kSecretary, Make<Secretary>},
+    {officenames::kShelving, Make<Shelving>},
+    {officenames::kPhone, Make<Phone>},
     {"bin", Make<Bin>},
-    {"worker", Make<Worker>},
+    {officenames::kWorker, Make<Worker>},
     {"status_hp", Make<StatusHp>},
     {"status_bubble", Make<StatusBubble>},
     {"specialization", Make<Specialization>},
@@ -48,11 +50,11 @@ const ObjectFactory::Row kRows[] = {
 
 } // namespace
 
-SceneObject* ObjectFactory::Create(const std::string& classWord)
+SceneObject* ObjectFactory::Create(OfficeWorld& world, const std::string& classWord)
 {
     for (const Row& row : kRows)
         if (classWord == row.classWord)
-            return row.create();
+            return row.create(world);
     return nullptr;
 }
 

@@ -308,22 +308,22 @@ void ObjectPart::InitEffectParams()
     mEffect->SetParam(OBJECT_PARAM_MIRROR, &mMirror);
 }
 
-void ObjectPart::Update()
+void ObjectPart::Update(float dt)
 {
     if (!mShown)
         return;
     if (mEffect) {
-        mEffect->Update(gFrameDelta);
+        mEffect->Update(dt);
         if (ParticleRegistry* particles = ParticleRegistry::Active())
-            particles->UpdateOwner(mEffect, gFrameDelta);
+            particles->UpdateOwner(mEffect, dt);
     }
-    UpdateAnimation();
+    UpdateAnimation(dt);
 }
 
-void ObjectPart::UpdateAnimation()
+void ObjectPart::UpdateAnimation(float dt)
 {
     bool ended = false;
-    mPlayer.Update(ended);
+    mPlayer.Update(dt, ended);
     if (ended && mOwner) {
         // The handler may play another animation, which renames this one.
         const std::string name = mAnimation;
@@ -421,7 +421,7 @@ void ObjectPart::DrawStandIn(Zelk::Graphics* g, const Zelk::Point& position, int
 
 bool ObjectPart::IsHighlighted() const
 {
-    SceneObject* hovered = GetOfficeScreenInterface().GetHoveredObject();
+    SceneObject* hovered = mOwner ? mOwner->GetWorld().Screen().GetHoveredObject() : nullptr;
     if (!hovered)
         return false;
     int count = 0;

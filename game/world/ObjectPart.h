@@ -94,8 +94,9 @@ public:
     // Gives the effect the anchor and the orientation (once the object is
     // loaded).
     void InitEffectParams();
-    void Update();
-    void UpdateAnimation();
+    // The part's effect, particles and animation dt seconds further.
+    void Update(float dt);
+    void UpdateAnimation(float dt);
     void Draw(Zelk::Graphics* g);
     // Draws the frame of the record at the position with the part's tint,
     // opacity, scale, mirror, highlight and repeats. A part that must be

@@ -2,7 +2,6 @@
 
 #include "framework/base/StringUtil.h"
 #include "game/core/DebugTrace.h"
-#include "game/world/NamedObjects.h"
 #include "game/world/ObjectFactory.h"
 #include "game/world/ObjectPart.h"
 #include "game/world/OfficeWorld.h"
@@ -41,14 +40,13 @@ std::map<std::wstring, XmlNode> LevelObjectsByName(const XmlNode& level)
 
 } // namespace
 
-void LoadOfficeDefinitions(const XmlNode& office)
+void LoadOfficeDefinitions(OfficeWorld& world, const XmlNode& office)
 {
-    OfficeWorld& world = GetOfficeWorld();
     ReadGameParams(office, world.levelParams);
     std::vector<XmlNode> objects;
     office.Select(L"objects/object", objects);
     for (const XmlNode& object : objects)
-        CreateObjectFromDefinition(object);
+        CreateObjectFromDefinition(world, object);
     std::vector<XmlNode> records;
     office.Select(L"clients/client", records);
     for (const XmlNode& record : records)
@@ -86,17 +84,17 @@ void LoadApproachPoints(SceneObject* object, const XmlNode& element)
     }
 }
 
-SceneObject* CreateObjectFromDefinition(const XmlNode& element)
+SceneObject* CreateObjectFromDefinition(OfficeWorld& world, const XmlNode& element)
 {
     std::string classWord, name;
     XmlGetAttrString(element, L"class", classWord);
     XmlGetAttrString(element, L"name", name);
-    SceneObject* object = ObjectFactory::Create(classWord);
+    SceneObject* object = ObjectFactory::Create(world, classWord);
     if (!object) {
         DebugTrace("office object \"%s\": no kind \"%s\", left out\n", name.c_str(), classWord.c_str());
         return nullptr;
     }
-    BindNamedObject(name, object);
+    world.named.Bind(name, object);
 
     LoadObjectParts(object, element);
     LoadApproachPoints(object, element);
@@ -121,9 +119,8 @@ SceneObject* CreateObjectFromDefinition(const XmlNode& element)
     return object;
 }
 
-void LoadLevelObjects(const XmlNode& level)
+void LoadLevelObjects(OfficeWorld& world, const XmlNode& level)
 {
-    OfficeWorld& world = GetOfficeWorld();
     world.Reset();
     const std::map<std::wstring, XmlNode> elements = LevelObjectsByName(level);
     for (SceneObject* object : world.Objects()) {

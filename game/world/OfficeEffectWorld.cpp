@@ -13,9 +13,11 @@ bool OfficeEffectWorld::GetPartOwner(ObjectPart* part, std::string& name, std::s
     return true;
 }
 
-bool OfficeEffectWorld::FindWorkerTransformTo(const std::string& prefix, std::string& code)
+bool OfficeEffectWorld::FindWorkerTransformTo(ObjectPart* part, const std::string& prefix, std::string& code)
 {
-    Worker* worker = FindWorkerByNamePrefix(prefix);
+    if (!part || !part->GetOwner())
+        return false;
+    Worker* worker = FindWorkerByNamePrefix(part->GetOwner()->GetWorld(), prefix);
     if (!worker)
         return false;
     code = worker->GetTransformTo();

@@ -6,6 +6,7 @@
 class OfficeEffectWorld : public EffectWorld {
 public:
     bool GetPartOwner(ObjectPart* part, std::string& name, std::string& skin) override;
-    // Through FindWorkerByNamePrefix and Worker::GetTransformTo.
-    bool FindWorkerTransformTo(const std::string& prefix, std::string& code) override;
+    // Through FindWorkerByNamePrefix in the owner's world and
+    // Worker::GetTransformTo.
+    bool FindWorkerTransformTo(ObjectPart* part, const std::string& prefix, std::string& code) override;
 };

@@ -1,13 +1,19 @@
 #pragma once
-// What the office's objects need of the office screen, reached through an
-// interface the screen installs. Without one the office is a career day
-// with no hovered object, and object changes are not made.
+// What the office's objects need of the day that runs their office, reached
+// through their world (OfficeWorld::Screen). A world no day runs answers as
+// a career day with no hovered object, and object changes are not made.
 #include "game/world/StageObject.h"
 #include "game/world/TutorialEvents.h"
 
 #include <cstdint>
 
 class SceneObject;
+
+// What a staff action at an object tells the rush bonus.
+enum class RushKind : int32_t {
+    Failure = 0, // the chain breaks
+    Success = 1, // one more link
+};
 
 class OfficeScreenInterface {
 public:
@@ -27,15 +33,12 @@ public:
     virtual void AddDayMoney(int32_t amount) {}
     // Survival: a life less (nothing without a screen).
     virtual void LoseDayLife() {}
-    // The rush bonus: kind 1 a successful staff action at the target, kind 0
-    // a failed one (nothing without a screen).
-    virtual void AdvanceRushBonus(int32_t kind, SceneObject* target) {}
+    // The rush bonus hears of a staff action at the target (nothing without
+    // a screen).
+    virtual void AdvanceRushBonus(RushKind kind, SceneObject* target) {}
     // An object is being deleted: the screen keeps no pointer to it.
     virtual void ForgetObject(const SceneObject* gone) {}
 };
 
-// Installs the screen (null: none); it outlives its installation.
-void SetOfficeScreenInterface(OfficeScreenInterface* screen);
-// The installed screen, or one that answers career, changes nothing and
-// hovers nothing.
-OfficeScreenInterface& GetOfficeScreenInterface();
+// The answer of a world no day runs: career, nothing changed or hovered.
+OfficeScreenInterface& NoOfficeScreen();

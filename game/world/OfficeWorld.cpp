@@ -9,31 +9,13 @@
 #include "game/world/Pickable.h"
 #include "game/world/SceneObject.h"
 
-#include <algorithm>
-#include <cassert>
-
-float gFrameDelta = 0.0f;
-
 namespace {
 
-// The installed worlds, the current one last. A world may stand here more
-// than once (installed for its life and again for a scope); null stands for
-// a scope that installed none.
-std::vector<OfficeWorld*> gInstalled;
+// The effect callbacks' view of the offices: each looks at the office of the
+// part it is given. Installed while any world lives (worlds are made and
+// deleted on the main thread).
 OfficeEffectWorld gEffectWorld;
-
-OfficeWorld* Current() { return gInstalled.empty() ? nullptr : gInstalled.back(); }
-
-void Installed() { SetEffectWorld(Current() ? &gEffectWorld : nullptr); }
-
-// Takes out the last place the world (or none) stands in.
-void Uninstall(OfficeWorld* world)
-{
-    auto found = std::find(gInstalled.rbegin(), gInstalled.rend(), world);
-    if (found != gInstalled.rend())
-        gInstalled.erase(std::next(found).base());
-    Installed();
-}
+int gLiveWorlds = 0;
 
 } // namespace
 
@@ -41,13 +23,15 @@ OfficeWorld::OfficeWorld()
 {
     for (const char* walker : {officenames::kBoss, officenames::kSecretary, officenames::kEngineer})
         walkGraphs.emplace(walker, std::make_unique<PathGraphSet>(walker));
+    if (gLiveWorlds++ == 0)
+        SetEffectWorld(&gEffectWorld);
 }
 
 OfficeWorld::~OfficeWorld()
 {
     DeleteObjects();
-    gInstalled.erase(std::remove(gInstalled.begin(), gInstalled.end(), this), gInstalled.end());
-    Installed();
+    if (--gLiveWorlds == 0)
+        SetEffectWorld(nullptr);
 }
 
 std::list<SceneObject*>::iterator OfficeWorld::EnterObject(SceneObject* object)
@@ -103,11 +87,11 @@ std::vector<SceneObject*> OfficeWorld::FindAll(const std::string& name) const
     return named;
 }
 
-void OfficeWorld::Update()
+void OfficeWorld::Update(float dt)
 {
     const EffectLocksHeld locks;
     for (SceneObject* object : mObjects)
-        object->Update();
+        object->Update(dt);
 }
 
 void OfficeWorld::UpdateSmooth(float fraction)
@@ -139,9 +123,6 @@ void OfficeWorld::Reset()
 
 void OfficeWorld::DeleteObjects()
 {
-    if (mObjects.empty())
-        return;
-    ScopedOfficeWorld here(this);
     // Each deleted object leaves the list itself.
     while (!mObjects.empty())
         delete mObjects.front();
@@ -215,32 +196,3 @@ void OfficeWorld::ForgetClient(Client* client)
         if (slot == client)
             slot = nullptr;
 }
-
-ScopedOfficeWorld::ScopedOfficeWorld(OfficeWorld* world) : mWorld(world)
-{
-    gInstalled.push_back(world);
-    Installed();
-}
-
-ScopedOfficeWorld::~ScopedOfficeWorld() { Uninstall(mWorld); }
-
-void InstallOfficeWorld(OfficeWorld* world)
-{
-    assert(world && "a world to install");
-    gInstalled.push_back(world);
-    Installed();
-}
-
-OfficeWorld& GetOfficeWorld()
-{
-    assert(Current() && "no office world is installed");
-    return *Current();
-}
-
-bool HasOfficeWorld() { return Current() != nullptr; }
-
-bool RegisterClient(Client* client, int index) { return HasOfficeWorld() && GetOfficeWorld().RegisterClient(client, index); }
-
-Client* GetClient(int index) { return HasOfficeWorld() ? GetOfficeWorld().GetClient(index) : nullptr; }
-
-int FindFreeClientPlace() { return HasOfficeWorld() ? GetOfficeWorld().FindFreeClientPlace() : -1; }

@@ -2,20 +2,20 @@
 // One office: its scene objects and what they share while it lives (the
 // tuning records, the parameter maps of clients, workers and walkers, the
 // level timelines, the drawing order, the clickable objects, the workers,
-// the client places and the walkers' walk graphs). The world owns its
-// objects and answers for them: it updates them, finds them by name, builds
-// their drawing order and deletes them. The office screen owns one; tests
-// and tools make their own. A new office starts from a new world, so nothing
-// carries over from the last one. Everything here is used on the main thread
-// only, without a lock (the office screen is hidden while a level loads).
-//
-// The installed world is the one an object enters when it is made and the
-// one the office's free functions (FindObject, UpdateAllObjects, GetClient,
-// ...) act on. Worlds are installed over each other: ending a
-// ScopedOfficeWorld, or deleting an installed world, brings back the one
-// installed before, so two offices never save and restore each other's.
+// the client places, the objects reached by name and the walkers' walk
+// graphs). The world owns its objects and answers for them: it makes them,
+// hands them each update's step, finds them by name, builds their drawing
+// order and deletes them. An object belongs to the world it was made in and
+// reaches other objects and the day only through that world, so two offices
+// live side by side without seeing each other. The office day owns one;
+// tests and tools make their own. A new office starts from a new world, so
+// nothing carries over from the last one. Everything here is used on the
+// main thread only, without a lock (the office screen is hidden while a
+// level loads).
 #include "game/world/LevelParams.h"
 #include "game/world/LevelTimelines.h"
+#include "game/world/NamedObjects.h"
+#include "game/world/OfficeScreenInterface.h"
 #include "game/world/ClientParams.h"
 #include "game/world/PathGraphSet.h"
 #include "game/world/PersParams.h"
@@ -40,22 +40,20 @@ class ObjectPart;
 class Pickable;
 class Worker;
 class SceneObject;
-class ScopedOfficeWorld;
 
 class OfficeWorld {
 public:
     static constexpr int kClientPlaces = 8;
 
     OfficeWorld();
-    // Deletes the objects left (DeleteObjects) and leaves every place it is
-    // installed in.
+    // Deletes the objects left (DeleteObjects).
     ~OfficeWorld();
     OfficeWorld(const OfficeWorld&) = delete;
     OfficeWorld& operator=(const OfficeWorld&) = delete;
 
     // --- The objects ---
-    // A new object of the kind made in this world, whichever world is
-    // installed; the world owns it from now on.
+    // A new object of the kind made in this world (its constructor takes the
+    // world first, then the arguments); the world owns it from now on.
     template <class Kind, class... Args>
     Kind* Make(Args&&... args);
     // Every live scene object, in creation order. An object enters when made
@@ -75,8 +73,10 @@ public:
     // is changed).
     std::vector<SceneObject*> FindAll(const std::string& name) const;
 
-    // SceneObject::Update on every object, in creation order.
-    void Update();
+    // SceneObject::Update with the step (the seconds of this update: 0.01
+    // while the day runs, 0 while it stands still) on every object, in
+    // creation order.
+    void Update(float dt);
     // SceneObject::UpdateSmooth with the fraction on every object, in
     // creation order.
     void UpdateSmooth(float fraction);
@@ -86,8 +86,8 @@ public:
     // Every object reset, the level timelines emptied and the drawing order
     // reset.
     void Reset();
-    // Deletes the objects, the first made first, with this world installed
-    // meanwhile (what their destructors reach is this office's).
+    // Deletes the objects, the first made first (what their destructors
+    // reach is this office's).
     void DeleteObjects();
     // Every part of every object into the drawing order, which is then
     // built: carried items are left out (drawn beside their walker), "cash"
@@ -117,7 +117,17 @@ public:
     // Clears every place that holds the client.
     void ForgetClient(Client* client);
 
+    // --- The day that runs the office ---
+    // What the objects ask of the day (the tutorial, money, lives, the rush
+    // bonus, the hovered object); NoOfficeScreen() until a day is set, and
+    // again after SetScreen(nullptr).
+    void SetScreen(OfficeScreenInterface* screen) { mScreen = screen ? screen : &NoOfficeScreen(); }
+    OfficeScreenInterface& Screen() const { return *mScreen; }
+
     // --- What the objects share ---
+    // The objects reached by name ("boss", "phone", ...), null until one of
+    // that name is made here.
+    NamedObjects named;
     LevelParams levelParams;
     // By client type, worker type (a worker's skin word) and walker name; a
     // name defined twice keeps its first record.
@@ -148,43 +158,11 @@ private:
     std::list<Pickable*> mPickables;
     std::list<Worker*> mWorkers;
     std::array<Client*, kClientPlaces> mClientSlots = {};
+    OfficeScreenInterface* mScreen = &NoOfficeScreen();
 };
-
-// Installs a world (or none) until the scope ends; then the world installed
-// before comes back (unless it has gone meanwhile).
-class ScopedOfficeWorld {
-public:
-    explicit ScopedOfficeWorld(OfficeWorld* world);
-    ~ScopedOfficeWorld();
-    ScopedOfficeWorld(const ScopedOfficeWorld&) = delete;
-    ScopedOfficeWorld& operator=(const ScopedOfficeWorld&) = delete;
-
-private:
-    OfficeWorld* mWorld;
-};
-
-// Installs the world over the current one for as long as it lives (its
-// destructor takes it out again). With it, the office world the effect
-// callbacks see is installed.
-void InstallOfficeWorld(OfficeWorld* world);
-// The installed world; there must be one.
-OfficeWorld& GetOfficeWorld();
-bool HasOfficeWorld();
 
 template <class Kind, class... Args>
 Kind* OfficeWorld::Make(Args&&... args)
 {
-    ScopedOfficeWorld here(this);
-    return new Kind(std::forward<Args>(args)...);
+    return new Kind(*this, std::forward<Args>(args)...);
 }
-
-// The installed world's client places (see OfficeWorld); with no world
-// installed there are none.
-bool RegisterClient(Client* client, int index);
-Client* GetClient(int index);
-int FindFreeClientPlace();
-
-// The seconds of the current update: 0.01 while the day runs, 0 while it
-// stands still. Written only by the office screen (and tests), read by every
-// office object.
-extern float gFrameDelta;

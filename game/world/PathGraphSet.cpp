@@ -17,10 +17,10 @@ void PathGraphSet::LoadNamedGraph(const XmlNode& root, PathGraph& graph) const
 
 void PathGraphSet::LoadOfficeGraph(const XmlNode& office) { LoadNamedGraph(office, mOffice); }
 
-void PathGraphSet::AddObjectPoints(const std::string& walkerName)
+void PathGraphSet::AddObjectPoints(const std::list<SceneObject*>& objects, const std::string& walkerName)
 {
     // Never cleared: a later call adds only new names.
-    for (SceneObject* object : GetOfficeWorld().Objects()) {
+    for (SceneObject* object : objects) {
         Zelk::Point point;
         std::string direction;
         if (object->GetApproachPoint(walkerName, point, direction))

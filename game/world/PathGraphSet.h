@@ -7,7 +7,10 @@
 #include "framework/graphics/Point.h"
 #include "game/world/PathGraph.h"
 
+#include <list>
 #include <string>
+
+class SceneObject;
 
 class PathGraphSet {
 public:
@@ -15,9 +18,9 @@ public:
 
     // The office's "graphs/graph" of this walker's name (the last one read).
     void LoadOfficeGraph(const XmlNode& office);
-    // Every scene object's approach point for the walker, under the
-    // object's name; names already there keep theirs.
-    void AddObjectPoints(const std::string& walkerName);
+    // Every object's approach point for the walker, under the object's
+    // name; names already there keep theirs.
+    void AddObjectPoints(const std::list<SceneObject*>& objects, const std::string& walkerName);
     // The level's graph of this walker, then the merged graph.
     void LoadLevelGraph(const XmlNode& level);
     void ClearLevel();

@@ -20,7 +20,7 @@ void PeriodItem::Load(const XmlNode& node)
 {
     SceneObject::Load(node);
     XmlGetAttrString(node, L"thing", mThing);
-    LevelParams& level = GetOfficeWorld().levelParams;
+    LevelParams& level = GetWorld().levelParams;
     struct Row {
         const char* name;
         const float* min;
@@ -99,12 +99,12 @@ void PeriodItem::SetActive(bool on)
         mSignal->SetShownFlag(false);
 }
 
-void PeriodItem::Update()
+void PeriodItem::Update(float dt)
 {
-    SceneObject::Update();
+    SceneObject::Update(dt);
     if (!IsActive() || !IsVisible() || mReady || !mReloadMin || !mReloadMax)
         return;
-    mElapsed += gFrameDelta;
+    mElapsed += dt;
     if (mElapsed >= mReloadTime)
         SetReady(true);
 }

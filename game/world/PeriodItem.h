@@ -9,13 +9,14 @@
 
 class PeriodItem : public Pickable {
 public:
+    using Pickable::Pickable;
     // On: its thing as item word, not ready. Off: not ready, pictures
     // released. The signal part hidden.
     void SetActive(bool on) override;
     void OnMouseMove(const Zelk::Point& point, bool hit) override;
     // The base, "thing", and the reload parameters and signal part by name.
     void Load(const XmlNode& node) override;
-    void Update() override;
+    void Update(float dt) override;
     bool Interact(SceneObject* other, bool test, int* word) override;
     // After "activation": "ready" and the signal.
     void OnAnimationEnd(ObjectPart* part, const std::string& name) override;

@@ -36,9 +36,7 @@ void Play(ObjectPart* part, const std::string& word)
 
 PathGraphSet* Person::FindWalkGraphs() const
 {
-    if (!HasOfficeWorld())
-        return nullptr;
-    auto& sets = GetOfficeWorld().walkGraphs;
+    auto& sets = GetWorld().walkGraphs;
     const auto found = sets.find(GetName());
     return found == sets.end() ? nullptr : found->second.get();
 }
@@ -73,9 +71,9 @@ void Person::Load(const XmlNode& node)
     mStartPoint = start;
 }
 
-void Person::Update()
+void Person::Update(float dt)
 {
-    SceneObject::Update();
+    SceneObject::Update(dt);
     if (!mTargets.empty() && !IsBusy()) {
         Pickable* target = mTargets.front();
         int32_t word = 0;
@@ -212,9 +210,7 @@ void Person::BindPersParams(const std::string& recordName)
             mBody = part;
     }
     mPers.name.clear();
-    if (!HasOfficeWorld())
-        return;
-    const auto& records = GetOfficeWorld().persParams;
+    const auto& records = GetWorld().persParams;
     const auto found = records.find(recordName);
     if (found != records.end())
         mPers = found->second;
@@ -244,8 +240,8 @@ void Person::UpdateHeldItems()
             word = "tl";
         else if (word == "mbr")
             word = "bl";
-        if (mBody && HasOfficeWorld()) {
-            ZOrderManager& order = GetOfficeWorld().zOrder;
+        if (mBody) {
+            ZOrderManager& order = GetWorld().zOrder;
             if (ItemInFront(word)) {
                 if (mHeld2)
                     order.AddDrawnAfter(mBody, mHeld2);

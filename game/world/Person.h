@@ -25,6 +25,7 @@ class Pickable;
 
 class Person : public SceneObject {
 public:
+    using SceneObject::SceneObject;
     static const int32_t kWalkEnded = 3;
 
     Person() = default;
@@ -40,7 +41,7 @@ public:
     void Load(const XmlNode& node) override;
     // The handshake with the front target, a walk towards it, the way home
     // and hiding at home.
-    void Update() override;
+    void Update(float dt) override;
     // The event countdown and the walk.
     void UpdateSmooth(float fraction) override;
     // Out of the queue and the pending target too.

@@ -12,7 +12,7 @@ class Client;
 
 class Phone : public Pickable, public StatusSource {
 public:
-    Phone();
+    explicit Phone(OfficeWorld& world);
     ~Phone() override;
 
     // Caller forgotten, quiet; on: answered ("idle"), off: pictures released.

@@ -4,7 +4,7 @@
 #include "game/world/ObjectPart.h"
 #include "game/world/OfficeWorld.h"
 
-Pickable::Pickable() : mRegistryPosition(GetWorld().EnterPickable(this)) {}
+Pickable::Pickable(OfficeWorld& world) : SceneObject(world), mRegistryPosition(GetWorld().EnterPickable(this)) {}
 
 Pickable::~Pickable() { GetWorld().LeavePickable(mRegistryPosition); }
 

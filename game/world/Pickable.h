@@ -12,7 +12,7 @@
 
 class Pickable : public SceneObject {
 public:
-    Pickable();
+    explicit Pickable(OfficeWorld& world);
     ~Pickable() override;
 
     // Switched on or off, the checkmarks start hidden.

@@ -5,7 +5,6 @@
 #include "game/core/DebugTrace.h"
 #include "game/effects/Effect.h"
 #include "game/effects/EffectFile.h"
-#include "game/world/NamedObjects.h"
 #include "game/world/ObjectParams.h"
 #include "game/world/ObjectPart.h"
 #include "game/world/OfficeObjectNames.h"
@@ -15,7 +14,7 @@
 
 #include <algorithm>
 
-SceneObject::SceneObject() : mWorld(&GetOfficeWorld())
+SceneObject::SceneObject(OfficeWorld& world) : mWorld(&world)
 {
     mItemList.ownerActive = &mActive;
     mListPosition = mWorld->EnterObject(this);
@@ -27,7 +26,7 @@ SceneObject::~SceneObject()
     // world, the drawing order (its parts) and the office screen let go of
     // it first, whenever it is deleted.
     mWorld->LeaveObject(mListPosition, mParts);
-    GetOfficeScreenInterface().ForgetObject(this);
+    GetWorld().Screen().ForgetObject(this);
     for (ObjectPart* part : mParts)
         delete part;
     mParts.clear();
@@ -36,8 +35,8 @@ SceneObject::~SceneObject()
     mPicks.clear();
     delete mEffect;
     mEffect = nullptr;
-    // A named pointer must not outlive its object.
-    ForgetNamedObject(this);
+    // A named slot must not outlive its object.
+    mWorld->named.Forget(this);
 }
 
 void SceneObject::ForgetObject(const SceneObject* gone)
@@ -215,17 +214,17 @@ ObjectPart* SceneObject::FindPart(const std::string& partName, int n) const
     return nullptr;
 }
 
-void SceneObject::Update()
+void SceneObject::Update(float dt)
 {
     if (mEffect)
-        mEffect->Update(gFrameDelta);
+        mEffect->Update(dt);
     if (!mActive || !mVisible)
         return;
     for (ObjectPart* part : mParts)
-        part->Update();
+        part->Update(dt);
     if (!mChainArmed)
         return;
-    mChainDelay -= gFrameDelta;
+    mChainDelay -= dt;
     if (mChainDelay < 0.0f) {
         // The pause is over: the animation plays on to its stop frame again.
         for (const ChainRecord& record : mChain) {
@@ -283,7 +282,7 @@ void SceneObject::ApplyLevelState(const XmlNode& node)
         SetActive(true);
     }
     std::string oldSkin;
-    OfficeScreenInterface& screen = GetOfficeScreenInterface();
+    OfficeScreenInterface& screen = GetWorld().Screen();
     if (screen.IsSurvival() || !XmlGetAttrString(node, L"old_skin", oldSkin))
         return;
     const StageObject change{mName, skin, anim};

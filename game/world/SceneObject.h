@@ -41,7 +41,8 @@ public:
         float max = 0;
     };
 
-    SceneObject();
+    // Made in the world, which owns it from now on.
+    explicit SceneObject(OfficeWorld& world);
     virtual ~SceneObject();
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
@@ -67,7 +68,7 @@ public:
     virtual void Load(const XmlNode& node);
     // The effect advances; while active and visible the parts and the idle
     // chain do too.
-    virtual void Update();
+    virtual void Update(float dt);
     virtual void UpdateSmooth(float) {}
     virtual void SpareHook(int) {}
     // The base asks the object it stands for (a table for its worker, a

@@ -14,20 +14,20 @@ bool IsClientTarget(const SceneObject* target) { return target && target->NameSt
 
 } // namespace
 
-Secretary::Secretary()
+Secretary::Secretary(OfficeWorld& world) : Person(world)
 {
     SetReturnHome(true);
     SetHideAtHome(false);
 }
 
-float Secretary::GetMoveSpeed() { return HasOfficeWorld() ? GetOfficeWorld().levelParams.secretary_move_speed : 0; }
+float Secretary::GetMoveSpeed() { return GetWorld().levelParams.secretary_move_speed; }
 
 void Secretary::SetActive(bool on)
 {
     Person::SetActive(on);
     if (!on)
         return;
-    BindPersParams("secretary");
+    BindPersParams(officenames::kSecretary);
     SetOrientation("", false);
     SwitchAnimation("secretary_idle", true);
     mLookState = kIdle;
@@ -56,7 +56,7 @@ void Secretary::EnqueueTarget(Pickable* target)
 void Secretary::OnScheduledEvent(int code)
 {
     if (code == kPresentationOver)
-        GivePresentationToClients();
+        GivePresentationToClients(GetWorld());
 }
 
 bool Secretary::Interact(SceneObject* other, bool test, int*)
@@ -72,9 +72,9 @@ bool Secretary::Interact(SceneObject* other, bool test, int*)
         SetReturnHome(false);
         return false;
     }
-    if (name == "presentation_place") {
+    if (name == officenames::kPresentationPlace) {
         if (!test)
-            ScheduleEvent(HasOfficeWorld() ? GetOfficeWorld().levelParams.presentation_timeout : 0,
+            ScheduleEvent(GetWorld().levelParams.presentation_timeout,
                           kPresentationOver);
         return true;
     }
@@ -93,9 +93,9 @@ void Secretary::ShowLook(const char* orientation, const char* animation, int32_t
     mLookState = state;
 }
 
-void Secretary::Update()
+void Secretary::Update(float dt)
 {
-    Person::Update();
+    Person::Update(dt);
     const bool walking = IsWalking();
     const bool cup = GetItem() == kCup;
     const bool presenting = HasScheduledEvent();

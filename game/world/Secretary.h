@@ -17,13 +17,13 @@ public:
     static constexpr int32_t kWalkingWithCup = 2;
     static constexpr int32_t kPresenting = 3;
 
-    Secretary();
+    explicit Secretary(OfficeWorld& world);
 
     // The walker's own; on: the "secretary" record, "secretary_idle".
     void SetActive(bool on) override;
     void OnScheduledEvent(int code) override;
     // The walker's update, then the look state.
-    void Update() override;
+    void Update(float dt) override;
     bool Interact(SceneObject* other, bool test, int* word) override;
     // Standing at the coffee machine, a queued client brings her the cup at
     // once (the machine starts reloading).

@@ -1,6 +1,7 @@
 #include "game/world/Shelving.h"
 
 #include "game/world/HoverLook.h"
+#include "game/world/OfficeObjectNames.h"
 
 void Shelving::Load(const XmlNode& node)
 {
@@ -21,7 +22,7 @@ void Shelving::OnMouseMove(const Zelk::Point&, bool hit) { UpdateHoverLook(*this
 
 bool Shelving::Interact(SceneObject* other, bool test, int*)
 {
-    if (!other || other->GetName() != "boss")
+    if (!other || other->GetName() != officenames::kBoss)
         return false;
     if (!test)
         PlayAnimation("activation");

@@ -7,6 +7,7 @@
 
 class Shelving : public Pickable {
 public:
+    using Pickable::Pickable;
     // On: its thing as item word, not hovered.
     void SetActive(bool on) override;
     void OnMouseMove(const Zelk::Point& point, bool hit) override;

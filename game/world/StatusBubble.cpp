@@ -1,7 +1,7 @@
 #include "game/world/StatusBubble.h"
 
-#include "game/world/NamedObjects.h"
 #include "game/world/ObjectPart.h"
+#include "game/world/OfficeWorld.h"
 #include "game/world/OfficeObjectNames.h"
 #include "game/world/StatusSource.h"
 
@@ -40,14 +40,14 @@ std::string Hex(int value)
 
 } // namespace
 
-StatusBubble::StatusBubble() { SetVisibleFlag(false); }
+StatusBubble::StatusBubble(OfficeWorld& world) : SceneObject(world) { SetVisibleFlag(false); }
 
 StatusBubble::~StatusBubble() { SetVisibleFlag(false); }
 
 void StatusBubble::Load(const XmlNode& node)
 {
     SceneObject::Load(node);
-    mSource = FindStatusSource(GetName(), &mSourceObject);
+    mSource = FindStatusSource(GetWorld(), GetName(), &mSourceObject);
     if (mSourceObject) {
         const Zelk::Point position = mSourceObject->GetPosition();
         SetPosition(position.mX, position.mY);
@@ -165,9 +165,9 @@ void StatusBubble::ForgetObject(const SceneObject* gone)
     }
 }
 
-void StatusBubble::Update()
+void StatusBubble::Update(float dt)
 {
-    SceneObject::Update();
+    SceneObject::Update(dt);
     // A bubble bound to nothing stays hidden; as tabled, an inactive bubble
     // that is visible does nothing.
     if (!mSource || (!IsActive() && IsVisible()))
@@ -196,7 +196,7 @@ void StatusBubble::Update()
         ShowContent(last, word);
     }
     if (NameStartsWith(officenames::kClient)) {
-        const std::string carried = gBoss ? gBoss->GetItem() : std::string();
+        const std::string carried = GetWorld().named.boss ? GetWorld().named.boss->GetItem() : std::string();
         if (word != carried) {
             if (HasMessage("product_highlight") && IsMessageEnabled("product_highlight")) {
                 FireEvent("hide_product_highlight");

@@ -13,7 +13,7 @@ class StatusSource;
 
 class StatusBubble : public SceneObject {
 public:
-    StatusBubble();
+    explicit StatusBubble(OfficeWorld& world);
     ~StatusBubble() override;
 
     // On: empty content, hidden parts, no highlight. Off: the highlight and
@@ -23,7 +23,7 @@ public:
     void ApplyLevelState(const XmlNode& node) override;
     // The base, the source by name, the four parts.
     void Load(const XmlNode& node) override;
-    void Update() override;
+    void Update(float dt) override;
     // A source that goes leaves the bubble without one.
     void ForgetObject(const SceneObject* gone) override;
 

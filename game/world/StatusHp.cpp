@@ -9,18 +9,18 @@
 
 #include <cmath>
 
-StatusHp::StatusHp() { SetVisibleFlag(false); }
+StatusHp::StatusHp(OfficeWorld& world) : SceneObject(world) { SetVisibleFlag(false); }
 
 void StatusHp::Load(const XmlNode& node)
 {
     SceneObject::Load(node);
-    mSource = FindStatusSource(GetName(), &mSourceObject);
+    mSource = FindStatusSource(GetWorld(), GetName(), &mSourceObject);
     mPhone = ObjectAs<Phone>(mSourceObject) != nullptr;
     mWorker = ObjectAs<Worker>(mSourceObject);
     if (mSourceObject) {
         const Zelk::Point position = mSourceObject->GetPosition();
         SetPosition(position.mX, position.mY);
-        const LevelParams& level = GetOfficeWorld().levelParams;
+        const LevelParams& level = GetWorld().levelParams;
         const bool worker = mWorker != nullptr;
         mGreen = TruncateToInt32(worker ? level.stamina_g_level : level.patience_g_level);
         mYellow = TruncateToInt32(worker ? level.stamina_y_level : level.patience_y_level);
@@ -77,9 +77,9 @@ void StatusHp::ForgetObject(const SceneObject* gone)
     }
 }
 
-void StatusHp::Update()
+void StatusHp::Update(float dt)
 {
-    SceneObject::Update();
+    SceneObject::Update(dt);
     // A meter bound to nothing stays hidden.
     if (!mSource)
         return;

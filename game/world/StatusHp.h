@@ -17,12 +17,12 @@ public:
     static constexpr uint32_t kYellowTint = 0xFFFFD400;
     static constexpr uint32_t kGreenTint = 0xFF00F070;
 
-    StatusHp();
+    explicit StatusHp(OfficeWorld& world);
 
     // On: the last value 100. Off: "off_blink_hp". Shown as switched.
     void SetActive(bool on) override;
     // The source's meter: segments, tint and blinking.
-    void Update() override;
+    void Update(float dt) override;
     // The base, the source by name and its thresholds, the bar's repeats.
     void Load(const XmlNode& node) override;
     // A source that goes leaves the meter without one.

@@ -4,6 +4,7 @@
 // boss carries its order, its meter value, its bubble word and its product.
 #include <string>
 
+class OfficeWorld;
 class SceneObject;
 
 class StatusSource {
@@ -23,7 +24,7 @@ public:
     virtual bool GetProduct(std::string* product) const { return false; }
 };
 
-// The source an indicator's name binds to: "worker…" the worker with the
+// The source an indicator's name binds to in the world: "worker…" the worker with the
 // longest name beginning it, "client…" likewise the client, "phone…" the
 // phone; null (and object null) for any other name or none found.
-StatusSource* FindStatusSource(const std::string& indicatorName, SceneObject** object);
+StatusSource* FindStatusSource(const OfficeWorld& world, const std::string& indicatorName, SceneObject** object);

@@ -10,6 +10,7 @@ class Worker;
 
 class Specialization : public Pickable {
 public:
+    using Pickable::Pickable;
     // The base, not hovered, the skin from the worker's product word.
     void ApplyLevelState(const XmlNode& node) override;
     // The base, then "worker" and "table" found by name.

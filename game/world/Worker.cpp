@@ -2,7 +2,6 @@
 
 #include "framework/app/Random.h"
 #include "game/world/MiniBar.h"
-#include "game/world/NamedObjects.h"
 #include "game/world/ObjectPart.h"
 #include "game/world/OfficeObjectNames.h"
 #include "game/world/OfficeScreenInterface.h"
@@ -13,11 +12,8 @@
 
 namespace {
 
-const int32_t kRushFailure = 0;
-const int32_t kRushSuccess = 1;
 const size_t kMaxTransformWord = 259;
 
-const LevelParams& Level() { return GetOfficeWorld().levelParams; }
 
 std::string Narrow(const XmlNode& node, const wchar_t* name)
 {
@@ -32,7 +28,7 @@ bool BeginsWith(const std::string& text, const std::string& prefix) { return tex
 
 } // namespace
 
-Worker::Worker() : mSnoreChannel(MakeOfficeChannel("worker_snore"))
+Worker::Worker(OfficeWorld& world) : SceneObject(world), mSnoreChannel(MakeOfficeChannel("worker_snore"))
 {
     mListPosition = GetWorld().EnterWorker(this);
     mState = kInactive;
@@ -40,17 +36,15 @@ Worker::Worker() : mSnoreChannel(MakeOfficeChannel("worker_snore"))
 
 Worker::~Worker()
 {
-    if (MiniBar* bar = ObjectAs<MiniBar>(gMiniBar))
+    if (MiniBar* bar = ObjectAs<MiniBar>(GetWorld().named.miniBar))
         bar->ForgetWorker(this);
     GetWorld().LeaveWorker(mListPosition);
 }
 
-Worker* FindWorkerByNamePrefix(const std::string& text)
+Worker* FindWorkerByNamePrefix(const OfficeWorld& world, const std::string& text)
 {
-    if (!HasOfficeWorld())
-        return nullptr;
     Worker* best = nullptr;
-    for (Worker* worker : GetOfficeWorld().Workers()) {
+    for (Worker* worker : world.Workers()) {
         const std::string& name = worker->GetName();
         if (BeginsWith(text, name) && (!best || name.size() > best->GetName().size()))
             best = worker;
@@ -118,20 +112,20 @@ void Worker::ScheduleBreak()
     const float low = mParams.worker_break_low;
     const float high = mParams.worker_break_high;
     mBreakTimer = low + float(Zelk::Rand()) / 32767.0f * (high - low) +
-                  (HasOfficeWorld() ? Level().worker_break_intent_timeout : 0);
+                  GetWorld().levelParams.worker_break_intent_timeout;
     if (mState == kWantsBreak)
         mState = kIdle;
 }
 
 bool Worker::IsBossIdleHere() const
 {
-    Person* boss = ObjectAs<Person>(gBoss);
+    Person* boss = ObjectAs<Person>(GetWorld().named.boss);
     return boss && !boss->IsBusy() && boss->GetCurrentPoint() == GetTableName();
 }
 
 bool Worker::IsProtected() const
 {
-    Person* boss = ObjectAs<Person>(gBoss);
+    Person* boss = ObjectAs<Person>(GetWorld().named.boss);
     if (boss && !boss->IsWalking() && boss->GetCurrentPoint() == GetTableName())
         return true;
     return mProtection > 0;
@@ -175,11 +169,11 @@ void Worker::SetState(State state)
     } else if (state == kWorking) {
         if (mTable)
             mTable->FireEvent("work_start");
-        GetOfficeScreenInterface().SendTutorialEvent(TutorialEvent::WorkerStarted);
+        GetWorld().Screen().SendTutorialEvent(TutorialEvent::WorkerStarted);
         mWorkProgress = 0;
         PlayOfficeSample("take_paper");
     } else if (state == kOnBreak) {
-        MiniBar* bar = ObjectAs<MiniBar>(gMiniBar);
+        MiniBar* bar = ObjectAs<MiniBar>(GetWorld().named.miniBar);
         if (!bar)
             return; // no mini bar: the worker keeps wanting its break
         bar->AddGuest(this);
@@ -205,7 +199,7 @@ void Worker::WakeUp()
 {
     if (mState != kAsleep)
         return;
-    ChangeStamina(Level().boss_reproof_effect);
+    ChangeStamina(GetWorld().levelParams.boss_reproof_effect);
     // Back to work only on an unfinished item in hand: a worker sent to
     // sleep by a neighbour's snore while idle has nothing to work on.
     SetState(!GetItem().empty() && !IsWorkDone() ? kWorking : kIdle);
@@ -215,7 +209,7 @@ void Worker::Disrupt(State state)
 {
     if (state != kAsleep)
         return;
-    const float effect = Level().disruption_effect;
+    const float effect = GetWorld().levelParams.disruption_effect;
     const std::list<Worker*> workers = GetWorld().Workers();
     for (Worker* other : workers) {
         if (other == this || !other->IsVisible() || other->mState == kAsleep)
@@ -230,15 +224,13 @@ void Worker::OnConference()
     ScheduleBreak();
     PlayAnimRepeat("conference_reaction", 1);
     ChangeStamina(mParams.worker_conference_effect);
-    mProtection += Level().worker_conference_immortality;
+    mProtection += GetWorld().levelParams.worker_conference_immortality;
     WakeUp();
 }
 
-void Worker::ApplyConferenceToAll()
+void Worker::ApplyConferenceToAll(OfficeWorld& world)
 {
-    if (!HasOfficeWorld())
-        return;
-    const std::list<Worker*> workers = GetOfficeWorld().Workers();
+    const std::list<Worker*> workers = world.Workers();
     for (Worker* worker : workers)
         if (worker->IsVisible())
             worker->OnConference();
@@ -273,7 +265,7 @@ void Worker::SetActive(bool on)
     SceneObject::SetActive(on);
     mProtection = 0;
     if (on) {
-        auto& records = GetOfficeWorld().workerParams;
+        auto& records = GetWorld().workerParams;
         auto found = records.find(GetSkin());
         if (found != records.end())
             mParams = found->second;
@@ -314,12 +306,11 @@ void Worker::ApplyLevelState(const XmlNode& node)
     mTransformTo = Narrow(node, L"transform_to");
 }
 
-void Worker::Update()
+void Worker::Update(float dt)
 {
-    SceneObject::Update();
-    if (!IsActive() || !HasOfficeWorld())
+    SceneObject::Update(dt);
+    if (!IsActive())
         return;
-    const float dt = gFrameDelta;
     switch (mState) {
     case kIdle:
         UpdateIdle(dt);
@@ -339,7 +330,7 @@ void Worker::Update()
     if (mRepeatAnim.empty())
         ShowStateAnimation();
     if (mProtection > 0) {
-        mProtection -= gFrameDelta;
+        mProtection -= dt;
         if (mProtection < 0)
             mProtection = 0;
     }
@@ -347,12 +338,12 @@ void Worker::Update()
 
 void Worker::UpdateIdle(float dt)
 {
-    SceneObject* bar = gMiniBar;
+    SceneObject* bar = GetWorld().named.miniBar;
     if (mParams.worker_break_low != 0 && mParams.worker_break_high != 0 && bar && bar->IsVisible() &&
         GetItem().empty()) {
         if (!IsBossIdleHere()) {
             mBreakTimer -= dt;
-            if (mBreakTimer < Level().worker_break_intent_timeout && mBreakTimer >= 0)
+            if (mBreakTimer < GetWorld().levelParams.worker_break_intent_timeout && mBreakTimer >= 0)
                 SetState(kWantsBreak);
         } else {
             ScheduleBreak();
@@ -363,7 +354,7 @@ void Worker::UpdateIdle(float dt)
 
 void Worker::UpdateWorking(float dt)
 {
-    const LevelParams& level = Level();
+    const LevelParams& level = GetWorld().levelParams;
     float workTime = mParams.worker_work_time_r;
     if (mStamina >= level.stamina_g_level)
         workTime = mParams.worker_work_time_g;
@@ -377,10 +368,10 @@ void Worker::UpdateWorking(float dt)
     if (mWorkProgress >= 1.0f) {
         SetState(kIdle);
         ProduceResult();
-        GetOfficeScreenInterface().SendTutorialEvent(TutorialEvent::WorkerFinished);
+        GetWorld().Screen().SendTutorialEvent(TutorialEvent::WorkerFinished);
         PlayOfficeSample("worker_finish");
     }
-    PeriodItem* conditioner = ObjectAs<PeriodItem>(gAirConditioner);
+    PeriodItem* conditioner = ObjectAs<PeriodItem>(GetWorld().named.airConditioner);
     const float m =
         conditioner && conditioner->IsVisible() && conditioner->IsReady() ? level.air_conditioner_effect : 1.0f;
     ChangeStamina(-dt * mParams.worker_stamina_down_speed * m);
@@ -406,7 +397,7 @@ void Worker::UpdateAsleep(float dt)
         mSnoring = true;
         Disrupt(kAsleep);
         PlayAnimRepeat("disruptive_action", 1);
-    } else if (mSnoreTimer < mParams.worker_disruption_timeout - Level().worker_showtime_zzz) {
+    } else if (mSnoreTimer < mParams.worker_disruption_timeout - GetWorld().levelParams.worker_showtime_zzz) {
         mSnoring = false;
     }
 }
@@ -442,12 +433,12 @@ void Worker::TakeMoney()
     PlayOfficeSample("boss_give_money");
     ChangeStamina(mParams.worker_bonus_effect);
     PlayAnimRepeat("attention", 1);
-    mProtection += Level().worker_money_immortality;
+    mProtection += GetWorld().levelParams.worker_money_immortality;
 }
 
 bool Worker::Interact(SceneObject* other, bool test, int* word)
 {
-    if (!other || !IsActive() || !HasOfficeWorld())
+    if (!other || !IsActive())
         return false;
     if (test) {
         SetPartnerItem(other->GetItem());
@@ -471,11 +462,11 @@ bool Worker::Interact(SceneObject* other, bool test, int* word)
     }
 }
 
-void Worker::ReportRush(int32_t kind) { GetOfficeScreenInterface().AdvanceRushBonus(kind, this); }
+void Worker::ReportRush(RushKind kind) { GetWorld().Screen().AdvanceRushBonus(kind, this); }
 
 bool Worker::Refuse()
 {
-    ReportRush(kRushFailure);
+    ReportRush(RushKind::Failure);
     return false;
 }
 
@@ -485,14 +476,14 @@ bool Worker::InteractIdle(const std::string& bossItem, bool test)
         if (!test) {
             SetItem(bossItem);
             SetState(kWorking);
-            ReportRush(kRushSuccess);
+            ReportRush(RushKind::Success);
         }
         return true;
     }
     if (bossItem == "money") {
         if (!test) {
             TakeMoney();
-            ReportRush(kRushFailure);
+            ReportRush(RushKind::Failure);
         }
         return true;
     }
@@ -508,12 +499,12 @@ bool Worker::InteractIdle(const std::string& bossItem, bool test)
             } else {
                 PlayAnimRepeat("idle_usual", 1);
             }
-            ReportRush(kRushSuccess);
+            ReportRush(RushKind::Success);
         }
         return true;
     }
     if (!test)
-        ReportRush(kRushFailure);
+        ReportRush(RushKind::Failure);
     return true;
 }
 
@@ -523,7 +514,7 @@ bool Worker::InteractWorking(const std::string& bossItem, bool test)
         return Refuse();
     if (!test) {
         TakeMoney();
-        ReportRush(kRushFailure);
+        ReportRush(RushKind::Failure);
     }
     return true;
 }
@@ -532,7 +523,7 @@ bool Worker::InteractWantsBreak(bool test)
 {
     if (!test) {
         SetState(kIdle);
-        ReportRush(kRushFailure);
+        ReportRush(RushKind::Failure);
     }
     return true;
 }
@@ -543,7 +534,7 @@ bool Worker::InteractOnBreak(bool test)
         return Refuse();
     if (!test) {
         SetItem("");
-        ReportRush(kRushFailure);
+        ReportRush(RushKind::Failure);
     }
     return true;
 }
@@ -553,7 +544,7 @@ bool Worker::InteractAsleep(bool test)
     if (!test) {
         StopChannel(mSnoreChannel);
         WakeUp();
-        ReportRush(kRushFailure);
+        ReportRush(RushKind::Failure);
     }
     return true;
 }
@@ -597,7 +588,7 @@ bool Worker::GetMeterValue(float* value) const
     if (!IsActive())
         return false;
     if (mState == kOnBreak) {
-        const float duration = HasOfficeWorld() ? Level().worker_break_duration_timeout : 0;
+        const float duration = GetWorld().levelParams.worker_break_duration_timeout;
         *value = duration > 0 ? mTimeOnBreak / duration : 0;
         return false;
     }

@@ -7,6 +7,7 @@
 // others. Every worker is in its world's worker list from
 // construction to destruction, in creation order.
 #include "game/core/SfxChannel.h"
+#include "game/world/OfficeScreenInterface.h"
 #include "game/world/SceneObject.h"
 #include "game/world/StatusSource.h"
 #include "game/world/WorkerParams.h"
@@ -29,14 +30,14 @@ public:
         kAsleep = 6,
     };
 
-    Worker();
+    explicit Worker(OfficeWorld& world);
     ~Worker() override;
 
     void SetActive(bool on) override;
     void OnMouseMove(const Zelk::Point& point, bool hit) override;
     // "transform_from" and "transform_to" of the level element.
     void ApplyLevelState(const XmlNode& node) override;
-    void Update() override;
+    void Update(float dt) override;
     bool Interact(SceneObject* other, bool test, int* word) override;
     void OnAnimationEnd(ObjectPart* part, const std::string& name) override;
     // A table that goes is looked up again when the worker is switched on.
@@ -71,7 +72,7 @@ public:
     void Disrupt(State state);
     void OnConference();
     // The conference for every visible worker.
-    static void ApplyConferenceToAll();
+    static void ApplyConferenceToAll(OfficeWorld& world);
 
     std::string GetTransformTo() const { return mTransformTo; }
     const std::string& GetTransformFrom() const { return mTransformFrom; }
@@ -107,7 +108,7 @@ private:
     bool InteractOnBreak(bool test);
     bool InteractAsleep(bool test);
     // A rush-bonus report on this worker: 1 success, 0 failure.
-    void ReportRush(int32_t kind);
+    void ReportRush(RushKind kind);
     // A failure report; false.
     bool Refuse();
 
@@ -138,4 +139,4 @@ private:
 
 // The worker with the longest name that begins the text (so "worker_12_hp"
 // finds "worker_12" before "worker_1"), or null.
-Worker* FindWorkerByNamePrefix(const std::string& text);
+Worker* FindWorkerByNamePrefix(const OfficeWorld& world, const std::string& text);

@@ -4,13 +4,12 @@
 // (fraction 1.0). A test ticks what it holds: the office world's objects
 // alone, a widget (the office screen) or the widget manager with every
 // widget in it, or the whole application with the null platform's window
-// and clock. The office world's objects step by gFrameDelta, which the
-// office screen sets while its day runs; a test without one sets it to
+// and clock. The office world's objects step by what their world's update
+// hands them: the day's step while it runs; a test without a day hands
 // kTickSeconds.
 #include "framework/app/ZelkAppBase.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/world/OfficeWorld.h"
-#include "game/world/SceneObjectList.h"
 #include "platform/NullPlatform.h"
 
 namespace gametest {
@@ -18,11 +17,12 @@ namespace gametest {
 // The game time of one update: 10 ms.
 constexpr float kTickSeconds = 0.01f;
 
-// The office world's objects: every update, then every smooth step.
-inline void TickWorld()
+// The office world's objects: every update by the step, then every smooth
+// step.
+inline void TickWorld(OfficeWorld& world, float step = kTickSeconds)
 {
-    UpdateAllObjects();
-    UpdateAllObjectsSmooth(1.0f);
+    world.Update(step);
+    world.UpdateSmooth(1.0f);
 }
 
 // A widget as the widget manager steps it.

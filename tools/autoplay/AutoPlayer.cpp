@@ -1,7 +1,7 @@
 #include "tools/autoplay/AutoPlayer.h"
 
 #include "game/world/Boss.h"
-#include "game/world/NamedObjects.h"
+#include "game/world/OfficeWorld.h"
 
 namespace {
 // Updates the boss may take to set off after a click, to walk and act, and
@@ -15,7 +15,7 @@ constexpr int kLookAgain = 10;
 
 void AutoPlayer::OnUpdates(int updates)
 {
-    Boss* boss = ObjectAs<Boss>(gBoss);
+    Boss* boss = ObjectAs<Boss>(mPlayer.World().named.boss);
     if (!boss)
         return;
     mTicks += updates;

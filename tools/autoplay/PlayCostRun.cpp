@@ -220,7 +220,7 @@ void PlayCostRun::Plan()
     // up: it is clicked again.
     Add([this] {
         OfficeScreen* office = GetOfficeScreen();
-        if (!office || !office->IsDayRunning())
+        if (!office || !office->GetDay().IsDayRunning())
             return false;
         if (!mPlayer) {
             Zelk::SRand(kDaySeed);
@@ -316,7 +316,7 @@ bool PlayCostRun::AppStep(bool* updated)
     if (std::this_thread::get_id() == mMainThreadId.load() && mInMainLoop) {
         Advance();
         OfficeScreen* office = GetOfficeScreen();
-        if (mPlayer && office && office->IsDayRunning() && mUpdateCount != mPlayedUpdates) {
+        if (mPlayer && office && office->GetDay().IsDayRunning() && mUpdateCount != mPlayedUpdates) {
             mPlayer->OnUpdates(mUpdateCount - mPlayedUpdates);
             mPlayedUpdates = mUpdateCount;
         }

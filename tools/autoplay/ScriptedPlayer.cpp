@@ -5,11 +5,9 @@
 #include "game/flow/OfficeScreen.h"
 #include "game/world/AnmFile.h"
 #include "game/world/Client.h"
-#include "game/world/NamedObjects.h"
 #include "game/world/ObjectPart.h"
 #include "game/world/OfficeWorld.h"
 #include "game/world/Phone.h"
-#include "game/world/SceneObjectList.h"
 #include "game/world/Shelving.h"
 #include "game/world/Worker.h"
 #include "platform/Platform.h"
@@ -18,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -46,11 +45,16 @@ bool Serves(Worker* worker, const std::string& thing, const std::string& order)
 
 } // namespace
 
+const OfficeWorld& ScriptedPlayer::World() const
+{
+    return std::as_const(mApp->GetOfficeScreen()->GetDay()).GetWorld();
+}
+
 ScriptedPlayer::Seen ScriptedPlayer::Look() const
 {
     Seen seen;
     for (int i = 0; i < OfficeWorld::kClientPlaces; ++i) {
-        Client* client = GetClient(i);
+        Client* client = World().GetClient(i);
         if (!client || !client->IsVisible())
             continue;
         char chair[32];
@@ -63,7 +67,7 @@ ScriptedPlayer::Seen ScriptedPlayer::Look() const
     auto leastPatient = [](const Chair& a, const Chair& b) { return a.patience < b.patience; };
     std::stable_sort(seen.greet.begin(), seen.greet.end(), leastPatient);
     std::stable_sort(seen.waiting.begin(), seen.waiting.end(), leastPatient);
-    for (SceneObject* object : mApp->GetOfficeScreen()->GetWorld().Objects())
+    for (SceneObject* object : World().Objects())
         if (Worker* worker = ObjectAs<Worker>(object); worker && worker->IsVisible())
             seen.workers.push_back(worker);
     return seen;
@@ -71,11 +75,11 @@ ScriptedPlayer::Seen ScriptedPlayer::Look() const
 
 std::string ScriptedPlayer::NextClick() const
 {
-    Phone* phone = ObjectAs<Phone>(gPhone);
+    Phone* phone = ObjectAs<Phone>(World().named.phone);
     if (phone && phone->IsVisible() && phone->IsRinging())
         return "phone";
     const Seen seen = Look();
-    const std::string held = gBoss->GetItem();
+    const std::string held = World().named.boss->GetItem();
     if (!held.empty()) {
         for (const Chair& chair : seen.waiting)
             if (chair.wants == held)
@@ -138,7 +142,7 @@ std::string ScriptedPlayer::NextClick() const
         for (Worker* worker : seen.workers) {
             if (!IsFree(worker) && worker->GetState() != Worker::kWantsBreak)
                 continue;
-            for (SceneObject* object : mApp->GetOfficeScreen()->GetWorld().Objects())
+            for (SceneObject* object : World().Objects())
                 if (Shelving* shelf = ObjectAs<Shelving>(object))
                     if (shelf->IsVisible() && Serves(worker, shelf->GetThing(), chair->wants))
                         return IsFree(worker) ? shelf->GetName() : worker->GetTableName();
@@ -152,7 +156,7 @@ std::string ScriptedPlayer::NextClick() const
 
 bool ScriptedPlayer::ClickPoint(const std::string& name, int& x, int& y) const
 {
-    SceneObject* object = FindObject(name);
+    SceneObject* object = World().Find(name);
     if (!object || object->GetRegion().IsEmpty())
         return false;
     int32_t left, top, right, bottom;
@@ -189,7 +193,7 @@ bool ScriptedPlayer::Click(const std::string& name) const
 std::vector<std::string> ScriptedPlayer::Undrawn() const
 {
     std::vector<std::string> undrawn;
-    for (SceneObject* object : mApp->GetOfficeScreen()->GetWorld().Objects()) {
+    for (SceneObject* object : World().Objects()) {
         if (!object->IsVisible())
             continue;
         for (ObjectPart* part : object->GetParts()) {

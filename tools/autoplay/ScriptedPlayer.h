@@ -8,6 +8,7 @@
 #include <vector>
 
 class GameApp;
+class OfficeWorld;
 class Worker;
 
 class ScriptedPlayer {
@@ -43,6 +44,9 @@ public:
     // The parts the player should see that are drawn as nothing: shown parts
     // of visible objects whose animation record has no picture.
     std::vector<std::string> Undrawn() const;
+
+    // The office as the player sees it (read only).
+    const OfficeWorld& World() const;
 
 private:
     GameApp* mApp;

@@ -352,13 +352,13 @@ TEST_F(GameAppTest, FocusLossPausesTheOfficeScreenAndRegainUndoesIt)
     Send(app, {plat::WM_ACTIVATEAPP, 0, 0});
     std::string lost = platform.debug.StopCapture();
     EXPECT_NE(lost.find("Lost Focus\n"), std::string::npos) << lost;
-    EXPECT_TRUE(app.mOfficeScreen->IsPaused());
+    EXPECT_TRUE(app.mOfficeScreen->GetDay().IsPaused());
 
     platform.debug.StartCapture();
     Send(app, {plat::WM_ACTIVATEAPP, 1, 0});
     std::string got = platform.debug.StopCapture();
     EXPECT_NE(got.find("Got Focus\n"), std::string::npos) << got;
-    EXPECT_FALSE(app.mOfficeScreen->IsPaused());
+    EXPECT_FALSE(app.mOfficeScreen->GetDay().IsPaused());
 }
 
 // The sound as the application drives it: the library started by Init, the

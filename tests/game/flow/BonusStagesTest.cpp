@@ -1,10 +1,8 @@
 // The rush bonus over an office screen (its money takes the payments):
 // stages reached by links, breaks by timeout and by a failed action.
 #include "game/world/ItemBonus.h"
-#include "game/world/NamedObjects.h"
 #include "game/world/ObjectPart.h"
 #include "game/world/SceneObject.h"
-#include "game/world/SceneObjectList.h"
 #include "tests/game/flow/DayFixture.h"
 
 using namespace daytest;
@@ -17,6 +15,7 @@ protected:
     {
         DayTest::SetUp();
         MakeScreen();
+        bonus = BonusStages(&Day());
     }
     // Stages and timeout from a "bonus_config" element.
     void Load(const std::string& config)
@@ -26,9 +25,9 @@ protected:
     }
     int Paid(int kind, SceneObject* target = nullptr)
     {
-        const int before = screen->GetMoney();
-        bonus.Advance(kind, target);
-        return screen->GetMoney() - before;
+        const int before = Day().GetMoney();
+        bonus.Advance(RushKind(kind), target);
+        return Day().GetMoney() - before;
     }
 
     XmlDocument document;
@@ -77,11 +76,11 @@ TEST_F(BonusTest, TheTimeoutBreaksTheChainAndAStillDayKeepsIt)
 }
 
 // The visible floating texts of the office's bonus pool.
-int ShownBonusTexts()
+int ShownBonusTexts(const OfficeWorld& world)
 {
     int shown = 0;
-    if (gBonus)
-        for (ObjectPart* part : gBonus->GetParts())
+    if (SceneObject* pool = world.named.bonus)
+        for (ObjectPart* part : pool->GetParts())
             shown += part->GetPartName() == "bonus" && part->IsVisible();
     return shown;
 }
@@ -89,17 +88,17 @@ int ShownBonusTexts()
 TEST_F(BonusTest, TheObserverHearsEveryAdvanceAndALinkWithoutTargetStillPays)
 {
     screen->LoadLevel(1);
-    ASSERT_NE(ObjectAs<ItemBonus>(gBonus), nullptr);
+    ASSERT_NE(ObjectAs<ItemBonus>(World().named.bonus), nullptr);
     Load("<bonus_config><bonus_stages action=\"1\" bonus=\"4\"/></bonus_config>");
     std::vector<std::pair<int, SceneObject*>> heard;
-    bonus.SetObserver([&heard](int32_t kind, SceneObject* target) { heard.emplace_back(kind, target); });
+    bonus.SetObserver([&heard](RushKind kind, SceneObject* target) { heard.emplace_back(int(kind), target); });
     SceneObject* table = FindObject("table04a");
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(ShownBonusTexts(), 0);
+    EXPECT_EQ(ShownBonusTexts(World()), 0);
     EXPECT_EQ(Paid(1, table), 4);
-    EXPECT_EQ(ShownBonusTexts(), 1);
+    EXPECT_EQ(ShownBonusTexts(World()), 1);
     EXPECT_EQ(Paid(1), 4);
-    EXPECT_EQ(ShownBonusTexts(), 1);
+    EXPECT_EQ(ShownBonusTexts(World()), 1);
     EXPECT_EQ(Paid(7), 0);
     EXPECT_EQ(Paid(0, table), 0);
     EXPECT_EQ(heard, (std::vector<std::pair<int, SceneObject*>>{{1, table}, {1, nullptr}, {7, nullptr}, {0, table}}));

@@ -122,12 +122,12 @@ TEST_F(BriefingTest, ContinueStartsTheDayAndGivesBackEscape)
     ASSERT_TRUE(Briefing()->mVisible || Briefing()->IsShowInProgress());
     EXPECT_EQ(Count("sound briefing_show"), 1);
     EXPECT_FALSE(screen->IsEscapeAllowed());
-    EXPECT_FALSE(screen->IsDayRunning());
+    EXPECT_FALSE(Day().IsDayRunning());
     EXPECT_EQ(app->mWidgetManager->mFocusWidget, Briefing());
     Click(Child("continue"));
     Ticks(100);
     EXPECT_FALSE(Briefing()->mVisible);
-    EXPECT_TRUE(screen->IsDayRunning());
+    EXPECT_TRUE(Day().IsDayRunning());
     EXPECT_TRUE(screen->IsEscapeAllowed());
     EXPECT_EQ(app->mWidgetManager->mFocusWidget, screen);
 }

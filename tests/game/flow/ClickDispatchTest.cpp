@@ -13,7 +13,7 @@ namespace {
 
 class RecordingPerson : public Person {
 public:
-    RecordingPerson(Log* log, const std::string& who) : mLog(log), mWho(who) {}
+    RecordingPerson(OfficeWorld& world, Log* log, const std::string& who) : Person(world), mLog(log), mWho(who) {}
     bool IsBusy() override { return busy; }
     void EnqueueTarget(Pickable* target) override { mLog->push_back(mWho + " " + target->GetName()); }
     bool busy = false;
@@ -23,7 +23,7 @@ public:
 
 class RecordingDoor : public Door {
 public:
-    explicit RecordingDoor(Log* log) : mLog(log) {}
+    RecordingDoor(OfficeWorld& world, Log* log) : Door(world), mLog(log) {}
     void OpenIfIdle() override { mLog->push_back("door opens"); }
     Log* mLog;
 };
@@ -52,13 +52,13 @@ protected:
         screen->GetBriefing()->Continue();
     }
     // An object of the kind in the screen's office (a staff member a test
-    // names in gBoss and the like leaves those pointers when the office
-    // deletes it), named, shown and switched on, covering a 20 x 20 square
-    // at (x, y).
+    // puts in the world's named slots leaves them when the office deletes
+    // it), named, shown and switched on, covering a 20 x 20 square at
+    // (x, y).
     template <class Kind, class... Args>
     Kind* Make(const std::string& name, int x, int y, Args... args)
     {
-        Kind* object = screen->GetWorld().Make<Kind>(args...);
+        Kind* object = World().Make<Kind>(args...);
         documents.emplace_back();
         const std::string x0 = std::to_string(x), y0 = std::to_string(y), x1 = std::to_string(x + 20),
                           y1 = std::to_string(y + 20);
@@ -75,7 +75,7 @@ protected:
     {
         for (SceneObject* object : objects) {
             const Zelk::Point at = object->GetPosition();
-            screen->Click(at.mX + 10, at.mY + 10);
+            Day().Click(at.mX + 10, at.mY + 10);
         }
         Ticks(1);
     }
@@ -85,22 +85,19 @@ protected:
 
 TEST_F(ClickTest, TwoClicksOnOneObjectQueueItOnceAndPickItTwice)
 {
-    FakeTutorial tutorial;
-    tutorial.forbidden = 3; // the queue stays to be looked at
-    TutorialScript* own = gTutorialScript;
-    gTutorialScript = &tutorial;
+    UseTutorial<FakeTutorial>().forbidden = 3; // the queue stays to be looked at
     Pickable* table = Make<Pickable>("table09", 10, 560);
     Pickable* other = Make<Pickable>("table08", 40, 560);
     calls.clear();
     ClickAll({table, table, other, table});
     EXPECT_EQ(table->GetPendingClicks(), 3);
-    EXPECT_EQ(screen->GetClickQueue(), (std::vector<Pickable*>{table, other, table}));
+    EXPECT_EQ(Day().GetClickQueue(), (std::vector<Pickable*>{table, other, table}));
     EXPECT_EQ(Count("sound click"), 3);
-    screen->Click(5, 5); // nothing there
-    EXPECT_EQ(screen->GetClickQueue().size(), 3u);
-    gTutorialScript = own;
+    Day().Click(5, 5); // nothing there
+    EXPECT_EQ(Day().GetClickQueue().size(), 3u);
+    Day().SetTutorial(nullptr);
     Ticks(1);
-    EXPECT_TRUE(screen->GetClickQueue().empty());
+    EXPECT_TRUE(Day().GetClickQueue().empty());
 }
 
 TEST_F(ClickTest, ClicksGoToTheStaffByName)
@@ -115,10 +112,10 @@ TEST_F(ClickTest, ClicksGoToTheStaffByName)
     auto* lonely = Make<Pickable>("client_place07", 100, 560);
     auto* table = Make<Pickable>("table09", 130, 560);
     auto* client = Make<FakeClient>("client05", 160, 560);
-    gBoss = boss;
-    gSecretary = secretary;
-    gEngineer = engineer;
-    gCoffeeMachine = coffee;
+    World().named.boss = boss;
+    World().named.secretary = secretary;
+    World().named.engineer = engineer;
+    World().named.coffeeMachine = coffee;
 
     // A place whose client shows no status takes no click: nobody walks
     // there for nothing, and her coffee waits for a client.
@@ -145,7 +142,7 @@ TEST_F(ClickTest, ClicksGoToTheStaffByName)
         client->SetState(row.clientStatus ? Client::kWaitingForBoss : Client::kPlaceFree);
         for (SceneObject* object : row.clicks) {
             const Zelk::Point at = object->GetPosition();
-            screen->Click(at.mX + 10, at.mY + 10);
+            Day().Click(at.mX + 10, at.mY + 10);
             Ticks(1);
         }
         EXPECT_EQ(log, row.expected) << row.what;
@@ -153,44 +150,42 @@ TEST_F(ClickTest, ClicksGoToTheStaffByName)
     }
 
     // Without a boss a click is dropped.
-    gBoss = nullptr;
+    World().named.boss = nullptr;
     log.clear();
     ClickAll({table});
     EXPECT_TRUE(log.empty());
-    EXPECT_TRUE(screen->GetClickQueue().empty());
+    EXPECT_TRUE(Day().GetClickQueue().empty());
 }
 
 TEST_F(ClickTest, ClicksWaitWhileTheDayEndsOrTheTutorialForbidsAndANewDayForgetsThem)
 {
     Log log;
     auto* boss = Make<RecordingPerson>("boss", 700, 10, &log, std::string("boss"));
-    gBoss = boss;
+    World().named.boss = boss;
     Pickable* table = Make<Pickable>("table09", 10, 560);
 
-    FakeTutorial tutorial;
+    FakeTutorial& tutorial = UseTutorial<FakeTutorial>();
     tutorial.forbidden = 3;
-    TutorialScript* own = gTutorialScript;
-    gTutorialScript = &tutorial;
     ClickAll({table});
     Ticks(5);
     EXPECT_TRUE(log.empty());
-    EXPECT_EQ(screen->GetClickQueue().size(), 1u);
+    EXPECT_EQ(Day().GetClickQueue().size(), 1u);
     tutorial.forbidden = 0;
     Ticks(1);
     EXPECT_EQ(log, Log{"boss table09"});
-    gTutorialScript = own;
+    Day().SetTutorial(nullptr);
 
     // The day's end: the clients are gone, the countdown runs.
-    screen->GetWorld().levelTimelines.clientsWorking.clear();
+    World().levelTimelines.clientsWorking.clear();
     Ticks(1);
-    ASSERT_TRUE(screen->IsEnding());
+    ASSERT_TRUE(Day().IsEnding());
     log.clear();
     ClickAll({table});
     Ticks(100);
     EXPECT_TRUE(log.empty());
-    EXPECT_EQ(screen->GetClickQueue().size(), 1u);
+    EXPECT_EQ(Day().GetClickQueue().size(), 1u);
     screen->StartDay();
-    EXPECT_TRUE(screen->GetClickQueue().empty());
+    EXPECT_TRUE(Day().GetClickQueue().empty());
 }
 
 // The mouse over the office: the first hoverable clickable object under it
@@ -202,22 +197,19 @@ TEST_F(ClickTest, TheHoveredObjectIsTheFirstHoverableUnderTheMouse)
     Pickable* above = Make<Pickable>("table08", 10, 560);
     calls.clear();
     screen->MouseMove(15, 565);
-    EXPECT_EQ(screen->GetHoveredObject(), table);
+    EXPECT_EQ(Day().GetHoveredObject(), table);
     screen->MouseMove(5, 5);
-    EXPECT_EQ(screen->GetHoveredObject(), nullptr);
+    EXPECT_EQ(Day().GetHoveredObject(), nullptr);
     EXPECT_EQ(calls, (Log{"cursor active", "cursor normal"}));
 
-    FakeTutorialNames tutorial;
-    tutorial.forbidden = "table09";
-    TutorialScript* own = gTutorialScript;
-    gTutorialScript = &tutorial;
+    UseTutorial<FakeTutorialNames>().forbidden = "table09";
     screen->MouseMove(15, 565);
-    EXPECT_EQ(screen->GetHoveredObject(), above);
-    gTutorialScript = own;
+    EXPECT_EQ(Day().GetHoveredObject(), above);
+    Day().SetTutorial(nullptr);
 
-    screen->StopDay();
+    Day().StopDay();
     screen->MouseMove(5, 5);
-    EXPECT_EQ(screen->GetHoveredObject(), above);
+    EXPECT_EQ(Day().GetHoveredObject(), above);
 }
 
 // While the tutorial runs, a clicked client place whose client shows its
@@ -237,7 +229,7 @@ public:
 TEST_F(ClickTest, TheTutorialHearsClientPlacesAndTablesItAllows)
 {
     Log log;
-    gBoss = Make<RecordingPerson>("boss", 700, 10, &log, std::string("boss"));
+    World().named.boss = Make<RecordingPerson>("boss", 700, 10, &log, std::string("boss"));
     auto* place = Make<Pickable>("client_place05", 70, 560);
     auto* forbidden = Make<Pickable>("client_place03", 100, 560);
     auto* table = Make<Pickable>("table09", 130, 560);
@@ -245,10 +237,8 @@ TEST_F(ClickTest, TheTutorialHearsClientPlacesAndTablesItAllows)
     client->SetState(Client::kWaitingForBoss);
     Make<FakeClient>("client03", 190, 560)->SetState(Client::kWaitingForBoss);
 
-    RecordingTutorial tutorial;
+    RecordingTutorial& tutorial = UseTutorial<RecordingTutorial>();
     tutorial.Start(1);
-    TutorialScript* own = gTutorialScript;
-    gTutorialScript = &tutorial;
     tutorial.events.clear();
     ClickAll({place, forbidden, table});
     EXPECT_EQ(tutorial.events, (std::vector<int32_t>{2, 8}));
@@ -259,7 +249,6 @@ TEST_F(ClickTest, TheTutorialHearsClientPlacesAndTablesItAllows)
     tutorial.events.clear();
     ClickAll({place, table});
     EXPECT_TRUE(tutorial.events.empty());
-    gTutorialScript = own;
 }
 
 } // namespace

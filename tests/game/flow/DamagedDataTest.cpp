@@ -452,7 +452,7 @@ protected:
                 // Back where the level was started from, told why.
                 ASSERT_TRUE(Until([&] { return Shown(Find(from, "start")); }, 3000)) << "not back";
                 EXPECT_FALSE(app->mWidgetManager->HasWidget(office));
-                EXPECT_FALSE(office->IsDayRunning());
+                EXPECT_FALSE(office->GetDay().IsDayRunning());
                 const auto boxes = platform.messageBoxes.Log();
                 ASSERT_EQ(boxes.size(), 1u);
                 const std::string text = Zelk::WStringToString(boxes[0].text);
@@ -464,7 +464,7 @@ protected:
                 ASSERT_TRUE(Until([&] { return Shown(Find(from, "start")); }, 3000)) << "not back";
             } else {
                 ASSERT_TRUE(Until([&] { return Shown(Find(office->GetBriefing(), "continue")); }, 3000));
-                EXPECT_EQ(office->GetLevel(), 3);
+                EXPECT_EQ(office->GetDay().GetLevel(), 3);
             }
         }
         Ticks(50);

@@ -37,20 +37,20 @@ protected:
     // A career day 2 under way (its briefing closed) or a survival day.
     void RunDay(bool survival)
     {
-        screen->SetSurvival(survival);
+        Day().SetSurvival(survival);
         screen->LoadLevel(2);
         screen->StartDay();
         if (!survival)
             screen->GetBriefing()->Continue();
         Ticks(60);
-        ASSERT_TRUE(screen->IsDayRunning());
+        ASSERT_TRUE(Day().IsDayRunning());
         ASSERT_TRUE(screen->IsEscapeAllowed());
     }
     // The day scored as its countdown ends, the debriefing up.
     void ScoreDay()
     {
         screen->GetDebriefing()->SetText(L"The day is over.");
-        screen->GetDebriefing()->SetResultKind("failure");
+        screen->GetDebriefing()->SetResult(DayResult::Failure);
         screen->GetDebriefing()->Show();
         Ticks(60);
     }
@@ -122,11 +122,11 @@ TEST_F(DayDialogs, ContinueOverASurvivalDayLoadsNoOtherLevel)
     DebriefingDialog* debriefing = screen->GetDebriefing();
     UiElement* proceed = debriefing->FindChild("continue");
     ASSERT_NE(proceed, nullptr);
-    const int32_t level = screen->GetLevel();
+    const int32_t level = Day().GetLevel();
     debriefing->OnButton(reinterpret_cast<intptr_t>(proceed));
     Ticks(100);
-    EXPECT_EQ(screen->GetLevel(), level);
-    EXPECT_TRUE(screen->IsSurvival());
+    EXPECT_EQ(Day().GetLevel(), level);
+    EXPECT_TRUE(Day().IsSurvival());
     EXPECT_TRUE(debriefing->mVisible);
 }
 
@@ -202,7 +202,7 @@ TEST_F(DayDialogs, EveryWayOutOfADayClosesTheDialogsOfTheDay)
              EXPECT_LT(steps, 2000) << "the question's loop outlived its day";
          }},
         {"upgrade offer", true, [&](auto& out) {
-             SurvivalModel& model = screen->GetSurvivalModel();
+             SurvivalModel& model = Day().GetSurvivalModel();
              UpgradeOption option;
              option.name = "coffee";
              option.objects.push_back(StageObject{"plant03", "plain", ""});
@@ -210,7 +210,7 @@ TEST_F(DayDialogs, EveryWayOutOfADayClosesTheDialogsOfTheDay)
              model.stages.assign(1, SurvivalStage());
              model.stages[0].upgrade_add = true;
              model.stageIndex = -1;
-             screen->AdvanceStage();
+             Day().AdvanceStage();
              int steps = 0;
              app->onStep = [&] {
                  if (++steps == 60)
@@ -246,14 +246,14 @@ TEST_F(DayDialogs, EveryWayOutOfADayClosesTheDialogsOfTheDay)
                 // The survival day runs again at once.
                 EXPECT_EQ(UpButBriefing(), "");
                 EXPECT_FALSE(screen->GetBriefing()->mVisible);
-                EXPECT_TRUE(screen->IsDayRunning());
+                EXPECT_TRUE(Day().IsDayRunning());
                 continue;
             }
             if (!out.newDay) {
                 // Back into the office as the next start brings it.
                 EXPECT_FALSE(screen->mVisible);
                 app->mWidgetManager->AddWidget(screen);
-                screen->SetSurvival(false);
+                Day().SetSurvival(false);
                 screen->LoadLevel(2);
                 screen->Show();
                 Ticks(100);
@@ -263,14 +263,14 @@ TEST_F(DayDialogs, EveryWayOutOfADayClosesTheDialogsOfTheDay)
                 Ticks(100);
             }
             EXPECT_EQ(UpButBriefing(), "");
-            EXPECT_FALSE(screen->IsDayRunning());
+            EXPECT_FALSE(Day().IsDayRunning());
             UiElement* proceed = screen->GetBriefing()->FindChild("continue");
             ASSERT_NE(proceed, nullptr);
             EXPECT_TRUE(screen->GetBriefing()->mVisible);
             EXPECT_TRUE(OnTop(proceed));
             screen->GetBriefing()->Continue();
             Ticks(60);
-            EXPECT_TRUE(screen->IsDayRunning());
+            EXPECT_TRUE(Day().IsDayRunning());
             EXPECT_TRUE(screen->IsEscapeAllowed());
         }
     }
@@ -288,9 +288,9 @@ TEST_F(DialogTest, EveryDayOfTheGameCanBePlayed)
 {
     for (bool survival : {false, true})
         for (int level = 1; level <= (survival ? 3 : 60); ++level) {
-            screen->SetSurvival(survival);
+            screen->GetDay().SetSurvival(survival);
             EXPECT_TRUE(screen->LoadLevel(level)) << (survival ? "survival " : "career ") << level << ": "
-                                                  << screen->GetLevelProblem();
+                                                  << screen->GetDay().GetLevelProblem();
         }
 }
 

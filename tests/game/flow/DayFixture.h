@@ -12,12 +12,12 @@
 #include "game/app/GameApp.h"
 #include "game/core/StringTable.h"
 #include "game/core/TextureRegistry.h"
+#include "game/flow/DayResult.h"
 #include "game/flow/HudPanel.h"
 #include "game/flow/OfficeScreen.h"
 #include "game/flow/TutorialScript.h"
 #include "game/ui/UiButton.h"
 #include "game/world/Client.h"
-#include "game/world/NamedObjects.h"
 #include "game/world/Phone.h"
 #include "tests/game/GameTicks.h"
 #include "tests/game/ui/UiTestApp.h"
@@ -27,6 +27,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 namespace daytest {
 
@@ -35,7 +36,7 @@ using uitest::Log;
 // A client whose state the test sets and whose arrivals it records.
 class FakeClient : public Client {
 public:
-    explicit FakeClient(int32_t state = kPlaceFree) { mState = state; }
+    explicit FakeClient(OfficeWorld& world, int32_t state = kPlaceFree) : Client(world) { mState = state; }
     void Spawn(const std::string& type, bool vip, const std::vector<std::string>& orders) override
     {
         spawns.push_back(type);
@@ -47,6 +48,7 @@ public:
 
 class FakePhone : public Phone {
 public:
+    using Phone::Phone;
     bool IsRinging() const override { return ringing; }
     bool ringing = false;
 };
@@ -58,6 +60,16 @@ public:
     bool IsActionAllowed(int32_t action) const override { return forbidden != action; }
     int32_t forbidden = 0;
 };
+
+// The day's result whose word is given ("failure", "goal", "expert"); None
+// for any other.
+inline DayResult ResultNamed(const std::string& word)
+{
+    for (DayResult result : {DayResult::Failure, DayResult::Goal, DayResult::Expert})
+        if (word == DayResultWord(result))
+            return result;
+    return DayResult::None;
+}
 
 // The first seed whose draws satisfy the test (the game's generator).
 inline uint32_t SeedWhere(const std::function<bool()>& draws)
@@ -104,14 +116,12 @@ protected:
         if (!app)
             return;
         DeleteScreen();
-        gPhone = nullptr;
         delete app->mSfxManager;
         app->mSfxManager = mOriginalSfx;
         delete app->mCursorManager;
         app->mCursorManager = nullptr;
         app->mWidgetManager->RemoveAllWidgets(false, false);
         app.reset();
-        gFrameDelta = 0;
         mFolder.Restore();
     }
 
@@ -144,6 +154,20 @@ protected:
         app->mWidgetManager->AddWidget(screen);
         screen->Show();
         return screen;
+    }
+    // The screen's day and its world, which the day's tests drive.
+    OfficeDay& Day() { return screen->GetDay(); }
+    OfficeWorld& World() { return Day().GetWorld(); }
+    SceneObject* FindObject(const std::string& name) { return std::as_const(Day()).GetWorld().Find(name); }
+    // A tutorial double of the kind in place of the day's rules (the day
+    // owns it; SetTutorial(nullptr) gives the day fresh rules of its own).
+    template <class Tutorial>
+    Tutorial& UseTutorial()
+    {
+        auto tutorial = std::make_unique<Tutorial>();
+        Tutorial& kept = *tutorial;
+        Day().SetTutorial(std::move(tutorial));
+        return kept;
     }
     void DeleteScreen()
     {

@@ -14,13 +14,13 @@ protected:
     // The day scored as the office screen hands it over.
     void ShowFor(int level, const std::string& kind, bool survival = false, int32_t money = 0)
     {
-        screen->SetSurvival(survival);
+        Day().SetSurvival(survival);
         screen->LoadLevel(level);
-        OfficeScreen::AddMoney(money - screen->GetMoney());
+        Day().AddMoney(money - Day().GetMoney());
         Debriefing()->SetText(L"The day");
         if (!survival)
             Debriefing()->SetContinueDisabled(kind == "failure");
-        Debriefing()->SetResultKind(kind);
+        Debriefing()->SetResult(daytest::ResultNamed(kind));
         Debriefing()->Show();
     }
     bool Shown(const std::string& name) { return Child(name) && Child(name)->mVisible; }
@@ -148,16 +148,16 @@ TEST_F(DebriefingTest, TheButtonsLeadOn)
     ShowFor(4, "goal");
     Click(Child("replay"));
     EXPECT_TRUE(!Debriefing()->mVisible || Debriefing()->IsHideInProgress());
-    EXPECT_EQ(screen->GetLevel(), 4);
+    EXPECT_EQ(Day().GetLevel(), 4);
     EXPECT_TRUE(screen->IsEscapeAllowed() || screen->GetBriefing()->mVisible);
 
     ShowFor(4, "goal");
     Click(Child("continue"));
-    EXPECT_EQ(screen->GetLevel(), 5);
+    EXPECT_EQ(Day().GetLevel(), 5);
 
     ShowFor(2, "goal", true);
     Click(Child("survival_replay"));
-    EXPECT_EQ(screen->GetLevel(), 2);
+    EXPECT_EQ(Day().GetLevel(), 2);
     EXPECT_TRUE(app->mWidgetManager->HasWidget(screen));
 
     ShowFor(2, "goal", true);

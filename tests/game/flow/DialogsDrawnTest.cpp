@@ -102,19 +102,19 @@ TEST_F(DialogsDrawn, EveryDialogIsShownSteppedDrawnAndHiddenAndGivesItsPicturesB
             Exercise(
                 std::string("debriefing_") + (survival ? "survival_" : "career_") + kind,
                 [&] {
-                    screen->SetSurvival(survival);
+                    Day().SetSurvival(survival);
                     screen->LoadLevel(3);
                     DebriefingDialog* debriefing = screen->GetDebriefing();
                     debriefing->SetText(L"The day is over.");
                     if (!survival)
                         debriefing->SetContinueDisabled(std::string(kind) == "failure");
-                    debriefing->SetResultKind(kind);
+                    debriefing->SetResult(daytest::ResultNamed(kind));
                     debriefing->Show();
                 },
                 screen->GetDebriefing());
         }
     }
-    screen->SetSurvival(false);
+    Day().SetSurvival(false);
     Exercise("escape_menu", [&] { screen->GetEscapeMenu()->Show(); }, screen->GetEscapeMenu());
     EXPECT_FALSE(screen->GetEscapeMenu()->IsOpen());
     UpgradeDialog* upgrade = screen->GetUpgradeDialog();
@@ -143,12 +143,12 @@ TEST_F(DialogsDrawn, ADialogShownAgainDrawsAsItDidTheFirstTime)
     };
     auto debriefing = [&](bool survival, const char* kind) {
         return [this, survival, kind] {
-            screen->SetSurvival(survival);
+            Day().SetSurvival(survival);
             DebriefingDialog* dialog = screen->GetDebriefing();
             dialog->SetText(L"The day is over.");
             if (!survival)
                 dialog->SetContinueDisabled(false);
-            dialog->SetResultKind(kind);
+            dialog->SetResult(daytest::ResultNamed(kind));
             dialog->Show();
         };
     };
@@ -216,10 +216,10 @@ TEST_F(DialogsDrawn, WithoutTheirLayoutsOrChildrenTheDialogsStillShowUpdateAndHi
         ASSERT_TRUE(document.LoadText(Zelk::StringToWString(text)));
         XmlNode layouts = document.Node().SelectSingle(L"root");
         ASSERT_FALSE(layouts.IsEmpty());
-        BriefingDialog briefing(app.get(), layouts);
-        DebriefingDialog debriefing(app.get(), layouts);
-        EscapeMenu menu(app.get(), layouts);
-        UpgradeDialog upgrade(app.get(), layouts);
+        BriefingDialog briefing(app.get(), layouts, nullptr);
+        DebriefingDialog debriefing(app.get(), layouts, nullptr);
+        EscapeMenu menu(app.get(), layouts, nullptr);
+        UpgradeDialog upgrade(app.get(), layouts, nullptr);
         UiDialog* dialogs[] = {&briefing, &debriefing, &menu, &upgrade};
         for (UiDialog* dialog : dialogs) {
             dialog->SetVisible(false);
@@ -229,7 +229,7 @@ TEST_F(DialogsDrawn, WithoutTheirLayoutsOrChildrenTheDialogsStillShowUpdateAndHi
         debriefing.SetText(L"text");
         debriefing.SetContinueDisabled(true);
         for (const char* kind : {"goal", "failure"}) {
-            debriefing.SetResultKind(kind);
+            debriefing.SetResult(daytest::ResultNamed(kind));
             for (UiDialog* dialog : dialogs) {
                 dialog->Show();
                 Ticks(300);

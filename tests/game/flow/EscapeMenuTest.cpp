@@ -40,7 +40,7 @@ protected:
         screen->LoadLevel(2);
         screen->StartDay();
         screen->GetBriefing()->Continue();
-        ASSERT_TRUE(screen->IsDayRunning());
+        ASSERT_TRUE(Day().IsDayRunning());
         ASSERT_TRUE(screen->IsEscapeAllowed());
     }
     // The next question is answered with the button (null: the loop ends
@@ -67,19 +67,19 @@ TEST_F(EscapeMenuTest, EscapeOpensAndClosesItAndTheDayStandsStillMeanwhile)
     RunDay();
     screen->KeyUp(EscapeMenu::kEscapeKey);
     ASSERT_TRUE(Open());
-    EXPECT_FALSE(screen->IsDayRunning());
+    EXPECT_FALSE(Day().IsDayRunning());
     EXPECT_EQ(Menu()->GetBackdrop()->mParent, screen->GetHud());
     EXPECT_EQ(GamePauses(), 1);
-    const float clock = screen->GetLevelClock();
+    const float clock = Day().GetLevelClock();
     Ticks(300);
-    EXPECT_EQ(screen->GetLevelClock(), clock);
+    EXPECT_EQ(Day().GetLevelClock(), clock);
     screen->KeyUp(EscapeMenu::kEscapeKey);
     EXPECT_FALSE(Open());
-    EXPECT_TRUE(screen->IsDayRunning());
+    EXPECT_TRUE(Day().IsDayRunning());
     EXPECT_EQ(Menu()->GetBackdrop()->mParent, nullptr);
     EXPECT_EQ(GamePauses(), 0);
     Ticks(100);
-    EXPECT_GT(screen->GetLevelClock(), clock);
+    EXPECT_GT(Day().GetLevelClock(), clock);
 
     // The menu's own Escape closes it too.
     screen->KeyUp(EscapeMenu::kEscapeKey);
@@ -107,7 +107,7 @@ TEST_F(EscapeMenuTest, PausesArePairedWithTheMenusOwn)
             Menu()->Hide();
         Ticks(100);
         EXPECT_EQ(GamePauses(), row.pauses) << row.what;
-        EXPECT_EQ(screen->IsDayRunning(), row.pauses == 0) << row.what;
+        EXPECT_EQ(Day().IsDayRunning(), row.pauses == 0) << row.what;
         Menu()->Hide();
         Ticks(100);
     }
@@ -125,11 +125,11 @@ TEST_F(EscapeMenuTest, ResumeUnderTheBriefingLeavesTheDayStopped)
 {
     screen->LoadLevel(2);
     screen->StartDay();
-    ASSERT_FALSE(screen->IsDayRunning());
+    ASSERT_FALSE(Day().IsDayRunning());
     Menu()->Show();
     Click(Child("resume"));
     EXPECT_FALSE(Open());
-    EXPECT_FALSE(screen->IsDayRunning());
+    EXPECT_FALSE(Day().IsDayRunning());
     EXPECT_EQ(GamePauses(), 0);
 }
 
@@ -146,10 +146,10 @@ TEST_F(EscapeMenuTest, RestartAsksFirst)
         Answer(row.answer);
         Click(Child("restart"));
         EXPECT_EQ(Open(), row.open) << (row.answer ? row.answer : "unanswered");
-        EXPECT_FALSE(screen->IsDayRunning());
+        EXPECT_FALSE(Day().IsDayRunning());
     }
     // The level began again: its briefing is up, its clock at 0.
-    EXPECT_EQ(screen->GetLevelClock(), 0.0f);
+    EXPECT_EQ(Day().GetLevelClock(), 0.0f);
     EXPECT_TRUE(screen->GetBriefing()->mVisible);
     EXPECT_EQ(GamePauses(), 0);
 }
@@ -167,7 +167,7 @@ TEST_F(EscapeMenuTest, QuitAskedYesLeavesTheLevelWithTheSoundsStopped)
     Answer("btn_yes");
     Click(Child("quit"));
     EXPECT_FALSE(Open());
-    EXPECT_FALSE(screen->IsDayRunning());
+    EXPECT_FALSE(Day().IsDayRunning());
     EXPECT_FALSE(app->mWidgetManager->HasWidget(screen));
     EXPECT_EQ(GamePauses(), 0);
     int stops = 0;
@@ -206,11 +206,11 @@ TEST_F(EscapeMenuTest, SettingsAndHelpOpenAboveTheMenuWhichStaysOpen)
         row.dialog->Hide();
         Ticks(100);
         EXPECT_TRUE(Open()) << row.button;
-        EXPECT_FALSE(screen->IsDayRunning()) << row.button;
+        EXPECT_FALSE(Day().IsDayRunning()) << row.button;
         EXPECT_EQ(GamePauses(), 1) << row.button;
     }
     Menu()->Hide();
-    EXPECT_TRUE(screen->IsDayRunning());
+    EXPECT_TRUE(Day().IsDayRunning());
     app->mOptionsDialog = nullptr;
     app->mHelpDialog = nullptr;
     for (UiDialog* dialog : {static_cast<UiDialog*>(&options), static_cast<UiDialog*>(&help)})

@@ -65,11 +65,11 @@ protected:
         if (crowd)
             crowd->Keep();
         gametest::TickApp(*app, platform);
-        if (player && app->GetOfficeScreen() && app->GetOfficeScreen()->IsDayRunning())
+        if (player && app->GetOfficeScreen() && app->GetOfficeScreen()->GetDay().IsDayRunning())
             player->OnUpdates(1);
         if (OfficeScreen* office = app->GetOfficeScreen(); office && office->mVisible) {
             bool moved = false;
-            for (SceneObject* object : std::as_const(*office).GetWorld().Objects()) {
+            for (SceneObject* object : std::as_const(office->GetDay()).GetWorld().Objects()) {
                 const Zelk::Point at = object->IsVisible() ? object->GetPosition() : Zelk::Point{-1, -1};
                 auto [was, added] = mPlaces.try_emplace(object, at);
                 moved = moved || (!added && (was->second.mX != at.mX || was->second.mY != at.mY) && at.mX >= 0);
@@ -237,14 +237,14 @@ TEST_P(FrameRows, AStillDayIsWrittenDownOnceAndWhatChangesItShows)
     office->KeyUp(27);
     Run(60, "the escape menu over day 60", true);
     ASSERT_TRUE(office->GetEscapeMenu()->mVisible);
-    ASSERT_FALSE(office->IsDayRunning());
+    ASSERT_FALSE(office->GetDay().IsDayRunning());
     const uint64_t writes = office->GetSceneWrites();
     EXPECT_EQ(Run(120, "the day still under the menu", true), 0);
     EXPECT_EQ(office->GetSceneWrites(), writes) << "written down again though nothing changed";
 
     const std::vector<uint32_t> before = Shown();
     std::vector<SceneObject*> shown;
-    for (SceneObject* object : office->GetWorld().Objects())
+    for (SceneObject* object : office->GetDay().GetWorld().Objects())
         if (object->IsVisible())
             shown.push_back(object);
     ASSERT_FALSE(shown.empty());
@@ -275,9 +275,9 @@ TEST_P(FrameRows, DISABLED_EveryFrameOfAWholeDayHoldsThePixelsOfTheWholeFrame)
     office->KeyUp(27);
     banded += Run(200, "the escape menu over day 60", true);
     Click(office->GetEscapeMenu(), "resume");
-    for (int minute = 0; minute < 20 && !office->IsDayOver(); ++minute)
+    for (int minute = 0; minute < 20 && !office->GetDay().IsDayOver(); ++minute)
         banded += Run(6000, "day 60", true);
-    EXPECT_TRUE(office->IsDayOver());
+    EXPECT_TRUE(office->GetDay().IsDayOver());
     EXPECT_GT(player->Actions(), 50);
     EXPECT_GT(banded, 1000);
 }
@@ -300,7 +300,7 @@ TEST_F(StillDay, ADayUnderTheEscapeMenuDrawsNoFrame)
         int drawn = 0;
         for (int i = 0; i < updates; ++i) {
             gametest::TickApp(*app, platform);
-            if (office->IsDayRunning())
+            if (office->GetDay().IsDayRunning())
                 player.OnUpdates(1);
             app->Draw();
             drawn += !app->mWidgetManager->mDrawnRows.empty();
@@ -311,7 +311,7 @@ TEST_F(StillDay, ADayUnderTheEscapeMenuDrawsNoFrame)
     office->KeyUp(27);
     frames(150);
     ASSERT_TRUE(office->GetEscapeMenu()->mVisible);
-    EXPECT_FALSE(office->IsDayRunning());
+    EXPECT_FALSE(office->GetDay().IsDayRunning());
     EXPECT_EQ(frames(200), 0) << "the day stands still under the menu";
 }
 

@@ -303,7 +303,7 @@ TEST_F(FrontEnd, ACareerDayCanBeChosenAndTheCareerRestarted)
 
     career->OnButton(1);
     Click(career, "start");
-    EXPECT_EQ(app->GetOfficeScreen()->GetLevel(), 1);
+    EXPECT_EQ(app->GetOfficeScreen()->GetDay().GetLevel(), 1);
     EXPECT_EQ(app->GetOfficeScreen()->mParent, app->mWidgetManager.get());
     EXPECT_FALSE(app->mGlobalBackground->mVisible && app->mGlobalBackground->IsShowInProgress());
 }
@@ -338,11 +338,11 @@ TEST_F(FrontEnd, SurvivalLevelsOpenWithTheCareer)
     EXPECT_TRUE(app->mMainMenu->IsShowInProgress() || app->mMainMenu->mVisible);
     survival->Show();
     EXPECT_EQ(survival->GetSelectedLevel(), 1);
-    app->GetOfficeScreen()->SetSurvival(true);
+    app->GetOfficeScreen()->GetDay().SetSurvival(true);
     survival->OnButton(reinterpret_cast<intptr_t>(survival->GetMonthPicture(2)));
     Click(survival, "start");
-    EXPECT_EQ(app->GetOfficeScreen()->GetLevel(), 2);
-    EXPECT_TRUE(app->GetOfficeScreen()->IsSurvival());
+    EXPECT_EQ(app->GetOfficeScreen()->GetDay().GetLevel(), 2);
+    EXPECT_TRUE(app->GetOfficeScreen()->GetDay().IsSurvival());
 }
 
 // ---- splash, paging, hiscores, options ----

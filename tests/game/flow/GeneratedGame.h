@@ -4,13 +4,17 @@
 // test for the profiles and settings.
 #include "tests/tools/contentgen/GeneratedData.h"
 
+#include "game/app/GameApp.h"
+#include "game/flow/OfficeScreen.h"
 #include "game/ui/UiElement.h"
+#include "game/world/Client.h"
 #include "platform/NullPlatform.h"
 #include "tests/support/CurrentFolder.h"
 #include "tools/autoplay/ElementPath.h"
 
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 
 namespace flowtest {
 
@@ -39,6 +43,12 @@ protected:
 
     // The element at a path of child names ("select_profile/list").
     static UiElement* Find(UiElement* from, const std::string& path) { return FindElement(from, path); }
+
+    // The day of the application's office screen, and its world to read.
+    static OfficeDay& Day() { return gGameApp->GetOfficeScreen()->GetDay(); }
+    static const OfficeWorld& World() { return std::as_const(Day()).GetWorld(); }
+    static SceneObject* FindObject(const std::string& name) { return World().Find(name); }
+    static Client* GetClient(int place) { return World().GetClient(place); }
 
     // Whether SetUp went through (not skipped, nothing failed).
     bool Ready() const { return !IsSkipped() && !HasFatalFailure(); }

@@ -52,19 +52,19 @@ TEST_F(HudTest, LivesLostAreDisabledAndRegainedOnesEnabled)
 
 TEST_F(HudTest, GoalAndExpertReachedInOneUpdateShowTheirPopUpsOneAfterTheOther)
 {
-    screen->GetLevelParams().normal = 90;
-    screen->GetLevelParams().expert = 150;
+    Day().GetLevelParams().normal = 90;
+    Day().GetLevelParams().expert = 150;
     hud->ResetDay();
     UiBar* bar = hud->GetBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->GetMax(), 90);
-    OfficeScreen::AddMoney(40);
+    Day().AddMoney(40);
     hud->Update();
     EXPECT_EQ(bar->GetValue(), 40);
     EXPECT_FALSE(hud->IsGoalReached());
 
     calls.clear();
-    OfficeScreen::AddMoney(160);
+    Day().AddMoney(160);
     hud->Update();
     EXPECT_TRUE(hud->IsGoalReached());
     EXPECT_FALSE(hud->IsExpertReached());
@@ -116,19 +116,19 @@ TEST_F(HudTest, HintIdsAreTheNumbersAfterTutorial)
 
 TEST_F(HudTest, ANewSurvivalStageShowsThePopUpOnceAndPublishesTheNextThreshold)
 {
-    screen->SetSurvival(true);
-    SurvivalModel& model = screen->GetSurvivalModel();
+    Day().SetSurvival(true);
+    SurvivalModel& model = Day().GetSurvivalModel();
     model.stages.resize(3);
     model.stages[0].money = 0;
     model.stages[1].money = 100;
     model.stages[2].money = 300;
-    screen->AdvanceStage();
+    Day().AdvanceStage();
     hud->ResetDay();
     EXPECT_EQ(Variable("normal"), L"100");
     hud->Update();
     EXPECT_EQ(hud->GetShownStage(), 0);
-    OfficeScreen::AddMoney(150);
-    screen->EnterStagesByMoney();
+    Day().AddMoney(150);
+    Day().EnterStagesByMoney();
     hud->Update();
     EXPECT_EQ(hud->GetShownStage(), 1);
     EXPECT_EQ(Variable("normal"), L"300");
@@ -144,7 +144,7 @@ TEST_F(HudTest, TheUpgradeGlowShowsOnlyWhileAnUpgradeIsPending)
     UiElement* glow = hud->FindChild("upgrade_back");
     UiElement* button = hud->FindChild("upgrade_btn");
     ASSERT_TRUE(glow && button);
-    screen->SetSurvival(true);
+    Day().SetSurvival(true);
     auto shown = [&] {
         Ticks(10);
         return glow->mVisible;
@@ -160,7 +160,7 @@ TEST_F(HudTest, TheUpgradeGlowShowsOnlyWhileAnUpgradeIsPending)
     hud->SetUpgradeDisabled(false);
     hud->ResetDay();
     EXPECT_TRUE(shown()) << "a pending upgrade keeps its glow over a new day";
-    screen->SetSurvival(false);
+    Day().SetSurvival(false);
     hud->ResetDay();
     hud->SetUpgradeDisabled(false);
     EXPECT_FALSE(shown()) << "the career has no upgrades";
@@ -179,25 +179,25 @@ TEST_F(HudTest, ItsButtonsOpenTheMenuAndAskForTheUpgradeAndItComesToTheTop)
     UiElement* menu = hud->FindChild("menu");
     UiElement* upgrade = hud->FindChild("upgrade_btn");
     ASSERT_TRUE(menu && upgrade);
-    screen->SetDayRunning(true);
+    Day().SetDayRunning(true);
     screen->SetEscapeAllowed(true);
     hud->OnButton(reinterpret_cast<intptr_t>(menu));
     Ticks(1);
     EXPECT_TRUE(screen->GetEscapeMenu()->mVisible);
-    EXPECT_FALSE(screen->IsDayRunning());
+    EXPECT_FALSE(Day().IsDayRunning());
 
-    screen->SetSurvival(true);
-    SurvivalModel& model = screen->GetSurvivalModel();
+    Day().SetSurvival(true);
+    SurvivalModel& model = Day().GetSurvivalModel();
     model.stages.assign(1, SurvivalStage());
     model.stages[0].upgrade_add = 1;
     model.stageIndex = -1;
-    screen->AdvanceStage();
-    ASSERT_EQ(screen->GetPendingUpgrades(), std::vector<int32_t>{0});
+    Day().AdvanceStage();
+    ASSERT_EQ(Day().GetPendingUpgrades(), std::vector<int32_t>{0});
     ASSERT_FALSE(upgrade->mDisabled);
     hud->OnButton(0);
-    EXPECT_EQ(screen->GetPendingUpgrades(), std::vector<int32_t>{0});
+    EXPECT_EQ(Day().GetPendingUpgrades(), std::vector<int32_t>{0});
     hud->OnButton(reinterpret_cast<intptr_t>(upgrade));
-    EXPECT_TRUE(screen->GetPendingUpgrades().empty());
+    EXPECT_TRUE(Day().GetPendingUpgrades().empty());
     EXPECT_TRUE(upgrade->mDisabled);
 
     UiDialog other(nullptr, app.get());

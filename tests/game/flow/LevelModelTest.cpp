@@ -46,9 +46,9 @@ protected:
 TEST_F(LevelTest, TheSurvivalModelIsReadInDocumentOrder)
 {
     WriteLevel("cfg/endless2.xml", kSurvivalLevel);
-    screen->SetSurvival(true);
+    Day().SetSurvival(true);
     screen->LoadLevel(2);
-    const SurvivalModel& model = screen->GetSurvivalModel();
+    const SurvivalModel& model = Day().GetSurvivalModel();
     EXPECT_EQ(model.stageIndex, -1);
     ASSERT_EQ(model.stages.size(), 5u);
     const int money[] = {0, -1, 300, 500, 700};
@@ -100,20 +100,20 @@ TEST_F(LevelTest, TheSurvivalModelIsReadInDocumentOrder)
 
     // The texts of every survival level, spelled as the table has them.
     const LocTable& texts = *app->GetLocTable();
-    EXPECT_EQ(screen->GetExpertText(), texts.Get("debreif_endlessp"));
-    EXPECT_EQ(screen->GetGoalText(), texts.Get("debreif_endlessg"));
-    EXPECT_EQ(screen->GetFailureText(), texts.Get("debreif_endlessb"));
+    EXPECT_EQ(Day().GetExpertText(), texts.Get("debreif_endlessp"));
+    EXPECT_EQ(Day().GetGoalText(), texts.Get("debreif_endlessg"));
+    EXPECT_EQ(Day().GetFailureText(), texts.Get("debreif_endlessb"));
 }
 
 TEST_F(LevelTest, EveryLoadStartsTheModelAfresh)
 {
     WriteLevel("cfg/endless1.xml", kSurvivalLevel);
     WriteLevel("cfg/endless2.xml", "<level><stages><stage money=\"5\"/></stages></level>");
-    screen->SetSurvival(true);
+    Day().SetSurvival(true);
     screen->LoadLevel(1);
-    screen->GetSurvivalModel().stageIndex = 3;
+    Day().GetSurvivalModel().stageIndex = 3;
     screen->LoadLevel(2);
-    const SurvivalModel& model = screen->GetSurvivalModel();
+    const SurvivalModel& model = Day().GetSurvivalModel();
     EXPECT_EQ(model.stageIndex, -1);
     ASSERT_EQ(model.stages.size(), 1u);
     EXPECT_EQ(model.stages[0].money, 5);
@@ -130,17 +130,17 @@ TEST_F(LevelTest, CareerTextsComeFromTheLevelAndAMissingFileKeepsThem)
     const LocTable& texts = *app->GetLocTable();
     ASSERT_FALSE(texts.Get("lvl1_brief").empty());
     EXPECT_EQ(screen->GetBriefing()->GetText(), texts.Get("lvl1_brief"));
-    EXPECT_EQ(screen->GetFailureText(), texts.Get("lvl1_bad"));
-    EXPECT_EQ(screen->GetGoalText(), L"");
-    EXPECT_EQ(screen->GetExpertText(), texts.Get("lvl1_perfect"));
-    EXPECT_EQ(screen->GetLevelParams().normal, 10);
+    EXPECT_EQ(Day().GetFailureText(), texts.Get("lvl1_bad"));
+    EXPECT_EQ(Day().GetGoalText(), L"");
+    EXPECT_EQ(Day().GetExpertText(), texts.Get("lvl1_perfect"));
+    EXPECT_EQ(Day().GetLevelParams().normal, 10);
 
     // A level that has no file: nothing loaded, the texts stay.
     screen->LoadLevel(60);
-    EXPECT_EQ(screen->GetLevel(), 60);
-    EXPECT_EQ(screen->GetFailureText(), texts.Get("lvl1_bad"));
+    EXPECT_EQ(Day().GetLevel(), 60);
+    EXPECT_EQ(Day().GetFailureText(), texts.Get("lvl1_bad"));
     EXPECT_EQ(screen->GetBriefing()->GetText(), texts.Get("lvl1_brief"));
-    EXPECT_TRUE(screen->GetWorld().levelTimelines.clients.empty());
+    EXPECT_TRUE(World().levelTimelines.clients.empty());
 }
 
 // The loading screen shown once and hidden once around each load, and the
@@ -165,12 +165,12 @@ TEST_F(LevelTest, LevelNumbersNameTheirFilesAndTheLoadingScreenCoversTheLoad)
     for (const Case& c : cases) {
         if (c.file)
             WriteLevel(c.file, "<level><params normal=\"" + std::to_string(c.level * 3) + "\"/></level>");
-        screen->SetSurvival(c.survival);
+        Day().SetSurvival(c.survival);
         calls.clear();
         screen->LoadLevel(c.level);
         EXPECT_EQ(calls, (Log{"show loading", "hide loading"})) << c.level;
         if (c.file) {
-            EXPECT_EQ(screen->GetLevelParams().normal, c.level * 3) << c.file;
+            EXPECT_EQ(Day().GetLevelParams().normal, c.level * 3) << c.file;
         }
     }
     app->mLoadingScreen = nullptr;
@@ -315,8 +315,8 @@ TEST_F(LevelTest, ALevelWhoseDayCannotBePlayedIsRefusedWithWhy)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WriteLevel(c.survival ? "cfg/endless1.xml" : "cfg/l3.xml", c.level);
-        screen->SetSurvival(c.survival);
+        screen->GetDay().SetSurvival(c.survival);
         EXPECT_EQ(screen->LoadLevel(c.survival ? 1 : 3), c.why.empty());
-        EXPECT_EQ(screen->GetLevelProblem(), c.why);
+        EXPECT_EQ(screen->GetDay().GetLevelProblem(), c.why);
     }
 }

@@ -2,7 +2,6 @@
 #include "tests/game/flow/DayFixture.h"
 
 #include "game/world/SceneObject.h"
-#include "game/world/SceneObjectList.h"
 
 namespace daytest {
 namespace {
@@ -27,7 +26,7 @@ protected:
     {
         std::vector<std::string> looks;
         for (int i = 0; i < n; ++i) {
-            screen->UpdateObjectBlinks(0.01f);
+            Day().UpdateObjectBlinks(0.01f);
             looks.push_back(byVisibility ? (object->IsVisible() ? "shown" : "hidden") : object->GetSkin());
         }
         return looks;
@@ -59,8 +58,8 @@ TEST_F(ObjectChangesTest, ABlinkAlternatesTheLooksForTwoSecondsThenKeepsTheNewOn
 {
     table->SetActive(false);
     const std::string animation = table->GetAnimationName();
-    screen->ChangeObjects(StageObject{"table02a", "walnut", ""});
-    ASSERT_EQ(screen->GetBlinkChanges().size(), 1u);
+    Day().ChangeObjects(StageObject{"table02a", "walnut", ""});
+    ASSERT_EQ(Day().GetBlinkChanges().size(), 1u);
     EXPECT_EQ(table->GetSkin(), "plain");
 
     const std::vector<std::string> looks = Looks(table, 200, false);
@@ -70,11 +69,11 @@ TEST_F(ObjectChangesTest, ABlinkAlternatesTheLooksForTwoSecondsThenKeepsTheNewOn
         EXPECT_EQ(looks[size_t(k - 1)], "walnut") << k;
     // The look changes every 0.1 s, 20 times with the end (update 201).
     EXPECT_EQ(Changes(looks, "plain"), EveryTenth());
-    ASSERT_EQ(screen->GetBlinkChanges().size(), 1u);
+    ASSERT_EQ(Day().GetBlinkChanges().size(), 1u);
     EXPECT_FALSE(table->IsActive());
 
-    screen->UpdateObjectBlinks(0.01f);
-    EXPECT_TRUE(screen->GetBlinkChanges().empty());
+    Day().UpdateObjectBlinks(0.01f);
+    EXPECT_TRUE(Day().GetBlinkChanges().empty());
     EXPECT_EQ(table->GetSkin(), "walnut");
     EXPECT_EQ(table->GetAnimationName(), animation);
     EXPECT_TRUE(table->IsActive());
@@ -83,7 +82,7 @@ TEST_F(ObjectChangesTest, ABlinkAlternatesTheLooksForTwoSecondsThenKeepsTheNewOn
 TEST_F(ObjectChangesTest, AnObjectFromNothingBlinksItsVisibility)
 {
     table->SetSkin("none", false);
-    screen->ChangeObjects(StageObject{"table02a", "walnut", "idle"});
+    Day().ChangeObjects(StageObject{"table02a", "walnut", "idle"});
     // The new skin at once; the blink shows and hides the whole object.
     EXPECT_EQ(table->GetSkin(), "walnut");
     const std::vector<std::string> looks = Looks(table, 201, true);
@@ -94,7 +93,7 @@ TEST_F(ObjectChangesTest, AnObjectFromNothingBlinksItsVisibility)
     std::vector<int> expected = EveryTenth();
     expected.insert(expected.begin(), 1); // hidden at the first update
     EXPECT_EQ(Changes(looks, "shown"), expected);
-    EXPECT_TRUE(screen->GetBlinkChanges().empty());
+    EXPECT_TRUE(Day().GetBlinkChanges().empty());
     EXPECT_TRUE(table->IsVisible());
     EXPECT_EQ(table->GetSkin(), "walnut");
 }
@@ -104,31 +103,31 @@ TEST_F(ObjectChangesTest, HiddenUnknownAndStillChanges)
     // A hidden object only takes the skin.
     table->SetVisibleFlag(false);
     table->SetActiveFlag(false);
-    screen->ChangeObjects(StageObject{"table02a", "walnut", "idle"});
+    Day().ChangeObjects(StageObject{"table02a", "walnut", "idle"});
     EXPECT_EQ(table->GetSkin(), "walnut");
     EXPECT_FALSE(table->IsVisible());
     EXPECT_FALSE(table->IsActive());
-    EXPECT_TRUE(screen->GetBlinkChanges().empty());
+    EXPECT_TRUE(Day().GetBlinkChanges().empty());
 
     // An unknown name changes nothing.
-    screen->ChangeObjects(StageObject{"no_such_object", "walnut", ""});
-    screen->ApplyStageObjects(StageObject{"no_such_object", "walnut", ""});
-    EXPECT_TRUE(screen->GetBlinkChanges().empty());
+    Day().ChangeObjects(StageObject{"no_such_object", "walnut", ""});
+    Day().ApplyStageObjects(StageObject{"no_such_object", "walnut", ""});
+    EXPECT_TRUE(Day().GetBlinkChanges().empty());
 
     // A day standing still (dt 0) holds the blink where it is.
     table->SetVisibleFlag(true);
-    screen->ChangeObjects(StageObject{"table02a", "oak", ""});
+    Day().ChangeObjects(StageObject{"table02a", "oak", ""});
     Looks(table, 15, false);
     EXPECT_EQ(table->GetSkin(), "oak");
     for (int i = 0; i < 300; ++i)
-        screen->UpdateObjectBlinks(0.0f);
+        Day().UpdateObjectBlinks(0.0f);
     EXPECT_EQ(table->GetSkin(), "oak");
-    ASSERT_EQ(screen->GetBlinkChanges().size(), 1u);
-    EXPECT_FLOAT_EQ(screen->GetBlinkChanges()[0].timer, 1.0f - 15 * 0.005f);
+    ASSERT_EQ(Day().GetBlinkChanges().size(), 1u);
+    EXPECT_FLOAT_EQ(Day().GetBlinkChanges()[0].timer, 1.0f - 15 * 0.005f);
 
     // The list goes with the office.
-    screen->ClearOffice();
-    EXPECT_TRUE(screen->GetBlinkChanges().empty());
+    Day().ClearOffice();
+    EXPECT_TRUE(Day().GetBlinkChanges().empty());
 }
 
 TEST_F(ObjectChangesTest, AStageObjectIsShownRestartedAndLeftInactive)
@@ -138,13 +137,13 @@ TEST_F(ObjectChangesTest, AStageObjectIsShownRestartedAndLeftInactive)
     plant->SetVisibleFlag(false);
     plant->SetActive(false);
     const std::string skin = plant->GetSkin();
-    screen->ApplyStageObjects(StageObject{"plant03", "", ""});
+    Day().ApplyStageObjects(StageObject{"plant03", "", ""});
     EXPECT_TRUE(plant->IsVisible());
     EXPECT_FALSE(plant->IsActive());
     EXPECT_EQ(plant->GetSkin(), skin);
-    EXPECT_TRUE(screen->GetBlinkChanges().empty());
+    EXPECT_TRUE(Day().GetBlinkChanges().empty());
 
-    screen->ApplyStageObjects(StageObject{"plant03", "green", "idle"});
+    Day().ApplyStageObjects(StageObject{"plant03", "green", "idle"});
     EXPECT_EQ(plant->GetSkin(), "green");
     EXPECT_FALSE(plant->IsActive());
 }

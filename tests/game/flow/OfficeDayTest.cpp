@@ -4,6 +4,7 @@
 // belongs to.
 #include "game/flow/OfficeDay.h"
 #include "game/flow/OfficeDayView.h"
+#include "game/world/SceneObject.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +21,16 @@ class RecordingView : public OfficeDayView {
 public:
     void ShowLives(int32_t lives) override { shown.push_back("lives " + std::to_string(lives)); }
     void EnableUpgrade(bool enabled) override { shown.push_back(enabled ? "upgrade on" : "upgrade off"); }
-    void ShowCareerResult(const std::wstring&, const std::string& kind, bool continueDisabled) override
+    void ShowCareerResult(const std::wstring&, DayResult result, bool continueDisabled) override
     {
-        shown.push_back("career " + kind + (continueDisabled ? " no continue" : ""));
+        shown.push_back(std::string("career ") + DayResultWord(result) + (continueDisabled ? " no continue" : ""));
     }
-    void ShowSurvivalResult(const std::wstring&, const std::string& kind) override
+    void ShowSurvivalResult(const std::wstring&, DayResult result) override
     {
-        shown.push_back("survival " + kind);
+        shown.push_back(std::string("survival ") + DayResultWord(result));
     }
+    void ShowHint(int32_t, bool) override {}
+    bool IsHintShown(int32_t) const override { return false; }
     std::string ChooseUpgrade(const std::string&, const std::string&, const std::string&) override
     {
         return std::string();
@@ -37,7 +40,6 @@ public:
 
 class OfficeDayTest : public ::testing::Test {
 protected:
-    void TearDown() override { gFrameDelta = 0; }
     void Ticks(OfficeDay& day, int n)
     {
         for (int i = 0; i < n; ++i) {
@@ -149,7 +151,7 @@ TEST_F(OfficeDayTest, OnlyARunningClockAdvancesAndThePauseKeepsThePhase)
     day.StopDay();
     Ticks(day, 100);
     EXPECT_NEAR(day.GetLevelClock(), 1.0f, 1e-4);
-    EXPECT_EQ(gFrameDelta, 0.0f);
+    EXPECT_EQ(day.GetFrameDelta(), 0.0f);
     day.SetDayRunning(true);
     for (int i = 0; i < 3; ++i)
         day.LoseLife();
@@ -158,8 +160,8 @@ TEST_F(OfficeDayTest, OnlyARunningClockAdvancesAndThePauseKeepsThePhase)
     EXPECT_NEAR(day.GetEndCountdown(), 4.0f, 1e-4);
 }
 
-// The rush bonus pays the day whose chain it is, also while another day's
-// world and interface are installed; a chain of no day pays the installed
+// The rush bonus pays the day whose chain it is, also beside another day; a
+// chain of no day pays the day of the object acted on, and nobody without
 // one.
 TEST_F(OfficeDayTest, TheRushBonusPaysItsOwnDay)
 {
@@ -171,16 +173,20 @@ TEST_F(OfficeDayTest, TheRushBonusPaysItsOwnDay)
     first.GetBonusStages().Load(office);
     {
         OfficeDay second(nullptr, nullptr);
-        first.AdvanceRushBonus(1, nullptr);
+        first.AdvanceRushBonus(RushKind::Success, nullptr);
         EXPECT_EQ(first.GetMoney(), 7);
         EXPECT_EQ(second.GetMoney(), 0);
+        SceneObject* desk = second.GetWorld().Make<SceneObject>();
         BonusStages loose;
         loose.Load(office);
-        loose.Advance(1, nullptr);
+        loose.Advance(RushKind::Success, desk);
+        EXPECT_EQ(second.GetMoney(), 7);
+        EXPECT_EQ(first.GetMoney(), 7);
+        loose.Advance(RushKind::Success, nullptr);
         EXPECT_EQ(second.GetMoney(), 7);
         EXPECT_EQ(first.GetMoney(), 7);
     }
-    first.AdvanceRushBonus(1, nullptr);
+    first.AdvanceRushBonus(RushKind::Success, nullptr);
     EXPECT_EQ(first.GetMoney(), 14);
 }
 

@@ -9,7 +9,7 @@
 #include "game/flow/DebriefingDialog.h"
 #include "game/flow/EscapeMenu.h"
 #include "game/world/ObjectPart.h"
-#include "game/world/SceneObjectList.h"
+#include "game/effects/EffectWorld.h"
 #include "tests/game/flow/DayFixture.h"
 
 #include <climits>
@@ -31,43 +31,43 @@ protected:
     void CareerDay(int level, const std::string& params, int money)
     {
         WriteLevel("cfg/l" + std::to_string(level) + ".xml", "<level>" + params + "</level>");
-        screen->SetSurvival(false);
+        Day().SetSurvival(false);
         screen->LoadLevel(level);
         screen->StartDay();
-        screen->SetDayRunning(true);
-        OfficeScreen::AddMoney(money);
+        Day().SetDayRunning(true);
+        Day().AddMoney(money);
         Ticks(201);
     }
 };
 
 TEST_F(ScreenTest, MoneyNeverLeavesItsRangeAndLivesEndOnlyASurvivalDay)
 {
-    OfficeScreen::AddMoney(20);
-    EXPECT_EQ(OfficeScreen::AddMoney(-50), 0);
+    Day().AddMoney(20);
+    EXPECT_EQ(Day().AddMoney(-50), 0);
     EXPECT_EQ(Variable("money"), L"0");
-    EXPECT_EQ(OfficeScreen::AddMoney(INT_MAX), INT_MAX);
-    EXPECT_EQ(OfficeScreen::AddMoney(INT_MAX), INT_MAX);
-    EXPECT_EQ(OfficeScreen::AddMoney(INT_MIN), 0);
+    EXPECT_EQ(Day().AddMoney(INT_MAX), INT_MAX);
+    EXPECT_EQ(Day().AddMoney(INT_MAX), INT_MAX);
+    EXPECT_EQ(Day().AddMoney(INT_MIN), 0);
 
-    screen->LoseLife();
-    EXPECT_FALSE(screen->IsEnding());
+    Day().LoseLife();
+    EXPECT_FALSE(Day().IsEnding());
 
     WriteLevel("cfg/endless1.xml", "<level><stages><stage money=\"0\"/></stages></level>");
-    screen->SetSurvival(true);
+    Day().SetSurvival(true);
     screen->LoadLevel(1);
     screen->StartDay();
-    EXPECT_EQ(screen->GetLives(), 3);
-    screen->LoseLife();
-    screen->LoseLife();
-    EXPECT_FALSE(screen->IsEnding());
+    EXPECT_EQ(Day().GetLives(), 3);
+    Day().LoseLife();
+    Day().LoseLife();
+    EXPECT_FALSE(Day().IsEnding());
     EXPECT_EQ(screen->GetHud()->GetLivesShown(), 1);
-    screen->LoseLife();
-    EXPECT_TRUE(screen->IsEnding());
+    Day().LoseLife();
+    EXPECT_TRUE(Day().IsEnding());
     EXPECT_EQ(screen->GetHud()->GetLivesShown(), 0);
     Ticks(499);
-    EXPECT_EQ(screen->GetDebriefing()->GetResultKind(), "");
+    EXPECT_EQ(screen->GetDebriefing()->GetResult(), DayResult::None);
     Ticks(2);
-    EXPECT_NE(screen->GetDebriefing()->GetResultKind(), "");
+    EXPECT_NE(screen->GetDebriefing()->GetResult(), DayResult::None);
 }
 
 TEST_F(ScreenTest, CareerDaysScoreAgainstGoalAndExpert)
@@ -83,8 +83,8 @@ TEST_F(ScreenTest, CareerDaysScoreAgainstGoalAndExpert)
                 {"", 0, "expert", false}};
     for (const Row& row : rows) {
         CareerDay(5, row.params, row.money);
-        EXPECT_TRUE(screen->IsDayOver()) << row.money;
-        EXPECT_EQ(screen->GetDebriefing()->GetResultKind(), row.kind) << row.money;
+        EXPECT_TRUE(Day().IsDayOver()) << row.money;
+        EXPECT_EQ(screen->GetDebriefing()->GetResult(), ResultNamed(row.kind)) << row.money;
         EXPECT_EQ(screen->GetDebriefing()->IsContinueDisabled(), row.continueDisabled) << row.money;
     }
 }
@@ -121,17 +121,17 @@ TEST_F(ScreenTest, SurvivalPlacesDecideTheKindAndTheScoreIsSaved)
         const char* kind;
     } rows[] = {{1000000, "expert"}, {1, "goal"}, {0, "failure"}};
     for (const Row& row : rows) {
-        screen->SetSurvival(true);
+        Day().SetSurvival(true);
         screen->LoadLevel(1);
         screen->StartDay();
-        OfficeScreen::AddMoney(row.money);
+        Day().AddMoney(row.money);
         for (int i = 0; i < 3; ++i)
-            screen->LoseLife();
+            Day().LoseLife();
         Ticks(501);
-        EXPECT_EQ(screen->GetDebriefing()->GetResultKind(), row.kind) << row.money;
+        EXPECT_EQ(screen->GetDebriefing()->GetResult(), ResultNamed(row.kind)) << row.money;
         // Scored is over, as a scored career day is.
-        EXPECT_TRUE(screen->IsDayOver());
-        EXPECT_LT(screen->GetEndCountdown(), 0);
+        EXPECT_TRUE(Day().IsDayOver());
+        EXPECT_LT(Day().GetEndCountdown(), 0);
     }
     *app->GetHiscoreTables() = HiscoreTables();
     app->LoadPrefs();
@@ -152,16 +152,16 @@ TEST_F(ScreenTest, StartDayPublishesTheDayAndWaitsForTheBriefing)
     EXPECT_EQ(Variable("goal"), L"70");
     EXPECT_EQ(Variable("normal"), L"70");
     EXPECT_EQ(Variable("expert"), L"120");
-    EXPECT_FALSE(screen->IsDayRunning());
+    EXPECT_FALSE(Day().IsDayRunning());
     EXPECT_TRUE(screen->GetBriefing()->mVisible || screen->GetBriefing()->IsShowInProgress());
     EXPECT_FALSE(screen->GetComic()->mVisible || screen->GetComic()->IsShowInProgress());
-    const float clock = screen->GetLevelClock();
+    const float clock = Day().GetLevelClock();
     Ticks(10);
-    EXPECT_EQ(screen->GetLevelClock(), clock);
+    EXPECT_EQ(Day().GetLevelClock(), clock);
     screen->GetBriefing()->Continue();
-    EXPECT_TRUE(screen->IsDayRunning());
+    EXPECT_TRUE(Day().IsDayRunning());
     Ticks(10);
-    EXPECT_NEAR(screen->GetLevelClock(), 0.1f, 1e-4);
+    EXPECT_NEAR(Day().GetLevelClock(), 0.1f, 1e-4);
 
     // Days 1, 21 and 41 open with their comic pages.
     struct Row {
@@ -184,18 +184,18 @@ TEST_F(ScreenTest, AClientDueAtTheStartComesBeforeTheBriefingCloses)
                              "<time_point time=\"0\" event=\"student\"><orders><order name=\"0101\"/></orders></time_point>"
                              "</clients_timeline></events_queue></level>");
     screen->LoadLevel(9);
-    ASSERT_EQ(screen->GetWorld().levelTimelines.clients.size(), 2u);
+    ASSERT_EQ(World().levelTimelines.clients.size(), 2u);
     screen->StartDay();
-    EXPECT_FALSE(screen->IsDayRunning());
+    EXPECT_FALSE(Day().IsDayRunning());
     Client* first = nullptr;
     for (int i = 0; i < 8; ++i)
-        if (GetClient(i) && GetClient(i)->IsVisible())
-            first = GetClient(i);
+        if (World().GetClient(i) && World().GetClient(i)->IsVisible())
+            first = World().GetClient(i);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetOrders(), std::vector<std::string>{"0101"});
     EXPECT_EQ(static_cast<Client*>(first)->GetTypeName(), "student");
-    EXPECT_EQ(screen->GetWorld().levelTimelines.clientsWorking.size(),
-              screen->GetWorld().levelTimelines.clients.size() - 1);
+    EXPECT_EQ(World().levelTimelines.clientsWorking.size(),
+              World().levelTimelines.clients.size() - 1);
 }
 
 TEST_F(ScreenTest, APausedScreenStandsStillAndEscapeNeedsItsPermission)
@@ -203,28 +203,27 @@ TEST_F(ScreenTest, APausedScreenStandsStillAndEscapeNeedsItsPermission)
     WriteLevel("cfg/l5.xml", "<level><params normal=\"70\"/></level>");
     screen->LoadLevel(5);
     screen->StartDay();
-    screen->SetDayRunning(true);
+    Day().SetDayRunning(true);
     Ticks(5);
-    const float clock = screen->GetLevelClock();
-    screen->SetPaused(true);
-    gFrameDelta = gametest::kTickSeconds;
+    const float clock = Day().GetLevelClock();
+    Day().SetPaused(true);
     Ticks(50);
-    EXPECT_EQ(screen->GetLevelClock(), clock);
-    EXPECT_EQ(gFrameDelta, gametest::kTickSeconds);
-    screen->SetPaused(false);
+    EXPECT_EQ(Day().GetLevelClock(), clock);
+    EXPECT_EQ(Day().GetFrameDelta(), gametest::kTickSeconds);
+    Day().SetPaused(false);
 
     screen->SetEscapeAllowed(false);
     screen->KeyUp(27);
     Ticks(1);
     EXPECT_FALSE(screen->GetEscapeMenu()->mVisible);
-    EXPECT_TRUE(screen->IsDayRunning());
+    EXPECT_TRUE(Day().IsDayRunning());
     screen->SetEscapeAllowed(true);
     screen->KeyUp(27);
-    EXPECT_FALSE(screen->IsDayRunning());
+    EXPECT_FALSE(Day().IsDayRunning());
     Ticks(1);
     EXPECT_TRUE(screen->GetEscapeMenu()->mVisible);
     screen->KeyUp(27);
-    EXPECT_TRUE(screen->IsDayRunning());
+    EXPECT_TRUE(Day().IsDayRunning());
 }
 
 TEST_F(ScreenTest, PastTheLastLevelTheFinalComicShowsAndNothingLoads)
@@ -232,12 +231,12 @@ TEST_F(ScreenTest, PastTheLastLevelTheFinalComicShowsAndNothingLoads)
     WriteLevel("cfg/l60.xml", "<level><params normal=\"600\"/></level>");
     screen->LoadLevel(60);
     screen->StartDay();
-    const size_t objects = screen->GetWorld().Objects().size();
+    const size_t objects = World().Objects().size();
     screen->NextLevel();
-    EXPECT_EQ(screen->GetLevel(), 61);
+    EXPECT_EQ(Day().GetLevel(), 61);
     EXPECT_EQ(screen->GetComic()->GetCurrentPage() + 1, 5);
-    EXPECT_EQ(screen->GetLevelParams().normal, 600);
-    EXPECT_EQ(screen->GetWorld().Objects().size(), objects);
+    EXPECT_EQ(Day().GetLevelParams().normal, 600);
+    EXPECT_EQ(World().Objects().size(), objects);
 }
 
 TEST_F(ScreenTest, ADestroyedScreenClearsWhatItSetAndASecondOneWorks)
@@ -246,12 +245,10 @@ TEST_F(ScreenTest, ADestroyedScreenClearsWhatItSetAndASecondOneWorks)
     screen->StartDay();
     screen->GetEscapeMenu()->Show();
     DeleteScreen();
-    EXPECT_EQ(gOfficeScreen, nullptr);
     EXPECT_EQ(gHudPanel, nullptr);
-    EXPECT_EQ(gTutorialScript, nullptr);
     EXPECT_EQ(app->mOfficeScreen, nullptr);
-    EXPECT_FALSE(HasOfficeWorld());
-    EXPECT_EQ(gBoss, nullptr);
+    // No office lives: the effects see none.
+    EXPECT_EQ(GetEffectWorld(), nullptr);
 
     MakeScreen();
     EXPECT_EQ(app->mOfficeScreen, screen);
@@ -259,7 +256,7 @@ TEST_F(ScreenTest, ADestroyedScreenClearsWhatItSetAndASecondOneWorks)
     screen->StartDay();
     screen->GetBriefing()->Continue();
     Ticks(100);
-    EXPECT_NEAR(screen->GetLevelClock(), 1.0f, 1e-3);
+    EXPECT_NEAR(Day().GetLevelClock(), 1.0f, 1e-3);
     EXPECT_NE(FindObject("boss"), nullptr);
 }
 
@@ -284,13 +281,13 @@ TEST_F(DayTest, ADayEndsAlsoWhenPrefDatCannotBeWritten)
     WriteLevel("cfg/l5.xml", "<level><params normal=\"10\" expert=\"20\"/></level>");
     screen->LoadLevel(5);
     screen->StartDay();
-    screen->SetDayRunning(true);
-    OfficeScreen::AddMoney(12);
+    Day().SetDayRunning(true);
+    Day().AddMoney(12);
     Ticks(201);
     SetDebugTraceHook(nullptr);
     gTraced = nullptr;
-    EXPECT_TRUE(screen->IsDayOver());
-    EXPECT_EQ(screen->GetDebriefing()->GetResultKind(), "goal");
+    EXPECT_TRUE(Day().IsDayOver());
+    EXPECT_EQ(screen->GetDebriefing()->GetResult(), DayResult::Goal);
     EXPECT_EQ(std::count(traced.begin(), traced.end(), "pref.dat was not written after the day\n"), 1);
     std::error_code missing;
     for (const auto& entry :
@@ -334,7 +331,7 @@ TEST_F(ScreenTest, EveryDayStartsInTheMorningLight)
             EXPECT_FLOAT_EQ(part->GetOpacity(), 1) << name;
         }
         for (const char* name : {"window_morning", "window_day"}) {
-            screen->PlayWindowEvent(name);
+            Day().PlayWindowEvent(name);
             Ticks(310);
             EXPECT_FALSE(light(name)->IsShown()) << name << " faded out";
         }

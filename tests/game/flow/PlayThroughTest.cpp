@@ -187,33 +187,33 @@ TEST_F(PlayThrough, FromTheSplashThroughADayAndBackToTheEnd)
     ComicDialog* comic = office->GetComic();
     ASSERT_TRUE(Until([&] { return comic->mVisible; }, 3000));
     EXPECT_GT(program->LoadingSleeps(), 0);
-    EXPECT_EQ(office->GetLevel(), 1);
+    EXPECT_EQ(office->GetDay().GetLevel(), 1);
     ASSERT_TRUE(Until([&] { return Shown(comic->GetPageButton(1)); }, 2000));
     SavePicture("comic");
     ClickAt(comic->GetPageButton(1));
     ClickAt(comic->GetPageButton(2));
     BriefingDialog* briefing = office->GetBriefing();
     ASSERT_TRUE(Until([&] { return Shown(Find(briefing, "continue")) && !comic->mVisible; }, 2000));
-    EXPECT_FALSE(office->IsDayRunning());
+    EXPECT_FALSE(office->GetDay().IsDayRunning());
     SavePicture("briefing");
     Click(briefing, "continue");
-    ASSERT_TRUE(Until([&] { return office->IsDayRunning(); }, 500));
+    ASSERT_TRUE(Until([&] { return office->GetDay().IsDayRunning(); }, 500));
 
     // Day 1 played to its end: each client served as it comes.
-    for (int served = 0; !office->IsDayOver() && served < 8 && !HasFatalFailure(); ++served) {
-        const int place = hands->NextWaitingClient(6000, [&] { return office->IsDayOver(); });
+    for (int served = 0; !office->GetDay().IsDayOver() && served < 8 && !HasFatalFailure(); ++served) {
+        const int place = hands->NextWaitingClient(6000, [&] { return office->GetDay().IsDayOver(); });
         if (place < 0)
             break;
         ASSERT_NO_FATAL_FAILURE(hands->Serve(place));
         if (served == 0)
             SavePicture("day1");
     }
-    ASSERT_TRUE(Until([&] { return office->IsDayOver(); }, 3000));
+    ASSERT_TRUE(Until([&] { return office->GetDay().IsDayOver(); }, 3000));
     DebriefingDialog* debriefing = office->GetDebriefing();
     ASSERT_TRUE(Until([&] { return debriefing->mVisible; }, 1000));
-    const std::string result = debriefing->GetResultKind();
+    const std::string result = DayResultWord(debriefing->GetResult());
     RecordProperty("day1", result);
-    const int32_t money = office->GetMoney();
+    const int32_t money = office->GetDay().GetMoney();
     // The earnings counted up, never down, to the day's money.
     std::vector<std::wstring> earnings;
     for (int i = 0; i < 400; ++i) {
@@ -245,12 +245,12 @@ TEST_F(PlayThrough, FromTheSplashThroughADayAndBackToTheEnd)
     Click(debriefing, result == "failure" ? "replay" : "continue");
     ASSERT_TRUE(Until([&] { return comic->mVisible || Shown(Find(briefing, "continue")); }, 3000));
     EXPECT_GT(program->LoadingSleeps(), loadsBefore);
-    EXPECT_EQ(office->GetLevel(), result == "failure" ? 1 : 2);
+    EXPECT_EQ(office->GetDay().GetLevel(), result == "failure" ? 1 : 2);
     for (int page = comic->GetCurrentPage(); comic->mVisible && page <= ComicDialog::kPages; ++page)
         ClickAt(comic->GetPageButton(page));
     ASSERT_TRUE(Until([&] { return Shown(Find(briefing, "continue")); }, 2000));
     Click(briefing, "continue");
-    ASSERT_TRUE(Until([&] { return office->IsDayRunning(); }, 500));
+    ASSERT_TRUE(Until([&] { return office->GetDay().IsDayRunning(); }, 500));
     Ticks(100);
 
     // Escape, "quit", yes: the front end with its music, the day's sounds
@@ -259,7 +259,7 @@ TEST_F(PlayThrough, FromTheSplashThroughADayAndBackToTheEnd)
     Key(EscapeMenu::kEscapeKey);
     EscapeMenu* escape = office->GetEscapeMenu();
     ASSERT_TRUE(Until([&] { return escape->IsOpen(); }, 100));
-    EXPECT_FALSE(office->IsDayRunning());
+    EXPECT_FALSE(office->GetDay().IsDayRunning());
     Click(escape, "quit");
     Answer("btn_yes");
     ASSERT_TRUE(Until([&] { return Shown(Find(menu, "main_menu_dlg/hiscores")); }, 2000));
@@ -369,15 +369,15 @@ TEST_F(PlayThrough, ALostSurvivalDayLeavesNothingOverTheCareersFirstDay)
     ASSERT_TRUE(Until([&] { return Shown(Find(survival, "start")); }, 2000));
     Click(survival, "start");
     OfficeScreen* office = app->GetOfficeScreen();
-    ASSERT_TRUE(Until([&] { return office->mVisible && office->IsDayRunning(); }, 3000));
+    ASSERT_TRUE(Until([&] { return office->mVisible && office->GetDay().IsDayRunning(); }, 3000));
     // A few seconds of the day, then its lives go as clients who ran out of
     // patience take them.
     Ticks(300);
-    while (office->GetLives() > 0)
-        office->LoseLife();
+    while (office->GetDay().GetLives() > 0)
+        office->GetDay().LoseLife();
     DebriefingDialog* debriefing = office->GetDebriefing();
     ASSERT_TRUE(Until([&] { return Shown(Find(debriefing, "survival_leave")); }, 3000)) << "the office never closed";
-    EXPECT_EQ(debriefing->GetResultKind(), "failure");
+    EXPECT_EQ(debriefing->GetResult(), DayResult::Failure);
 
     // The menu button lies beside the result, not under it.
     EscapeMenu* escape = office->GetEscapeMenu();
@@ -405,9 +405,9 @@ TEST_F(PlayThrough, ALostSurvivalDayLeavesNothingOverTheCareersFirstDay)
     ASSERT_TRUE(Until([&] { return Shown(Find(briefing, "continue")) && !comic->mVisible; }, 2000));
     EXPECT_FALSE(debriefing->mVisible || debriefing->IsShowInProgress());
     Click(briefing, "continue");
-    EXPECT_TRUE(Until([&] { return office->IsDayRunning(); }, 500)) << "the briefing did not start the day";
-    EXPECT_FALSE(office->IsSurvival());
-    EXPECT_EQ(office->GetLevel(), 1);
+    EXPECT_TRUE(Until([&] { return office->GetDay().IsDayRunning(); }, 500)) << "the briefing did not start the day";
+    EXPECT_FALSE(office->GetDay().IsSurvival());
+    EXPECT_EQ(office->GetDay().GetLevel(), 1);
 }
 
 } // namespace

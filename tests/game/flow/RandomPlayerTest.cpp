@@ -121,7 +121,7 @@ protected:
         OfficeScreen* office = app->GetOfficeScreen();
         if (!office || !office->mVisible || !app->mWidgetManager->HasWidget(office))
             return targets;
-        for (Pickable* object : office->GetWorld().Pickables()) {
+        for (Pickable* object : office->GetDay().GetWorld().Pickables()) {
             Zelk::Point at;
             if (object->IsVisible() && object->IsActive() && peopletest::OfficeHands::OpenPoint(object, at))
                 targets.push_back({object->GetName(), at});
@@ -230,8 +230,8 @@ protected:
                 return "dialogs of the office over each other: " + up;
             if (Up(escape) && count > 0)
                 return "the escape menu over the " + up;
-            const bool survival = office->IsSurvival();
-            const bool scored = survival ? office->IsEnding() && office->GetEndCountdown() < 0 : office->IsDayOver();
+            const bool survival = office->GetDay().IsSurvival();
+            const bool scored = survival ? office->GetDay().IsEnding() && office->GetDay().GetEndCountdown() < 0 : office->GetDay().IsDayOver();
             if (Up(debriefing)) {
                 if (!scored)
                     return std::string("a debriefing over a ") + (survival ? "survival" : "career") + " day not scored";
@@ -239,17 +239,17 @@ protected:
                     Up(debriefing->FindChild("continue")) == survival)
                     return "a debriefing of the other mode";
             }
-            if (Up(briefing) && (survival || office->IsDayOver()))
+            if (Up(briefing) && (survival || office->GetDay().IsDayOver()))
                 return "a briefing over a survival or scored day";
             if (Up(comic) && survival)
                 return "the comic over a survival day";
             if (Up(upgrade) && !survival)
                 return "an upgrade offer over a career day";
-            if (!office->IsPaused()) {
+            if (!office->GetDay().IsPaused()) {
                 const bool stopping = Up(briefing) || Up(comic) || Up(upgrade) || Up(escape);
-                if (stopping && office->IsDayRunning())
+                if (stopping && office->GetDay().IsDayRunning())
                     return "the day runs under the " + (up.empty() ? std::string("escape menu") : up);
-                if (!stopping && !Up(debriefing) && !scored && !office->IsDayRunning())
+                if (!stopping && !Up(debriefing) && !scored && !office->GetDay().IsDayRunning())
                     return "the day stands still with no dialog up";
             }
             if (!top) {

@@ -46,7 +46,7 @@ protected:
     // A few seconds of the running day.
     void PlayAWhile(OfficeScreen* office)
     {
-        ASSERT_TRUE(Until([&] { return office->IsDayRunning(); }, 5000));
+        ASSERT_TRUE(Until([&] { return office->GetDay().IsDayRunning(); }, 5000));
         Ticks(300);
     }
     // The escape menu's button, and "yes" to its question.

@@ -15,7 +15,6 @@
 #include "game/flow/TutorialScript.h"
 #include "game/ui/UiButton.h"
 #include "game/world/Pickable.h"
-#include "game/world/SceneObjectList.h"
 
 #include <climits>
 #include <cmath>
@@ -63,8 +62,8 @@ protected:
         }
         ASSERT_TRUE(Until([&] { return Shown(Find(briefing, "continue")) && !comic->mVisible; }, 2000));
         Click(briefing, "continue");
-        ASSERT_TRUE(Until([&] { return office->IsDayRunning() && !briefing->mVisible; }, 500));
-        ASSERT_EQ(office->GetLevel(), level);
+        ASSERT_TRUE(Until([&] { return office->GetDay().IsDayRunning() && !briefing->mVisible; }, 500));
+        ASSERT_EQ(office->GetDay().GetLevel(), level);
     }
 
     // "Quit" in the escape menu, and yes: the main panel again.
@@ -105,7 +104,7 @@ protected:
     {
         OfficeScreen* office = app->GetOfficeScreen();
         std::vector<std::string> taken;
-        for (Pickable* pick : office->GetWorld().Pickables()) {
+        for (Pickable* pick : office->GetDay().GetWorld().Pickables()) {
             if (!pick->IsVisible() || !pick->IsActive() || pick->GetRegion().Points().empty())
                 continue;
             const Bounds b = BoundsOf(pick);
@@ -135,7 +134,7 @@ TEST_F(TeachingHints, EachHintStandsBesideWhatItNamesAndLeavesEveryObjectToTheCl
         ASSERT_NO_FATAL_FAILURE(StartDay(level));
         OfficeScreen* office = app->GetOfficeScreen();
         // The day stands still while each hint is looked at.
-        office->SetDayRunning(false);
+        office->GetDay().SetDayRunning(false);
         int32_t count = 0;
         const TutorialStep* steps = TutorialScript::StepsOf(level, &count);
         std::set<int> shown;
@@ -198,7 +197,7 @@ TEST_F(TeachingHints, EachHintStandsBesideWhatItNamesAndLeavesEveryObjectToTheCl
                         nearest = {x, y};
                     }
                 }
-            office->SetDayRunning(true);
+            office->GetDay().SetDayRunning(true);
             const int32_t before = pick->GetPendingClicks();
             hands->Press(nearest);
             Ticks(3);

@@ -20,8 +20,7 @@ protected:
         MakeScreen();
         hud = screen->GetHud();
         hud->ResetDay();
-        script = gTutorialScript;
-        ASSERT_NE(script, nullptr);
+        script = &Day().GetTutorial();
     }
     // The hints shown, after the HUD's effects have run.
     std::set<int> Hints()
@@ -189,7 +188,7 @@ TEST_F(TutorialTest, OtherDaysAndSurvivalAllowEverything)
     screen->LoadLevel(3);
     EXPECT_FALSE(script->IsActive());
     screen->LoadLevel(1);
-    screen->SetSurvival(true);
+    Day().SetSurvival(true);
     screen->LoadLevel(1);
     EXPECT_FALSE(script->IsActive());
     EXPECT_TRUE(script->IsActionAllowed(1));

@@ -4,7 +4,6 @@
 #include "game/flow/UpgradeDialog.h"
 #include "game/ui/UiText.h"
 #include "game/world/SceneObject.h"
-#include "game/world/SceneObjectList.h"
 
 #include <vector>
 
@@ -29,7 +28,7 @@ protected:
         return option;
     }
     // The objects the options have brought so far, of those named.
-    static std::vector<std::string> Brought(std::initializer_list<const char*> names)
+    std::vector<std::string> Brought(std::initializer_list<const char*> names)
     {
         std::vector<std::string> brought;
         for (const char* name : names)
@@ -40,14 +39,14 @@ protected:
     // A survival day whose first stage queues the upgrade kinds given.
     void Stage(bool add, bool skin)
     {
-        screen->SetSurvival(true);
-        SurvivalModel& model = screen->GetSurvivalModel();
+        Day().SetSurvival(true);
+        SurvivalModel& model = Day().GetSurvivalModel();
         model.stageIndex = -1;
         model.stages.assign(1, SurvivalStage());
         model.stages[0].upgrade_add = add;
         model.stages[0].upgrade_skin = skin;
-        screen->AdvanceStage();
-        screen->SetDayRunning(true);
+        Day().AdvanceStage();
+        Day().SetDayRunning(true);
     }
     // Each step of the dialog's loop: while it is up, the marks named are
     // clicked in turn, then "upgrade" (an empty list: "upgrade" only).
@@ -56,7 +55,7 @@ protected:
         app->onStep = [this, picks, confirm, done = false]() mutable {
             if (done || !Dialog()->mVisible || Dialog()->IsHideInProgress())
                 return true;
-            EXPECT_FALSE(screen->IsDayRunning());
+            EXPECT_FALSE(Day().IsDayRunning());
             EXPECT_FALSE(screen->IsEscapeAllowed());
             EXPECT_EQ(Dialog()->GetBlocker()->mParent, screen->GetHud());
             for (int k : picks)
@@ -79,57 +78,57 @@ protected:
 
 TEST_F(UpgradeTest, AddComesFirstThenSkinAndTheButtonGoesOffAfterTheLast)
 {
-    SurvivalModel& model = screen->GetSurvivalModel();
+    SurvivalModel& model = Day().GetSurvivalModel();
     model.upgradeAdd = {Named("coffee", "plant03"), Named("sofa_seats", "plant01")};
     model.upgradeSkin = {Named("walnut_desks", "table02a")};
     Stage(true, true);
-    ASSERT_EQ(screen->GetPendingUpgrades(), (std::vector<int32_t>{0, 1}));
+    ASSERT_EQ(Day().GetPendingUpgrades(), (std::vector<int32_t>{0, 1}));
     ASSERT_FALSE(UpgradeButtonDisabled());
 
     Press({});
-    screen->ApplyUpgrade();
+    Day().ApplyUpgrade();
     EXPECT_EQ(model.upgradeAdd.size(), 1u);
     EXPECT_EQ(model.upgradeSkin.size(), 1u);
     EXPECT_EQ(Brought({"plant01", "plant03", "table02a"}), std::vector<std::string>{"plant03"});
     EXPECT_TRUE(FindObject("plant03")->IsVisible());
     EXPECT_FALSE(UpgradeButtonDisabled());
-    EXPECT_TRUE(screen->IsDayRunning());
+    EXPECT_TRUE(Day().IsDayRunning());
     EXPECT_TRUE(screen->IsEscapeAllowed());
     EXPECT_EQ(Dialog()->GetBlocker()->mParent, nullptr);
 
     // The skin upgrade blinks its objects to the new look: nothing is
     // changed at once.
     Press({});
-    screen->ApplyUpgrade();
+    Day().ApplyUpgrade();
     EXPECT_TRUE(model.upgradeSkin.empty());
     EXPECT_EQ(Brought({"plant01", "plant03"}), std::vector<std::string>{"plant03"});
     // The desk takes the look at once when it is not shown, else it blinks.
-    EXPECT_TRUE(FindObject("table02a")->GetSkin() == "chosen" || !screen->GetBlinkChanges().empty());
-    EXPECT_TRUE(screen->GetPendingUpgrades().empty());
+    EXPECT_TRUE(FindObject("table02a")->GetSkin() == "chosen" || !Day().GetBlinkChanges().empty());
+    EXPECT_TRUE(Day().GetPendingUpgrades().empty());
     EXPECT_TRUE(UpgradeButtonDisabled());
-    EXPECT_TRUE(screen->IsDayRunning());
+    EXPECT_TRUE(Day().IsDayRunning());
 }
 
 TEST_F(UpgradeTest, AnEmptyListUsesUpItsUpgradeWithoutAsking)
 {
     Stage(false, true);
     app->steps = 0;
-    screen->ApplyUpgrade();
+    Day().ApplyUpgrade();
     EXPECT_EQ(app->steps, 0);
     EXPECT_FALSE(Dialog()->mVisible);
-    EXPECT_TRUE(screen->GetPendingUpgrades().empty());
+    EXPECT_TRUE(Day().GetPendingUpgrades().empty());
     EXPECT_TRUE(UpgradeButtonDisabled());
 }
 
 TEST_F(UpgradeTest, TheChosenOptionLeavesTheList)
 {
-    SurvivalModel& model = screen->GetSurvivalModel();
+    SurvivalModel& model = Day().GetSurvivalModel();
     model.upgradeAdd = {Named("coffee", "plant01"), Named("sofa_seats", "plant02"), Named("conference", "plant03"),
                         Named("stereo", "table02a")};
     Stage(true, false);
     Stage(true, false);
     Press({2});
-    screen->ApplyUpgrade();
+    Day().ApplyUpgrade();
     EXPECT_EQ(Brought({"plant01", "plant02", "plant03", "table02a"}), std::vector<std::string>{"plant02"});
     // The next offer: the former options 1, 3 and 4.
     app->onStep = [this] {
@@ -141,7 +140,7 @@ TEST_F(UpgradeTest, TheChosenOptionLeavesTheList)
         }
         return true;
     };
-    screen->ApplyUpgrade();
+    Day().ApplyUpgrade();
     EXPECT_EQ(Brought({"plant01", "plant02", "plant03", "table02a"}), (std::vector<std::string>{"plant01", "plant02"}));
     EXPECT_EQ(model.upgradeAdd.size(), 2u);
 }
@@ -175,7 +174,7 @@ TEST_F(UpgradeTest, AnOptionWithoutAPictureCannotBeMarked)
 
 TEST_F(UpgradeTest, AQuestionLeftUnansweredAppliesNothing)
 {
-    SurvivalModel& model = screen->GetSurvivalModel();
+    SurvivalModel& model = Day().GetSurvivalModel();
     model.upgradeAdd = {Named("coffee", "plant03")};
     Stage(true, false);
     struct Row {
@@ -194,12 +193,12 @@ TEST_F(UpgradeTest, AQuestionLeftUnansweredAppliesNothing)
                        }}};
     for (const Row& row : rows) {
         app->onStep = row.step;
-        screen->ApplyUpgrade();
+        Day().ApplyUpgrade();
         EXPECT_EQ(Brought({"plant03"}), std::vector<std::string>{}) << row.what;
         EXPECT_EQ(model.upgradeAdd.size(), 1u) << row.what;
-        EXPECT_EQ(screen->GetPendingUpgrades(), std::vector<int32_t>{0}) << row.what;
+        EXPECT_EQ(Day().GetPendingUpgrades(), std::vector<int32_t>{0}) << row.what;
         EXPECT_FALSE(UpgradeButtonDisabled()) << row.what;
-        EXPECT_TRUE(screen->IsDayRunning()) << row.what;
+        EXPECT_TRUE(Day().IsDayRunning()) << row.what;
         EXPECT_TRUE(!Dialog()->mVisible || Dialog()->IsHideInProgress()) << row.what;
         EXPECT_EQ(Dialog()->GetBlocker()->mParent, nullptr) << row.what;
         app->onStep = nullptr;
@@ -212,11 +211,11 @@ TEST_F(UpgradeTest, AQuestionLeftUnansweredAppliesNothing)
 
 TEST_F(UpgradeTest, AHideOfAnOfferNotOpenLeavesTheDayAlone)
 {
-    screen->SetDayRunning(false);
+    Day().SetDayRunning(false);
     screen->SetEscapeAllowed(false);
     Dialog()->Hide();
     Dialog()->Hide();
-    EXPECT_FALSE(screen->IsDayRunning());
+    EXPECT_FALSE(Day().IsDayRunning());
     EXPECT_FALSE(screen->IsEscapeAllowed());
 }
 

@@ -333,7 +333,7 @@ public:
         skin = this->skin;
         return true;
     }
-    bool FindWorkerTransformTo(const std::string& prefix, std::string& code) override
+    bool FindWorkerTransformTo(ObjectPart*, const std::string& prefix, std::string& code) override
     {
         asked = prefix;
         for (auto& [name, word] : workers)

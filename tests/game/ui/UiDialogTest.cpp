@@ -258,7 +258,7 @@ namespace {
 // at most) for the loads it expects by then: the pictures being read ahead.
 class FirstChildScreen : public UiDialog {
 public:
-    FirstChildScreen(void* context, const std::atomic<int>* loads, int expected)
+    FirstChildScreen(GameServices* context, const std::atomic<int>* loads, int expected)
         : UiDialog(nullptr, context), mLoads(loads), mExpected(expected)
     {
     }

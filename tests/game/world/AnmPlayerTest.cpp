@@ -23,7 +23,7 @@ protected:
         std::vector<int> ends;
         for (int i = 1; i <= count; ++i) {
             bool ended = false;
-            player.Update(ended);
+            player.Update(step, ended);
             if (ended)
                 ends.push_back(i);
             if (frames)
@@ -236,6 +236,7 @@ TEST_F(AnmPlayerTest, TheCurrentFrameFollowsTheIndexTheAnimationAndAReloadedFile
 // on each.
 class EndRecorder : public SceneObject {
 public:
+    using SceneObject::SceneObject;
     void OnAnimationEnd(ObjectPart* part, const std::string& name) override
     {
         ends.push_back(name);
@@ -316,7 +317,7 @@ TEST_F(AnmPlayerTest, AReplayOfAnUntouchedAnimationEndsAsAReplayInFull)
         EndRecorder* objects[2];
         ObjectPart* parts[2];
         for (int i = 0; i < 2; ++i) {
-            objects[i] = new EndRecorder;
+            objects[i] = world.Make<EndRecorder>();
             objects[i]->Load(Parse("<object name='desk" + std::to_string(i) + "'/>"));
             parts[i] = new ObjectPart(objects[i]);
             parts[i]->LoadFromXml(Parse("<part name='desk'/>"));
@@ -330,7 +331,7 @@ TEST_F(AnmPlayerTest, AReplayOfAnUntouchedAnimationEndsAsAReplayInFull)
             for (int i = 0; i < 2; ++i) {
                 AnmPlayer& player = parts[i]->GetPlayer();
                 if (step == "+") {
-                    parts[i]->UpdateAnimation();
+                    parts[i]->UpdateAnimation(gametest::kTickSeconds);
                 } else if (step == "stop") {
                     player.StopAtFrame(1);
                 } else if (step == "pause") {

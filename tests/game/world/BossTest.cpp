@@ -21,7 +21,7 @@ protected:
         // A first walk, so that he faces where he came from as in play.
         const int walk = WalkBossTo("shelving01");
         ASSERT_LT(walk, 3000);
-        ASSERT_GT(walk, 50) << screen->GetClickQueue().size();
+        ASSERT_GT(walk, 50) << Day().GetClickQueue().size();
         ASSERT_EQ(boss->GetItem(), "paper");
         boss->SetItem("");
         rush.clear();

@@ -72,7 +72,7 @@ TEST_F(ClientTest, AClientArrivesThinksOrdersAndLeavesContentAfterItsOrders)
         rush.clear();
         EXPECT_FALSE(Serve(client, "0999")) << order;
         EXPECT_EQ(rush, (std::vector<RushReport>{{0, "client03"}}));
-        EXPECT_EQ(screen->GetBonusStages().GetLinks(), 0);
+        EXPECT_EQ(Day().GetBonusStages().GetLinks(), 0);
         EXPECT_EQ(boss->GetItem(), "0999");
         ASSERT_TRUE(Serve(client, order));
         EXPECT_EQ(boss->GetItem(), "");
@@ -135,10 +135,10 @@ TEST_F(ClientTest, ScandalsAt40SecondsThenEveryFiveAndOutInAngerAt50CostingMoney
     BeginSurvivalDay();
     client = Fixture<Client>("client03");
     other = Fixture<Client>("client04");
-    ASSERT_EQ(screen->GetLives(), 3);
+    ASSERT_EQ(Day().GetLives(), 3);
     World().clientParams["calm"] = World().clientParams["regular"];
     World().clientParams["calm"].client_patience_speed = 0;
-    OfficeScreen::AddMoney(30);
+    Day().AddMoney(30);
     ASSERT_TRUE(SpawnClient("regular", false, 2, {"0102"}));
     ASSERT_TRUE(SpawnClient("calm", false, 3, {"0102"}));
     calls.clear();
@@ -152,7 +152,7 @@ TEST_F(ClientTest, ScandalsAt40SecondsThenEveryFiveAndOutInAngerAt50CostingMoney
     const int out = TicksWhile([this] { return client->GetState() != Client::kLeaving; }, 1000);
     EXPECT_NEAR(first + second + out, 5001, 3);
     EXPECT_EQ(Money(), 0); // 30 - 50, floored
-    EXPECT_EQ(screen->GetLives(), 2);
+    EXPECT_EQ(Day().GetLives(), 2);
     const std::vector<std::string> sounds = TakeSounds();
     EXPECT_EQ(sounds.back(), "client_negativ");
     Tick();
@@ -180,7 +180,7 @@ TEST_F(ClientTest, AnUnansweredVipCostsMoneyAndALifeAndNeverShows)
     BeginSurvivalDay();
     client = Fixture<Client>("client03");
     Phone* phone = Add<Phone>("phone", "phone");
-    OfficeScreen::AddMoney(200);
+    Day().AddMoney(200);
     ASSERT_TRUE(SpawnClient("regular", true, 2, {"0102"}));
     EXPECT_TRUE(phone->IsRinging());
     EXPECT_FALSE(client->IsVisible());
@@ -201,7 +201,7 @@ TEST_F(ClientTest, AnUnansweredVipCostsMoneyAndALifeAndNeverShows)
     EXPECT_EQ(Money(), 200);
     Ticks(2);
     EXPECT_EQ(Money(), 150);
-    EXPECT_EQ(screen->GetLives(), 2);
+    EXPECT_EQ(Day().GetLives(), 2);
     EXPECT_FALSE(phone->IsRinging());
     Ticks(100);
     EXPECT_FALSE(client->IsVisible());
@@ -284,13 +284,15 @@ TEST_F(ClientTest, AClickOnAnArrivingClientIsKeptAndOneOnAnEmptyPlaceIsNotTaken)
     } const rows[] = {{"on the client as it comes in", -1, true},
                       {"on the place before the client comes", 200, false}};
     for (const Row& row : rows) {
-        if (row.spawnAfter < 0)
+        if (row.spawnAfter < 0) {
             ASSERT_TRUE(SpawnClient("regular", false, 2, {"0102"}));
+        }
         ClickAt("client_place03");
-        EXPECT_EQ(screen->GetClickQueue().size(), row.taken ? 1u : 0u) << row.what;
+        EXPECT_EQ(screen->GetDay().GetClickQueue().size(), row.taken ? 1u : 0u) << row.what;
         for (int tick = 0; tick < 1500; ++tick) {
-            if (tick == row.spawnAfter)
+            if (tick == row.spawnAfter) {
                 ASSERT_TRUE(SpawnClient("regular", false, 2, {"0102"}));
+            }
             Tick();
         }
         // Taken: greeted without a second click; not taken: the client waits
@@ -298,7 +300,7 @@ TEST_F(ClientTest, AClickOnAnArrivingClientIsKeptAndOneOnAnEmptyPlaceIsNotTaken)
         EXPECT_EQ(client->GetState(), row.taken ? Client::kWaitingForOrder : Client::kWaitingForBoss) << row.what;
         if (!row.taken) {
             ClickAt("client_place03");
-            EXPECT_EQ(screen->GetClickQueue().size(), 1u) << row.what;
+            EXPECT_EQ(screen->GetDay().GetClickQueue().size(), 1u) << row.what;
         }
         client->SetActive(false);
         Ticks(5);
@@ -310,7 +312,7 @@ TEST_F(ClientTest, AClickOnAnArrivingClientIsKeptAndOneOnAnEmptyPlaceIsNotTaken)
     Tick();
     ASSERT_EQ(client->GetState(), Client::kDeciding);
     ClickAt("client_place03");
-    EXPECT_TRUE(screen->GetClickQueue().empty());
+    EXPECT_TRUE(screen->GetDay().GetClickQueue().empty());
 }
 
 TEST_F(ClientTest, PaymentsSaturateAtTheMoneysLimits)

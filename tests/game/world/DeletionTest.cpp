@@ -81,18 +81,18 @@ TEST_F(DeletionTest, ADeletedObjectLeavesNothingPointingAtIt)
         {"hovered",
          [this] {
              const Zelk::Point at = Middle("table04a");
-             screen->UpdateHover(at.mX, at.mY);
-             EXPECT_NE(screen->GetHoveredObject(), nullptr);
-             return screen->GetHoveredObject()->GetName();
+             Day().UpdateHover(at.mX, at.mY);
+             EXPECT_NE(Day().GetHoveredObject(), nullptr);
+             return Day().GetHoveredObject()->GetName();
          },
-         [this] { EXPECT_EQ(screen->GetHoveredObject(), nullptr); }},
+         [this] { EXPECT_EQ(Day().GetHoveredObject(), nullptr); }},
         {"blinking into a new look",
          [this] {
-             screen->ChangeObjects(StageObject{"plant01", "other", ""});
-             EXPECT_EQ(screen->GetBlinkChanges().size(), 1u);
+             Day().ChangeObjects(StageObject{"plant01", "other", ""});
+             EXPECT_EQ(Day().GetBlinkChanges().size(), 1u);
              return std::string("plant01");
          },
-         [this] { EXPECT_TRUE(screen->GetBlinkChanges().empty()); }},
+         [this] { EXPECT_TRUE(Day().GetBlinkChanges().empty()); }},
         {"the source of a bubble and a meter",
          [this] {
              EXPECT_NE(Fixture<StatusHp>("client03_hp")->GetSourceObject(), nullptr);
@@ -157,8 +157,8 @@ TEST_F(DeletionTest, ADeletedObjectLeavesNothingPointingAtIt)
         // five seconds of walking, handshakes and blinks.
         for (Pickable* pickable : std::vector<Pickable*>(World().Pickables().begin(), World().Pickables().end())) {
             const Zelk::Point at = Middle(pickable->GetName());
-            screen->UpdateHover(at.mX, at.mY);
-            screen->Click(at.mX, at.mY);
+            Day().UpdateHover(at.mX, at.mY);
+            Day().Click(at.mX, at.mY);
             Tick();
         }
         Ticks(500);

@@ -1,7 +1,7 @@
 #pragma once
 // The content tool's fixture office on the null platform: a 32-bit 2D display
-// of 800 x 600, an office world installed for the fixture's life and the
-// effect file read, the
+// of 800 x 600, an office world of the fixture's own and the effect file
+// read, the
 // current folder in the fixture's game folder. The test loads the office and
 // its level in the order it needs; the tear-down deletes every object and
 // puts everything back.
@@ -10,7 +10,7 @@
 #include "game/core/XmlFunctions.h"
 #include "game/effects/EffectFile.h"
 #include "game/world/OfficeWorld.h"
-#include "game/world/SceneObjectList.h"
+#include "game/world/OfficeDefinitions.h"
 #include "platform/NullPlatform.h"
 #include "platform/ddraw/DirectDraw.h"
 #include "tests/game/GameTicks.h"
@@ -44,7 +44,6 @@ protected:
     {
         world.DeleteObjects();
         ReleaseEffectFile();
-        gFrameDelta = 0;
         folder.Restore();
         delete app.mDDInterface.exchange(nullptr);
     }
@@ -53,8 +52,18 @@ protected:
     Zelk::ZelkAppBase app;
     Zelk::DDInterface* display = nullptr;
     testsupport::CurrentFolder folder;
+    // The fixture's world: loaded, looked up and updated by the step.
+    void LoadOfficeDefinitions(const XmlNode& root) { ::LoadOfficeDefinitions(world, root); }
+    void LoadLevelObjects(const XmlNode& root) { ::LoadLevelObjects(world, root); }
+    SceneObject* FindObject(const std::string& name) const { return world.Find(name); }
+    void UpdateAllObjects() { world.Update(step); }
+    void UpdateAllObjectsSmooth(float fraction) { world.UpdateSmooth(fraction); }
+    void ActivateVisibleObjects() { world.ActivateVisible(); }
+    void AddAllObjectsToZOrder() { world.BuildDrawingOrder(); }
+    void TickWorld() { gametest::TickWorld(world, step); }
+
     OfficeWorld world;
-    ScopedOfficeWorld installed{&world};
+    float step = gametest::kTickSeconds;
     XmlDocument office;
     XmlDocument level;
 };

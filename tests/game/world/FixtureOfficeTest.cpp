@@ -7,13 +7,11 @@
 #include "framework/graphics/DDInterface.h"
 #include "framework/graphics/Graphics.h"
 #include "game/effects/EffectFile.h"
-#include "game/world/NamedObjects.h"
 #include "game/world/ObjectPart.h"
 #include "game/world/OfficeDefinitions.h"
 #include "game/world/OfficeWorld.h"
 #include "game/world/SceneObject.h"
 #include "tests/game/world/FixtureOffice.h"
-#include "game/world/SceneObjectList.h"
 #include "platform/NullPlatform.h"
 #include "platform/ddraw/DirectDraw.h"
 #include "tests/framework/fonts/FontTestSupport.h"
@@ -35,16 +33,15 @@ protected:
         ASSERT_TRUE(XmlLoadFile("cfg\\l1.xml", level));
         LoadLevelObjects(level.Node().SelectSingle(L"level"));
         ActivateVisibleObjects();
-        gFrameDelta = gametest::kTickSeconds;
     }
 };
 
 TEST_F(FixtureOfficeTest, DayOneBuildsTheOfficeAndItsLinks)
 {
     EXPECT_EQ(world.Objects().size(), 30u);
-    ASSERT_NE(gBoss, nullptr);
-    EXPECT_EQ(gBoss->GetName(), "boss");
-    ASSERT_NE(gBonus, nullptr);
+    ASSERT_NE(world.named.boss, nullptr);
+    EXPECT_EQ(world.named.boss->GetName(), "boss");
+    ASSERT_NE(world.named.bonus, nullptr);
     EXPECT_EQ(world.levelParams.normal, 90);
     EXPECT_EQ(world.levelParams.expert, 150);
     ASSERT_FALSE(world.levelTimelines.clients.empty());

@@ -10,7 +10,6 @@
 #include "framework/graphics/DDInterface.h"
 #include "framework/graphics/Graphics.h"
 #include "game/effects/EffectFile.h"
-#include "game/world/NamedObjects.h"
 #include "game/world/ObjectPart.h"
 #include "game/world/OfficeDefinitions.h"
 #include "game/world/OfficeWorld.h"
@@ -18,7 +17,6 @@
 #include "game/world/Pickable.h"
 #include "game/world/SceneObject.h"
 #include "tests/game/world/FixtureOffice.h"
-#include "game/world/SceneObjectList.h"
 #include "platform/NullPlatform.h"
 #include "platform/ddraw/DirectDraw.h"
 #include "tests/framework/fonts/FontTestSupport.h"
@@ -48,18 +46,17 @@ protected:
         const XmlNode levelRoot = level.Node().SelectSingle(L"level");
         LoadLevelObjects(levelRoot); // also builds the drawing order
         for (auto& entry : world.walkGraphs) {
-            entry.second->AddObjectPoints(entry.first);
+            entry.second->AddObjectPoints(world.Objects(), entry.first);
             entry.second->LoadLevelGraph(levelRoot);
         }
         ActivateVisibleObjects();
-        gFrameDelta = gametest::kTickSeconds;
-        boss = ObjectAs<Person>(gBoss);
+        boss = ObjectAs<Person>(world.named.boss);
         ASSERT_NE(boss, nullptr);
         // The boss walks in the man's pictures.
         boss->SetSkin("man", true);
         boss->PlayAnimation("boss_move_empty");
     }
-    void Tick() { gametest::TickWorld(); }
+    void Tick() { TickWorld(); }
     // Ticks until the walk ends; the number of ticks.
     int WalkToEnd()
     {

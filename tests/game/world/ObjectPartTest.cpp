@@ -79,7 +79,7 @@ TEST_F(ObjectPartTest, TheRequestedNameIsPartSkinOrientationAndAnimation)
     // Turning while playing goes on in the new orientation at the same time,
     // with that orientation's pictures.
     for (int i = 0; i < 25; ++i)
-        desk->UpdateAnimation();
+        desk->UpdateAnimation(step);
     const int loadsBefore = app.loads;
     desk->SetOrientation("mtr", true);
     EXPECT_EQ(desk->GetPlayer().GetCurrentAnimation()->name, "deskredtridle");
@@ -308,7 +308,7 @@ public:
 TEST_F(ObjectPartTest, TheHoveredObjectsPairItemsAreLit)
 {
     HoverScreen screen;
-    SetOfficeScreenInterface(&screen);
+    world.SetScreen(&screen);
     SceneObject* table = Make("<object class='item' name='table'><select_block pair_item='holder'/></object>");
     ObjectPart* part = MakePart("checkmark");
     part->SetOrientation("mtr", false);
@@ -431,12 +431,8 @@ TEST_F(ObjectPartTest, TheEffectCallbacksFindAPartsOwner)
     EXPECT_EQ(skin, "walnut");
     EXPECT_FALSE(effects->GetPartOwner(nullptr, name, skin));
     std::string code;
-    EXPECT_FALSE(effects->FindWorkerTransformTo("worker", code));
-    {
-        ScopedOfficeWorld none(nullptr);
-        EXPECT_EQ(GetEffectWorld(), nullptr);
-    }
-    EXPECT_EQ(GetEffectWorld(), effects);
+    EXPECT_FALSE(effects->FindWorkerTransformTo(part, "worker", code));
+    EXPECT_FALSE(effects->FindWorkerTransformTo(nullptr, "worker", code));
 }
 
 TEST_F(ObjectPartTest, ParentZNamesAPartOfAnotherObject)

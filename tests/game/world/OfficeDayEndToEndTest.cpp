@@ -17,9 +17,7 @@
 #include "game/flow/TutorialScript.h"
 #include "game/world/Boss.h"
 #include "game/world/Client.h"
-#include "game/world/NamedObjects.h"
 #include "game/world/OfficeWorld.h"
-#include "game/world/SceneObjectList.h"
 #include "game/world/Worker.h"
 #include "platform/NullPlatform.h"
 #include "platform/window/InputTranslator.h"
@@ -121,11 +119,16 @@ protected:
         Record();
     }
     bool TickUntil(const std::function<bool()>& done, int limit) { return mHands.TickUntil(done, limit); }
+    // The day of the application's office screen, and its world to read.
+    OfficeDay& Day() { return mApp->GetOfficeScreen()->GetDay(); }
+    const OfficeWorld& World() { return std::as_const(Day()).GetWorld(); }
+    SceneObject* FindObject(const std::string& name) { return World().Find(name); }
+    Client* GetClient(int place) { return World().GetClient(place); }
     std::string Line(const std::string& object, const std::string& what)
     {
         char head[32];
-        std::snprintf(head, sizeof head, "%8.2f  ", mApp->GetOfficeScreen()->GetLevelClock());
-        return head + object + "  " + what + "  money " + std::to_string(mApp->GetOfficeScreen()->GetMoney()) + "\n";
+        std::snprintf(head, sizeof head, "%8.2f  ", Day().GetLevelClock());
+        return head + object + "  " + what + "  money " + std::to_string(Day().GetMoney()) + "\n";
     }
     // The people's changes since the last tick, and where the tick's money
     // came from: the rush bonus's paid links, and the client that paid.
@@ -134,14 +137,14 @@ protected:
         OfficeScreen* office = mApp->GetOfficeScreen();
         int32_t rush = 0;
         for (int32_t kind : mAdvances)
-            if (kind == 1 && office->GetBonusStages().GetCurrentStage())
-                rush += office->GetBonusStages().GetCurrentStage()->bonus;
+            if (kind == 1 && office->GetDay().GetBonusStages().GetCurrentStage())
+                rush += office->GetDay().GetBonusStages().GetCurrentStage()->bonus;
         mAdvances.clear();
-        int32_t rest = office->GetMoney() - mMoney - rush;
-        mMoney = office->GetMoney();
+        int32_t rest = office->GetDay().GetMoney() - mMoney - rush;
+        mMoney = office->GetDay().GetMoney();
         if (rush)
             mRun.rush.push_back(rush);
-        std::vector<SceneObject*> people = {gBoss, FindObject("worker02a"), FindObject("worker04a"), GetClient(2),
+        std::vector<SceneObject*> people = {World().named.boss, FindObject("worker02a"), FindObject("worker04a"), GetClient(2),
                                             GetClient(3)};
         for (SceneObject* object : people) {
             if (!object)
@@ -167,8 +170,9 @@ protected:
         }
         if (rest != 0)
             mRun.unexplained.push_back(rest);
-        if (gTutorialScript && gTutorialScript->IsActive() && gTutorialScript->GetCurrentStep() != mRun.lastStep) {
-            mRun.lastStep = gTutorialScript->GetCurrentStep();
+        const TutorialScript& tutorial = Day().GetTutorial();
+        if (tutorial.IsActive() && tutorial.GetCurrentStep() != mRun.lastStep) {
+            mRun.lastStep = tutorial.GetCurrentStep();
             mRun.steps.push_back(mRun.lastStep);
             mRun.timeline += Line("tutorial", "step " + std::to_string(mRun.lastStep));
         }
@@ -178,7 +182,7 @@ protected:
                 const bool present = client->GetState() >= Client::kWaitingForBoss && client->GetState() <= Client::kPaying;
                 if (present && found != mPatience.end() && client->GetPatience() < found->second) {
                     mRun.patienceFell = true;
-                    if (gTutorialScript && !gTutorialScript->IsActionAllowed(1))
+                    if (!tutorial.IsActionAllowed(1))
                         mRun.patienceFellWhileTaught = true;
                     mRun.timeline += Line(client->GetName(), "patience " + std::to_string(found->second) + " to " +
                                                                  std::to_string(client->GetPatience()));
@@ -196,7 +200,7 @@ protected:
     void Serve(int place)
     {
         mHands.Serve(place);
-        mRun.lastLeaveClock = mApp->GetOfficeScreen()->GetLevelClock();
+        mRun.lastLeaveClock = Day().GetLevelClock();
     }
 
     DayRun PlayDay(const std::string& user, int level = 3, int clients = 3)
@@ -229,7 +233,7 @@ protected:
         Zelk::SRand(11);
         StartOfficeLevel(level);
         OfficeScreen* office = mApp->GetOfficeScreen();
-        office->GetBonusStages().SetObserver([this](int32_t kind, SceneObject*) { mAdvances.push_back(kind); });
+        office->GetDay().GetBonusStages().SetObserver([this](RushKind kind, SceneObject*) { mAdvances.push_back(int32_t(kind)); });
         if (level == 1) {
             // The first day opens with its comic, whose layout the fixture
             // does not have: the comic's end begins the day.
@@ -249,12 +253,12 @@ protected:
                 const Zelk::Point at = middle();
                 return mApp->mWidgetManager->GetWidgetAtPoint(at.mX, at.mY) == proceed;
             }, 500));
-            EXPECT_FALSE(office->IsDayRunning());
+            EXPECT_FALSE(office->GetDay().IsDayRunning());
             mHands.Press(middle());
-            EXPECT_TRUE(TickUntil([&] { return office->IsDayRunning(); }, 10));
+            EXPECT_TRUE(TickUntil([&] { return office->GetDay().IsDayRunning(); }, 10));
             mRun.timeline += Line("click", "continue");
         }
-        EXPECT_TRUE(office->IsDayRunning());
+        EXPECT_TRUE(office->GetDay().IsDayRunning());
         Tick();
 
         // The clients in the order they come: each served to the end before
@@ -271,12 +275,12 @@ protected:
                 mRun.picture = platform.windows.LastFrame(mRun.width, mRun.height);
             }
         }
-        EXPECT_TRUE(TickUntil([&] { return office->IsDayOver(); }, 1000));
-        mRun.endClock = office->GetLevelClock();
-        mRun.money = office->GetMoney();
+        EXPECT_TRUE(TickUntil([&] { return office->GetDay().IsDayOver(); }, 1000));
+        mRun.endClock = office->GetDay().GetLevelClock();
+        mRun.money = office->GetDay().GetMoney();
         mRun.moneyText = mApp->GetStringTable()->Get("money");
-        mRun.clientParams = office->GetWorld().clientParams;
-        mRun.result = office->GetDebriefing()->GetResultKind();
+        mRun.clientParams = std::as_const(office->GetDay()).GetWorld().clientParams;
+        mRun.result = DayResultWord(office->GetDebriefing()->GetResult());
         mRun.levelAfter = mApp->GetCurrentProfile()->mLevel;
         for (int i = 0; i < HiscoreTables::kPlaces; ++i)
             if (table[i].mName == L"Ada")

@@ -20,7 +20,7 @@ protected:
 
 TEST_F(OfficeDayPeopleTest, TheBossServesAClientThroughShelvingAndWorker)
 {
-    Boss* boss = ObjectAs<Boss>(gBoss);
+    Boss* boss = ObjectAs<Boss>(World().named.boss);
     Client* client = ObjectAs<Client>(FindObject("client03"));
     Worker* worker = ObjectAs<Worker>(FindObject("worker02a"));
     ASSERT_TRUE(boss && client && worker);
@@ -45,11 +45,11 @@ TEST_F(OfficeDayPeopleTest, TheBossServesAClientThroughShelvingAndWorker)
     ASSERT_TRUE(TickUntil([&] { return worker->GetItem() == "0102" && worker->GetState() == Worker::kIdle; }));
     ClickAt("table02a");
     ASSERT_TRUE(TickUntil([&] { return boss->GetItem() == "0102"; }));
-    const int32_t before = screen->GetMoney();
+    const int32_t before = Day().GetMoney();
     ClickAt("client_place03");
     ASSERT_TRUE(TickUntil([&] { return client->GetState() == Client::kPlaceFree; }));
     EXPECT_EQ(boss->GetItem(), "");
-    EXPECT_GE(screen->GetMoney() - before, 100);
+    EXPECT_GE(Day().GetMoney() - before, 100);
     // What the day sounded like, in order.
     EXPECT_EQ(TakeSounds(), (std::vector<std::string>{"client_spawn", "click", "client_ready", "click", "click",
                                                "take_paper", "worker_finish", "click", "take_paper", "click",
@@ -69,7 +69,7 @@ TEST_F(OfficeDayPeopleTest, ASecondOfficeSeesNoneOfTheFirstOnesPeople)
     EXPECT_EQ(second->GetState(), Client::kPlaceFree);
     EXPECT_FALSE(second->IsVisible());
     EXPECT_EQ(FindClientByName("client03_hp"), second);
-    EXPECT_EQ(screen->GetWorld().Workers().size(), 2u);
+    EXPECT_EQ(World().Workers().size(), 2u);
     EXPECT_EQ(FindWorkerByNamePrefix("worker02a_hp"), ObjectAs<Worker>(FindObject("worker02a")));
 }
 

@@ -6,7 +6,6 @@
 #include "game/world/Engineer.h"
 #include "game/world/ItemBonus.h"
 #include "game/world/MiniBar.h"
-#include "game/world/NamedObjects.h"
 #include "game/world/ObjectFactory.h"
 #include "game/world/ObjectPart.h"
 #include "game/world/OfficeDefinitions.h"
@@ -32,8 +31,8 @@ protected:
     void TearDown() override
     {
         worldtest::WorldTest::TearDown();
-        EXPECT_EQ(gBoss, nullptr);
-        EXPECT_EQ(gBonus, nullptr);
+        EXPECT_EQ(world.named.boss, nullptr);
+        EXPECT_EQ(world.named.bonus, nullptr);
     }
     SceneObject* Make(const std::string& xml) { return CreateObjectFromDefinition(Parse(xml)); }
 };
@@ -83,7 +82,7 @@ TEST_F(OfficeDefinitionsTest, AnUnknownClassWordMakesNothing)
         SCOPED_TRACE(word);
         EXPECT_EQ(Make(std::string("<object class='") + word + "' name='boss'><part name='a'/></object>"), nullptr);
         EXPECT_EQ(world.Objects().size(), 1u);
-        EXPECT_EQ(gBoss, boss);
+        EXPECT_EQ(world.named.boss, boss);
     }
     EXPECT_EQ(Make("<object name='boss'/>"), nullptr);
 }
@@ -91,22 +90,24 @@ TEST_F(OfficeDefinitionsTest, AnUnknownClassWordMakesNothing)
 TEST_F(OfficeDefinitionsTest, NamedObjectsAreBoundWhateverTheirKindAndForgottenWithThem)
 {
     SceneObject* plain = Make("<object class='item' name='boss'/>");
-    EXPECT_EQ(gBoss, plain);
-    EXPECT_EQ(ObjectAs<Boss>(gBoss), nullptr);
+    EXPECT_EQ(world.named.boss, plain);
+    EXPECT_EQ(ObjectAs<Boss>(world.named.boss), nullptr);
     SceneObject* boss = Make("<object class='boss' name='boss'/>");
-    EXPECT_EQ(gBoss, boss);
-    EXPECT_NE(ObjectAs<Boss>(gBoss), nullptr);
+    EXPECT_EQ(world.named.boss, boss);
+    EXPECT_NE(ObjectAs<Boss>(world.named.boss), nullptr);
     delete plain;
-    EXPECT_EQ(gBoss, boss);
+    EXPECT_EQ(world.named.boss, boss);
     delete boss;
-    EXPECT_EQ(gBoss, nullptr);
+    EXPECT_EQ(world.named.boss, nullptr);
 
     const char* const names[] = {"boss", "secretary", "engineer", "phone", "mini_bar", "safe", "coffeemachine",
                                  "air_conditioner", "conference_place", "cupboard", "presentation_place",
                                  "stereo_system", "bonus"};
-    SceneObject** const pointers[] = {&gBoss, &gSecretary, &gEngineer, &gPhone, &gMiniBar, &gSafe, &gCoffeeMachine,
-                                      &gAirConditioner, &gConferencePlace, &gCupboard, &gPresentationPlace,
-                                      &gStereoSystem, &gBonus};
+    NamedObjects& named = world.named;
+    SceneObject** const pointers[] = {&named.boss,         &named.secretary,       &named.engineer, &named.phone,
+                                      &named.miniBar,      &named.safe,            &named.coffeeMachine,
+                                      &named.airConditioner, &named.conferencePlace, &named.cupboard,
+                                      &named.presentationPlace, &named.stereoSystem, &named.bonus};
     for (int i = 0; i < 13; ++i) {
         SceneObject* object = Make(std::string("<object class='pickable' name='") + names[i] + "'/>");
         EXPECT_EQ(*pointers[i], object) << names[i];
@@ -240,6 +241,7 @@ TEST_F(OfficeDefinitionsTest, EveryTuningValueIsReadByItsOwnName)
 // Writes down which objects the level reached.
 class Recording : public SceneObject {
 public:
+    using SceneObject::SceneObject;
     void ApplyLevelState(const XmlNode& node) override
     {
         std::string skin;
@@ -256,7 +258,7 @@ TEST_F(OfficeDefinitionsTest, ALevelFindsItsObjectsByNameAtAnyDepth)
         std::string escaped;
         for (char c : name)
             escaped += c == '"' ? std::string("&quot;") : c == '\'' ? std::string("&apos;") : std::string(1, c);
-        auto* object = new Recording;
+        auto* object = world.Make<Recording>();
         object->Load(Parse("<object name='" + escaped + "'/>"));
         EXPECT_EQ(object->GetName(), name);
         return object;

@@ -9,9 +9,7 @@
 #include "game/flow/TutorialScript.h"
 #include "game/world/Boss.h"
 #include "game/world/Client.h"
-#include "game/world/NamedObjects.h"
 #include "game/world/OfficeWorld.h"
-#include "game/world/SceneObjectList.h"
 #include "game/world/Worker.h"
 #include "platform/NullPlatform.h"
 #include "platform/window/InputTranslator.h"
@@ -33,6 +31,12 @@ public:
         : mPlatform(platform), mTick(std::move(tick)), mClicked(std::move(clicked))
     {
     }
+
+    // The day of the application's office screen and its world.
+    static OfficeDay& Day() { return gGameApp->GetOfficeScreen()->GetDay(); }
+    static const OfficeWorld& World() { return std::as_const(Day()).GetWorld(); }
+    static SceneObject* FindObject(const std::string& name) { return World().Find(name); }
+    static Client* GetClient(int place) { return World().GetClient(place); }
 
     void Tick() { mTick(); }
     bool TickUntil(const std::function<bool()>& done, int limit) { return gametest::TickUntil(done, limit, mTick); }
@@ -56,7 +60,7 @@ public:
         SceneObject* object = FindObject(name);
         ASSERT_NE(object, nullptr) << name;
         ASSERT_NE(gGameApp, nullptr);
-        ASSERT_TRUE(TickUntil([&] { return !gTutorialScript || gTutorialScript->IsNameAllowed(name); }, 3000))
+        ASSERT_TRUE(TickUntil([&] { return Day().GetTutorial().IsNameAllowed(name); }, 3000))
             << name << " stays forbidden";
         ASSERT_FALSE(object->GetRegion().Points().empty()) << name;
         const Zelk::Point middle = Middle(object);
@@ -88,7 +92,7 @@ public:
         for (int stage = 1; stage <= product[1] - '0'; ++stage) {
             const std::string made = "0" + std::to_string(stage) + product.substr(2);
             const Worker* maker = nullptr;
-            for (SceneObject* object : GetOfficeWorld().Objects()) {
+            for (SceneObject* object : World().Objects()) {
                 const Worker* worker = ObjectAs<Worker>(object);
                 if (!maker && worker && worker->IsVisible() && worker->CanTransform(item) &&
                     (stage == 1 ? worker->GetTransformTo() == made
@@ -150,7 +154,7 @@ public:
     // of its chain, then holds it.
     void Make(const std::string& product)
     {
-        Boss* boss = ObjectAs<Boss>(gBoss);
+        Boss* boss = ObjectAs<Boss>(World().named.boss);
         ASSERT_NE(boss, nullptr);
         const std::vector<std::pair<std::string, std::string>> desks = Chain(product);
         ASSERT_FALSE(desks.empty()) << "no desks make " << product;

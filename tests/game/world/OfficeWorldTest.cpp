@@ -1,63 +1,35 @@
-// Two offices side by side: worlds installed over each other come back in
-// order whichever way the one above goes, and each world's objects look
-// each other up, take their client places and are deleted in their own
-// world, whichever is installed.
+// Offices side by side: each world's objects are made in it, look each other
+// up, take their client places, read their tuning, tell their own day and
+// are deleted in their own world, whichever other office lives beside it.
 #include "game/world/Client.h"
 #include "game/world/OfficeDefinitions.h"
+#include "game/world/Phone.h"
 #include "game/world/SceneObject.h"
 #include "tests/game/world/WorldFixture.h"
 
-#include <memory>
-
 namespace {
+
+// What an office tells the day that runs it.
+class DayRecord : public OfficeScreenInterface {
+public:
+    bool IsSurvival() const override { return true; }
+    void ChangeObjects(const StageObject&) override {}
+    SceneObject* GetHoveredObject() const override { return nullptr; }
+    void AddDayMoney(int32_t amount) override { money += amount; }
+    void LoseDayLife() override { ++livesLost; }
+    int money = 0;
+    int livesLost = 0;
+};
 
 class OfficeWorldTest : public worldtest::WorldTest {
 protected:
     // An object made from the element in the world.
-    SceneObject* MakeIn(OfficeWorld& in, const std::string& xml)
-    {
-        ScopedOfficeWorld here(&in);
-        return CreateObjectFromDefinition(Parse(xml));
-    }
+    SceneObject* MakeIn(OfficeWorld& in, const std::string& xml) { return ::CreateObjectFromDefinition(in, Parse(xml)); }
     SceneObject* MakeItem(OfficeWorld& in, const std::string& name)
     {
         return MakeIn(in, "<object class='item' name='" + name + "'/>");
     }
-    OfficeWorld* Installed() { return HasOfficeWorld() ? &GetOfficeWorld() : nullptr; }
 };
-
-TEST_F(OfficeWorldTest, TheWorldInstalledBeforeComesBackWhicheverWayTheOneAboveGoes)
-{
-    OfficeWorld other;
-    EXPECT_EQ(Installed(), &world);
-    {
-        ScopedOfficeWorld scope(&other);
-        EXPECT_EQ(Installed(), &other);
-        {
-            ScopedOfficeWorld none(nullptr);
-            EXPECT_EQ(Installed(), nullptr);
-        }
-        EXPECT_EQ(Installed(), &other);
-    }
-    EXPECT_EQ(Installed(), &world);
-
-    // Installed for its life: it goes, the fixture's world is back.
-    auto office = std::make_unique<OfficeWorld>();
-    InstallOfficeWorld(office.get());
-    EXPECT_EQ(Installed(), office.get());
-    office.reset();
-    EXPECT_EQ(Installed(), &world);
-
-    // One that goes beneath a scope is not brought back by it.
-    office = std::make_unique<OfficeWorld>();
-    InstallOfficeWorld(office.get());
-    {
-        ScopedOfficeWorld scope(&other);
-        office.reset();
-        EXPECT_EQ(Installed(), &other);
-    }
-    EXPECT_EQ(Installed(), &world);
-}
 
 TEST_F(OfficeWorldTest, ObjectsLiveLookUpAndGoInTheirOwnWorld)
 {
@@ -68,12 +40,11 @@ TEST_F(OfficeWorldTest, ObjectsLiveLookUpAndGoInTheirOwnWorld)
     SceneObject* otherWorker = MakeItem(other, "worker01");
     SceneObject* made = other.Make<SceneObject>();
     EXPECT_EQ(&made->GetWorld(), &other);
-    EXPECT_EQ(Installed(), &world);
+    EXPECT_EQ(&table->GetWorld(), &world);
     EXPECT_EQ(world.Objects().size(), 2u);
     EXPECT_EQ(other.Objects().size(), 3u);
     EXPECT_EQ(world.Find("table01"), table);
     EXPECT_EQ(other.Find("table01"), otherTable);
-    EXPECT_EQ(FindObject("worker01"), worker);
     // A table stands for the worker of its own office.
     EXPECT_EQ(table->FindLinkedObject(), worker);
     EXPECT_EQ(otherTable->FindLinkedObject(), otherWorker);
@@ -81,7 +52,7 @@ TEST_F(OfficeWorldTest, ObjectsLiveLookUpAndGoInTheirOwnWorld)
     // A client takes its place in its own office and leaves it there.
     Client* client = static_cast<Client*>(MakeIn(other, "<object class='client' name='client03'/>"));
     EXPECT_EQ(other.GetClient(2), client);
-    EXPECT_EQ(GetClient(2), nullptr);
+    EXPECT_EQ(world.GetClient(2), nullptr);
     delete client;
     EXPECT_EQ(other.GetClient(2), nullptr);
 
@@ -89,7 +60,58 @@ TEST_F(OfficeWorldTest, ObjectsLiveLookUpAndGoInTheirOwnWorld)
     other.DeleteObjects();
     EXPECT_TRUE(other.Objects().empty());
     EXPECT_EQ(world.Objects().size(), 2u);
-    EXPECT_EQ(Installed(), &world);
+}
+
+// Two offices updated side by side, each with its own phone, a VIP client
+// calling and its own ring timeout and loss: each caller gives up after its
+// own office's timeout and costs its own day money and a life.
+TEST_F(OfficeWorldTest, TwoOfficesUpdatedSideBySideEachReadOnlyTheirOwn)
+{
+    OfficeWorld other;
+    DayRecord day, otherDay;
+    world.SetScreen(&day);
+    other.SetScreen(&otherDay);
+    world.levelParams.ring_timeout = 1.0f;
+    world.levelParams.ring_losses_money = 10;
+    other.levelParams.ring_timeout = 2.0f;
+    other.levelParams.ring_losses_money = 20;
+    for (OfficeWorld* office : {&world, &other}) {
+        office->clientParams["vip"] = ClientParams{};
+        MakeIn(*office, "<object class='phone' name='phone'/>");
+        MakeIn(*office, "<object class='client' name='client03'/>");
+        ASSERT_TRUE(::SpawnClient(*office, "vip", true, 2, {"0101"}));
+    }
+    Phone* phone = ObjectAs<Phone>(world.named.phone);
+    Phone* otherPhone = ObjectAs<Phone>(other.named.phone);
+    ASSERT_NE(phone, nullptr);
+    ASSERT_NE(otherPhone, nullptr);
+    EXPECT_NE(phone, otherPhone);
+    EXPECT_TRUE(phone->IsRinging());
+    EXPECT_TRUE(otherPhone->IsRinging());
+
+    auto update = [&](int ticks) {
+        for (int i = 0; i < ticks; ++i) {
+            world.Update(gametest::kTickSeconds);
+            other.Update(gametest::kTickSeconds);
+        }
+    };
+    // 1.5 s: this office's caller has given up, the other's still calls.
+    update(150);
+    EXPECT_EQ(day.money, -10);
+    EXPECT_EQ(day.livesLost, 1);
+    EXPECT_FALSE(phone->IsRinging());
+    EXPECT_EQ(otherDay.money, 0);
+    EXPECT_EQ(otherDay.livesLost, 0);
+    EXPECT_TRUE(otherPhone->IsRinging());
+
+    // 2.1 s: the other's caller too, at its own cost.
+    update(60);
+    EXPECT_EQ(otherDay.money, -20);
+    EXPECT_EQ(otherDay.livesLost, 1);
+    EXPECT_FALSE(otherPhone->IsRinging());
+    EXPECT_EQ(day.money, -10);
+    EXPECT_EQ(day.livesLost, 1);
+    other.DeleteObjects();
 }
 
 } // namespace

@@ -166,7 +166,7 @@ TEST_F(PathGraphTest, TheMergedGraphKeepsTheFirstPlaceOfEveryNameAndEdge)
     set.LoadOfficeGraph(Parse("<office><graphs>" +
                               GraphXml("boss", {{"a", 0, 0}, {"b", 10, 0}, {"a", 5, 5}}, {{"a", "b"}, {"b", "desk"}}) +
                               GraphXml("secretary", {{"z", 1, 1}}, {}) + "</graphs></office>"));
-    set.AddObjectPoints("boss");
+    set.AddObjectPoints(world.Objects(), "boss");
     set.LoadLevelGraph(Parse("<level><graphs>" +
                              GraphXml("boss", {{"b", 70, 70}, {"c", 20, 0}}, {{"b", "a"}, {"c", "b"}, {"a", "b"}}) +
                              "</graphs></level>"));

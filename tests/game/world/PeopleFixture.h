@@ -16,10 +16,8 @@
 #include "game/flow/BriefingDialog.h"
 #include "game/world/Boss.h"
 #include "game/world/Client.h"
-#include "game/world/NamedObjects.h"
 #include "game/world/OfficeDefinitions.h"
 #include "game/world/SceneObject.h"
-#include "game/world/SceneObjectList.h"
 #include "game/world/Worker.h"
 #include "tests/game/flow/DayFixture.h"
 #include "tests/game/world/TestParams.h"
@@ -37,13 +35,21 @@
 namespace peopletest {
 
 // A tutorial that writes down the events it hears and forbids one action.
-class RecordingTutorial : public TutorialScript {
-public:
-    RecordingTutorial() : TutorialScript(nullptr) {}
-    void OnEvent(int32_t event) override { events.push_back(event); }
-    bool IsActionAllowed(int32_t action) const override { return action != forbidden; }
+// What the test's tutorial heard and forbids, kept across the days and
+// screens of a test.
+struct TutorialRecord {
     std::vector<int> events;
     int forbidden = -1;
+};
+
+class RecordingTutorial : public TutorialScript {
+public:
+    explicit RecordingTutorial(TutorialRecord* record) : TutorialScript(nullptr), mRecord(record) {}
+    void OnEvent(int32_t event) override { mRecord->events.push_back(event); }
+    bool IsActionAllowed(int32_t action) const override { return action != mRecord->forbidden; }
+
+private:
+    TutorialRecord* mRecord;
 };
 
 // One rush report: its kind (1 a link, 0 a failure) and the target's name.
@@ -68,12 +74,6 @@ protected:
         MakeScreen();
         BeginDay(false);
     }
-    void TearDown() override
-    {
-        if (mScreenTutorial)
-            gTutorialScript = mScreenTutorial;
-        DayTest::TearDown();
-    }
 
     // The level file of the fixture with a part replaced, as text.
     static std::string FixtureLevel(const std::string& file, const std::wstring& pattern,
@@ -97,14 +97,14 @@ protected:
     // tests' values, the tutorial double and the rush reports heard.
     void BeginDay(bool survival)
     {
-        if (mScreenTutorial)
-            gTutorialScript = mScreenTutorial;
-        screen->SetSurvival(survival);
+        // The level loads with the day's own rules.
+        Day().SetTutorial(nullptr);
+        Day().SetSurvival(survival);
         screen->LoadLevel(survival ? 1 : 3);
         screen->StartDay();
         if (!survival)
             screen->GetBriefing()->Continue();
-        screen->SetDayRunning(true);
+        Day().SetDayRunning(true);
         SetTestParams(World());
         // The day's draws from here on are the test's own.
         Zelk::SRand(kSeed);
@@ -114,33 +114,37 @@ protected:
                 worker->SetActive(false);
                 worker->SetActive(true);
             }
-        mScreenTutorial = gTutorialScript;
-        gTutorialScript = &tutorial;
-        screen->GetBonusStages().SetObserver([this](int32_t kind, SceneObject* target) {
-            rush.emplace_back(kind, target ? target->GetName() : std::string());
+        Day().SetTutorial(std::make_unique<RecordingTutorial>(&tutorial));
+        Day().GetBonusStages().SetObserver([this](RushKind kind, SceneObject* target) {
+            rush.emplace_back(int32_t(kind), target ? target->GetName() : std::string());
         });
         calls.clear();
     }
     // The survival day in place of the career day.
     void BeginSurvivalDay()
     {
-        screen->StopDay();
-        screen->ClearOffice();
+        Day().StopDay();
+        Day().ClearOffice();
         BeginDay(true);
     }
 
     // A second office screen in place of the first, its day begun.
     void ReplaceScreen()
     {
-        gTutorialScript = mScreenTutorial;
-        mScreenTutorial = nullptr;
         DeleteScreen();
         MakeScreen();
         BeginDay(false);
     }
 
-    OfficeWorld& World() { return screen->GetWorld(); }
-    int32_t Money() const { return screen->GetMoney(); }
+    int32_t Money() const { return screen->GetDay().GetMoney(); }
+    // The day's world: its clients and workers by place and name.
+    bool SpawnClient(const std::string& type, bool vip, int place, const std::vector<std::string>& orders)
+    {
+        return ::SpawnClient(World(), type, vip, place, orders);
+    }
+    Client* GetClient(int place) { return World().GetClient(place); }
+    Client* FindClientByName(const std::string& text) { return ::FindClientByName(World(), text); }
+    Worker* FindWorkerByNamePrefix(const std::string& text) { return ::FindWorkerByNamePrefix(World(), text); }
     // One tick of the office screen alone.
     void Tick() { gametest::TickWidget(*screen); }
     void Ticks(int n) { gametest::Ticks(n, [this] { Tick(); }); }
@@ -163,7 +167,7 @@ protected:
             x += point.x;
             y += point.y;
         }
-        screen->Click(x / int(points.size()), y / int(points.size()));
+        Day().Click(x / int(points.size()), y / int(points.size()));
     }
     // The boss walks to the object by a click and does his part there; the
     // ticks it took (at most 3000).
@@ -214,7 +218,7 @@ protected:
               const std::string& children = "")
     {
         SceneObject* object = CreateObjectFromDefinition(
-            Parse("<object class='" + kind + "' name='" + name + "' " + attributes + ">" + children + "</object>"));
+            World(),             Parse("<object class='" + kind + "' name='" + name + "' " + attributes + ">" + children + "</object>"));
         Kind* typed = ObjectAs<Kind>(object);
         EXPECT_NE(typed, nullptr) << name;
         if (typed) {
@@ -230,7 +234,7 @@ protected:
         EXPECT_NE(object, nullptr) << name;
         return object;
     }
-    Boss* TheBoss() { return ObjectAs<Boss>(gBoss); }
+    Boss* TheBoss() { return ObjectAs<Boss>(World().named.boss); }
     // Both halves of a handshake as the dispatch runs them: the object's
     // test, the walker's test, then both performs. False when either
     // refuses.
@@ -256,11 +260,10 @@ protected:
     }
     bool Played(const std::string& sound) const { return Count("sound " + sound) > 0; }
 
-    RecordingTutorial tutorial;
+    TutorialRecord tutorial;
     std::vector<RushReport> rush;
 
 private:
-    TutorialScript* mScreenTutorial = nullptr;
     std::list<XmlDocument> mDocuments;
 };
 

@@ -4,7 +4,6 @@
 // the carried items.
 #include "game/world/Person.h"
 #include "game/world/Pickable.h"
-#include "game/world/SceneObjectList.h"
 #include "tests/game/GameTicks.h"
 #include "tests/game/world/WalkFixture.h"
 
@@ -16,6 +15,7 @@ std::vector<std::string> gLog;
 
 class RecordingWalker : public Person {
 public:
+    using Person::Person;
     bool Interact(SceneObject*, bool test, int* word) override
     {
         gLog.push_back(std::string("walker ") + (test ? "test " : "perform ") + std::to_string(*word));
@@ -33,6 +33,7 @@ public:
 
 class RecordingTarget : public Pickable {
 public:
+    using Pickable::Pickable;
     bool Interact(SceneObject*, bool test, int* word) override
     {
         gLog.push_back(GetName() + (test ? " test " : " perform ") + std::to_string(*word));
@@ -81,7 +82,7 @@ protected:
         target->walker = nullptr;
         return target;
     }
-    void Tick() { gametest::TickWorld(); }
+    void Tick() { TickWorld(); }
 
     RecordingWalker* boss = nullptr;
     RecordingTarget* desk = nullptr;
@@ -286,7 +287,7 @@ TEST_F(PersonTest, WalkersGoHomeAndHideThereAsTheyAreSet)
             boss->SetPendingTarget(desk);
         if (c.event)
             boss->ScheduleEvent(5, 1);
-        boss->Update();
+        boss->Update(step);
         EXPECT_EQ(boss->IsWalking(), c.walking);
         if (c.walking) {
             EXPECT_EQ(boss->GetCurrentPoint(), "home");

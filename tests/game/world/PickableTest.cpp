@@ -29,6 +29,7 @@ protected:
 
 class RecordingHover : public SceneObject {
 public:
+    using SceneObject::SceneObject;
     void OnMouseMove(const Zelk::Point& point, bool hit) override { moves.push_back({point, hit}); }
     std::vector<std::pair<Zelk::Point, bool>> moves;
 };

@@ -24,7 +24,7 @@ protected:
         object->SetVisibleFlag(true);
         object->SetActive(true);
     }
-    void Tick(int n) { gametest::Ticks(n, gametest::TickWorld); }
+    void Tick(int n) { gametest::Ticks(n, [this] { TickWorld(); }); }
 };
 
 TEST_F(SceneObjectTest, TheRegionTextGivesTheClickPolygon)
@@ -94,6 +94,7 @@ TEST_F(SceneObjectTest, PicksLyingOnEachOtherEndTheHitTest)
 // Answers every handshake and writes down who asked.
 class Answering : public SceneObject {
 public:
+    using SceneObject::SceneObject;
     bool Interact(SceneObject* other, bool test, int* out) override
     {
         asked.push_back(other);
@@ -105,7 +106,7 @@ public:
 
 TEST_F(SceneObjectTest, TablesAndClientPlacesStandForTheirPeople)
 {
-    auto* worker = new Answering;
+    auto* worker = world.Make<Answering>();
     worker->Load(Parse("<object name='worker12'/>"));
     SceneObject* table = MakeItem("table12");
     SceneObject* place = MakeItem("client_place03");
@@ -172,11 +173,11 @@ TEST_F(ChainTest, ADelayOfZeroRunsOutOnTheNextUpdateThatMovesTime)
     ASSERT_TRUE(object->PlayAnimation("idle"));
     EXPECT_TRUE(object->IsChainArmed());
     EXPECT_EQ(player->GetStopFrame(), 4);
-    gFrameDelta = 0;
+    step = 0;
     Tick(100);
     EXPECT_TRUE(object->IsChainArmed());
     EXPECT_EQ(object->GetChainDelay(), 0.0f);
-    gFrameDelta = gametest::kTickSeconds;
+    step = gametest::kTickSeconds;
     Tick(1);
     EXPECT_FALSE(object->IsChainArmed());
     EXPECT_EQ(player->GetStopFrame(), 4);
@@ -213,6 +214,7 @@ TEST_F(ChainTest, TheIdlePausesAtItsStopFrameForTheDrawnTime)
 // Plays "idle" whenever "reproach" ends, and writes down each end.
 class Reproaching : public SceneObject {
 public:
+    using SceneObject::SceneObject;
     void OnAnimationEnd(ObjectPart* part, const std::string& name) override
     {
         ends.push_back(name);
@@ -225,7 +227,7 @@ public:
 TEST_F(SceneObjectTest, PlayingFromAnEndReportsItTwiceThenTheNewAnimationRuns)
 {
     WriteAnm("boss", Animation("bossreproach", "once", 10, 5) + Animation("bossidle", "cycle", 10, 10));
-    auto* boss = new Reproaching;
+    auto* boss = world.Make<Reproaching>();
     boss->Load(Parse("<object name='boss'/>"));
     auto* part = new ObjectPart(boss);
     part->LoadFromXml(Parse("<part name='boss'/>"));
@@ -313,10 +315,11 @@ TEST_F(SceneObjectTest, AnEffectThatShowsTheObjectTakesOverShowing)
 // has at that moment.
 class RecordingScreen : public OfficeScreenInterface {
 public:
+    explicit RecordingScreen(const OfficeWorld& world) : mWorld(world) {}
     bool IsSurvival() const override { return survival; }
     void ChangeObjects(const StageObject& change) override
     {
-        SceneObject* object = FindObject(change.name);
+        SceneObject* object = mWorld.Find(change.name);
         changes.push_back(change.name + "/" + change.skin + "/" + change.anim + " at " +
                           (object ? object->GetSkin() : std::string("?")));
     }
@@ -324,13 +327,16 @@ public:
     bool survival = false;
     SceneObject* hovered = nullptr;
     std::vector<std::string> changes;
+
+private:
+    const OfficeWorld& mWorld;
 };
 
 TEST_F(SceneObjectTest, ALevelStateSetsTheLookAndTheFlags)
 {
     WriteAnm("desk", Animation("deskidle", "cycle", 10, 4) + Animation("deskbluewave", "cycle", 10, 4));
-    RecordingScreen screen;
-    SetOfficeScreenInterface(&screen);
+    RecordingScreen screen(world);
+    world.SetScreen(&screen);
     const struct {
         const char* what;
         const char* attributes;

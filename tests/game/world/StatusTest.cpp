@@ -8,7 +8,6 @@
 #include "game/world/Boss.h"
 #include "game/world/Client.h"
 #include "game/world/MiniBar.h"
-#include "game/world/NamedObjects.h"
 #include "game/world/ObjectPart.h"
 #include "game/world/OfficeDefinitions.h"
 #include "game/world/Phone.h"
@@ -67,7 +66,7 @@ TEST_F(IndicatorTest, IndicatorsBindByTheirNamesAndTakeTheSourcesPlace)
         }
         // One bound to nothing stays hidden and inactive.
         if (!row.source) {
-            indicator->Update();
+            indicator->Update(step);
             EXPECT_FALSE(indicator->IsVisible()) << row.name;
             EXPECT_FALSE(indicator->IsActive()) << row.name;
         }
@@ -119,7 +118,7 @@ TEST_F(IndicatorTest, MetersCountSegmentsAndTintByBand)
     // The meter follows the client: shown while waiting, with its tint.
     ASSERT_TRUE(SpawnClient("regular", false, 2, {"0102"}));
     client->SetPatience(45);
-    clientMeter->Update();
+    clientMeter->Update(step);
     EXPECT_TRUE(clientMeter->IsActive());
     EXPECT_FLOAT_EQ(clientMeter->GetLastValue(), 45);
 }
@@ -191,7 +190,7 @@ TEST_F(BubbleTest, ContentPicksTheShapeAndSplitsOrderWords)
 TEST_F(BubbleTest, AWorkerOnBreakShowsTheTimerAdvancing)
 {
     SceneObject* bar = CreateObjectFromDefinition(Parse("<object class='mini_bar' name='mini_bar'/>"));
-    ASSERT_EQ(bar, gMiniBar);
+    ASSERT_EQ(bar, world.named.miniBar);
     bar->SetActive(true);
     bar->SetVisibleFlag(true);
     Worker* worker = ObjectAs<Worker>(Define("worker", "worker01"));
@@ -205,9 +204,9 @@ TEST_F(BubbleTest, AWorkerOnBreakShowsTheTimerAdvancing)
     bool meterShown = false;
     int ticks = 0;
     for (; worker->GetState() == Worker::kOnBreak && ticks < 2000; ++ticks) {
-        bar->Update();
-        bubble->Update();
-        meter->Update();
+        bar->Update(step);
+        bubble->Update(step);
+        meter->Update(step);
         // A countdown has no meter.
         meterShown |= worker->GetState() == Worker::kOnBreak && meter->IsActive();
         const std::string& shown = bubble->GetTypePart()->GetAnimationName();
@@ -269,11 +268,11 @@ TEST_F(EffectIndicatorTest, TheMeterBlinksOnceAtTheRedThresholdAndStopsAboveIt)
         int on;
         int off;
     } rows[] = {{50, 0, 0}, {10, 1, 0}, {9, 1, 0}, {5, 1, 0}, {11, 1, 1}, {12, 1, 1}, {10, 2, 1}};
-    meter->Update(); // switched on at 100
+    meter->Update(step); // switched on at 100
     const int offAtStart = BothCalls();
     for (const auto& row : rows) {
         client->SetPatience(row.patience);
-        meter->Update();
+        meter->Update(step);
         EXPECT_EQ(MessagesTo(meter->GetEffect()), row.on) << row.patience;
         EXPECT_EQ(BothCalls() - offAtStart, row.off) << row.patience;
     }
@@ -288,12 +287,12 @@ TEST_F(EffectIndicatorTest, TheProductHighlightFollowsTheBossesItem)
         CreateObjectFromDefinition(Parse("<object class='status_bubble' name='client03_bubble' effect='bubble'/>")));
     ASSERT_TRUE(client && bubble && bubble->GetEffect());
     ASSERT_TRUE(SpawnClient("regular", false, 2, {"0102"}));
-    client->Update();
+    client->Update(step);
     int word = 0;
     ASSERT_TRUE(client->Interact(boss, true, &word));
     client->Interact(boss, false, &word);
     for (int tick = 0; tick < 203; ++tick)
-        client->Update();
+        client->Update(step);
     ASSERT_EQ(client->GetState(), Client::kWaitingForOrder);
     const int hideAtStart = BothCalls();
     const struct {
@@ -303,7 +302,7 @@ TEST_F(EffectIndicatorTest, TheProductHighlightFollowsTheBossesItem)
     } rows[] = {{"", 0, 0}, {"0102", 1, 0}, {"0102", 1, 0}, {"0101", 1, 1}, {"", 1, 1}, {"0102", 2, 1}};
     for (const auto& row : rows) {
         boss->SetItem(row.carried);
-        bubble->Update();
+        bubble->Update(step);
         EXPECT_EQ(MessagesTo(bubble->GetEffect()), row.shown) << row.carried;
         EXPECT_EQ(BothCalls() - hideAtStart, row.hidden) << row.carried;
     }

@@ -75,7 +75,7 @@ protected:
     {
         PathGraphSet& set = *world.walkGraphs.at(walker);
         set.LoadOfficeGraph(Parse("<office><graphs>" + graphXml + "</graphs></office>"));
-        set.AddObjectPoints(walker);
+        set.AddObjectPoints(world.Objects(), walker);
         set.LoadLevelGraph(Parse("<level/>"));
         return set;
     }

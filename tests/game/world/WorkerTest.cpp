@@ -114,8 +114,7 @@ TEST_F(WorkerTest, AZeroWorkTimeFinishesAtOnceEvenWithoutTime)
     // skipped. The screen's update never runs the objects with a frame time
     // of 0 (it is 0 only while the day is stopped); the worker's own update
     // does.
-    gFrameDelta = 0;
-    zero->Update();
+    zero->Update(0);
     EXPECT_EQ(zero->GetState(), Worker::kIdle);
     EXPECT_EQ(zero->GetItem(), "0302");
     EXPECT_TRUE(zero->GetWorkProgress() == zero->GetWorkProgress());
@@ -132,7 +131,7 @@ TEST_F(WorkerTest, BreaksFollowTheDrawnTimeAtTheMiniBarUnlessTheBossStandsAtTheT
     EXPECT_TRUE(worker->IsVisible());
 
     MiniBar* bar = Add<MiniBar>("mini_bar", "mini_bar");
-    ASSERT_EQ(gMiniBar, bar);
+    ASSERT_EQ(World().named.miniBar, bar);
     // The boss stands idle at the first worker's table.
     WalkBossTo("table02a");
     for (Worker* who : {worker, neighbour}) {

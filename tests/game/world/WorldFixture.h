@@ -1,14 +1,17 @@
 #pragma once
 // What the office world's tests share: the null platform, an application
 // whose pictures are counted plain images, a fresh current folder for the
-// animation and configuration files a test writes, an office world
-// installed for the fixture's life, the recording callbacks as the program's exports, and 10 ms steps.
+// animation and configuration files a test writes, an office world of the
+// fixture's own with the operations on it, the recording callbacks as the
+// program's exports, and 10 ms steps.
 #include "framework/base/StringUtil.h"
 #include "framework/base/Utf16.h"
 #include "game/effects/EffectFile.h"
 #include "game/world/OfficeScreenInterface.h"
 #include "game/world/OfficeWorld.h"
-#include "game/world/SceneObjectList.h"
+#include "game/world/Client.h"
+#include "game/world/OfficeDefinitions.h"
+#include "game/world/Worker.h"
 #include "platform/NullPlatform.h"
 #include "tests/game/GameTicks.h"
 #include "tests/game/effects/FakeImageApp.h"
@@ -50,17 +53,42 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.Enter(dir.Path()));
-        gFrameDelta = gametest::kTickSeconds;
     }
     void TearDown() override
     {
-        // A screen a test installed is gone with the test's body.
-        SetOfficeScreenInterface(nullptr);
+        // A screen a test gave the world is gone with the test's body.
+        world.SetScreen(nullptr);
         world.DeleteObjects();
         ReleaseEffectFile();
-        gFrameDelta = 0;
         folder.Restore();
     }
+
+    // The fixture's world: its objects made, looked up, updated by the
+    // fixture's step, and its client places.
+    SceneObject* CreateObjectFromDefinition(const XmlNode& element)
+    {
+        return ::CreateObjectFromDefinition(world, element);
+    }
+    void LoadOfficeDefinitions(const XmlNode& office) { ::LoadOfficeDefinitions(world, office); }
+    void LoadLevelObjects(const XmlNode& level) { ::LoadLevelObjects(world, level); }
+    SceneObject* FindObject(const std::string& name) const { return world.Find(name); }
+    void UpdateAllObjects() { world.Update(step); }
+    void UpdateAllObjectsSmooth(float fraction) { world.UpdateSmooth(fraction); }
+    void ActivateVisibleObjects() { world.ActivateVisible(); }
+    void DeactivateAllObjects() { world.DeactivateAll(); }
+    void ResetAllObjects() { world.Reset(); }
+    void DeleteAllObjects() { world.DeleteObjects(); }
+    void AddAllObjectsToZOrder() { world.BuildDrawingOrder(); }
+    void TickWorld() { gametest::TickWorld(world, step); }
+    bool SpawnClient(const std::string& type, bool vip, int place, const std::vector<std::string>& orders)
+    {
+        return ::SpawnClient(world, type, vip, place, orders);
+    }
+    Client* GetClient(int index) const { return world.GetClient(index); }
+    bool RegisterClient(Client* client, int index) { return world.RegisterClient(client, index); }
+    int FindFreeClientPlace() const { return world.FindFreeClientPlace(); }
+    Client* FindClientByName(const std::string& text) const { return ::FindClientByName(world, text); }
+    Worker* FindWorkerByNamePrefix(const std::string& text) const { return ::FindWorkerByNamePrefix(world, text); }
 
     // anm\<part>.anm from makeanm's text form.
     void WriteAnm(const std::string& part, const std::string& text)
@@ -116,7 +144,8 @@ protected:
     RecordingExports exports;
     std::vector<XmlDocument> documents;
     OfficeWorld world;
-    ScopedOfficeWorld installed{&world};
+    // The seconds each update of the world hands its objects.
+    float step = gametest::kTickSeconds;
 };
 
 } // namespace worldtest

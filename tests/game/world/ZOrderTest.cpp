@@ -2,7 +2,6 @@
 // under the nearest base line above their feet with the items they carry,
 // floating parts last; crossing lines and parent_z cycles left out; parts
 // off the screen never drawn; parented parts right after their parents.
-#include "game/world/SceneObjectList.h"
 #include "game/world/ZOrderManager.h"
 #include "tests/game/world/WalkFixture.h"
 

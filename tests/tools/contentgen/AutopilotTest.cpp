@@ -26,10 +26,8 @@
 #include "game/flow/ScreenCalls.h"
 #include "game/world/AnmFile.h"
 #include "game/world/Boss.h"
-#include "game/world/NamedObjects.h"
 #include "game/world/OfficeWorld.h"
 #include "game/world/Phone.h"
-#include "game/world/SceneObjectList.h"
 #include "game/world/Worker.h"
 #include "platform/NullPlatform.h"
 #include "tests/game/GameTicks.h"
@@ -42,6 +40,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -101,10 +100,10 @@ protected:
         gametest::TickApp(*mApp, platform);
         if (mRun) {
             OfficeScreen* office = mApp->GetOfficeScreen();
-            for (int32_t lost = mLives - office->GetLives(); lost > 0; --lost)
-                mRun->livesLost.push_back(office->GetLevelClock());
-            mLives = office->GetLives();
-            mRun->best = std::max(mRun->best, office->GetMoney());
+            for (int32_t lost = mLives - office->GetDay().GetLives(); lost > 0; --lost)
+                mRun->livesLost.push_back(office->GetDay().GetLevelClock());
+            mLives = office->GetDay().GetLives();
+            mRun->best = std::max(mRun->best, office->GetDay().GetMoney());
         }
     }
     void Wait(float seconds)
@@ -133,25 +132,30 @@ protected:
     // and acted, and a prompt player's glance after it. False when nothing
     // of the object could be clicked. QUILLMORE_AUTOPILOT_TRACE prints each
     // click with what the player sees after it.
+    // The office the player plays, as it reads it.
+    const OfficeWorld& World() const { return std::as_const(mApp->GetOfficeScreen()->GetDay()).GetWorld(); }
+    SceneObject* TheBoss() const { return World().named.boss; }
+    SceneObject* FindObject(const std::string& name) const { return World().Find(name); }
+
     bool Act(const std::string& name)
     {
         if (name.empty())
             return false;
         OfficeScreen* office = mApp->GetOfficeScreen();
-        const float at = office->GetLevelClock();
-        const std::string held = gBoss->GetItem();
-        const int32_t money = office->GetMoney();
+        const float at = office->GetDay().GetLevelClock();
+        const std::string held = TheBoss()->GetItem();
+        const int32_t money = office->GetDay().GetMoney();
         const bool clicked = mPlayer->Click(name);
         if (clicked) {
-            for (int settle = 0; settle < 100 && !gBoss->IsBusy(); ++settle)
+            for (int settle = 0; settle < 100 && !TheBoss()->IsBusy(); ++settle)
                 Tick();
-            for (int walk = 0; walk < 3000 && gBoss->IsBusy(); ++walk)
+            for (int walk = 0; walk < 3000 && TheBoss()->IsBusy(); ++walk)
                 Tick();
             Wait(0.25f);
         }
         if (std::getenv("QUILLMORE_AUTOPILOT_TRACE")) {
             std::printf("%8.2f  %s%s  holding '%s'  money %d  lives %d |", at, name.c_str(),
-                        clicked ? "" : " (not clickable)", held.c_str(), money, office->GetLives());
+                        clicked ? "" : " (not clickable)", held.c_str(), money, office->GetDay().GetLives());
             const ScriptedPlayer::Seen seen = mPlayer->Look();
             for (const ScriptedPlayer::Chair& chair : seen.greet)
                 std::printf(" %s:hi:%.0f", chair.name.substr(12).c_str(), chair.patience);
@@ -182,13 +186,13 @@ protected:
         if (ComicDialog* comic = office->GetComic(); comic && comic->mVisible)
             Press(comic->GetPageButton(comic->GetCurrentPage() + 1));
         office->GetBriefing()->Continue();
-        day.goal = office->GetWorld().levelParams.normal;
-        Phone* phone = ObjectAs<Phone>(gPhone);
+        day.goal = office->GetDay().GetWorld().levelParams.normal;
+        Phone* phone = ObjectAs<Phone>(World().named.phone);
         day.phone = phone && phone->IsVisible();
         // Simulated time enough for the longest day.
-        for (int tick = 0; tick < 150000 && !office->IsDayOver(); ++tick) {
+        for (int tick = 0; tick < 150000 && !office->GetDay().IsDayOver(); ++tick) {
             Tick();
-            if (gBoss->IsBusy() || ObjectAs<Boss>(gBoss)->HasPendingTarget())
+            if (TheBoss()->IsBusy() || ObjectAs<Boss>(TheBoss())->HasPendingTarget())
                 continue;
             const std::string click = mPlayer->NextClick();
             if (click.empty())
@@ -197,14 +201,14 @@ protected:
             if (delay > 0) {
                 // The player looks again after the wait.
                 Wait(delay);
-                chosen = office->IsDayOver() ? std::string() : mPlayer->NextClick();
+                chosen = office->GetDay().IsDayOver() ? std::string() : mPlayer->NextClick();
             }
             if (Act(chosen))
                 ++day.actions;
         }
         day.undrawn = mPlayer->Undrawn();
-        day.money = office->GetMoney();
-        day.result = office->IsDayOver() ? office->GetDebriefing()->GetResultKind() : "unfinished";
+        day.money = office->GetDay().GetMoney();
+        day.result = office->GetDay().IsDayOver() ? DayResultWord(office->GetDebriefing()->GetResult()) : "unfinished";
         mPlayer.reset();
         mApp.reset();
         return day;
@@ -221,12 +225,12 @@ protected:
         OfficeScreen* office = mApp->GetOfficeScreen();
         if (!office)
             return run;
-        office->SetSurvival(true);
+        office->GetDay().SetSurvival(true);
         // The same draws every run.
         Zelk::SRand(uint32_t(file));
         StartOfficeLevel(file);
         mRun = &run;
-        mLives = office->GetLives();
+        mLives = office->GetDay().GetLives();
         // The offer's own loop sleeps between its steps: the player answers
         // there once it is shown.
         UpgradeDialog* dialog = office->GetUpgradeDialog();
@@ -239,17 +243,17 @@ protected:
             ++run.offers;
         };
         auto finished = [&] {
-            run.stage = office->GetStageIndex() + 1;
-            run.money = office->GetMoney();
-            run.seconds = office->GetLevelClock();
-            run.over = office->GetLives() < 1;
+            run.stage = office->GetDay().GetStageIndex() + 1;
+            run.money = office->GetDay().GetMoney();
+            run.seconds = office->GetDay().GetLevelClock();
+            run.over = office->GetDay().GetLives() < 1;
             return run.over || run.seconds >= seconds || (done && done(run));
         };
         while (!finished()) {
             Tick();
-            if (gBoss->IsBusy() || ObjectAs<Boss>(gBoss)->HasPendingTarget())
+            if (TheBoss()->IsBusy() || ObjectAs<Boss>(TheBoss())->HasPendingTarget())
                 continue;
-            if (!office->GetPendingUpgrades().empty()) {
+            if (!office->GetDay().GetPendingUpgrades().empty()) {
                 Press(office->GetHud()->FindChild("upgrade_btn"));
                 continue;
             }
@@ -325,14 +329,14 @@ TEST_F(Autopilot, SurvivalReachesTheFourthStageAndTakesAnUpgradeOfEachKind)
         size_t skins = 0;
         const RunResult run = PlaySurvival(file, 0, 1200, [&](const RunResult& now) {
             OfficeScreen* office = mApp->GetOfficeScreen();
-            const SurvivalModel& model = office->GetSurvivalModel();
+            const SurvivalModel& model = office->GetDay().GetSurvivalModel();
             if (adds == 0 && !model.upgradeAdd.empty() && !model.upgradeSkin.empty()) {
                 add = model.upgradeAdd.front();
                 skin = model.upgradeSkin.front();
                 adds = model.upgradeAdd.size();
                 skins = model.upgradeSkin.size();
             }
-            return now.stage >= 4 && now.offers >= 2 && office->GetPendingUpgrades().empty();
+            return now.stage >= 4 && now.offers >= 2 && office->GetDay().GetPendingUpgrades().empty();
         });
         EXPECT_EQ(mPlayer->Undrawn(), std::vector<std::string>()) << "drawn as nothing";
         std::printf("endless%d  stage %d  money %d  offers %d\n", file, run.stage, run.money, run.offers);
@@ -340,7 +344,7 @@ TEST_F(Autopilot, SurvivalReachesTheFourthStageAndTakesAnUpgradeOfEachKind)
         EXPECT_GE(run.stage, 4);
         EXPECT_GE(run.offers, 2);
         // The first option of each kind was taken and left its list.
-        const SurvivalModel& model = mApp->GetOfficeScreen()->GetSurvivalModel();
+        const SurvivalModel& model = mApp->GetOfficeScreen()->GetDay().GetSurvivalModel();
         EXPECT_EQ(model.upgradeAdd.size(), adds - 1);
         EXPECT_EQ(model.upgradeSkin.size(), skins - 1);
         for (const StageObject& object : add.objects) {

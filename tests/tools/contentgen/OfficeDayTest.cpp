@@ -8,12 +8,10 @@
 #include "framework/graphics/DDInterface.h"
 #include "framework/graphics/Graphics.h"
 #include "game/effects/EffectFile.h"
-#include "game/world/NamedObjects.h"
 #include "game/world/ObjectPart.h"
 #include "game/world/OfficeDefinitions.h"
 #include "game/world/OfficeWorld.h"
 #include "game/world/SceneObject.h"
-#include "game/world/SceneObjectList.h"
 #include "platform/NullPlatform.h"
 #include "platform/ddraw/DirectDraw.h"
 #include "tests/game/world/FixtureOffice.h"
@@ -36,7 +34,6 @@ protected:
         ASSERT_TRUE(XmlLoadFile("cfg\\l" + std::to_string(GetParam()) + ".xml", level));
         LoadLevelObjects(level.Node().SelectSingle(L"level"));
         ActivateVisibleObjects();
-        gFrameDelta = gametest::kTickSeconds;
     }
     void TearDown() override { Leave(); }
 
@@ -45,8 +42,8 @@ protected:
 
 TEST_P(GeneratedOfficeTest, TheLevelsObjectsAreTheOfficesAndDayOneDraws)
 {
-    ASSERT_NE(gBoss, nullptr);
-    ASSERT_NE(gBonus, nullptr);
+    ASSERT_NE(world.named.boss, nullptr);
+    ASSERT_NE(world.named.bonus, nullptr);
     std::vector<plat::XmlNode> objects;
     ASSERT_TRUE(level.Node().Select(L"level/objects/object/@name", objects));
     int named = 0;
@@ -58,7 +55,7 @@ TEST_P(GeneratedOfficeTest, TheLevelsObjectsAreTheOfficesAndDayOneDraws)
     EXPECT_GT(named, 20);
     if (GetParam() != 1)
         return;
-    gametest::Ticks(100, gametest::TickWorld);
+    gametest::Ticks(100, [this] { TickWorld(); });
     Zelk::Graphics g(display->GetScreenImage());
     int drawn = 0;
     for (SceneObject* object : world.Objects())

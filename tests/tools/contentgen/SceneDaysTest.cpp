@@ -8,13 +8,11 @@
 
 #include "game/flow/LevelModel.h"
 #include "game/world/LevelTimelines.h"
-#include "game/world/NamedObjects.h"
 #include "game/world/ObjectPart.h"
 #include "game/world/OfficeDefinitions.h"
 #include "game/world/OfficeWorld.h"
 #include "game/world/PathGraphSet.h"
 #include "game/world/SceneObject.h"
-#include "game/world/SceneObjectList.h"
 #include "game/world/Shelving.h"
 #include "game/world/Worker.h"
 #include "tests/game/world/FixtureOffice.h"
@@ -50,12 +48,12 @@ std::string Made(const Worker& worker, const std::string& item)
 }
 
 // Every word the shelves and workers among the objects can produce.
-std::set<std::string> Producible(const std::set<std::string>& objects)
+std::set<std::string> Producible(const OfficeWorld& world, const std::set<std::string>& objects)
 {
     std::set<std::string> items;
     std::vector<const Worker*> workers;
     for (const std::string& name : objects) {
-        SceneObject* object = FindObject(name);
+        SceneObject* object = world.Find(name);
         if (const Shelving* shelf = ObjectAs<Shelving>(object))
             items.insert(shelf->GetThing());
         if (const Worker* worker = ObjectAs<Worker>(object))
@@ -90,7 +88,7 @@ protected:
         ASSERT_TRUE(bool(root));
         LoadLevelObjects(root);
         for (auto& graphs : world.walkGraphs) {
-            graphs.second->AddObjectPoints(graphs.first);
+            graphs.second->AddObjectPoints(world.Objects(), graphs.first);
             graphs.second->LoadLevelGraph(root);
         }
         std::vector<XmlNode> names;
@@ -173,7 +171,7 @@ void SceneDays::CheckOrders()
 {
     int orders = 0;
     // Career days: every object is there from the start (new ones blink in).
-    const std::set<std::string> day = Producible(atStart);
+    const std::set<std::string> day = Producible(world, atStart);
     for (const TimePoint& point : world.levelTimelines.clients)
         for (const std::string& order : point.orders) {
             EXPECT_TRUE(day.count(order)) << order << " at " << point.time << " s";
@@ -187,7 +185,7 @@ void SceneDays::CheckOrders()
     for (const SurvivalStage& stage : model.stages) {
         for (const StageObject& object : stage.objects)
             present.insert(object.name);
-        const std::set<std::string> now = Producible(present);
+        const std::set<std::string> now = Producible(world, present);
         for (const ClientTemplate& client : stage.clients)
             for (const OrderTemplate& orderTemplate : model.orderTemplates) {
                 if (orderTemplate.name != client.order_template)

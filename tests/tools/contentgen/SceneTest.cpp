@@ -3,12 +3,10 @@
 // order in which the anchor is the one part with nothing behind it.
 #include "GeneratedData.h"
 
-#include "game/world/NamedObjects.h"
 #include "game/world/ObjectPart.h"
 #include "game/world/OfficeDefinitions.h"
 #include "game/world/OfficeWorld.h"
 #include "game/world/SceneObject.h"
-#include "game/world/SceneObjectList.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/graphics/Graphics.h"
@@ -50,19 +48,19 @@ TEST_F(ContentScene, EveryObjectIsMadeAndEveryNamedObjectAndKindIsThere)
     const struct {
         const char* name;
         SceneObject* object;
-    } named[] = {{"boss", gBoss},
-                 {"secretary", gSecretary},
-                 {"engineer", gEngineer},
-                 {"phone", gPhone},
-                 {"mini_bar", gMiniBar},
-                 {"safe", gSafe},
-                 {"coffeemachine", gCoffeeMachine},
-                 {"air_conditioner", gAirConditioner},
-                 {"conference_place", gConferencePlace},
-                 {"cupboard", gCupboard},
-                 {"presentation_place", gPresentationPlace},
-                 {"stereo_system", gStereoSystem},
-                 {"bonus", gBonus}};
+    } named[] = {{"boss", world.named.boss},
+                 {"secretary", world.named.secretary},
+                 {"engineer", world.named.engineer},
+                 {"phone", world.named.phone},
+                 {"mini_bar", world.named.miniBar},
+                 {"safe", world.named.safe},
+                 {"coffeemachine", world.named.coffeeMachine},
+                 {"air_conditioner", world.named.airConditioner},
+                 {"conference_place", world.named.conferencePlace},
+                 {"cupboard", world.named.cupboard},
+                 {"presentation_place", world.named.presentationPlace},
+                 {"stereo_system", world.named.stereoSystem},
+                 {"bonus", world.named.bonus}};
     for (const auto& entry : named) {
         ASSERT_NE(entry.object, nullptr) << entry.name;
         EXPECT_EQ(entry.object->GetName(), entry.name);
@@ -137,8 +135,7 @@ TEST_F(ContentScene, TheWholeOfficeDrawsEveryPart)
     ASSERT_TRUE(XmlLoadFile("gallery_level.xml", level));
     LoadLevelObjects(level.Node().SelectSingle(L"level"));
     ActivateVisibleObjects();
-    gFrameDelta = gametest::kTickSeconds;
-    gametest::Ticks(60, gametest::TickWorld);
+    gametest::Ticks(60, [this] { TickWorld(); });
 
     Zelk::Graphics g(display->GetScreenImage());
     bool isNew = false;

@@ -15,7 +15,6 @@
 #include "game/ui/UiButton.h"
 #include "game/world/Client.h"
 #include "game/world/ItemBonus.h"
-#include "game/world/NamedObjects.h"
 #include "game/world/ObjectPart.h"
 #include "game/world/OfficeWorld.h"
 #include "tests/game/flow/ProgramPlayer.h"
@@ -24,6 +23,7 @@
 #include <climits>
 #include <cwctype>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -35,10 +35,13 @@ protected:
         return hud->IsHintShown(id) && Settled(Find(hud, "tutorial" + std::to_string(id)));
     }
 
+    // The office as the player sees it.
+    static const OfficeWorld& World() { return std::as_const(gGameApp->GetOfficeScreen()->GetDay()).GetWorld(); }
+
     // The text of a cash pop-up the player sees now, or empty.
     static std::wstring CashPopup()
     {
-        auto* pool = ObjectAs<ItemBonus>(gBonus);
+        auto* pool = ObjectAs<ItemBonus>(World().named.bonus);
         if (!pool || !pool->IsVisible())
             return std::wstring();
         for (int n = 0; ObjectPart* part = pool->FindPart("cash", n); ++n)
@@ -51,7 +54,7 @@ protected:
     static bool ClientWaits()
     {
         for (int place = 0; place < OfficeWorld::kClientPlaces; ++place)
-            if (Client* client = GetClient(place))
+            if (Client* client = World().GetClient(place))
                 if (client->IsVisible() && client->GetState() == Client::kWaitingForBoss)
                     return true;
         return false;
@@ -72,7 +75,7 @@ protected:
         Key(EscapeMenu::kEscapeKey);
         EscapeMenu* escape = office->GetEscapeMenu();
         ASSERT_TRUE(Until([&] { return escape->IsOpen(); }, 100)) << "escape opened no menu";
-        EXPECT_FALSE(office->IsDayRunning());
+        EXPECT_FALSE(office->GetDay().IsDayRunning());
         Click(escape, "quit");
         Answer("btn_yes");
         ASSERT_TRUE(Until([&] { return Shown(Find(app->mMainMenu, "main_menu_dlg/survival")); }, 2000));
@@ -114,8 +117,8 @@ TEST_F(ContentSmoke, AFreshPlayerReachesTheFirstPaymentAndASurvivalStage)
     program->Watch(nullptr);
     ASSERT_GT(loadingTo, 0u) << "no loading screen seen";
     EXPECT_GE(loadingTo - loadingFrom, LoadingScreen::kMinimumMs);
-    EXPECT_EQ(office->GetLevel(), 1);
-    EXPECT_FALSE(office->IsSurvival());
+    EXPECT_EQ(office->GetDay().GetLevel(), 1);
+    EXPECT_FALSE(office->GetDay().IsSurvival());
     EXPECT_TRUE(Settled(comic->GetPage(1)));
     ClickAt(comic->GetPageButton(1));
     ASSERT_TRUE(Until([&] { return Settled(comic->GetPage(2)) && Shown(comic->GetPageButton(2)); }, 2000));
@@ -123,16 +126,16 @@ TEST_F(ContentSmoke, AFreshPlayerReachesTheFirstPaymentAndASurvivalStage)
     ClickAt(comic->GetPageButton(2));
     BriefingDialog* briefing = office->GetBriefing();
     ASSERT_TRUE(Until([&] { return Shown(Find(briefing, "continue")) && !comic->mVisible; }, 2000));
-    EXPECT_FALSE(office->IsDayRunning());
+    EXPECT_FALSE(office->GetDay().IsDayRunning());
     Click(briefing, "continue");
-    ASSERT_TRUE(Until([&] { return office->IsDayRunning(); }, 500));
+    ASSERT_TRUE(Until([&] { return office->GetDay().IsDayRunning(); }, 500));
 
     // The teaching steps, each click once its hint is up.
     HudPanel* hud = office->GetHud();
     UiBar* bar = hud->GetBar();
     ASSERT_NE(bar, nullptr);
     const int barBefore = bar->GetValue();
-    EXPECT_EQ(office->GetMoney(), 0);
+    EXPECT_EQ(office->GetDay().GetMoney(), 0);
     const struct {
         int hint;
         const char* object;
@@ -151,10 +154,10 @@ TEST_F(ContentSmoke, AFreshPlayerReachesTheFirstPaymentAndASurvivalStage)
     ASSERT_TRUE(Until([&] {
         if (popup.empty())
             popup = CashPopup();
-        return office->GetMoney() > 0 && !popup.empty();
-    }, 3000)) << "money " << office->GetMoney();
+        return office->GetDay().GetMoney() > 0 && !popup.empty();
+    }, 3000)) << "money " << office->GetDay().GetMoney();
     Ticks(3);
-    const int32_t money = office->GetMoney();
+    const int32_t money = office->GetDay().GetMoney();
     EXPECT_GT(money, 0);
     EXPECT_EQ(MoneyText(), money);
     // The pop-up shows the client's payment ("$+30"); a rush bonus may
@@ -175,14 +178,14 @@ TEST_F(ContentSmoke, AFreshPlayerReachesTheFirstPaymentAndASurvivalStage)
     SurvivalScreen* survival = app->mSurvivalScreen;
     ASSERT_TRUE(Until([&] { return Shown(Find(survival, "start")); }, 2000));
     Click(survival, "start");
-    ASSERT_TRUE(Until([&] { return office->IsDayRunning() && Settled(hud); }, 3000));
-    EXPECT_TRUE(office->IsSurvival());
-    EXPECT_EQ(office->GetLevel(), 1);
-    EXPECT_EQ(office->GetLives(), 3);
+    ASSERT_TRUE(Until([&] { return office->GetDay().IsDayRunning() && Settled(hud); }, 3000));
+    EXPECT_TRUE(office->GetDay().IsSurvival());
+    EXPECT_EQ(office->GetDay().GetLevel(), 1);
+    EXPECT_EQ(office->GetDay().GetLives(), 3);
     EXPECT_EQ(hud->GetLivesShown(), 3);
-    ASSERT_TRUE(Until([&] { return ClientWaits() || office->GetLevelClock() > 20; }, 10000));
-    EXPECT_TRUE(ClientWaits()) << "no client by " << office->GetLevelClock() << " s";
-    EXPECT_EQ(office->GetLives(), 3);
+    ASSERT_TRUE(Until([&] { return ClientWaits() || office->GetDay().GetLevelClock() > 20; }, 10000));
+    EXPECT_TRUE(ClientWaits()) << "no client by " << office->GetDay().GetLevelClock() << " s";
+    EXPECT_EQ(office->GetDay().GetLives(), 3);
 
     // Out of the day and out of the game: pref.dat holds the profile.
     ASSERT_NO_FATAL_FAILURE(QuitTheDay(office));
