@@ -123,7 +123,7 @@ protected:
     {
         return root.SelectSingle(L"//element[@name=\"" + name + L"\"]");
     }
-    void* Context() { return app.get(); }
+    GameServices* Context() { return app.get(); }
     Zelk::WidgetManager* Manager() { return app->mWidgetManager.get(); }
     // The calls written down since the last take.
     Log Take()
