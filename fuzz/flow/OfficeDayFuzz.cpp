@@ -43,9 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     screen->GetDay().SetDayRunning(true);
     const std::vector<TimePoint> clients = screen->GetDay().GetWorld().levelTimelines.clients;
     for (const TimePoint& client : clients) {
-        const int place = FindFreeClientPlace();
+        OfficeWorld& world = screen->GetDay().GetWorld();
+        const int place = world.FindFreeClientPlace();
         if (place >= 0)
-            SpawnClient(client.event, client.vip != 0, place, client.orders);
+            SpawnClient(world, client.event, client.vip != 0, place, client.orders);
     }
     for (int tick = 0; tick < 300; ++tick) {
         if (tick % 50 == 0) {
