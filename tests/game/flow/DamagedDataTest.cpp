@@ -21,6 +21,7 @@
 #include "platform/text/Utf8.h"
 #include "tools/makepak/PakWriter.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -398,9 +400,20 @@ protected:
                     fflush(nullptr);
                     _exit(code);
                 });
-                // A start that goes on ends here, with another code.
+                // A start that goes on ends here, with another code: once
+                // its loading is done, after a while of its main loop (the
+                // loading thread works in real time while the main loop's
+                // sleeps pass at once, so they are not counted before), or
+                // when the loading takes longer than any machine would.
                 int sleeps = 0;
-                platform.clock.onSleep = [&sleeps](uint32_t) {
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+                platform.clock.onSleep = [&](uint32_t) {
+                    if (std::chrono::steady_clock::now() > deadline)
+                        _exit(98);
+                    if (!gGameApp || !gGameApp->mLoadingFinished.load()) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                        return;
+                    }
                     if (++sleeps > 20000)
                         _exit(99);
                 };

@@ -100,7 +100,7 @@ TEST_F(PlayThrough, TheWindowAlwaysShowsTheScreensAsDrawnWhole)
         }
     });
     program->Start();
-    ASSERT_TRUE(Until([] { return gGameApp && gGameApp->mLoadingCompleteHandled; }, 20000));
+    ASSERT_TRUE(WaitForLoading());
     app = gGameApp;
     auto moveTo = [&](int x, int y) {
         platform.windows.Queue().Post({plat::WM_MOUSEMOVE, 0, plat::InputTranslator::PackPoint(x, y)});

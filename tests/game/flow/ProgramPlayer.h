@@ -16,6 +16,7 @@
 #include "game/ui/UiElement.h"
 #include "tests/game/world/OfficeHands.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
@@ -155,8 +156,22 @@ protected:
     {
         program = std::make_unique<Program>(platform);
         program->Start();
-        ASSERT_TRUE(Until([] { return gGameApp && gGameApp->mLoadingCompleteHandled; }, 20000));
+        ASSERT_TRUE(WaitForLoading());
         app = gGameApp;
+    }
+    // The program's loading thread works in real time, while the program's
+    // sleeps pass at once as the player takes them: its end is waited for
+    // itself, the program held at its sleep meanwhile, for as long as the
+    // slowest machine may take; then the program hands the loading over.
+    bool WaitForLoading()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+        while (!program->Ended() && !(gGameApp && gGameApp->mLoadingFinished.load())) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return Until([] { return gGameApp && gGameApp->mLoadingCompleteHandled; }, 100);
     }
 
     void Tick() { program->Tick(); }
