@@ -92,7 +92,7 @@ void EscapeMenu::OnButton(intptr_t id)
             app->mOptionsDialog->Show();
     } else if (IsButton(id, mHelp)) {
         if (app && app->mHelpDialog)
-            app->mHelpDialog->Show();
+            app->mHelpDialog->ShowModal();
     } else if (IsButton(id, mQuit)) {
         if (MessageBoxDialog::Show("exitmenu") != 1)
             return;

@@ -4,10 +4,16 @@
 #include "game/flow/GameScreens.h"
 #include "game/flow/ScreenCalls.h"
 
-HelpDialog::HelpDialog(GameScreens* app, const XmlNode& root) : ScreenDialog(nullptr, app) { LoadByName(root, "help"); }
+HelpDialog::HelpDialog(GameScreens* app, const XmlNode& root)
+    : ScreenDialog(nullptr, app), mBackdrop(std::make_unique<UiDialog>(nullptr, app))
+{
+    mBackdrop->Resize(0, 0, 800, 600);
+    LoadByName(root, "help");
+}
 
 HelpDialog::~HelpDialog()
 {
+    RemoveBackdrop(mBackdrop.get());
     mChildren.clear();
     RemoveAllWidgets(true, true);
 }
@@ -18,15 +24,26 @@ void HelpDialog::AddChild(const std::string& name, UiElement* child)
     mPages.Take(name, child);
 }
 
+void HelpDialog::ShowModal()
+{
+    mModal = true;
+    Show();
+}
+
 void HelpDialog::OnShow()
 {
-    App()->mWidgetManager->MoveToTop(this);
+    if (mModal)
+        RaiseOverBackdrop(this, mBackdrop.get());
+    else
+        App()->mWidgetManager->MoveToTop(this);
     SetPage(0);
     AllowOfficeEscape(false);
 }
 
 void HelpDialog::OnHide()
 {
+    mModal = false;
+    RemoveBackdrop(mBackdrop.get());
     SetPage(-1);
     AllowOfficeEscape(true);
 }

@@ -3,6 +3,8 @@
 #include "game/flow/PageSet.h"
 #include "game/flow/ScreenDialog.h"
 
+#include <memory>
+
 class GameScreens;
 
 // The pages of help (layout "help"; pages are the children whose names hold
@@ -11,12 +13,16 @@ class GameScreens;
 class HelpDialog : public ScreenDialog {
 public:
     HelpDialog(GameScreens* app, const XmlNode& root);
-    // Removes and deletes the children and theirs.
+    // Removes and deletes the children and theirs; the backdrop leaves its
+    // container.
     ~HelpDialog() override;
 
-    // On top, page 0, escape off.
+    // Shown as the escape menu opens it: modal over the menu, a backdrop
+    // under it taking the mouse presses beside it until it hides.
+    void ShowModal();
+    // On top (over its backdrop when modal), page 0, escape off.
     void OnShow() override;
-    // No page, escape on.
+    // No page, no backdrop, escape on.
     void OnHide() override;
     void AddChild(const std::string& name, UiElement* child) override;
     void OnButton(intptr_t id) override;
@@ -25,7 +31,10 @@ public:
     void PrevPage() { SetPage(mPages.GetCurrent() - 1); }
     void NextPage() { SetPage(mPages.GetCurrent() + 1); }
     const PageSet& GetPages() const { return mPages; }
+    UiDialog* GetBackdrop() const { return mBackdrop.get(); }
 
 private:
     PageSet mPages{"page"};
+    std::unique_ptr<UiDialog> mBackdrop;
+    bool mModal = false;
 };

@@ -217,5 +217,65 @@ TEST_F(EscapeMenuTest, SettingsAndHelpOpenAboveTheMenuWhichStaysOpen)
         app->mWidgetManager->RemoveWidget(dialog);
 }
 
+// The help and the options the menu opens are modal over it: a press on any
+// of its buttons beside them, while they open and while they are up, does
+// nothing; once they are gone the buttons take presses again.
+TEST_F(EscapeMenuTest, TheHelpAndTheOptionsItOpensAreModalOverIt)
+{
+    OptionsDialog options(app.get(), root);
+    HelpDialog help(app.get(), root);
+    for (UiDialog* dialog : {static_cast<UiDialog*>(&options), static_cast<UiDialog*>(&help)}) {
+        dialog->SetVisible(false);
+        app->mWidgetManager->AddWidget(dialog);
+    }
+    app->mOptionsDialog = &options;
+    app->mHelpDialog = &help;
+    RunDay();
+    Menu()->Show();
+    Ticks(100);
+    // A press where the player sees the button: its middle.
+    auto press = [&](UiElement* button) {
+        const Zelk::Point at = button->GetScreenPos();
+        const int x = at.mX + button->mWidth / 2, y = at.mY + button->mHeight / 2;
+        app->mWidgetManager->MouseMove(x, y);
+        app->mWidgetManager->MouseDown(x, y, 1);
+        app->mWidgetManager->MouseUp(x, y, 1);
+    };
+    // A question asked is answered no at once.
+    Answer("btn_no");
+    struct Row {
+        const char* button;
+        UiDialog* dialog;
+    } const rows[] = {{"help", &help}, {"settings", &options}};
+    for (const Row& row : rows) {
+        for (int wait : {2, 100}) {
+            SCOPED_TRACE(std::string(row.button) + ", " + std::to_string(wait) + " ticks after");
+            Click(Child(row.button));
+            Ticks(wait);
+            for (const char* beside : {"resume", "restart", "settings", "help", "quit"}) {
+                const int steps = app->steps;
+                press(Child(beside));
+                Ticks(2);
+                EXPECT_TRUE(Open()) << beside;
+                EXPECT_EQ(app->steps, steps) << beside << " asked a question";
+                EXPECT_TRUE(row.dialog->mVisible || row.dialog->IsShowInProgress()) << beside;
+                EXPECT_FALSE(Day().IsDayRunning()) << beside;
+            }
+            row.dialog->Hide();
+            Ticks(100);
+        }
+    }
+    // With them gone, the menu's own buttons answer.
+    press(Child("resume"));
+    Ticks(2);
+    EXPECT_FALSE(Open());
+    EXPECT_TRUE(Day().IsDayRunning());
+    app->onStep = nullptr;
+    app->mOptionsDialog = nullptr;
+    app->mHelpDialog = nullptr;
+    for (UiDialog* dialog : {static_cast<UiDialog*>(&options), static_cast<UiDialog*>(&help)})
+        app->mWidgetManager->RemoveWidget(dialog);
+}
+
 } // namespace
 } // namespace dialogtest
