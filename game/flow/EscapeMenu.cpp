@@ -78,6 +78,10 @@ void EscapeMenu::OnHide()
 
 void EscapeMenu::OnButton(intptr_t id)
 {
+    // A menu closing (its hide under way, the day running again) takes no
+    // press: options or a help opened then would stand over a running day.
+    if (!mOpen)
+        return;
     GameScreens* app = App();
     if (IsButton(id, mRestart)) {
         if (MessageBoxDialog::Show("restlvl") == 1) {

@@ -29,6 +29,7 @@ public:
     // menu that is not open, nothing of the office screen when it is gone.
     void OnHide() override;
     void AddChild(const std::string& name, UiElement* child) override;
+    // The buttons of an open menu; a menu closing takes no press.
     void OnButton(intptr_t id) override;
 
     bool IsOpen() const { return mOpen; }

@@ -219,7 +219,8 @@ TEST_F(EscapeMenuTest, SettingsAndHelpOpenAboveTheMenuWhichStaysOpen)
 
 // The help and the options the menu opens are modal over it: a press on any
 // of its buttons beside them, while they open and while they are up, does
-// nothing; once they are gone the buttons take presses again.
+// nothing; once they are gone the buttons take presses again, until the menu
+// closes.
 TEST_F(EscapeMenuTest, TheHelpAndTheOptionsItOpensAreModalOverIt)
 {
     OptionsDialog options(app.get(), root);
@@ -250,8 +251,14 @@ TEST_F(EscapeMenuTest, TheHelpAndTheOptionsItOpensAreModalOverIt)
     for (const Row& row : rows) {
         for (int wait : {2, 100}) {
             SCOPED_TRACE(std::string(row.button) + ", " + std::to_string(wait) + " ticks after");
-            Click(Child(row.button));
+            press(Child(row.button));
             Ticks(wait);
+            // Escape, wherever the keys go, closes neither.
+            app->mWidgetManager->KeyDown(EscapeMenu::kEscapeKey);
+            app->mWidgetManager->KeyUp(EscapeMenu::kEscapeKey);
+            Ticks(2);
+            EXPECT_TRUE(Open()) << "Escape";
+            EXPECT_TRUE(row.dialog->mVisible || row.dialog->IsShowInProgress()) << "Escape";
             for (const char* beside : {"resume", "restart", "settings", "help", "quit"}) {
                 const int steps = app->steps;
                 press(Child(beside));
@@ -265,11 +272,22 @@ TEST_F(EscapeMenuTest, TheHelpAndTheOptionsItOpensAreModalOverIt)
             Ticks(100);
         }
     }
-    // With them gone, the menu's own buttons answer.
+    // With them gone, the menu's own buttons answer; once it closes, they
+    // take no press while it goes (the day runs again).
     press(Child("resume"));
     Ticks(2);
     EXPECT_FALSE(Open());
     EXPECT_TRUE(Day().IsDayRunning());
+    ASSERT_TRUE(Menu()->IsHideInProgress());
+    for (const char* beside : {"settings", "help", "restart", "quit"}) {
+        const int steps = app->steps;
+        press(Child(beside));
+        Ticks(1);
+        EXPECT_FALSE(options.mVisible || options.IsShowInProgress()) << beside;
+        EXPECT_FALSE(help.mVisible || help.IsShowInProgress()) << beside;
+        EXPECT_EQ(app->steps, steps) << beside << " asked a question";
+        EXPECT_TRUE(Day().IsDayRunning()) << beside;
+    }
     app->onStep = nullptr;
     app->mOptionsDialog = nullptr;
     app->mHelpDialog = nullptr;
