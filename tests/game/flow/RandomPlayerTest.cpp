@@ -1,16 +1,30 @@
-// A random player at the program's window, from a first start: it clicks
-// whatever enabled control or office object it sees on top, presses Escape,
-// Return and Alt+Enter, types letters and waits. After every step the game
-// must be in a state a player can go on from: the front end or the office,
-// not both; one dialog of the office's day at a time, of the day's mode;
-// the day's clock running unless a dialog that stops it is up; and on top a
-// control that answers. At the end the program closes and pref.dat reads
-// back.
+// A random player at the program's window, from a first start. Away from a
+// running day it clicks whatever enabled control it sees on top (those that
+// lead on more often than those that lead away), presses Escape, Return,
+// Alt+Enter, Backspace and Delete, types letters, right-clicks, drags and
+// waits. While a day runs it plays the office: in stretches it serves the
+// clients as a prompt player does (the scripted player of tools/autoplay),
+// in others it clicks any office object, waits and drags about; it takes the
+// upgrade when the button lights, clicks or leaves the teaching hints, and
+// only now and then opens the HUD's menu. Now and then the window loses the
+// focus and gets it back, or is closed mid-day.
 //
-// ZELK_MONKEY_SEEDS ("first:count") and ZELK_MONKEY_STEPS choose the run;
-// each seed's steps are written as they are taken to
-// monkey_seed<seed>.txt in the screens folder, and a failing seed prints them
-// (run again with that seed and its step count to replay it).
+// After every step the game must be in a state a player can go on from: the
+// front end or the office, not both; one dialog of the office's day at a
+// time, of the day's mode; the day's clock running unless something stops it;
+// on top a control inside the scene that answers a click; nothing still
+// moving long after the step. And while the day runs, watched after every
+// sleep of the program: its clock moves unless it is paused, and a client
+// comes when the day's table lets one come. A close ends the game with 0 and
+// pref.dat whole; the player starts it again. At the end the program closes
+// and pref.dat reads back.
+//
+// Each seed ends with a line "seed N: passed|failed, reached: <words>", the
+// words naming what it got to (see Reached). ZELK_MONKEY_SEEDS
+// ("first:count") and ZELK_MONKEY_STEPS choose the run; each seed's steps
+// are written as they are taken to monkey_seed<seed>.txt in the screens
+// folder, and a failing seed prints them (run again with that seed and its
+// step count to replay it).
 #include "ProgramPlayer.h"
 
 #include "game/flow/BriefingDialog.h"
@@ -25,18 +39,24 @@
 #include "game/flow/OfficeScreen.h"
 #include "game/flow/OptionsDialog.h"
 #include "game/flow/SurvivalScreen.h"
+#include "game/flow/TutorialScript.h"
 #include "game/flow/UpgradeDialog.h"
 #include "game/ui/UiButton.h"
 #include "game/ui/UiCheckBox.h"
 #include "game/ui/UiEdit.h"
 #include "game/ui/UiList.h"
 #include "game/ui/UiSlider.h"
+#include "game/world/Boss.h"
+#include "game/world/Client.h"
+#include "game/world/Phone.h"
 #include "game/world/Pickable.h"
+#include "tools/autoplay/ScriptedPlayer.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sys/stat.h>
 
 namespace {
@@ -48,10 +68,15 @@ int EnvInt(const char* name, int fallback)
     return value && *value ? std::atoi(value) : fallback;
 }
 
-// Seeds from ZELK_MONKEY_SEEDS "first:count" (a handful by default).
+// The seeds the test command runs when ZELK_MONKEY_SEEDS does not say: each
+// gets to a debriefing in the steps it runs by default.
+constexpr uint32_t kFirstSeed = 4;
+constexpr uint32_t kSeedCount = 2;
+
+// Seeds from ZELK_MONKEY_SEEDS "first:count" (those above by default).
 std::vector<uint32_t> Seeds()
 {
-    uint32_t first = 1, count = 2;
+    uint32_t first = kFirstSeed, count = kSeedCount;
     if (const char* value = std::getenv("ZELK_MONKEY_SEEDS")) {
         const std::string text = value;
         const size_t colon = text.find(':');
@@ -63,6 +88,48 @@ std::vector<uint32_t> Seeds()
         seeds.push_back(first + k);
     return seeds;
 }
+
+// What a seed got to: the dialogs and screens it saw and the highest career
+// day and survival stage it played, in the words scripts/monkey reads.
+class Reached {
+public:
+    // The words in the order they are told.
+    static constexpr const char* kWords[] = {"career-debriefing", "survival-debriefing", "upgrade-offer",
+                                             "upgrade-taken",     "hiscore-entry",       "help",
+                                             "options",           "hiscores",            "final-comic"};
+
+    // True when the word is new.
+    bool Add(const std::string& word) { return mWords.insert(word).second; }
+    bool CareerDay(int day) { return Raise(mCareerDay, day); }
+    bool SurvivalStage(int stage) { return Raise(mSurvivalStage, stage); }
+    bool Has(const std::string& word) const { return mWords.count(word) > 0; }
+
+    std::string Text() const
+    {
+        std::string text;
+        auto add = [&](const std::string& word) { text += (text.empty() ? "" : " ") + word; };
+        for (const char* word : kWords)
+            if (Has(word))
+                add(word);
+        if (mCareerDay > 0)
+            add("career-day=" + std::to_string(mCareerDay));
+        if (mSurvivalStage > 0)
+            add("survival-stage=" + std::to_string(mSurvivalStage));
+        return text;
+    }
+
+private:
+    static bool Raise(int& value, int to)
+    {
+        if (to <= value)
+            return false;
+        value = to;
+        return true;
+    }
+    std::set<std::string> mWords;
+    int mCareerDay = 0;
+    int mSurvivalStage = 0;
+};
 
 class RandomPlayer : public playtest::ProgramPlayer {
 protected:
@@ -84,12 +151,12 @@ protected:
         return false;
     }
     static bool Up(UiElement* element) { return element && (element->mVisible || element->IsShowInProgress()); }
+    static bool InScene(const Zelk::Point& at) { return at.mX >= 0 && at.mX < 800 && at.mY >= 0 && at.mY < 600; }
 
-    // The controls a click reaches: enabled, shown, and the topmost widget
-    // at their middle; with inScene, only those whose middle lies in the
-    // 800 x 600 scene, where a player's pointer can be (a control still
-    // sliding in from beyond the edge answers, but not yet to a player).
-    void Controls(Zelk::WidgetContainer* container, bool inScene, std::vector<UiElement*>& out)
+    // The controls a player's click reaches: enabled, shown, their middle in
+    // the 800 x 600 scene (a control still sliding in from beyond the edge
+    // answers, but not yet to a player) and the topmost widget there.
+    void Controls(Zelk::WidgetContainer* container, std::vector<UiElement*>& out)
     {
         for (Zelk::Widget* widget : container->mWidgets) {
             if (!widget->mVisible)
@@ -100,26 +167,32 @@ protected:
                  dynamic_cast<UiEdit*>(element) || dynamic_cast<UiList*>(element) ||
                  dynamic_cast<UiSlider*>(element))) {
                 const Zelk::Point at = PointOn(element);
-                const bool reachable = !inScene || (at.mX >= 0 && at.mX < 800 && at.mY >= 0 && at.mY < 600);
-                if (reachable && app->mWidgetManager->GetWidgetAtPoint(at.mX, at.mY) == element && ShownChain(element))
+                if (InScene(at) && app->mWidgetManager->GetWidgetAtPoint(at.mX, at.mY) == element &&
+                    ShownChain(element))
                     out.push_back(element);
             }
-            Controls(widget, inScene, out);
+            Controls(widget, out);
         }
     }
-    std::vector<UiElement*> Controls(bool inScene = false)
+    std::vector<UiElement*> Controls()
     {
         std::vector<UiElement*> controls;
-        Controls(app->mWidgetManager.get(), inScene, controls);
+        Controls(app->mWidgetManager.get(), controls);
         return controls;
+    }
+
+    OfficeScreen* ShownOffice() const
+    {
+        OfficeScreen* office = app->GetOfficeScreen();
+        return office && office->mVisible && app->mWidgetManager->HasWidget(office) ? office : nullptr;
     }
 
     // The office's clickable objects a click reaches, with the point, by name.
     std::vector<std::pair<std::string, Zelk::Point>> OfficeTargets()
     {
         std::vector<std::pair<std::string, Zelk::Point>> targets;
-        OfficeScreen* office = app->GetOfficeScreen();
-        if (!office || !office->mVisible || !app->mWidgetManager->HasWidget(office))
+        OfficeScreen* office = ShownOffice();
+        if (!office)
             return targets;
         for (Pickable* object : office->GetDay().GetWorld().Pickables()) {
             Zelk::Point at;
@@ -154,31 +227,234 @@ protected:
         return path;
     }
 
-    // The first shown element half shown or half hidden, null when none.
-    static UiElement* Moving(Zelk::WidgetContainer* container)
+    // Where every shown element stands, and whether it is half shown or
+    // half hidden.
+    struct Placed {
+        UiElement* element;
+        Zelk::Point at;
+        int width, height;
+        bool changing;
+        bool operator==(const Placed& o) const
+        {
+            return element == o.element && at.mX == o.at.mX && at.mY == o.at.mY && width == o.width &&
+                   height == o.height && changing == o.changing;
+        }
+    };
+    static void Placement(Zelk::WidgetContainer* container, std::vector<Placed>& out)
     {
         for (Zelk::Widget* widget : container->mWidgets) {
             if (!widget->mVisible)
                 continue;
-            auto* element = dynamic_cast<UiElement*>(widget);
-            if (element && (element->IsShowInProgress() || element->IsHideInProgress()))
-                return element;
-            if (UiElement* inside = Moving(widget))
-                return inside;
+            if (auto* element = dynamic_cast<UiElement*>(widget))
+                out.push_back({element, element->GetScreenPos(), element->mWidth, element->mHeight,
+                               element->IsShowInProgress() || element->IsHideInProgress()});
+            Placement(widget, out);
         }
-        return nullptr;
     }
-    // Until no shown element is half shown or half hidden and no level is
-    // loading (at most limit sleeps); what still moves then, or empty.
+    // Until no shown element is half shown or half hidden, none moved or
+    // changed its size in the last update and no level is loading (at most
+    // limit sleeps); what still moves then, or empty.
     std::string Settle(int limit)
     {
         auto loading = [&] {
             LoadingScreen* screen = app->mLoadingScreen;
             return screen && (screen->mVisible || screen->IsStepping());
         };
-        if (Until([&] { return !loading() && !Moving(app->mWidgetManager.get()); }, limit) || program->Ended())
+        std::vector<Placed> before, now;
+        int32_t updates = -1;
+        auto still = [&] {
+            // Compared across an update: a sleep between two draws moves
+            // nothing.
+            if (app->mUpdateCount == updates)
+                return false;
+            updates = app->mUpdateCount;
+            now.clear();
+            Placement(app->mWidgetManager.get(), now);
+            bool same = now == before;
+            for (const Placed& placed : now)
+                same = same && !placed.changing;
+            before.swap(now);
+            return same && !loading();
+        };
+        if (Until(still, limit) || program->Ended())
             return std::string();
-        return loading() ? "the loading screen" : NameOf(Moving(app->mWidgetManager.get()));
+        if (loading())
+            return "the loading screen";
+        for (const Placed& placed : before)
+            if (placed.changing)
+                return NameOf(placed.element) + (placed.element->IsShowInProgress() ? " (showing)" : " (hiding)");
+        for (const Placed& placed : before)
+            if (std::find(now.begin(), now.end(), placed) == now.end())
+                return NameOf(placed.element) + " (at " + At(placed.at) + ")";
+        return "something";
+    }
+
+    // --- What the player sees of the office's day ---
+
+    // The day runs with nothing over it: the player plays the office.
+    bool DayInPlay()
+    {
+        OfficeScreen* office = ShownOffice();
+        if (!office || !office->GetDay().IsDayRunning() || office->GetDay().IsPaused() || office->GetDay().IsDayOver())
+            return false;
+        for (UiElement* dialog :
+             {static_cast<UiElement*>(office->GetBriefing()), static_cast<UiElement*>(office->GetDebriefing()),
+              static_cast<UiElement*>(office->GetComic()), static_cast<UiElement*>(office->GetEscapeMenu()),
+              static_cast<UiElement*>(office->GetUpgradeDialog()), static_cast<UiElement*>(gMessageBox),
+              static_cast<UiElement*>(app->mHelpDialog), static_cast<UiElement*>(app->mOptionsDialog)})
+            if (Up(dialog))
+                return false;
+        return true;
+    }
+    // A control of the HUD by name when a click reaches it.
+    UiElement* HudControl(const std::string& name)
+    {
+        OfficeScreen* office = ShownOffice();
+        UiElement* control = office ? office->GetHud()->FindChild(name) : nullptr;
+        for (UiElement* reachable : Controls())
+            if (reachable == control)
+                return control;
+        return nullptr;
+    }
+    // The teaching hints shown, by id.
+    std::vector<UiElement*> Hints()
+    {
+        std::vector<UiElement*> hints;
+        OfficeScreen* office = ShownOffice();
+        if (!office)
+            return hints;
+        for (const auto& [name, child] : office->GetHud()->GetChildren())
+            if (HudPanel::HintIdOf(name) > 0 && child->mVisible && !child->IsHideInProgress() &&
+                InScene(PointOn(child)))
+                hints.push_back(child);
+        return hints;
+    }
+
+    // --- The day watched after every sleep of the program ---
+
+    struct DayWatch {
+        bool running = false; // the day ran at the last sleep
+        int32_t updates = 0;  // the update count and clock when it began to run
+        float clock = 0;
+        float lastClock = 0;
+        // Career: seconds of day during which the table let the next client
+        // come, since the last one came; the clients still to come then.
+        float lettingFor = 0;
+        size_t toCome = 0;
+        // Survival: seconds of day a chosen client was due, or a chair was
+        // free with none chosen.
+        float dueFor = 0;
+        float unchosenFor = 0;
+        std::string fault;
+    };
+
+    // Whether the office's phone rings.
+    static bool PhoneRings(const OfficeWorld& world)
+    {
+        const Phone* phone = ObjectAs<Phone>(world.named.phone);
+        return phone && phone->IsVisible() && phone->IsRinging();
+    }
+
+    // On the program's thread after a sleep of its main loop (the player
+    // waits meanwhile). The day's clock runs whenever the day runs and is
+    // not paused; in a career day a client due by the table comes once a
+    // chair is free, the phone silent, the teaching allows it and the pause
+    // after the last client has passed; in survival a chosen client comes
+    // when its time is up, and a client is chosen as soon as a chair is free.
+    void WatchSleep()
+    {
+        GameApp* game = gGameApp;
+        if (!game || !game->mLoadingCompleteHandled || !watch.fault.empty())
+            return;
+        // While a level loads, the loading screen's thread steps the game.
+        if (game->mLoadingScreen && game->mLoadingScreen->IsStepping()) {
+            watch.running = false;
+            return;
+        }
+        OfficeScreen* office = game->GetOfficeScreen();
+        const bool running = office && office->mVisible && game->mWidgetManager->HasWidget(office) &&
+                             office->GetDay().IsDayRunning() && !office->GetDay().IsPaused();
+        const float clock = office ? office->GetDay().GetLevelClock() : 0;
+        if (!running) {
+            watch.running = false;
+            return;
+        }
+        const float step = watch.running ? clock - watch.lastClock : 0;
+        if (!watch.running || clock != watch.clock) {
+            watch.running = true;
+            watch.updates = game->mUpdateCount;
+            watch.clock = clock;
+        } else if (game->mUpdateCount - watch.updates >= 100) {
+            watch.fault = "the day's clock stands at " + std::to_string(clock) + " s for " +
+                          std::to_string(game->mUpdateCount - watch.updates) +
+                          " updates while the day runs and nothing pauses it";
+            return;
+        }
+        watch.lastClock = clock;
+        if (office->GetDay().IsEnding() || office->GetDay().IsDayOver() || step <= 0)
+            return;
+        const OfficeWorld& world = office->GetDay().GetWorld();
+        const bool chairFree = world.FindFreeClientPlace() >= 0;
+        if (!office->GetDay().IsSurvival()) {
+            const std::vector<TimePoint>& schedule = world.levelTimelines.clientsWorking;
+            if (schedule.size() != watch.toCome) {
+                watch.toCome = schedule.size();
+                watch.lettingFor = 0;
+            }
+            const bool allowed = office->GetDay().IsTutorialActionAllowed(TutorialAction::ClientsSpawn);
+            if (!allowed || !chairFree || PhoneRings(world))
+                return;
+            watch.lettingFor += step;
+            const float pause = world.levelParams.events_delay_timeout;
+            if (!schedule.empty() && schedule.front().time <= clock && watch.lettingFor > pause + 2) {
+                watch.fault = "a client due at " + std::to_string(schedule.front().time) + " s has not come by " +
+                              std::to_string(clock) + " s, a chair free and the phone silent for " +
+                              std::to_string(watch.lettingFor) + " s since the last";
+            }
+            return;
+        }
+        const ClientTemplate* pending = office->GetDay().GetPendingTemplate();
+        const bool due = pending && office->GetDay().GetSpawnTimer() < 0;
+        watch.dueFor = due ? watch.dueFor + step : 0;
+        if (watch.dueFor > 1) {
+            watch.fault = "a chosen client (" + pending->name + ") due since " +
+                          std::to_string(clock - watch.dueFor) + " s has not come by " + std::to_string(clock) + " s";
+            return;
+        }
+        const bool unchosen = !pending && chairFree && !PhoneRings(world) && office->GetDay().GetSpawnTimer() < 0;
+        watch.unchosenFor = unchosen ? watch.unchosenFor + step : 0;
+        if (watch.unchosenFor > 1) {
+            const SurvivalModel& model = office->GetDay().GetSurvivalModel();
+            const int stages = int(model.stages.size());
+            const int stage = std::min(model.stageIndex, stages - 1);
+            if (stage >= 0 && !model.stages[size_t(stage)].clients.empty())
+                watch.fault = "no client chosen for " + std::to_string(watch.unchosenFor) +
+                              " s with a chair free and the phone silent, at " + std::to_string(clock) + " s";
+            watch.unchosenFor = 0;
+        }
+    }
+
+    // The program started afresh, watched.
+    void Start()
+    {
+        StartProgram();
+        if (HasFatalFailure())
+            return;
+        watch = DayWatch();
+        program->Watch([this](uint32_t) { WatchSleep(); });
+    }
+
+    // --- The rules of a state to go on from ---
+
+    // The topmost of the shown widgets of the widget manager among these.
+    UiElement* Topmost(std::initializer_list<UiElement*> elements)
+    {
+        UiElement* top = nullptr;
+        for (Zelk::Widget* widget : app->mWidgetManager->mWidgets)
+            for (UiElement* element : elements)
+                if (element && widget == element && Up(element))
+                    top = element;
+        return top;
     }
 
     // The screen that should take the player's input now, and what the
@@ -186,7 +462,7 @@ protected:
     std::string Broken()
     {
         OfficeScreen* office = app->GetOfficeScreen();
-        const bool inOffice = office && app->mWidgetManager->HasWidget(office) && office->mVisible;
+        const bool inOffice = ShownOffice() != nullptr;
         const bool frontEnd = app->mGlobalBackground && app->mGlobalBackground->mVisible;
         if (app->mSplashScreen && app->mSplashScreen->mVisible)
             return std::string();
@@ -212,17 +488,16 @@ protected:
         if (!inOffice && (count > 0 || Up(escape)))
             return "a dialog of the office (" + up + (Up(escape) ? " escape menu" : "") + ") over the front end";
 
+        // The question, else the help or the options, whichever is on top
+        // (the options may open over a help the main menu opened).
         UiElement* top = nullptr;
         std::string topName;
         if (Up(gMessageBox)) {
             top = gMessageBox;
             topName = "question";
-        } else if (Up(app->mOptionsDialog)) {
-            top = app->mOptionsDialog;
-            topName = "options";
-        } else if (Up(app->mHelpDialog)) {
-            top = app->mHelpDialog;
-            topName = "help";
+        } else if (UiElement* dialog = Topmost({app->mHelpDialog, app->mOptionsDialog})) {
+            top = dialog;
+            topName = dialog == app->mHelpDialog ? "help" : "options";
         }
 
         if (inOffice) {
@@ -245,13 +520,17 @@ protected:
                 return "the comic over a survival day";
             if (Up(upgrade) && !survival)
                 return "an upgrade offer over a career day";
-            if (!office->GetDay().IsPaused()) {
-                const bool stopping = Up(briefing) || Up(comic) || Up(upgrade) || Up(escape);
-                if (stopping && office->GetDay().IsDayRunning())
-                    return "the day runs under the " + (up.empty() ? std::string("escape menu") : up);
-                if (!stopping && !Up(debriefing) && !scored && !office->GetDay().IsDayRunning())
-                    return "the day stands still with no dialog up";
-            }
+            if (office->GetDay().IsPaused())
+                return "the day stays paused with the window's focus back";
+            const bool stopping = Up(briefing) || Up(comic) || Up(upgrade) || Up(escape);
+            if (stopping && office->GetDay().IsDayRunning())
+                return "the day runs under the " + (up.empty() ? std::string("escape menu") : up);
+            // The help and the options open over a day only from the escape
+            // menu, which keeps the day stopped until they are gone.
+            if ((Up(app->mHelpDialog) || Up(app->mOptionsDialog)) && office->GetDay().IsDayRunning())
+                return std::string("the day runs under the ") + (Up(app->mHelpDialog) ? "help" : "options");
+            if (!stopping && !Up(debriefing) && !scored && !office->GetDay().IsDayRunning())
+                return "the day stands still with no dialog up";
             if (!top) {
                 if (Up(escape)) {
                     top = escape;
@@ -291,117 +570,502 @@ protected:
         for (UiElement* control : Controls())
             if (Within(control, top))
                 return std::string();
-        return "nothing on the " + topName + " answers a click";
+        return "nothing on the " + topName + " answers a click" + WhyNot(top);
+    }
+
+    // The controls of the container that a click does not reach, and why.
+    std::string WhyNot(Zelk::WidgetContainer* container)
+    {
+        std::string why;
+        for (Zelk::Widget* widget : container->mWidgets) {
+            auto* element = dynamic_cast<UiElement*>(widget);
+            if (element && (dynamic_cast<UiButton*>(element) || dynamic_cast<UiCheckBox*>(element) ||
+                            dynamic_cast<UiEdit*>(element) || dynamic_cast<UiList*>(element) ||
+                            dynamic_cast<UiSlider*>(element))) {
+                const Zelk::Point at = PointOn(element);
+                Zelk::Widget* there = InScene(at) ? app->mWidgetManager->GetWidgetAtPoint(at.mX, at.mY) : nullptr;
+                auto* over = dynamic_cast<UiElement*>(there);
+                why += "\n    " + NameOf(element) + " at " + At(at) +
+                       (!ShownChain(element) ? " hidden"
+                        : element->mDisabled ? " disabled"
+                        : !InScene(at)       ? " outside the scene"
+                        : there != element   ? " under " + (over ? NameOf(over) : std::string("another widget"))
+                                             : "");
+            }
+            why += WhyNot(widget);
+        }
+        return why;
+    }
+
+    // What the player sees now that a seed reaches (each new one noted).
+    void Observe()
+    {
+        auto word = [&](const std::string& what) {
+            if (reached.Add(what))
+                remark("reached " + what);
+        };
+        if (Up(app->mHelpDialog))
+            word("help");
+        if (Up(app->mOptionsDialog))
+            word("options");
+        if (Up(app->mHiscoresDialog))
+            word("hiscores");
+        const HiscoreTables& tables = *app->GetHiscoreTables();
+        std::vector<std::pair<std::wstring, int32_t>> entries;
+        for (bool survival : {false, true})
+            for (int i = 0; i < HiscoreTables::kPlaces; ++i)
+                entries.push_back({tables.GetTable(survival)[i].mName, tables.GetTable(survival)[i].mScore});
+        if (!hiscores.empty() && entries != hiscores)
+            word("hiscore-entry");
+        hiscores = entries;
+        OfficeScreen* office = ShownOffice();
+        if (!office)
+            return;
+        const bool survival = office->GetDay().IsSurvival();
+        if (Up(office->GetDebriefing()))
+            word(survival ? "survival-debriefing" : "career-debriefing");
+        UpgradeDialog* upgrade = office->GetUpgradeDialog();
+        if (Up(upgrade)) {
+            word("upgrade-offer");
+            offerUp = true;
+        } else if (offerUp) {
+            offerUp = false;
+            if (upgrade->GetResult() >= 0)
+                word("upgrade-taken");
+        }
+        if (Up(office->GetComic()) && office->GetComic()->GetCurrentPage() == ComicDialog::kPages)
+            word("final-comic");
+        if (office->GetDay().IsDayRunning() && !office->GetDay().IsDayOver()) {
+            if (!survival && reached.CareerDay(office->GetDay().GetLevel()))
+                remark("reached career-day=" + std::to_string(office->GetDay().GetLevel()));
+            if (survival && reached.SurvivalStage(office->GetDay().GetStageIndex() + 1))
+                remark("reached survival-stage=" + std::to_string(office->GetDay().GetStageIndex() + 1));
+        }
+    }
+
+    // --- The player's hands ---
+
+    void Post(uint32_t message, uintptr_t w, intptr_t l) { platform.windows.Queue().Post({message, w, l}); }
+    void PostKey(int key, bool alt = false)
+    {
+        Post(alt ? plat::WM_SYSKEYDOWN : plat::WM_KEYDOWN, uintptr_t(key), 0);
+        Post(alt ? plat::WM_SYSKEYUP : plat::WM_KEYUP, uintptr_t(key), 0);
+    }
+    static std::string At(const Zelk::Point& at) { return std::to_string(at.mX) + "," + std::to_string(at.mY); }
+    Zelk::Point AnyPoint() { return {int(random() % 800), int(random() % 600)}; }
+
+    // A control, those that lead on into a day more often than those that
+    // lead away or take something away.
+    UiElement* PickControl(const std::vector<UiElement*>& controls)
+    {
+        static const std::pair<const char*, int> kWeights[] = {
+            {"quit", 1},     {"restart", 1},   {"leave", 1},   {"del", 1},        {"menu", 1},
+            {"continue", 8}, {"start", 8},     {"create", 8},  {"upgrade", 8},    {"replay", 6},
+            {"career", 5},   {"survival", 5},  {"resume", 4},  {"comix", 6},      {"close", 4}};
+        std::vector<int> weights;
+        int total = 0;
+        for (UiElement* control : controls) {
+            const std::string name = NameOf(control);
+            const std::string last = name.substr(name.rfind('/') + 1);
+            int weight = 3;
+            for (const auto& [word, w] : kWeights)
+                if (last.find(word) != std::string::npos || (std::string(word) == "comix" && name.find(word) == 0)) {
+                    weight = w;
+                    break;
+                }
+            weights.push_back(weight);
+            total += weight;
+        }
+        int pick = int(random() % uint32_t(total));
+        for (size_t i = 0; i < controls.size(); ++i) {
+            pick -= weights[i];
+            if (pick < 0)
+                return controls[i];
+        }
+        return controls.back();
+    }
+
+    std::string ClickControl()
+    {
+        const std::vector<UiElement*> controls = Controls();
+        if (controls.empty())
+            return WaitFor(int(1 + random() % 30)) + " (no control to click)";
+        UiElement* control = PickControl(controls);
+        const Zelk::Point at = PointOn(control);
+        hands->Press(at);
+        return "click " + NameOf(control) + " at " + At(at);
+    }
+    std::string ClickOfficeObject()
+    {
+        const auto targets = OfficeTargets();
+        if (targets.empty())
+            return WaitFor(int(1 + random() % 30)) + " (no office object to click)";
+        const auto& target = targets[random() % targets.size()];
+        hands->Press(target.second);
+        return "click " + target.first + " at " + At(target.second);
+    }
+    std::string RightClick()
+    {
+        Zelk::Point at = AnyPoint();
+        std::string what = "right click at ";
+        const std::vector<UiElement*> controls = Controls();
+        const auto targets = OfficeTargets();
+        if (!targets.empty() && random() % 2) {
+            const auto& target = targets[random() % targets.size()];
+            at = target.second;
+            what = "right click " + target.first + " at ";
+        } else if (!controls.empty() && random() % 2) {
+            UiElement* control = controls[random() % controls.size()];
+            at = PointOn(control);
+            what = "right click " + NameOf(control) + " at ";
+        }
+        const intptr_t packed = plat::InputTranslator::PackPoint(at.mX, at.mY);
+        Post(plat::WM_MOUSEMOVE, 0, packed);
+        Post(plat::WM_RBUTTONDOWN, plat::MK_RBUTTON, packed);
+        Post(plat::WM_RBUTTONUP, 0, packed);
+        return what + At(at);
+    }
+    // The left button pressed at a control (or anywhere) and let go
+    // elsewhere, the mouse moved there in a few steps.
+    std::string Drag(bool controlsToo = true)
+    {
+        Zelk::Point from = AnyPoint();
+        std::string what = "drag from ";
+        const std::vector<UiElement*> controls = controlsToo ? Controls() : std::vector<UiElement*>();
+        const auto targets = controlsToo ? decltype(OfficeTargets())() : OfficeTargets();
+        if (!targets.empty() && random() % 4) {
+            const auto& target = targets[random() % targets.size()];
+            from = target.second;
+            what = "drag " + target.first + " from ";
+        } else if (!controls.empty() && random() % 4) {
+            UiElement* control = controls[random() % controls.size()];
+            from = PointOn(control);
+            what = "drag " + NameOf(control) + " from ";
+        }
+        const Zelk::Point to = random() % 2 ? Zelk::Point{std::clamp(from.mX + int(random() % 201) - 100, 0, 799),
+                                                          std::clamp(from.mY + int(random() % 41) - 20, 0, 599)}
+                                            : AnyPoint();
+        Post(plat::WM_MOUSEMOVE, 0, plat::InputTranslator::PackPoint(from.mX, from.mY));
+        Post(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, plat::InputTranslator::PackPoint(from.mX, from.mY));
+        Ticks(2);
+        const int moves = int(2 + random() % 6);
+        for (int i = 1; i <= moves; ++i) {
+            const int x = from.mX + (to.mX - from.mX) * i / moves, y = from.mY + (to.mY - from.mY) * i / moves;
+            Post(plat::WM_MOUSEMOVE, plat::MK_LBUTTON, plat::InputTranslator::PackPoint(x, y));
+            Ticks(1);
+        }
+        Post(plat::WM_LBUTTONUP, 0, plat::InputTranslator::PackPoint(to.mX, to.mY));
+        return what + At(from) + " to " + At(to);
+    }
+    std::string WaitFor(int ticks)
+    {
+        Ticks(ticks);
+        return "wait " + std::to_string(ticks);
+    }
+    std::string TypeLetter()
+    {
+        const char letter = char('a' + random() % 26);
+        Post(plat::WM_CHAR, uintptr_t(letter), 0);
+        return std::string("type ") + letter;
+    }
+    std::string EraseKey()
+    {
+        const bool back = random() % 3 != 0;
+        PostKey(back ? plat::VK_BACK : plat::VK_DELETE);
+        if (back)
+            Post(plat::WM_CHAR, uintptr_t(8), 0);
+        return back ? "Backspace" : "Delete";
+    }
+    bool EditFocused() const { return dynamic_cast<UiEdit*>(app->mWidgetManager->mFocusWidget) != nullptr; }
+
+    // The window loses the focus for a while and gets it back: meanwhile
+    // the day stands (paused) and its clock with it.
+    std::string FocusAway()
+    {
+        const int ticks = int(5 + random() % 200);
+        OfficeScreen* office = ShownOffice();
+        Post(plat::WM_ACTIVATEAPP, 0, 0);
+        Ticks(3);
+        const bool day = office && office->GetDay().IsDayRunning() && ShownOffice();
+        const float clock = office ? office->GetDay().GetLevelClock() : 0;
+        Ticks(ticks);
+        std::string what = "the focus lost for " + std::to_string(ticks) + " and back";
+        if (day && !program->Ended()) {
+            if (!office->GetDay().IsPaused())
+                focusFault = "the day is not paused while the window has lost the focus";
+            else if (office->GetDay().GetLevelClock() != clock)
+                focusFault = "the day's clock moved while the window had lost the focus";
+        }
+        Post(plat::WM_ACTIVATEAPP, 1, 0);
+        return what;
+    }
+
+    // The window's close: the game ends at once with 0, any question it
+    // asks at its end answered yes or no, and pref.dat whole.
+    std::string CloseWindow()
+    {
+        const bool yes = random() % 2;
+        platform.messageBoxes.Clear();
+        for (int i = 0; i < 2; ++i)
+            platform.messageBoxes.QueueAnswer(yes ? plat::IDYES : plat::IDNO);
+        Post(plat::WM_CLOSE, 0, 0);
+        Until([] { return false; }, 2000);
+        return "the window closed (" + std::to_string(platform.messageBoxes.Log().size()) + " questions at its end, " +
+               "answered " + (yes ? "yes" : "no") + ")";
+    }
+
+    // The scripted player's next click, followed until the boss has set off,
+    // got there and acted, and a glance after it.
+    std::string Serve()
+    {
+        OfficeScreen* office = ShownOffice();
+        Boss* boss = office ? ObjectAs<Boss>(office->GetDay().GetWorld().named.boss) : nullptr;
+        if (!boss)
+            return WaitFor(10) + " (no boss)";
+        Until([&] { return !DayInPlay() || (!boss->IsBusy() && !boss->HasPendingTarget()); }, 300);
+        if (!DayInPlay())
+            return "serve: the day stopped";
+        ScriptedPlayer player(app);
+        const std::string next = player.NextClick();
+        int x = 0, y = 0;
+        if (next.empty() || !player.ClickPoint(next, x, y))
+            return "serve: " + WaitFor(int(30 + random() % 120)) + (next.empty() ? "" : " (" + next + " hidden)");
+        hands->Press({x, y});
+        Until([&] { return !DayInPlay() || boss->IsBusy(); }, 100);
+        Until([&] { return !DayInPlay() || !boss->IsBusy(); }, 3000);
+        Ticks(25);
+        return "serve " + next + " at " + std::to_string(x) + "," + std::to_string(y);
+    }
+
+    // --- The steps ---
+
+    // A step of a player in a running day: serving in a competent stretch,
+    // trying things in a random one; the upgrade taken when it lights, the
+    // hints clicked now and then, the HUD's menu seldom.
+    std::string DayStep(int roll)
+    {
+        if (UiElement* lit = HudControl("upgrade_btn"); lit && roll < 60) {
+            hands->Press(PointOn(lit));
+            return "click the lit upgrade at " + At(PointOn(lit));
+        }
+        if (roll < 1 && random() % 2) {
+            if (UiElement* menu = HudControl("menu")) {
+                hands->Press(PointOn(menu));
+                return "click the HUD's menu at " + At(PointOn(menu));
+            }
+        }
+        const std::vector<UiElement*> hints = Hints();
+        if (!hints.empty() && roll % 10 == 0) {
+            UiElement* hint = hints[random() % hints.size()];
+            hands->Press(PointOn(hint));
+            return "click the hint " + NameOf(hint) + " at " + At(PointOn(hint));
+        }
+        const int pick = int(random() % 100);
+        if (competent) {
+            if (pick < 90)
+                return Serve();
+            if (pick < 95)
+                return ClickOfficeObject();
+            return WaitFor(int(50 + random() % 250));
+        }
+        if (pick < 40)
+            return ClickOfficeObject();
+        if (pick < 70)
+            return WaitFor(int(50 + random() % 450));
+        if (pick < 78)
+            return RightClick();
+        if (pick < 86)
+            return Drag(false);
+        if (pick < 92)
+            return Serve();
+        return TypeLetter();
+    }
+
+    // A step anywhere else: mostly a click on a control.
+    std::string OtherStep()
+    {
+        const int pick = int(random() % 100);
+        if (EditFocused() && pick < 25)
+            return pick < 18 ? TypeLetter() : EraseKey();
+        if (pick < 68)
+            return ClickControl();
+        if (pick < 72) {
+            PostKey(EscapeMenu::kEscapeKey);
+            return "Escape";
+        }
+        if (pick < 75) {
+            PostKey(plat::VK_RETURN);
+            return "Return";
+        }
+        if (pick < 79)
+            return TypeLetter();
+        if (pick < 81)
+            return EraseKey();
+        if (pick < 84)
+            return RightClick();
+        if (pick < 88)
+            return Drag();
+        if (pick < 99)
+            return WaitFor(int(1 + random() % 60));
+        return WaitFor(int(500 + random() % 1500));
+    }
+
+    // One step: rare ones anywhere, else what the place calls for.
+    std::string Step()
+    {
+        const int rare = int(random() % 1000);
+        const bool office = ShownOffice() != nullptr;
+        if (rare < 4 && office)
+            return CloseWindow();
+        if (rare < 10)
+            return FocusAway();
+        if (rare < 16) {
+            PostKey(plat::VK_RETURN, true);
+            return "Alt+Enter";
+        }
+        if (rare < 26) {
+            PostKey(EscapeMenu::kEscapeKey);
+            return "Escape";
+        }
+        if (app->mSplashScreen && app->mSplashScreen->mVisible) {
+            // A key skips a page; a click or a letter typed does not.
+            const int pick = int(random() % 10);
+            if (pick < 6) {
+                const int key = pick < 3 ? ' ' : pick < 5 ? plat::VK_RETURN : EscapeMenu::kEscapeKey;
+                PostKey(key);
+                return "press " + std::string(key == ' ' ? "Space" : key == plat::VK_RETURN ? "Return" : "Escape");
+            }
+            if (pick < 7)
+                return random() % 2 ? TypeLetter() : RightClick();
+            return WaitFor(int(1 + random() % 100));
+        }
+        if (DayInPlay() || (ShownOffice() && ShownOffice()->GetDay().IsEnding() && !Up(ShownOffice()->GetDebriefing()))) {
+            // Stretches: competent ones last longer for a seed of more
+            // skill, random ones for a seed of less.
+            const int turn = int(random() % 1000);
+            if (competent ? turn < int(40 * (1 - skill)) : turn < int(120 * skill)) {
+                competent = !competent;
+                remark(competent ? "a competent stretch" : "a random stretch");
+            }
+            return DayStep(int(random() % 100));
+        }
+        return OtherStep();
+    }
+
+    // A step taken, numbered; a remark about the last one, not.
+    void note(const std::string& step)
+    {
+        ++stepsTaken;
+        taken.push_back(std::to_string(stepsTaken) + ": " + step);
+        log << taken.back() << std::endl;
+    }
+    void remark(const std::string& what)
+    {
+        taken.push_back("  (" + what + ")");
+        log << taken.back() << std::endl;
+    }
+    std::string StepsSoFar() const
+    {
+        std::string text;
+        for (const std::string& line : taken)
+            text += "  " + line + "\n";
+        return text;
     }
 
     // One seed's run: its steps, then the program closed and pref.dat read.
     void Play(uint32_t seed, int steps)
     {
-        std::mt19937 random(seed);
+        random.seed(seed);
+        // A seed's skill: how much of its play is competent.
+        skill = 0.3 + 0.65 * double(random() % 1000) / 1000.0;
         mkdir(SCREENS_FOLDER, 0755);
-        const std::string logPath = std::string(SCREENS_FOLDER) + "/monkey_seed" + std::to_string(seed) + ".txt";
-        std::ofstream log(logPath, std::ios::trunc);
-        std::vector<std::string> taken;
-        auto note = [&](const std::string& step) {
-            taken.push_back(step);
-            log << taken.size() << ": " << step << std::endl;
-        };
-        auto steps_so_far = [&] {
-            std::string text;
-            for (size_t i = 0; i < taken.size(); ++i)
-                text += "  " + std::to_string(i + 1) + ": " + taken[i] + "\n";
-            return text;
-        };
-        StartProgram();
+        logPath = std::string(SCREENS_FOLDER) + "/monkey_seed" + std::to_string(seed) + ".txt";
+        log.open(logPath, std::ios::trunc);
+        log << "skill " << skill << std::endl;
+        Start();
         ASSERT_FALSE(HasFatalFailure());
         int updates = 0, updatesOfThisStart = 0;
+        auto fail = [&](const std::string& what) {
+            ADD_FAILURE() << "seed " << seed << ", after step " << stepsTaken << ": " << what << "\n"
+                          << StepsSoFar() << "(also in " << logPath << ")";
+            log << "failed: " << what << std::endl;
+        };
         for (int step = 0; step < steps; ++step) {
-            const int roll = int(random() % 100);
-            if (roll < 45) {
-                const std::vector<UiElement*> controls = Controls(true);
-                if (!controls.empty()) {
-                    UiElement* control = controls[random() % controls.size()];
-                    const Zelk::Point at = PointOn(control);
-                    note("click " + NameOf(control) + " at " + std::to_string(at.mX) + "," + std::to_string(at.mY));
-                    hands->Press(at);
-                } else {
-                    note("no control to click");
-                }
-            } else if (roll < 70) {
-                const auto targets = OfficeTargets();
-                if (!targets.empty()) {
-                    const auto& target = targets[random() % targets.size()];
-                    note("click " + target.first + " at " + std::to_string(target.second.mX) + "," +
-                         std::to_string(target.second.mY));
-                    hands->Press(target.second);
-                } else {
-                    note("no office object to click");
-                }
-            } else if (roll < 75) {
-                note("Escape");
-                platform.windows.Queue().Post({plat::WM_KEYDOWN, uintptr_t(EscapeMenu::kEscapeKey), 0});
-                platform.windows.Queue().Post({plat::WM_KEYUP, uintptr_t(EscapeMenu::kEscapeKey), 0});
-            } else if (roll < 79) {
-                note("Return");
-                platform.windows.Queue().Post({plat::WM_KEYDOWN, uintptr_t(plat::VK_RETURN), 0});
-                platform.windows.Queue().Post({plat::WM_KEYUP, uintptr_t(plat::VK_RETURN), 0});
-            } else if (roll < 81) {
-                note("Alt+Enter");
-                platform.windows.Queue().Post({plat::WM_SYSKEYDOWN, uintptr_t(plat::VK_RETURN), 0});
-                platform.windows.Queue().Post({plat::WM_SYSKEYUP, uintptr_t(plat::VK_RETURN), 0});
-            } else if (roll < 86) {
-                const char letter = char('a' + random() % 26);
-                note(std::string("type ") + letter);
-                platform.windows.Queue().Post({plat::WM_CHAR, uintptr_t(letter), 0});
-            } else {
-                // Mostly short; now and then long enough for the clients of
-                // a day to come and go.
-                const int ticks = roll < 99 ? int(1 + random() % 60) : int(1000 + random() % 3000);
-                note("wait " + std::to_string(ticks));
-                Ticks(ticks);
+            const std::string what = Step();
+            // Now and then the player acts again at once, on a screen still
+            // moving (a dialog half open takes no click, the one under it
+            // may); the state is judged once it has settled.
+            const bool hurried = random() % 100 < 12 && step + 1 < steps;
+            note(what + (hurried ? " (and on at once)" : ""));
+            if (!program->Ended())
+                Ticks(hurried ? int(1 + random() % 3) : 3);
+            if (hurried && !program->Ended()) {
+                if (!watch.fault.empty())
+                    return fail(watch.fault);
+                continue;
             }
-            Ticks(3);
-            const std::string moving = Settle(1000);
+            const std::string moving = program->Ended() ? std::string() : Settle(1000);
             if (program->Ended()) {
-                // The player quit: the game ended by itself, with 0 and
-                // pref.dat whole; the player starts it again.
+                // The player quit or closed the window: the game ended by
+                // itself, with 0 and pref.dat whole; the player starts it
+                // again.
                 updates += updatesOfThisStart;
                 updatesOfThisStart = 0;
                 program->Release();
-                if (program->ExitCode() != 0) {
-                    ADD_FAILURE() << "seed " << seed << ", after step " << taken.size() << ": the game ended with "
-                                  << program->ExitCode() << "\n"
-                                  << steps_so_far() << "(also in " << logPath << ")";
-                    return;
-                }
-                EXPECT_TRUE(ReadPrefs().exists) << "seed " << seed << ", after step " << taken.size();
-                note("(the game ended with 0; started again)");
-                StartProgram();
+                if (program->ExitCode() != 0)
+                    return fail("the game ended with " + std::to_string(program->ExitCode()));
+                const playtest::Prefs prefs = ReadPrefs();
+                if (!prefs.exists)
+                    return fail("the game ended without pref.dat");
+                platform.messageBoxes.Clear();
+                remark("the game ended with 0; started again");
+                Start();
                 ASSERT_FALSE(HasFatalFailure());
                 continue;
             }
+            if (what.rfind("the window closed", 0) == 0)
+                return fail("the window's close did not end the game");
             updatesOfThisStart = app->mUpdateCount;
-            if (!moving.empty()) {
-                taken.back() += " (" + moving + " still moving after it)";
-                log << "  (" << moving << " still moving after it)" << std::endl;
-            }
+            if (!moving.empty())
+                return fail(moving + " still moving 1000 sleeps after the step");
+            if (!watch.fault.empty())
+                return fail(watch.fault);
+            if (!focusFault.empty())
+                return fail(focusFault);
+            Observe();
             const std::string broken = Broken();
-            if (!broken.empty()) {
-                ADD_FAILURE() << "seed " << seed << ", after step " << taken.size() << ": " << broken << "\n"
-                              << steps_so_far() << "(also in " << logPath << ")";
-                return;
-            }
+            if (!broken.empty())
+                return fail(broken);
         }
         updates += app->mUpdateCount;
         program->Release();
         EXPECT_EQ(program->ExitCode(), 0) << "seed " << seed;
         const playtest::Prefs prefs = ReadPrefs();
         EXPECT_TRUE(prefs.exists) << "seed " << seed;
-        const std::string done = "seed " + std::to_string(seed) + ": " + std::to_string(steps) + " steps (" +
-                                 std::to_string(updates) + " updates of the game), every one left a state to go on from";
-        log << done << std::endl;
-        std::printf("%s\n", done.c_str());
+        log << "seed " << seed << ": " << steps << " steps (" << updates << " updates of the game)" << std::endl;
     }
+
+    // The seed's line, passed or not.
+    void Tell(uint32_t seed)
+    {
+        const std::string line = "seed " + std::to_string(seed) + ": " + (HasFailure() ? "failed" : "passed") +
+                                 ", reached: " + reached.Text();
+        log << line << std::endl;
+        std::printf("%s\n", line.c_str());
+    }
+
+    std::mt19937 random;
+    double skill = 0.5;
+    bool competent = false;
+    Reached reached;
+    DayWatch watch;
+    std::string focusFault;
+    bool offerUp = false;
+    std::vector<std::pair<std::wstring, int32_t>> hiscores;
+    std::string logPath;
+    std::ofstream log;
+    std::vector<std::string> taken;
+    int stepsTaken = 0;
 };
 
 // One test a seed, each from a first start.
@@ -409,7 +1073,14 @@ class RandomPlayerSeed : public RandomPlayer, public ::testing::WithParamInterfa
 
 TEST_P(RandomPlayerSeed, EveryStepLeavesAStateThePlayerCanGoOnFrom)
 {
-    Play(GetParam(), EnvInt("ZELK_MONKEY_STEPS", 150));
+    const uint32_t seed = GetParam();
+    Play(seed, EnvInt("ZELK_MONKEY_STEPS", 150));
+    Tell(seed);
+    // The test command's run: each of its seeds plays on to a day's end.
+    if (!std::getenv("ZELK_MONKEY_SEEDS") && !std::getenv("ZELK_MONKEY_STEPS")) {
+        EXPECT_TRUE(reached.Has("career-debriefing") || reached.Has("survival-debriefing"))
+            << "seed " << seed << " of the test command's run reached no debriefing";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(RandomPlayer, RandomPlayerSeed, ::testing::ValuesIn(Seeds()),
