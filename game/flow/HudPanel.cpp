@@ -16,8 +16,6 @@
 #include <cstdlib>
 #include <utility>
 
-HudPanel* gHudPanel = nullptr;
-
 namespace {
 
 const char* const kImageIds[] = {"hud_expert", "hud_goal", "bar", "bar_ex"};
@@ -67,8 +65,6 @@ HudPanel::~HudPanel()
         for (const auto& frame : mClockFrames)
             textures->Release(frame.first);
     }
-    if (gHudPanel == this)
-        gHudPanel = nullptr;
 }
 
 Zelk::Image* HudPanel::GetImage(const std::string& id) const

@@ -112,5 +112,3 @@ private:
     UiElement* mLives[3] = {nullptr, nullptr, nullptr};
 };
 
-// The office screen's HUD while it lives.
-extern HudPanel* gHudPanel;

@@ -44,7 +44,6 @@ OfficeScreen::OfficeScreen(GameScreens* app, const XmlNode& root)
     mEscapeMenu->SetVisible(false);
     mHud = new HudPanel(this, this, app, root);
     mHud->SetVisible(false);
-    gHudPanel = mHud;
     mUpgradeDialog = new UpgradeDialog(app, root, this);
     mUpgradeDialog->SetVisible(false);
     mComic = new ComicDialog(app, root);
@@ -73,7 +72,7 @@ OfficeScreen::~OfficeScreen()
     // The HUD takes the five dialogs with it.
     if (mApp && mApp->mWidgetManager)
         mApp->mWidgetManager->RemoveWidget(mHud);
-    delete mHud; // clears gHudPanel when it is this HUD
+    delete mHud;
     mHud = nullptr;
     RemoveAllWidgets(true, false);
 }

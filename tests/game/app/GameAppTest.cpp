@@ -263,7 +263,7 @@ TEST_F(GameAppTest, ScreensArePlacedHiddenAndAnEmptySplashStartsTheFrontEnd)
     } topLevel[] = {
         {"blocker", app.mInputBlocker}, {"help", app.mHelpDialog},         {"options", app.mOptionsDialog},
         {"loading", app.mLoadingScreen}, {"background", app.mGlobalBackground}, {"message box", gMessageBox},
-        {"modal blocker", gModalBlocker}, {"hud", gHudPanel},
+        {"modal blocker", gModalBlocker}, {"hud", app.mOfficeScreen ? app.mOfficeScreen->GetHud() : nullptr},
     };
     for (const TopLevel& t : topLevel) {
         ASSERT_NE(t.widget, nullptr) << t.what;

@@ -12,6 +12,7 @@
 #include "game/effects/EffectWorld.h"
 #include "tests/game/flow/DayFixture.h"
 
+#include <algorithm>
 #include <climits>
 
 using namespace daytest;
@@ -244,8 +245,12 @@ TEST_F(ScreenTest, ADestroyedScreenClearsWhatItSetAndASecondOneWorks)
     screen->LoadLevel(1);
     screen->StartDay();
     screen->GetEscapeMenu()->Show();
+    const Zelk::Widget* hud = screen->GetHud();
+    ASSERT_EQ(hud->mParent, app->mWidgetManager.get());
     DeleteScreen();
-    EXPECT_EQ(gHudPanel, nullptr);
+    // The HUD with the day's dialogs left the widget tree with the screen.
+    const auto& left = app->mWidgetManager->mWidgets;
+    EXPECT_EQ(std::find(left.begin(), left.end(), hud), left.end());
     EXPECT_EQ(app->mOfficeScreen, nullptr);
     // No office lives: the effects see none.
     EXPECT_EQ(GetEffectWorld(), nullptr);
