@@ -113,15 +113,20 @@ endfunction()
 # zelk_demo_folder(TEST)
 #   The content tool's demo game folder (loose files), laid out once by the
 #   build into the test program's build folder; the test program finds it as
-#   DEMO_FOLDER.
+#   DEMO_FOLDER. The test programs of one build folder share one.
 function(zelk_demo_folder test)
   set(folder ${CMAKE_CURRENT_BINARY_DIR}/demo)
-  add_custom_command(OUTPUT ${folder}/cfg/ui.xml
-                     COMMAND contentgen --out ${folder} --loose
-                     DEPENDS contentgen
-                     COMMENT "Writing the demo game folder for ${test}")
-  add_custom_target(${test}_demo DEPENDS ${folder}/cfg/ui.xml)
-  add_dependencies(${test} ${test}_demo)
+  get_property(writer DIRECTORY PROPERTY ZELK_DEMO_WRITER)
+  if(NOT writer)
+    add_custom_command(OUTPUT ${folder}/cfg/ui.xml
+                       COMMAND contentgen --out ${folder} --loose
+                       DEPENDS contentgen
+                       COMMENT "Writing the demo game folder for ${test}")
+    set(writer ${test}_demo)
+    add_custom_target(${writer} DEPENDS ${folder}/cfg/ui.xml)
+    set_property(DIRECTORY PROPERTY ZELK_DEMO_WRITER ${writer})
+  endif()
+  add_dependencies(${test} ${writer})
   target_compile_definitions(${test} PRIVATE DEMO_FOLDER="${folder}")
 endfunction()
 

@@ -1,7 +1,7 @@
 // A whole office day as the player plays it: the game started on the null
 // platform over the fixture office, the boss moved by mouse clicks posted to
 // the window's queue, simulated time, and the day scored at its end.
-#include "OfficeHands.h"
+#include "tests/game/flow/OfficeHands.h"
 #include "framework/app/Random.h"
 #include "framework/base/StringUtil.h"
 #include "framework/base/Utf16.h"

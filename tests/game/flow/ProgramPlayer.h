@@ -14,7 +14,7 @@
 #include "game/flow/MessageBoxDialog.h"
 #include "game/flow/SplashScreen.h"
 #include "game/ui/UiElement.h"
-#include "tests/game/world/OfficeHands.h"
+#include "tests/game/flow/OfficeHands.h"
 
 #include <chrono>
 #include <condition_variable>
