@@ -203,25 +203,13 @@ const Row kRows[] = {
     {"cfg\\l3.xml", Damage::kValue, Stage::kCareerDay, Outcome::kRefuses,
      "the order \"9999\" of the client at 40.9 s cannot be made: nothing in the level makes it",
      Replace(L"<order name=\"0102\"/>", L"<order name=\"9999\"/>")},
+    // Why a survival stage cannot be played is the level loader's to say
+    // (its own table); here the game's answer to a survival level refused.
     {"cfg\\endless1.xml", Damage::kEmpty, Stage::kSurvivalDay, Outcome::kRefuses, "the file is empty"},
     {"cfg\\endless1.xml", Damage::kCut, Stage::kSurvivalDay, Outcome::kRefuses, kCut},
     {"cfg\\endless1.xml", Damage::kFlipped, Stage::kSurvivalDay, Outcome::kRefuses, ""},
     {"cfg\\endless1.xml", Damage::kValue, Stage::kSurvivalDay, Outcome::kRefuses, "no first stage with clients",
      Replace(L"stages>", L"nostages>", true)},
-    {"cfg\\endless1.xml", Damage::kValue, Stage::kSurvivalDay, Outcome::kRefuses,
-     "stage 2 begins at money -150, not above stage 1's 0", Replace(L"stage money=\"150\"", L"stage money=\"-150\"")},
-    {"cfg\\endless1.xml", Damage::kValue, Stage::kSurvivalDay, Outcome::kRefuses,
-     "money=\"99999999999\" in <stage> does not fit its field",
-     Replace(L"stage money=\"150\"", L"stage money=\"99999999999\"")},
-    {"cfg\\endless1.xml", Damage::kValue, Stage::kSurvivalDay, Outcome::kRefuses,
-     "stage 1: \"student\" has probability_spawn -3, below 0",
-     Replace(L"probability_spawn=\"3\"", L"probability_spawn=\"-3\"")},
-    {"cfg\\endless1.xml", Damage::kValue, Stage::kSurvivalDay, Outcome::kRefuses,
-     "stage 1: \"student\" has client_time_spawn_min 30 above its client_time_spawn_max 20",
-     Replace(L"client_time_spawn_min=\"12\"", L"client_time_spawn_min=\"30\"")},
-    {"cfg\\endless1.xml", Damage::kValue, Stage::kSurvivalDay, Outcome::kRefuses,
-     "stage 1: \"student\" has probability_multi_order 1.5, outside 0..1",
-     Replace(L"probability_multi_order=\"0.05\"", L"probability_multi_order=\"1.5\"")},
 
     // What the game does without: an animation, the pictures of the boss
     // (drawn as a stand-in), a screen's picture, the effects, a sound and the

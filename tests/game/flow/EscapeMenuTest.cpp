@@ -9,6 +9,10 @@
 #include "game/flow/MessageBoxDialog.h"
 #include "game/flow/OptionsDialog.h"
 
+#include <algorithm>
+#include <array>
+#include <memory>
+
 namespace dialogtest {
 namespace {
 
@@ -28,8 +32,39 @@ protected:
     }
     void TearDown() override
     {
+        opened.reset();
         DestroyMessageBoxes();
         DialogTest::TearDown();
+    }
+    // The options and the help the menu opens, placed hidden in the manager
+    // and known to the application while they live.
+    struct OpenedDialogs {
+        OpenedDialogs(StepApp* app, const XmlNode& root) : app(app), options(app, root), help(app, root)
+        {
+            for (UiDialog* dialog : Both()) {
+                dialog->SetVisible(false);
+                app->mWidgetManager->AddWidget(dialog);
+            }
+            app->mOptionsDialog = &options;
+            app->mHelpDialog = &help;
+        }
+        ~OpenedDialogs()
+        {
+            app->mOptionsDialog = nullptr;
+            app->mHelpDialog = nullptr;
+            for (UiDialog* dialog : Both())
+                app->mWidgetManager->RemoveWidget(dialog);
+        }
+        std::array<UiDialog*, 2> Both() { return {&options, &help}; }
+
+        StepApp* app;
+        OptionsDialog options;
+        HelpDialog help;
+    };
+    OpenedDialogs& OpenDialogs()
+    {
+        opened = std::make_unique<OpenedDialogs>(app.get(), root);
+        return *opened;
     }
     EscapeMenu* Menu() { return screen->GetEscapeMenu(); }
     UiElement* Child(const std::string& name) { return Menu()->FindChild(name); }
@@ -60,6 +95,7 @@ protected:
 
     SoundSystem sound;
     XmlDocument officeDocument;
+    std::unique_ptr<OpenedDialogs> opened;
 };
 
 TEST_F(EscapeMenuTest, EscapeOpensAndClosesItAndTheDayStandsStillMeanwhile)
@@ -178,14 +214,8 @@ TEST_F(EscapeMenuTest, QuitAskedYesLeavesTheLevelWithTheSoundsStopped)
 
 TEST_F(EscapeMenuTest, SettingsAndHelpOpenAboveTheMenuWhichStaysOpen)
 {
-    OptionsDialog options(app.get(), root);
-    HelpDialog help(app.get(), root);
-    for (UiDialog* dialog : {static_cast<UiDialog*>(&options), static_cast<UiDialog*>(&help)}) {
-        dialog->SetVisible(false);
-        app->mWidgetManager->AddWidget(dialog);
-    }
-    app->mOptionsDialog = &options;
-    app->mHelpDialog = &help;
+    OptionsDialog& options = OpenDialogs().options;
+    HelpDialog& help = opened->help;
     RunDay();
     Menu()->Show();
     struct Row {
@@ -211,10 +241,6 @@ TEST_F(EscapeMenuTest, SettingsAndHelpOpenAboveTheMenuWhichStaysOpen)
     }
     Menu()->Hide();
     EXPECT_TRUE(Day().IsDayRunning());
-    app->mOptionsDialog = nullptr;
-    app->mHelpDialog = nullptr;
-    for (UiDialog* dialog : {static_cast<UiDialog*>(&options), static_cast<UiDialog*>(&help)})
-        app->mWidgetManager->RemoveWidget(dialog);
 }
 
 // The help and the options the menu opens are modal over it: a press on any
@@ -223,14 +249,8 @@ TEST_F(EscapeMenuTest, SettingsAndHelpOpenAboveTheMenuWhichStaysOpen)
 // closes.
 TEST_F(EscapeMenuTest, TheHelpAndTheOptionsItOpensAreModalOverIt)
 {
-    OptionsDialog options(app.get(), root);
-    HelpDialog help(app.get(), root);
-    for (UiDialog* dialog : {static_cast<UiDialog*>(&options), static_cast<UiDialog*>(&help)}) {
-        dialog->SetVisible(false);
-        app->mWidgetManager->AddWidget(dialog);
-    }
-    app->mOptionsDialog = &options;
-    app->mHelpDialog = &help;
+    OptionsDialog& options = OpenDialogs().options;
+    HelpDialog& help = opened->help;
     RunDay();
     Menu()->Show();
     Ticks(100);
@@ -289,10 +309,6 @@ TEST_F(EscapeMenuTest, TheHelpAndTheOptionsItOpensAreModalOverIt)
         EXPECT_TRUE(Day().IsDayRunning()) << beside;
     }
     app->onStep = nullptr;
-    app->mOptionsDialog = nullptr;
-    app->mHelpDialog = nullptr;
-    for (UiDialog* dialog : {static_cast<UiDialog*>(&options), static_cast<UiDialog*>(&help)})
-        app->mWidgetManager->RemoveWidget(dialog);
 }
 
 } // namespace
