@@ -13,3 +13,13 @@ extern const int32_t LevelCalendar[kCareerLevelCount + 1];
 // as the nearest of them (61, the career won, as 60).
 int32_t LevelCalendarDay(int32_t level);
 int32_t LevelCalendarMonth(int32_t level);
+
+// Where the screens mark a day: its cell's corner plus an offset. The career
+// screen's cells are its day buttons; the briefing's and the debriefing's
+// are the cells of a month's page (seven columns, row after row).
+struct CalendarMarkPlace {
+    int cellWidth, cellHeight, markX, markY;
+};
+constexpr CalendarMarkPlace kCareerDayMark = {0, 0, -16, -14};
+constexpr CalendarMarkPlace kBriefingDayMark = {25, 38, -8, -2};
+constexpr CalendarMarkPlace kDebriefingDayMark = {18, 29, -2, -2};

@@ -31,6 +31,10 @@ void BriefingDialog::AddChild(const std::string& name, UiElement* child)
         mCalendarMark = child;
     else if (name == "context_help")
         mContextHelp = dynamic_cast<UiText*>(child);
+    else if (name == "calendar_heads")
+        mCalendarHeads = child;
+    else
+        mResults.AddCell(name, child);
     UiElement::AddChild(name, child);
 }
 
@@ -66,12 +70,18 @@ void BriefingDialog::OnShow()
         ShowIfHidden(mNewflash);
         if (mCalendarMark)
             mCalendarMark->SetVisible(false);
+        if (mCalendarHeads)
+            mCalendarHeads->SetVisible(false);
+        mResults.Hide();
     } else {
         if (mNewflash)
             mNewflash->SetVisible(false);
         MoveToCalendarCell(mCalendarMark, mContextHelp, CalendarCell(level), kCellWidth, kCellHeight, kMarkX, kMarkY);
         if (mCalendarMark)
             mCalendarMark->Show();
+        if (mCalendarHeads)
+            mCalendarHeads->SetVisible(true);
+        mResults.Show(app, level);
         // The level's own id held a reference too, also without a picture.
         mCalendarImage.Hold(textures, "brief_calendar" + std::to_string(LevelCalendarMonth(level)));
         picture = mCalendarImage.Take(textures);
@@ -101,6 +111,7 @@ void BriefingDialog::OnReleaseResources()
     TextureRegistry* textures = app ? app->GetTextureRegistry() : nullptr;
     mBossImage.Hold(textures, std::string());
     mCalendarImage.Hold(textures, std::string());
+    mResults.Give(textures);
 }
 
 void BriefingDialog::OnButton(intptr_t id)

@@ -1,9 +1,12 @@
 #pragma once
 // The day's briefing (layout "briefing"), shown before a career day runs:
 // the boss's portrait in the profile's look, the day's text, and either the
-// day's own picture or the month's calendar page with a mark on the day.
-// "continue" hides it and lets the day run. Both pictures are held only
+// day's own picture or the month's calendar page with its weekday heads, the
+// days won so far marked as the career screen marks them and a ring on the
+// day. "continue" hides it and lets the day run. The pictures are held only
 // while it is shown.
+#include "game/core/LevelCalendar.h"
+#include "game/flow/CalendarResults.h"
 #include "game/flow/HeldTexture.h"
 #include "game/flow/ScreenDialog.h"
 
@@ -16,10 +19,10 @@ class UiText;
 class BriefingDialog : public ScreenDialog {
 public:
     // The calendar page's cells and the mark's place in a cell.
-    static constexpr int kCellWidth = 25;
-    static constexpr int kCellHeight = 38;
-    static constexpr int kMarkX = -8;
-    static constexpr int kMarkY = -2;
+    static constexpr int kCellWidth = kBriefingDayMark.cellWidth;
+    static constexpr int kCellHeight = kBriefingDayMark.cellHeight;
+    static constexpr int kMarkX = kBriefingDayMark.markX;
+    static constexpr int kMarkY = kBriefingDayMark.markY;
 
     // Answers to the host (the office screen; may be null).
     BriefingDialog(GameScreens* app, const XmlNode& root, DayDialogHost* host);
@@ -40,6 +43,7 @@ public:
     // The picture ids held (empty when none).
     const std::string& GetBossImageId() const { return mBossImage.Id(); }
     const std::string& GetCalendarImageId() const { return mCalendarImage.Id(); }
+    const CalendarResults& GetResults() const { return mResults; }
 
 private:
     DayDialogHost* mHost;
@@ -52,4 +56,6 @@ private:
     UiText* mBriefingText = nullptr;
     UiElement* mCalendarMark = nullptr;
     UiText* mContextHelp = nullptr;
+    UiElement* mCalendarHeads = nullptr;
+    CalendarResults mResults{"brief_day_expert", "brief_day_played"};
 };

@@ -1,6 +1,7 @@
 #include "game/flow/CareerScreen.h"
 
 #include "framework/widgets/WidgetManager.h"
+#include "game/flow/CalendarResults.h"
 #include "game/flow/GameScreens.h"
 #include "game/flow/MainMenu.h"
 #include "game/flow/MessageBoxDialog.h"
@@ -83,7 +84,7 @@ void CareerScreen::SelectDay(int level)
     UiButton* day = GetDayButton(level);
     if (day && mMark) {
         mMark->Show();
-        mMark->Move(day->GetLayoutX() - 16, day->GetLayoutY() - 14);
+        mMark->Move(day->GetLayoutX() + kCareerDayMark.markX, day->GetLayoutY() + kCareerDayMark.markY);
     } else if (mMark) {
         mMark->Hide();
     }
@@ -108,7 +109,7 @@ void CareerScreen::OnShow()
     for (int i = 1; i <= std::min(level - 1, kDays); ++i) {
         // The day's scoring calls money at the expert target "expert": so
         // does the calendar.
-        const bool expert = profile->mBestMoney[i - 1] >= app->mExpertTargets[i - 1];
+        const bool expert = CalendarResults::IsExpertDay(*profile, app->mExpertTargets, i);
         SetDay(i, false, expert ? mExpert : mNormal);
     }
     if (level <= kDays) {

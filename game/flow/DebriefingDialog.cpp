@@ -79,6 +79,12 @@ void DebriefingDialog::AddChild(const std::string& name, UiElement* child)
         mScore = child;
     else if (name == "score_ghost")
         mScoreGhost = child;
+    else if (name == "calendar_heads")
+        mCalendarHeads = child;
+    else if (name == "run_text")
+        mRunText = child;
+    else
+        mResults.AddCell(name, child);
     if (name == "continue" || name == "calendar_mark" || name == "survival_leave" || name == "survival_replay")
         child->SetVisible(false);
     UiElement::AddChild(name, child);
@@ -128,12 +134,24 @@ void DebriefingDialog::OnShow()
 
     // A level outside 1..60 counts as the nearest career day.
     const int32_t level = mHost ? mHost->GetDay().GetLevel() : 1;
-    if (mCalendarMark) {
-        if (IsWon() && !survival) {
+    if (survival) {
+        // A run has no day on the career's calendar: its office and the
+        // stage it reached instead.
+        for (UiElement* page : {static_cast<UiElement*>(mCalendar), mCalendarHeads, mCalendarMark})
+            SetVisibleIf(page, false);
+        mResults.Hide();
+        app->GetStringTable()->SetText("survivaloffice", app->GetLocTable()->Get("sv_level_" + std::to_string(level)));
+        ShowIf(mRunText);
+    } else {
+        SetVisibleIf(mRunText, false);
+        SetVisibleIf(mCalendar, true);
+        SetVisibleIf(mCalendarHeads, true);
+        mResults.Show(app, level);
+        // The day played is ringed whatever its result, as the career
+        // screen rings the day to play.
+        if (mCalendarMark) {
             mCalendarMark->Show();
             MoveToCalendarCell(mCalendarMark, mCalendar, CalendarCell(level), kCellWidth, kCellHeight, kMarkX, kMarkY);
-        } else {
-            mCalendarMark->SetVisible(false);
         }
     }
     if (SfxManager* sfx = app->GetSfxManager())
@@ -198,6 +216,7 @@ void DebriefingDialog::OnReleaseResources()
     mBossPanelImage.Hold(textures, std::string());
     mMoneyPanelImage.Hold(textures, std::string());
     mCalendarImage.Hold(textures, std::string());
+    mResults.Give(textures);
 }
 
 void DebriefingDialog::OnButton(intptr_t id)

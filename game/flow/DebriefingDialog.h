@@ -1,10 +1,13 @@
 #pragma once
 // The end of a day (layout "debriefing"): the boss and two panels in the
-// looks of the result kind ("failure", "goal" or "expert"), the headline, the
-// day marked on the month's calendar page for a won career day, the day's
-// money counted up from 0 in 1.5 s, and the ways on (next day, replay; in
-// survival replay or leave). Its pictures are held from one showing to the
-// next.
+// looks of the result kind ("failure", "goal" or "expert"), the headline, for
+// a career day the month's calendar page with the days won marked as the
+// career screen marks them and a ring on the day played, for a survival run
+// the office and the stage it reached, the day's money counted up from 0 in
+// 1.5 s, and the ways on (next day, replay; in survival replay or leave). Its
+// pictures are held from one showing to the next.
+#include "game/core/LevelCalendar.h"
+#include "game/flow/CalendarResults.h"
 #include "game/flow/HeldTexture.h"
 #include "game/flow/DayResult.h"
 #include "game/flow/ScreenDialog.h"
@@ -19,10 +22,10 @@ class UiText;
 class DebriefingDialog : public ScreenDialog {
 public:
     // The calendar page's cells and the mark's place in a cell.
-    static constexpr int kCellWidth = 18;
-    static constexpr int kCellHeight = 29;
-    static constexpr int kMarkX = -2;
-    static constexpr int kMarkY = -2;
+    static constexpr int kCellWidth = kDebriefingDayMark.cellWidth;
+    static constexpr int kCellHeight = kDebriefingDayMark.cellHeight;
+    static constexpr int kMarkX = kDebriefingDayMark.markX;
+    static constexpr int kMarkY = kDebriefingDayMark.markY;
     // Seconds the count-up of the money takes.
     static constexpr float kCountUpTime = 1.5f;
 
@@ -51,6 +54,7 @@ public:
     const std::string& GetBossPanelImageId() const { return mBossPanelImage.Id(); }
     const std::string& GetMoneyPanelImageId() const { return mMoneyPanelImage.Id(); }
     const std::string& GetCalendarImageId() const { return mCalendarImage.Id(); }
+    const CalendarResults& GetResults() const { return mResults; }
 
 private:
     DayDialogHost* mHost;
@@ -81,4 +85,7 @@ private:
     float mCountUpTime = 0;
     int32_t mShown = 0;
     UiElement* mScoreGhost = nullptr;
+    UiElement* mCalendarHeads = nullptr;
+    UiElement* mRunText = nullptr;
+    CalendarResults mResults{"db07_day_expert", "db07_day_played"};
 };

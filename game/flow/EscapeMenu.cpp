@@ -83,8 +83,10 @@ void EscapeMenu::OnButton(intptr_t id)
     if (!mOpen)
         return;
     GameScreens* app = App();
+    // A survival run is asked about in its own words: it has no days.
+    const bool survival = mHost && mHost->GetDay().IsSurvival();
     if (IsButton(id, mRestart)) {
-        if (MessageBoxDialog::Show("restlvl") == 1) {
+        if (MessageBoxDialog::Show(survival ? "restrun" : "restlvl") == 1) {
             Hide();
             if (mHost)
                 mHost->RestartLevel();
@@ -98,7 +100,7 @@ void EscapeMenu::OnButton(intptr_t id)
         if (app && app->mHelpDialog)
             app->mHelpDialog->ShowModal();
     } else if (IsButton(id, mQuit)) {
-        if (MessageBoxDialog::Show("exitmenu") != 1)
+        if (MessageBoxDialog::Show(survival ? "leaverun" : "exitmenu") != 1)
             return;
         Hide();
         LeaveOffice();

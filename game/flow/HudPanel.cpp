@@ -2,6 +2,7 @@
 
 #include "framework/graphics/Image.h"
 #include "game/flow/GameScreens.h"
+#include "game/core/LocTable.h"
 #include "game/core/SfxManager.h"
 #include "game/core/StringTable.h"
 #include "game/core/TextureRegistry.h"
@@ -124,6 +125,12 @@ void HudPanel::AddChild(const std::string& name, UiElement* child)
         mHudClock = dynamic_cast<UiText*>(child);
     else if (name == "survival_lives")
         mSurvivalLives = child;
+    else if (name == "day")
+        mDay = child;
+    else if (name == "stage")
+        mStage = child;
+    else if (name == "bar_from")
+        mBarFrom = child;
 
     if (name == "goal_dialog" || name == "expert_dialog") {
         HideWithChildren(child);
@@ -133,7 +140,8 @@ void HudPanel::AddChild(const std::string& name, UiElement* child)
         for (int i = 0; i < 3; ++i)
             mLives[i] = child->FindChild("life" + std::to_string(i + 1));
     } else if (!mChildren.count(name) && name != "menu" && name != "bg_hud" && name != "bar" &&
-               name != "upgrade_btn" && name != "upgrade_back" && name != "hud_clock") {
+               name != "upgrade_btn" && name != "upgrade_back" && name != "hud_clock" && name != "day" &&
+               name != "stage" && name != "bar_from") {
         const int32_t id = HintIdOf(name);
         if (id >= 0) {
             mHints[id] = child;
@@ -180,6 +188,15 @@ void HudPanel::ShowStageBar()
     }
     if (mApp && mApp->GetStringTable())
         mApp->GetStringTable()->SetNumber("normal", Day().GetNextStageMoney());
+    ShowBarFrom(Day().GetStageStartMoney());
+}
+
+void HudPanel::ShowBarFrom(int32_t money)
+{
+    if (mApp && mApp->GetStringTable())
+        mApp->GetStringTable()->SetNumber("barfrom", money);
+    if (mBarFrom)
+        mBarFrom->SetVisible(money > 0);
 }
 
 void HudPanel::ResetDay()
@@ -199,7 +216,17 @@ void HudPanel::ResetDay()
     for (const auto& hint : mHints)
         hint.second->Hide();
     const bool survival = mHost && Day().IsSurvival();
+    // A career counts days, a survival run its stages; the new-stage pop-up
+    // says so.
+    if (mDay)
+        mDay->SetVisible(!survival);
+    if (mStage)
+        mStage->SetVisible(survival);
+    if (mGoalDialog && mApp && mApp->GetLocTable())
+        if (auto* banner = dynamic_cast<UiText*>(mGoalDialog->FindChild("banner")))
+            banner->SetText(mApp->GetLocTable()->Get(survival ? "hud_stage_reached" : "hud_goal_reached"));
     if (!survival) {
+        ShowBarFrom(0);
         if (mBar && mHost)
             mBar->SetMax(Day().GetLevelParams().normal);
         if (mBar)
@@ -258,6 +285,7 @@ void HudPanel::Update()
                     mBar->SetMax(int(int64_t(params.expert) - params.normal));
                     mBar->SetImages(GetImage("bar_ex"));
                 }
+                ShowBarFrom(params.normal);
                 if (mApp && mApp->GetSfxManager())
                     mApp->GetSfxManager()->Play("goal");
             } else if (money >= params.expert && !mExpertReached) {

@@ -82,6 +82,10 @@ private:
     void OnUpgradeClicked();
     // The bar of a survival stage and the published next threshold.
     void ShowStageBar();
+    // The money the bar starts from, published for the text at its left end
+    // (shown while it is above 0: the bar then counts what was earned since,
+    // not the cash).
+    void ShowBarFrom(int32_t money);
     void ShowUpgradeGlow();
 
     // The day shown, read only (there must be a host).
@@ -107,6 +111,10 @@ private:
     int32_t mShownStage = 0;
     std::vector<std::pair<std::string, Zelk::Image*>> mClockFrames;
     UiText* mHudClock = nullptr;
+    // The day of the career ("day") and the stage of a survival run ("stage").
+    UiElement* mDay = nullptr;
+    UiElement* mStage = nullptr;
+    UiElement* mBarFrom = nullptr;
     int32_t mClockFrame = -1;
     int32_t mLivesShown = 0;
     UiElement* mLives[3] = {nullptr, nullptr, nullptr};

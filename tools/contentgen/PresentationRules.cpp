@@ -438,6 +438,8 @@ private:
              "briefing/context_help"},
             {[](const std::string& id) { return id.rfind("db06_boss", 0) == 0; }, "briefing/boss"},
             {[](const std::string& id) { return id.rfind("db07_calendar", 0) == 0; }, "debriefing/calendar"},
+            {[](const std::string& id) { return id.rfind("brief_day_", 0) == 0; }, "briefing/day_cell0"},
+            {[](const std::string& id) { return id.rfind("db07_day_", 0) == 0; }, "debriefing/day_cell0"},
             {[](const std::string& id) { return id.rfind("db07_bosspanel_", 0) == 0; }, "debriefing/bosspanel"},
             {[](const std::string& id) { return id.rfind("db07_moneypanel_", 0) == 0; }, "debriefing/moneypanel"},
             {[](const std::string& id) { return id.rfind("db07_boss", 0) == 0 && id.rfind("db07_bosspanel", 0) != 0; },

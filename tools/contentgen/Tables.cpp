@@ -22,6 +22,13 @@ const std::vector<std::string>& UpgradeOptions()
     return options;
 }
 
+const std::vector<std::string>& MessageBoxKinds()
+{
+    static const std::vector<std::string> kinds = {"restlvl", "exitmenu", "delcareer", "quit",
+                                                   "delprof", "restrun",  "leaverun"};
+    return kinds;
+}
+
 const std::vector<int>& BriefingPictureLevels()
 {
     static const std::vector<int> levels = {5, 6, 7, 8, 10, 12, 16, 21, 24, 26, 41};

@@ -43,6 +43,12 @@ std::vector<std::pair<std::string, std::string>> MakeFixedTextures()
         add(Num("mn04_month%d", k), Num("images\\career\\month%d.png", k));
         add(Num("sv_month%d", k), Num("images\\survival\\month%d.png", k));
     }
+    add("brief_weekdays", "images\\loc\\brief_weekdays.png");
+    add("db07_weekdays", "images\\loc\\db07_weekdays.png");
+    for (const char* kind : {"expert", "played"}) {
+        add(std::string("brief_day_") + kind, std::string("images\\calendar\\brief_day_") + kind + ".png");
+        add(std::string("db07_day_") + kind, std::string("images\\calendar\\db07_day_") + kind + ".png");
+    }
     for (int level : BriefingPictureLevels())
         add(Num("brief_l%d", level), Num("images\\briefing\\brief_l%d.png", level));
     for (const char* day : {"work", "normal", "expert", "weekend"})
@@ -54,8 +60,8 @@ std::vector<std::pair<std::string, std::string>> MakeFixedTextures()
     for (int k = 1; k <= 5; ++k)
         for (const char* skin : {"man", "woman"})
             add(Num("comix%d_", k) + skin, Num("images\\comic\\comix%d_", k) + skin + ".jpg");
-    for (const char* kind : {"restlvl", "exitmenu", "delcareer", "quit", "delprof"})
-        add(std::string("db01_icon_") + kind, std::string("images\\dialogs\\icon_") + kind + ".png");
+    for (const std::string& kind : MessageBoxKinds())
+        add("db01_icon_" + kind, "images\\dialogs\\icon_" + kind + ".png");
     for (const std::string& option : UpgradeOptions())
         add("db08_" + option, "images\\upgrades\\" + option + ".png");
     add("fx_goal_star_small", "images\\fx\\star_small.tga");
@@ -97,6 +103,24 @@ XmlElement Centred(XmlElement text)
 {
     text.Set("justify", 0).Set("valign", 0);
     return text;
+}
+
+// A day's ring on a calendar: a circle of the diameter in the middle of a
+// mark of w x h, which the screen centres on the day's cell.
+XmlElement DayRing(LayoutBuilder& b, const std::string& name, int x, int y, int w, int h, int diameter)
+{
+    XmlElement mark = b.Text(name, x, y, w, h);
+    b.WidgetTexture(mark, "normal", "ring", "d" + std::to_string(diameter), w, h);
+    return mark.SetBool("mousevisible", false);
+}
+
+// Over each of a calendar page's 7 x 5 cells (at x, y) a picture the screen
+// fills for a won day; the clicks pass through.
+void DayResultCells(LayoutBuilder& b, XmlElement& layout, int x, int y, int cw, int ch)
+{
+    for (int cell = 0; cell < 35; ++cell)
+        layout.Add(b.Text(Num("day_cell%d", cell), x + cw * (cell % 7), y + ch * (cell / 7), cw, ch)
+                       .SetBool("mousevisible", false));
 }
 
 // The profile name field: 13 characters of the system font, each at most
@@ -330,10 +354,13 @@ XmlElement Career(LayoutBuilder& b)
             }
         }
     }
-    // The screen moves the mark to the selected day; it starts on day 1.
+    // The screen moves the mark to the selected day; it starts on day 1. Its
+    // ring keeps inside the day's cell, clear of the weekday heads and the
+    // neighbouring days.
     const int firstCell = CalendarCell(1);
-    layout.Add(b.WidgetPicture("mark", inner.x + column * (firstCell % 7) - (66 - column) / 2, 292 + 30 * (firstCell / 7) - 14,
-                               66, 56, "ring"));
+    layout.Add(DayRing(b, "mark", inner.x + column * (firstCell % 7) + kCareerDayMark.markX,
+                       292 + 30 * (firstCell / 7) + kCareerDayMark.markY, column - 2 * kCareerDayMark.markX,
+                       28 - 2 * kCareerDayMark.markY, 28));
     const int buttonY = inner.y + inner.h - 48;
     layout.Add(b.Button("restart", 40, buttonY, 200, 48, "cs_restart"));
     layout.Add(b.Button("back", 300, buttonY, 200, 48, "cs_back"));
@@ -534,27 +561,36 @@ XmlElement Hud(LayoutBuilder& b)
     LayoutBuilder::Texture(bg, "normal", "hud_goal");
     layout.Add(bg);
     layout.Add(b.Text("money_label", 10, 6, 60, 32, "hud_money_label", "hud"));
-    XmlElement money = b.Text("money_text", 70, 4, 120, 36, "hud_money", "big");
+    XmlElement money = b.Text("money_text", 70, 4, 106, 36, "hud_money", "big");
     layout.Add(Effect(money, "text_pulse"));
+    // The bar counts from the money at its left end (where the goal or the
+    // stage began) to the goal beside it, all on one line.
+    XmlElement from = b.Text("bar_from", 178, 4, 58, 36, "hud_bar_from", "hud");
+    layout.Add(from.Set("justify", 1).Set("valign", 0));
     XmlElement bar("element");
-    bar.Set("type", "quorbar").Set("name", "bar").Set("x", 196).Set("y", 14).Set("width", 250).Set("height", 16).Set("seg_width", 10);
+    bar.Set("type", "quorbar").Set("name", "bar").Set("x", 240).Set("y", 14).Set("width", 160).Set("height", 16).Set("seg_width", 10);
     LayoutBuilder::Texture(bar, "fill", "bar", 0, 0);
     LayoutBuilder::Texture(bar, "empty", "bar", 0, 16);
     layout.Add(bar);
     const struct {
         const char* name;
         const char* label;
-        int y;
-        int h;
-    } values[] = {{"goal", "hud_goal_label", 2, 20},
-                  {"goal_value", "hud_goal_value", 20, 22},
-                  {"expert", "hud_expert_label", 2, 20},
-                  {"expert_value", "hud_expert_value", 20, 22}};
+        int x;
+        int w;
+        int justify;
+    } values[] = {{"goal", "hud_goal_label", 404, 62, 1},
+                  {"goal_value", "hud_goal_value", 470, 72, -1},
+                  {"expert", "hud_expert_label", 404, 62, 1},
+                  {"expert_value", "hud_expert_value", 470, 72, -1}};
     for (const auto& v : values) {
-        XmlElement text = b.Text(v.name, 452, v.y, 90, v.h, v.label, "hud");
+        XmlElement text = b.Text(v.name, v.x, 4, v.w, 36, v.label, "hud");
+        text.Set("justify", v.justify).Set("valign", 0);
         layout.Add(Effect(text, "fade_quick"));
     }
-    layout.Add(b.Text("day", 550, 4, 78, 36, "hud_day", "hud"));
+    // A career's day or a survival run's stage, in one place, left of the
+    // clock or the lives.
+    layout.Add(b.Text("day", 546, 4, 82, 36, "hud_day", "hud"));
+    layout.Add(b.Text("stage", 546, 4, 82, 36, "hud_stage", "hud"));
     XmlElement clock = b.Text("hud_clock", 676, 0, 44, 44);
     LayoutBuilder::Texture(clock, "normal", "hud_clock0");
     layout.Add(clock);
@@ -592,31 +628,40 @@ XmlElement Hud(LayoutBuilder& b)
 
 XmlElement Briefing(LayoutBuilder& b)
 {
-    XmlElement layout = b.PanelDialog("briefing", 70, 44, 660, 500);
+    XmlElement layout = b.PanelDialog("briefing", 70, 44, 660, 516);
     Effect(layout, "dlg_slide_up");
-    layout.Add(Title(b, {0, 0, 660, 500}, 24, 610, "br_title"));
+    layout.Add(Title(b, {0, 0, 660, 516}, 24, 610, "br_title"));
     layout.Add(b.Text("boss", 24, 64, 150, 190));
     XmlElement text = b.Text("briefing_text", 196, 64, 438, 200, std::string(), "text");
     text.Set("line_spacing", "14");
     layout.Add(text);
-    // The day's picture or the month's calendar page, whole, under the boss.
-    const int pictureX = 24, pictureY = 258;
+    // The day's picture or the month's calendar page, whole, under the boss;
+    // over a page its weekday heads, the won days and the day's ring.
+    const int pictureX = 24, pictureY = 274;
     layout.Add(b.Text("goals", 210, pictureY + 2, 424, 40, "br_goals", "text"));
+    XmlElement heads = b.Text("calendar_heads", pictureX, pictureY - kBriefingWeekdaysHeight - 2, kBriefingPictureWidth,
+                              kBriefingWeekdaysHeight);
+    LayoutBuilder::Texture(heads, "normal", "brief_weekdays");
+    layout.Add(heads);
     layout.Add(b.Text("context_help", pictureX, pictureY, kBriefingPictureWidth, kBriefingPictureHeight));
+    DayResultCells(b, layout, pictureX, pictureY, kBriefingCellWidth, kBriefingCellHeight);
     // The screen moves the mark to the day's cell; it starts on day 1.
     const int firstCell = CalendarCell(1);
-    layout.Add(b.WidgetPicture("callendar_mark", pictureX + 25 * (firstCell % 7) - 8, pictureY + 38 * (firstCell / 7) - 2, 40,
-                               42, "ring"));
+    layout.Add(DayRing(b, "callendar_mark", pictureX + kBriefingCellWidth * (firstCell % 7) + kBriefingDayMark.markX,
+                       pictureY + kBriefingCellHeight * (firstCell / 7) + kBriefingDayMark.markY,
+                       kBriefingCellWidth - 2 * kBriefingDayMark.markX, kBriefingCellHeight - 2 * kBriefingDayMark.markY,
+                       kBriefingCellWidth - 1));
     XmlElement flash = b.Text("newflash", 100, pictureY - 6, 90, 44);
     LayoutBuilder::Texture(flash, "normal", "newflash");
     layout.Add(flash);
-    layout.Add(b.Button("continue", 428, 416, 200, 48, "br_continue"));
+    layout.Add(b.Button("continue", 428, 430, 200, 48, "br_continue"));
     return layout;
 }
 
 XmlElement Debriefing(LayoutBuilder& b)
 {
-    XmlElement layout = b.PanelDialog("debriefing", 60, 20, 680, 560);
+    // Below the HUD: its cash, bar and goal stay in sight over the result.
+    XmlElement layout = b.PanelDialog("debriefing", 60, 48, 680, 548);
     Effect(layout, "dlg_popup_locked");
     layout.Add(b.Text("bosspanel", 26, 60, 226, 300));
     layout.Add(b.Text("boss", 38, 74, 200, 260));
@@ -628,12 +673,23 @@ XmlElement Debriefing(LayoutBuilder& b)
     ghost.Set("fps", 14).SetBool("oneshot", true);
     LayoutBuilder::Texture(ghost, "normal", "+0spark");
     layout.Add(ghost);
-    layout.Add(b.Text("debriefing_text", 260, 196, 388, 120, std::string(), "text"));
-    layout.Add(b.Text("goal_value", 260, 320, 194, 28, "de_goal", "text"));
-    layout.Add(b.Text("expert_value", 454, 320, 194, 28, "de_expert", "text"));
-    layout.Add(b.Text("calendar", 270, 346, kDebriefingCalendarWidth, kDebriefingCalendarHeight));
+    layout.Add(b.Text("debriefing_text", 260, 196, 388, 100, std::string(), "text"));
+    layout.Add(b.Text("goal_value", 260, 300, 194, 28, "de_goal", "text"));
+    layout.Add(b.Text("expert_value", 454, 300, 194, 28, "de_expert", "text"));
+    // A survival run has no day on a calendar: how far it went instead.
+    layout.Add(b.Text("run_text", 260, 300, 388, 56, "de_run", "text"));
+    const int calendarX = 270, calendarY = 348;
+    XmlElement heads = b.Text("calendar_heads", calendarX, calendarY - kDebriefingWeekdaysHeight - 2, kDebriefingCalendarWidth,
+                              kDebriefingWeekdaysHeight);
+    LayoutBuilder::Texture(heads, "normal", "db07_weekdays");
+    layout.Add(heads);
+    layout.Add(b.Text("calendar", calendarX, calendarY, kDebriefingCalendarWidth, kDebriefingCalendarHeight));
+    DayResultCells(b, layout, calendarX, calendarY, kDebriefingCellWidth, kDebriefingCellHeight);
     const int firstCell = CalendarCell(1);
-    layout.Add(b.WidgetPicture("calendar_mark", 270 + 18 * (firstCell % 7) - 2, 346 + 29 * (firstCell / 7) - 2, 22, 33, "ring"));
+    layout.Add(DayRing(b, "calendar_mark", calendarX + kDebriefingCellWidth * (firstCell % 7) + kDebriefingDayMark.markX,
+                       calendarY + kDebriefingCellHeight * (firstCell / 7) + kDebriefingDayMark.markY,
+                       kDebriefingCellWidth - 2 * kDebriefingDayMark.markX,
+                       kDebriefingCellHeight - 2 * kDebriefingDayMark.markY, kDebriefingCellWidth - 1));
     layout.Add(b.Button("continue", 424, 410, 220, 46, "de_continue"));
     layout.Add(b.Button("replay", 424, 464, 220, 46, "de_replay"));
     layout.Add(b.Button("survival_replay", 424, 410, 220, 46, "de_survival_replay"));
@@ -680,7 +736,8 @@ XmlElement Comix(LayoutBuilder& b)
     layout.SetBool("has_alpha", true);
     Effect(layout, "dlg_fade");
     for (int k = 1; k <= 5; ++k) {
-        XmlElement page = b.Dialog(Num("comix%d", k), 40, 30, 720, 540);
+        // Below the HUD's strip: the day's cash and goal stay in sight.
+        XmlElement page = b.Dialog(Num("comix%d", k), 40, 52, 720, 540);
         LayoutBuilder::Texture(page, "normal", Num("comix%d_woman", k));
         Effect(page, "comic_page");
         page.Add(b.WidgetPicture("caption", 20, 376, 680, 100, "caption"));

@@ -4,6 +4,7 @@
 #include "FontDescReader.h"
 #include "LayoutRules.h"
 #include "PresentationRules.h"
+#include "ScreenMarkRules.h"
 #include "ReadabilityRule.h"
 #include "UiFile.h"
 #include "XmlRead.h"
@@ -323,6 +324,7 @@ void CheckUi(ValidationContext& ctx)
     CheckPanelLayouts(ctx.ui, [&ctx](const std::string& id) { return ctx.TexturePixels(id); }, ctx.findings);
     CheckTextsReadable(ctx);
     CheckPresentation(ctx.data, ctx.ui, ctx.locTexts, [&ctx](const std::string& id) { return ctx.TexturePixels(id); }, ctx.findings);
+    CheckScreenMarks(ctx.ui, [&ctx](const std::string& id) { return ctx.TexturePixels(id); }, ctx.findings);
     if (ctx.full)
         for (const std::string& name : LayoutNames())
             if (!layouts.count(name))

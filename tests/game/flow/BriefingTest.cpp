@@ -48,6 +48,46 @@ TEST_F(BriefingTest, TheMarkSitsOnTheDayOfTheMonthsPage)
     }
 }
 
+// The month's page marks the days won as the career screen does: an expert
+// day (money at least its expert target) in one picture, another won day in
+// the other; a day with a picture of its own shows neither page nor marks.
+TEST_F(BriefingTest, ThePageMarksTheDaysWonAsTheCareerScreenDoes)
+{
+    ProfileRecord* profile = app->GetCurrentProfile();
+    profile->mLevel = 4;
+    for (int i = 0; i < 60; ++i)
+        app->mExpertTargets[i] = 100;
+    profile->mBestMoney[0] = 150;
+    profile->mBestMoney[1] = 100;
+    profile->mBestMoney[2] = 99;
+    const CalendarResults& results = Briefing()->GetResults();
+    auto shown = [&] {
+        std::string cells;
+        for (int cell = 0; cell < CalendarResults::kCells; ++cell)
+            if (results.GetCell(cell) && results.GetCell(cell)->mVisible)
+                cells += std::to_string(cell) + " ";
+        return cells;
+    };
+    ShowFor(4);
+    // Days 1, 4 and 5 of the month (levels 1 to 3) lie in cells 4, 7, 8; day
+    // 6, today's, is ringed and not marked.
+    EXPECT_EQ(shown(), "4 7 8 ");
+    EXPECT_EQ(results.GetCell(4)->GetFrameImage(0), results.GetCell(7)->GetFrameImage(0)) << "both expert days";
+    EXPECT_NE(results.GetCell(8)->GetFrameImage(0), results.GetCell(4)->GetFrameImage(0)) << "a day won below";
+    EXPECT_NE(results.GetCell(8)->GetFrameImage(0), nullptr);
+    EXPECT_TRUE(Child("calendar_heads")->mVisible);
+    EXPECT_TRUE(Child("callendar_mark")->mVisible);
+    Briefing()->Hide();
+    Ticks(100);
+    EXPECT_EQ(Refs("brief_day_expert"), 0);
+    EXPECT_EQ(Refs("brief_day_played"), 0);
+
+    ShowFor(5);
+    EXPECT_EQ(Briefing()->GetCalendarImageId(), "brief_l5");
+    EXPECT_EQ(shown(), "");
+    EXPECT_FALSE(Child("calendar_heads")->mVisible);
+}
+
 TEST_F(BriefingTest, ADayWithItsOwnPictureShowsItAndNoMark)
 {
     ShowFor(21);

@@ -59,7 +59,10 @@ TEST_F(DebriefingTest, AFailedDayOffersOnlyTheReplay)
 {
     ShowFor(21, "failure");
     Ticks(300);
-    EXPECT_FALSE(Shown("calendar_mark"));
+    // The page rings the day the result is for, won or not.
+    EXPECT_TRUE(Shown("calendar_mark"));
+    EXPECT_EQ(Child("calendar_mark")->GetLayoutX(), Child("calendar")->GetLayoutX() - 2);
+    EXPECT_EQ(Child("calendar_mark")->GetLayoutY(), Child("calendar")->GetLayoutY() - 2);
     EXPECT_EQ(Count("sound bad_debriefing_show"), 1);
     EXPECT_EQ(Count("sound good_debriefing_show"), 0);
     ASSERT_TRUE(Shown("continue"));
@@ -78,6 +81,12 @@ TEST_F(DebriefingTest, ASurvivalDayOffersReplayAndLeaveOnly)
     for (const char* kind : {"failure", "goal", "expert"}) {
         ShowFor(2, kind, true);
         EXPECT_FALSE(Shown("calendar_mark")) << kind;
+        // A run shows no career calendar but the office and the stage it
+        // reached.
+        EXPECT_FALSE(Shown("calendar")) << kind;
+        EXPECT_FALSE(Shown("calendar_heads")) << kind;
+        EXPECT_TRUE(Shown("run_text")) << kind;
+        EXPECT_EQ(Variable("survivaloffice"), app->GetLocTable()->Get("sv_level_2")) << kind;
         EXPECT_FALSE(Shown("goal_value")) << kind;
         EXPECT_FALSE(Shown("expert_value")) << kind;
         EXPECT_FALSE(Shown("continue")) << kind;
@@ -91,6 +100,48 @@ TEST_F(DebriefingTest, ASurvivalDayOffersReplayAndLeaveOnly)
         Debriefing()->Hide();
         Ticks(100);
     }
+}
+
+// The month's page marks the days won as the career screen does: an expert
+// day (money at least its expert target) in one picture, another won day in
+// the other, the days not played (the one just failed too) in none.
+TEST_F(DebriefingTest, ThePageMarksTheDaysWonAsTheCareerScreenDoes)
+{
+    ProfileRecord* profile = app->GetCurrentProfile();
+    profile->mLevel = 4;
+    for (int i = 0; i < 60; ++i)
+        app->mExpertTargets[i] = 100;
+    profile->mBestMoney[0] = 150;
+    profile->mBestMoney[1] = 100;
+    profile->mBestMoney[2] = 99;
+    struct Row {
+        int level;
+        const char* kind;
+        bool survival;
+    } const rows[] = {{4, "failure", false}, {3, "goal", false}, {4, "expert", true}};
+    for (const Row& row : rows) {
+        ShowFor(row.level, row.kind, row.survival);
+        const CalendarResults& results = Debriefing()->GetResults();
+        std::string shown;
+        for (int cell = 0; cell < CalendarResults::kCells; ++cell)
+            if (results.GetCell(cell) && results.GetCell(cell)->mVisible)
+                shown += std::to_string(cell) + " ";
+        // Days 1, 4 and 5 of the month (levels 1 to 3) lie in cells 4, 7, 8.
+        EXPECT_EQ(shown, row.survival ? "" : "4 7 8 ") << row.kind;
+        if (!row.survival) {
+            EXPECT_NE(results.GetCell(4)->GetFrameImage(0), nullptr);
+            EXPECT_EQ(results.GetCell(4)->GetFrameImage(0), results.GetCell(7)->GetFrameImage(0)) << "both expert days";
+            EXPECT_NE(results.GetCell(8)->GetFrameImage(0), results.GetCell(4)->GetFrameImage(0)) << "a day won below";
+            EXPECT_TRUE(Shown("calendar_heads"));
+            EXPECT_EQ(Refs("db07_day_expert"), 1);
+            EXPECT_EQ(Refs("db07_day_played"), 1);
+        }
+        Debriefing()->Hide();
+        Ticks(100);
+    }
+    Debriefing()->ReleaseResources();
+    EXPECT_EQ(Refs("db07_day_expert"), 0);
+    EXPECT_EQ(Refs("db07_day_played"), 0);
 }
 
 TEST_F(DebriefingTest, TheMoneyCountsUpInASecondAndAHalf)

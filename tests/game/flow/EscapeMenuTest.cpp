@@ -8,6 +8,7 @@
 #include "game/flow/HudPanel.h"
 #include "game/flow/MessageBoxDialog.h"
 #include "game/flow/OptionsDialog.h"
+#include "game/ui/UiText.h"
 
 #include <algorithm>
 #include <array>
@@ -188,6 +189,39 @@ TEST_F(EscapeMenuTest, RestartAsksFirst)
     EXPECT_EQ(Day().GetLevelClock(), 0.0f);
     EXPECT_TRUE(screen->GetBriefing()->mVisible);
     EXPECT_EQ(GamePauses(), 0);
+}
+
+// A career day is asked about as a day, a survival run as a run: it has
+// stages, not days.
+TEST_F(EscapeMenuTest, TheQuestionsSpeakOfTheDayOrOfTheRun)
+{
+    struct Row {
+        bool survival;
+        const char* button;
+        const char* kind;
+    } const rows[] = {{false, "restart", "restlvl"}, {false, "quit", "exitmenu"},
+                      {true, "restart", "restrun"},  {true, "quit", "leaverun"}};
+    for (const Row& row : rows) {
+        screen->GetDay().SetSurvival(row.survival);
+        screen->LoadLevel(row.survival ? 1 : 2);
+        screen->StartDay();
+        if (!row.survival)
+            screen->GetBriefing()->Continue();
+        Menu()->Show();
+        std::wstring asked;
+        app->onStep = [&] {
+            if (!gMessageBox->mVisible || gMessageBox->IsHideInProgress())
+                return true;
+            asked = dynamic_cast<UiText*>(gMessageBox->FindChild("text1"))->GetSourceText();
+            Click(gMessageBox->FindChild("btn_no"));
+            return true;
+        };
+        Click(Child(row.button));
+        EXPECT_EQ(asked, app->GetLocTable()->Get(std::string("db01_text1_") + row.kind)) << row.kind;
+        EXPECT_FALSE(asked.empty()) << row.kind;
+        Menu()->Hide();
+        Ticks(50);
+    }
 }
 
 TEST_F(EscapeMenuTest, QuitAskedYesLeavesTheLevelWithTheSoundsStopped)

@@ -1,7 +1,9 @@
 // The HUD over the fixture's layout: lives, the goal and expert pop-ups, the
 // bar, the clock frames and the hint ids.
 #include "game/flow/EscapeMenu.h"
+#include "game/core/LocTable.h"
 #include "game/ui/UiBar.h"
+#include "game/ui/UiText.h"
 #include "tests/game/flow/DayFixture.h"
 
 #include <cmath>
@@ -58,6 +60,10 @@ TEST_F(HudTest, GoalAndExpertReachedInOneUpdateShowTheirPopUpsOneAfterTheOther)
     UiBar* bar = hud->GetBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->GetMax(), 90);
+    // A career counts days; the bar starts from nothing.
+    EXPECT_TRUE(hud->FindChild("day")->mVisible);
+    EXPECT_FALSE(hud->FindChild("stage")->mVisible);
+    EXPECT_EQ(Variable("barfrom"), L"0");
     Day().AddMoney(40);
     hud->Update();
     EXPECT_EQ(bar->GetValue(), 40);
@@ -72,6 +78,9 @@ TEST_F(HudTest, GoalAndExpertReachedInOneUpdateShowTheirPopUpsOneAfterTheOther)
     EXPECT_EQ(bar->GetMax(), 60);
     EXPECT_EQ(bar->GetValue(), 110);
     EXPECT_EQ(bar->GetFill().image, hud->GetImage("bar_ex"));
+    // The bar starts again at 0: the text at its start says from where.
+    EXPECT_EQ(Variable("barfrom"), L"90");
+    EXPECT_TRUE(hud->FindChild("bar_from")->mVisible);
     EXPECT_TRUE(hud->FindChild("goal_dialog")->IsShowInProgress() || hud->FindChild("goal_dialog")->mVisible);
     EXPECT_FALSE(hud->FindChild("expert_dialog")->mVisible);
 
@@ -125,6 +134,14 @@ TEST_F(HudTest, ANewSurvivalStageShowsThePopUpOnceAndPublishesTheNextThreshold)
     Day().AdvanceStage();
     hud->ResetDay();
     EXPECT_EQ(Variable("normal"), L"100");
+    EXPECT_EQ(Variable("barfrom"), L"0");
+    EXPECT_FALSE(hud->FindChild("bar_from")->mVisible) << "the bar counts the cash";
+    // A run counts stages, not days, and its pop-up says which stage came.
+    EXPECT_FALSE(hud->FindChild("day")->mVisible);
+    EXPECT_TRUE(hud->FindChild("stage")->mVisible);
+    auto* banner = dynamic_cast<UiText*>(hud->FindChild("goal_dialog")->FindChild("banner"));
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->GetSourceText(), app->GetLocTable()->Get("hud_stage_reached"));
     hud->Update();
     EXPECT_EQ(hud->GetShownStage(), 0);
     Day().AddMoney(150);
@@ -134,6 +151,11 @@ TEST_F(HudTest, ANewSurvivalStageShowsThePopUpOnceAndPublishesTheNextThreshold)
     EXPECT_EQ(Variable("normal"), L"300");
     EXPECT_EQ(hud->GetBar()->GetMax(), 200);
     EXPECT_EQ(hud->GetBar()->GetValue(), 50);
+    // The bar starts again at 0 while the cash keeps its 150: the text at its
+    // start says it counts from the stage's 100.
+    EXPECT_EQ(Variable("barfrom"), L"100");
+    EXPECT_TRUE(hud->FindChild("bar_from")->mVisible);
+    EXPECT_EQ(Variable("currentday"), L"2");
     EXPECT_TRUE(hud->FindChild("goal_dialog")->IsShowInProgress() || hud->FindChild("goal_dialog")->mVisible);
 }
 

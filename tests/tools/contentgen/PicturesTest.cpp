@@ -106,8 +106,13 @@ TEST_F(FixedPictures, EveryPictureLoadsAtItsSize)
         briefs.push_back("images\\briefing\\brief_l" + std::to_string(day) + ".png");
     for (const char* kind : {"expert", "goal", "failure"})
         panels.push_back(std::string("images\\debriefing\\bosspanel_") + kind + ".png");
-    for (const char* kind : {"restlvl", "exitmenu", "delcareer", "quit", "delprof"})
-        icons.push_back(std::string("images\\dialogs\\icon_") + kind + ".png");
+    for (const std::string& kind : MessageBoxKinds())
+        icons.push_back("images\\dialogs\\icon_" + kind + ".png");
+    std::vector<std::string> briefDays, debriefDays;
+    for (const char* kind : {"expert", "played"}) {
+        briefDays.push_back(std::string("images\\calendar\\brief_day_") + kind + ".png");
+        debriefDays.push_back(std::string("images\\calendar\\db07_day_") + kind + ".png");
+    }
     std::vector<std::string> upgrades;
     for (const std::string& option : UpgradeOptions())
         upgrades.push_back("images\\upgrades\\" + option + ".png");
@@ -134,6 +139,10 @@ TEST_F(FixedPictures, EveryPictureLoadsAtItsSize)
         {days, 34, 28, 1},
         {Numbered("images\\loc\\brief_calendar", 1, 3, ".png"), kBriefingPictureWidth, kBriefingPictureHeight, 1},
         {Numbered("images\\loc\\db07_calendar", 1, 3, ".png"), kDebriefingCalendarWidth, kDebriefingCalendarHeight, 1},
+        {{"images\\loc\\brief_weekdays.png"}, kBriefingPictureWidth, kBriefingWeekdaysHeight, 1},
+        {{"images\\loc\\db07_weekdays.png"}, kDebriefingCalendarWidth, kDebriefingWeekdaysHeight, 1},
+        {briefDays, kBriefingCellWidth, kBriefingCellHeight, 1},
+        {debriefDays, kDebriefingCellWidth, kDebriefingCellHeight, 1},
         {briefs, kBriefingPictureWidth, kBriefingPictureHeight, 1},
         {panels, 226, 300, 1}, // the debriefing widgets that show them whole
         {money, 388, 120, 1},

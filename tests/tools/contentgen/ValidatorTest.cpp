@@ -916,6 +916,76 @@ TEST(ContentValidator, TheFixtureOfficePasses)
     EXPECT_TRUE(fixture.Has("cfg\\l1.xml"));
 }
 
+// What the screens lay over the layouts at run time leaves readable what it
+// lies on: a day's ring stays inside the day's cell (placed on every career
+// day as the debriefing places it), a page's day numbers keep off their
+// cells' edges, and a dialog shown over the day leaves the HUD's texts in
+// sight.
+TEST(ContentValidator, RefusesMarksThatCoverWhatTheyLieOn)
+{
+    const std::string text = "<textattr id=\"normal\" color=\"FFFFFFFF\" font=\"sys\"/>";
+    // The ring: a block of pixels in a 22 x 33 mark that the debriefing puts
+    // 2 pixels left of and above a day's 18 x 29 cell.
+    auto ring = [](int x0, int y0, int x1, int y1) {
+        contentgen::Picture p(22, 33, 0);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                if (y == y0 || y == y1 || x == x0 || x == x1)
+                    p.At(x, y) = 0xFFE03030;
+        return contentgen::EncodePng(p);
+    };
+    // A month page of light cells with a dark dot in the cell of a day.
+    auto page = [](int day, int dx, int dy) {
+        contentgen::Picture p(126, 161, 0xFFFFFBF0);
+        const int cell = day + 3;
+        p.At(cell % 7 * 18 + 1 + dx, cell / 7 * 29 + 1 + dy) = 0xFF1E2A3A;
+        return contentgen::EncodePng(p);
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> ring, page;
+        int dialogY;
+        const char* id;      // the finding's, or empty for none
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a round ring in its cell, numbers inside, the dialog below the HUD", ring(4, 8, 17, 24), page(10, 8, 14), 48, "", ""},
+        {"a ring round the whole mark", ring(0, 0, 21, 32), page(10, 8, 14), 48, "debriefing/calendar_mark",
+         "placed on career day 1 its ring covers 22 x 33 at 70,-2, beyond the day's cell 18 x 29 at 72,0"},
+        {"a number on its cell's edge", ring(4, 8, 17, 24), page(10, 0, 14), 48, "db07_calendar1",
+         "the numbers of the days 10 come closer than 2 pixels"},
+        {"a dialog over the HUD's cash", ring(4, 8, 17, 24), page(10, 8, 14), 20, "debriefing",
+         "shown over the day it covers the HUD's money_text"},
+    };
+    for (const Case& c : cases) {
+        SmallSet set;
+        set.extraRegistry = "<texture id=\"ring\" file=\"images\\ui\\ring.png\"/>"
+                            "<texture id=\"db07_calendar1\" file=\"images\\ui\\month.png\"/>";
+        set.extraLayouts =
+            "<element type=\"quordialog\" name=\"hud\" x=\"0\" y=\"0\" width=\"800\" height=\"600\">"
+            "<element type=\"quortext\" name=\"bg_hud\" x=\"0\" y=\"0\" width=\"800\" height=\"44\"/>"
+            "<element type=\"quortext\" name=\"money_text\" x=\"70\" y=\"4\" width=\"106\" height=\"36\" label=\"ok\">" +
+            text + "</element></element>"
+            "<element type=\"quordialog\" name=\"debriefing\" x=\"60\" y=\"" + std::to_string(c.dialogY) +
+            "\" width=\"100\" height=\"100\"><texture id=\"normal\" texture=\"panel\" u=\"0\" v=\"0\"/>"
+            "<element type=\"quortext\" name=\"calendar\" x=\"0\" y=\"0\" width=\"126\" height=\"161\"/>"
+            "<element type=\"quortext\" name=\"calendar_mark\" x=\"0\" y=\"0\" width=\"22\" height=\"33\">"
+            "<texture id=\"normal\" texture=\"ring\" u=\"0\" v=\"0\"/></element></element>";
+        set.media["images\\ui\\ring.png"] = c.ring;
+        set.media["images\\ui\\month.png"] = c.page;
+        std::vector<std::string> messages;
+        for (const Finding& finding : contentgen::Validate(set.Build(), false))
+            if (finding.id == "debriefing" || finding.id == "debriefing/calendar_mark" || finding.id == "db07_calendar1")
+                messages.push_back(finding.id + ": " + finding.message);
+        if (!*c.id) {
+            EXPECT_TRUE(messages.empty()) << c.what << ": " << ::testing::PrintToString(messages);
+            continue;
+        }
+        ASSERT_EQ(messages.size(), 1u) << c.what << ": " << ::testing::PrintToString(messages);
+        EXPECT_EQ(messages.front().rfind(std::string(c.id) + ": " + c.message, 0), 0u) << c.what << ": " << messages.front();
+    }
+}
+
 TEST(ContentValidator, TheGeneratedDataPasses)
 {
     const std::vector<Finding> findings = contentgen::Validate(contentgentest::Generated(), true);

@@ -8,6 +8,7 @@
 #include "assets/ShelfPacker.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace contentgen {
@@ -127,6 +128,15 @@ void DrawAtlasItem(cairo_t* cr, const AtlasItem& item)
         cairo_translate(cr, w * 0.15, h * 0.15);
         Tick(cr, w * 0.7, h * 0.7, palette::kGreen);
         cairo_restore(cr);
+    } else if ((k == "ring" || k == "calendar_mark") && s.size() > 1 && s[0] == 'd') {
+        // A day's ring on a calendar: a circle of that diameter in the
+        // middle of the mark, which the screens centre on the day's cell.
+        const double d = std::atof(s.c_str() + 1);
+        const double line = std::max(2.0, d / 9);
+        cairo_arc(cr, w / 2, h / 2, (d - line) / 2, 0, 2 * M_PI);
+        cairo_set_line_width(cr, line);
+        SetColor(cr, palette::kRed);
+        cairo_stroke(cr);
     } else if (k == "ring" || k == "calendar_mark") {
         Ring(cr, w, h, palette::kRed);
     } else if (k == "mark") {

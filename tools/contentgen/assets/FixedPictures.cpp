@@ -97,20 +97,19 @@ void Clock(cairo_t* cr, int k)
 }
 
 // A calendar page of a month: 7 x 5 cells of cw x ch from the top left (the
-// first day in its column, row by row), each with its day's number, the
-// weekday heads small at the top of the first row's cells, days without a
-// career day tinted as days off, and a band under the cells with the month's
-// name.
-void CalendarPage(cairo_t* cr, double cw, double ch, double band, int month, const std::string& name,
-                  const std::vector<std::string>& weekdays)
+// first day in its column, row by row), each with its day's number in its
+// middle, days without a career day tinted as days off, and a band under the
+// cells with the month's name. The weekday heads are a strip of their own
+// above the page: a mark placed over a day's cell covers no head.
+void CalendarPage(cairo_t* cr, double cw, double ch, double band, int month, const std::string& name)
 {
     const int cols = 7, rows = 5;
     std::vector<bool> working(32, false);
     for (int level = 20 * month + 1; level <= 20 * month + 20; ++level)
         working[size_t(CalendarDay(level))] = true;
     FillRoundedRect(cr, 0, 0, cols * cw, rows * ch + band, 5, palette::kNavy);
-    const double number = std::min(cw * 0.56, ch * 0.4);
-    const double head = std::min(ch * 0.24, cw * 0.42);
+    // The widest number keeps clear of its cell's edges.
+    const double number = FittedTextSize("28", std::min(cw * 0.56, ch * 0.4), true, cw - 2 * kCalendarDigitMargin - 2);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             const int day = r * cols + c - MonthOffset(month + 1);
@@ -119,14 +118,44 @@ void CalendarPage(cairo_t* cr, double cw, double ch, double band, int month, con
             cairo_rectangle(cr, c * cw + 1, r * ch + 1, cw - 2, ch - 2);
             SetColor(cr, fill);
             cairo_fill(cr);
-            if (r == 0)
-                Text(cr, weekdays[size_t(c)], c * cw + cw / 2, 2 + head * 0.9, head, false, 0xFF5A6470, true);
             if (inMonth)
-                Text(cr, std::to_string(day), c * cw + cw / 2, r * ch + ch * 0.56 + number * 0.4, number, true,
+                Text(cr, std::to_string(day), c * cw + cw / 2, r * ch + ch / 2 + number * 0.36, number, true,
                      palette::kText, true);
         }
     const double size = FittedTextSize(name, band * 0.7, true, cols * cw - 8);
     Text(cr, name, cols * cw / 2, rows * ch + band / 2 + size * 0.36, size, true, palette::kCream, true);
+}
+
+// The weekday heads over a calendar page's columns of cw: light on the
+// panel the page lies on.
+void WeekdayStrip(cairo_t* cr, double cw, double h, const std::vector<std::string>& weekdays)
+{
+    for (size_t c = 0; c < weekdays.size(); ++c) {
+        const double size = FittedTextSize(weekdays[c], h * 0.8, true, cw - 2);
+        Text(cr, weekdays[c], double(c) * cw + cw / 2, h / 2 + size * 0.36, size, true, palette::kCream, true);
+    }
+}
+
+// What a calendar page shows over a won day's cell, as the career screen
+// shows it: an expert day framed in gold with a star in its corner, another
+// won day framed in slate. The cell is only lightly tinted inside its frame,
+// so its number stays as sharp as the others'.
+void DayResult(cairo_t* cr, double cw, double ch, bool expert)
+{
+    const uint32_t colour = expert ? 0xFFE0A100 : 0xFF6F8797;
+    const double line = cw >= 24 ? 3 : 2;
+    cairo_rectangle(cr, 1, 1, cw - 2, ch - 2);
+    SetColor(cr, (colour & 0xFFFFFF) | 0x48000000);
+    cairo_fill(cr);
+    cairo_rectangle(cr, 1 + line / 2, 1 + line / 2, cw - 2 - line, ch - 2 - line);
+    cairo_set_line_width(cr, line);
+    SetColor(cr, colour);
+    cairo_stroke(cr);
+    if (expert) {
+        const double r = std::min(cw, ch) * 0.26;
+        Star(cr, cw - 1 - r, 1 + r, r + 1, (r + 1) * 0.45, palette::kNavy);
+        Star(cr, cw - 1 - r, 1 + r, r, r * 0.45, palette::kYellow);
+    }
 }
 
 void DayCell(cairo_t* cr, uint32_t fill, bool star)
@@ -160,7 +189,8 @@ void Icon(cairo_t* cr, const std::string& kind)
     SetColor(cr, 0xFFFFFFFF);
     cairo_set_line_width(cr, 7);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    if (kind == "restlvl") {
+    // A run's restart and leave look as a day's.
+    if (kind == "restlvl" || kind == "restrun") {
         cairo_arc(cr, 48, 50, 22, -0.3, 1.5 * M_PI);
         cairo_stroke(cr);
         cairo_move_to(cr, 72, 34);
@@ -168,7 +198,7 @@ void Icon(cairo_t* cr, const std::string& kind)
         cairo_line_to(cr, 56, 42);
         cairo_close_path(cr);
         cairo_fill(cr);
-    } else if (kind == "exitmenu") {
+    } else if (kind == "exitmenu" || kind == "leaverun") {
         cairo_rectangle(cr, 30, 24, 30, 48);
         cairo_stroke(cr);
         cairo_move_to(cr, 50, 48);
@@ -283,13 +313,23 @@ std::vector<OutFile> DrawCalendarPages(const TextTable& texts)
         const std::string name = texts.Get("month_name_" + std::to_string(m + 1));
         out.push_back({"images\\loc\\brief_calendar" + std::to_string(m + 1) + ".png",
                        EncodePng(Paint(kBriefingPictureWidth, kBriefingPictureHeight, [&](cairo_t* cr) {
-                           CalendarPage(cr, 25, 38, kBriefingPictureHeight - 5 * 38, m, name, heads);
+                           CalendarPage(cr, kBriefingCellWidth, kBriefingCellHeight,
+                                        kBriefingPictureHeight - 5 * kBriefingCellHeight, m, name);
                        }))});
         out.push_back({"images\\loc\\db07_calendar" + std::to_string(m + 1) + ".png",
                        EncodePng(Paint(kDebriefingCalendarWidth, kDebriefingCalendarHeight, [&](cairo_t* cr) {
-                           CalendarPage(cr, 18, 29, kDebriefingCalendarHeight - 5 * 29, m, name, initials);
+                           CalendarPage(cr, kDebriefingCellWidth, kDebriefingCellHeight,
+                                        kDebriefingCalendarHeight - 5 * kDebriefingCellHeight, m, name);
                        }))});
     }
+    out.push_back({"images\\loc\\brief_weekdays.png",
+                   EncodePng(Paint(kBriefingPictureWidth, kBriefingWeekdaysHeight, [&](cairo_t* cr) {
+                       WeekdayStrip(cr, kBriefingCellWidth, kBriefingWeekdaysHeight, heads);
+                   }))});
+    out.push_back({"images\\loc\\db07_weekdays.png",
+                   EncodePng(Paint(kDebriefingCalendarWidth, kDebriefingWeekdaysHeight, [&](cairo_t* cr) {
+                       WeekdayStrip(cr, kDebriefingCellWidth, kDebriefingWeekdaysHeight, initials);
+                   }))});
     return out;
 }
 
@@ -425,6 +465,16 @@ std::vector<OutFile> DrawFixedPictures()
     for (const auto& d : kDays)
         Add(out, std::string("images\\calendar\\day_") + d.kind + ".png",
             EncodePng(Paint(34, 28, [&](cairo_t* cr) { DayCell(cr, d.fill, d.star); })));
+    // The won days over the briefing's and the debriefing's calendar pages.
+    for (const bool expert : {true, false}) {
+        const std::string kind = expert ? "expert" : "played";
+        Add(out, "images\\calendar\\brief_day_" + kind + ".png",
+            EncodePng(Paint(kBriefingCellWidth, kBriefingCellHeight,
+                            [&](cairo_t* cr) { DayResult(cr, kBriefingCellWidth, kBriefingCellHeight, expert); })));
+        Add(out, "images\\calendar\\db07_day_" + kind + ".png",
+            EncodePng(Paint(kDebriefingCellWidth, kDebriefingCellHeight,
+                            [&](cairo_t* cr) { DayResult(cr, kDebriefingCellWidth, kDebriefingCellHeight, expert); })));
+    }
 
     // Debriefing panels and the score sparkle.
     const struct {
@@ -467,9 +517,8 @@ std::vector<OutFile> DrawFixedPictures()
                 })));
 
     // Message box icons.
-    for (const char* kind : {"restlvl", "exitmenu", "delcareer", "quit", "delprof"})
-        Add(out, std::string("images\\dialogs\\icon_") + kind + ".png",
-            EncodePng(Paint(96, 96, [&](cairo_t* cr) { Icon(cr, kind); })));
+    for (const std::string& kind : MessageBoxKinds())
+        Add(out, "images\\dialogs\\icon_" + kind + ".png", EncodePng(Paint(96, 96, [&](cairo_t* cr) { Icon(cr, kind); })));
 
     // Particles: a Targa star, a star given only as an alpha image, smoke.
     Add(out, "images\\fx\\star_small.tga",
