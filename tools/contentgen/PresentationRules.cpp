@@ -327,6 +327,7 @@ private:
         } else if (type == "quortext") {
             CheckTitleMargins(widget, path, box, m, font->first, label->first, label->second);
             CheckColumnFilled(widget, path, box, m, font->first, label->first, label->second);
+            CheckCounterLine(path, box, m, font->first, label->first, label->second);
             for (const std::wstring& line : Split(label->second, L'\n'))
                 for (const std::wstring& word : Split(line, L' ')) {
                     const double wide = m.Width(word);
@@ -336,6 +337,31 @@ private:
                                          font->first + ", wider than its box's " + std::to_string(box.w));
                 }
         }
+    }
+
+    // A one-line text that counts the days or the stages keeps its number on
+    // its line up to two digits: a line wider than its box wraps, and the
+    // number goes to a second line the box cuts off ("Stage 10" in the HUD).
+    void CheckCounterLine(const std::string& path, const Box& box, const Metrics& m, const std::string& font,
+                          const std::string& id, const std::wstring& text)
+    {
+        static const std::wstring kCounter = L"%currentday%";
+        const size_t at = text.find(kCounter);
+        if (at == std::wstring::npos || text.find(L'\n') != std::wstring::npos || m.height <= 0 ||
+            box.h >= 2 * m.height)
+            return;
+        std::wstring rest = text;
+        rest.erase(at, kCounter.size());
+        if (rest.find(L'%') != std::wstring::npos)
+            return;
+        double digit = 0;
+        for (wchar_t c = L'0'; c <= L'9'; ++c)
+            digit = std::max(digit, m.Width(std::wstring(1, c)));
+        const double wide = m.Width(rest) + 2 * digit;
+        if (wide > box.w)
+            Report(path, "its line " + id + " with a two-digit number is " + std::to_string(long(std::lround(wide))) +
+                             " pixels wide in its font " + font + ", wider than its box's " + std::to_string(box.w) +
+                             ": the number wraps onto a line the box cuts off");
     }
 
     // A panel's title leaves room at both ends of its band: a title from

@@ -507,6 +507,21 @@ TEST(ContentValidator, RefusesEachBrokenRuleNamingFileAndId)
                  "LayerSetImageMap MAIN Chars Rects;\nLayerSetCharWidths MAIN Chars Widths;\nLayerSetHeight MAIN 20;\n");
          },
          "cfg\\ui.xml", "form/go", "its label title is 150 pixels wide in its font wide, wider than the button's 100"},
+        {"a counter whose second digit wraps it",
+         [](SmallSet& s) {
+             Replace(s.loc, "<loc id=\"ok\"", "<loc id=\"count\" text=\"tt %currentday%\"/><loc id=\"ok\"");
+             WithLayout(s, "<font name=\"narrow\" type=\"Image\" face=\"fonts\\narrow.txt\" scale=\"1.0\"/>",
+                        "<element type=\"quordialog\" name=\"strip\" x=\"0\" y=\"0\" width=\"300\" height=\"100\">"
+                        "<element type=\"quortext\" name=\"stage\" x=\"0\" y=\"0\" width=\"40\" height=\"30\" label=\"count\">"
+                        "<textattr id=\"normal\" color=\"FFFFFFFF\" font=\"narrow\"/></element></element>");
+             // "tt " is 25 pixels and a digit 10: one digit fits the 40, two do not.
+             s.media["fonts\\narrow.txt"] = contentgen::Utf8ToUtf16LE(
+                 "Define Chars (\"t\" \" \" \"1\");\nDefine Rects ((0 0 1 1) (0 0 1 1) (0 0 1 1));\n"
+                 "Define Widths (10 5 10);\nCreateLayer MAIN;\nLayerSetImage MAIN 'tiny.png';\n"
+                 "LayerSetImageMap MAIN Chars Rects;\nLayerSetCharWidths MAIN Chars Widths;\nLayerSetHeight MAIN 20;\n");
+         },
+         "cfg\\ui.xml", "strip/stage",
+         "its line count with a two-digit number is 45 pixels wide in its font narrow, wider than its box's 40"},
         {"a name field far wider than its 13 characters", [](SmallSet& s) { s.editWidth = "400"; }, "cfg\\ui.xml", "box/name",
          "the field is 400 pixels wide for the 13 characters it takes (104 to 232 in its font sys)"},
         {"a picture that lost its transparency",
