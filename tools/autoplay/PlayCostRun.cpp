@@ -2,6 +2,7 @@
 
 #include "framework/app/Random.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/core/MusicManager.h"
 #include "game/core/ProfileRecord.h"
 #include "game/flow/BriefingDialog.h"
 #include "game/flow/CareerScreen.h"
@@ -95,8 +96,8 @@ void Post(uint32_t message, uintptr_t wParam, intptr_t lParam)
 
 } // namespace
 
-PlayCostRun::PlayCostRun(double seconds, int day, bool windowed, bool dayOnly)
-    : GameApp(0), mSeconds(seconds), mDay(day), mWindowedPlay(windowed), mDayOnly(dayOnly)
+PlayCostRun::PlayCostRun(double seconds, int day, bool windowed, bool dayOnly, bool noMusic)
+    : GameApp(0), mSeconds(seconds), mDay(day), mWindowedPlay(windowed), mDayOnly(dayOnly), mNoMusic(noMusic)
 {
     Plan();
 }
@@ -302,6 +303,9 @@ void PlayCostRun::Advance()
                     mPresentCount - mPresentsStart, double(ThreadWakes() - mWakesStart) / (now - mPhaseStart),
                     double(Zelk::WidgetContainer::RestChanges() - mRestChangesStart) / (now - mPhaseStart));
         std::fflush(stdout);
+        // When the stage was measured, on the system's monotonic clock, for
+        // a profile of the run to be cut by stage (scripts/playperf).
+        std::fprintf(stderr, "stage %.6f %.6f %s\n", mPhaseStart, now, step.measured.c_str());
         mPhase = Phase::kWaiting;
         mPhaseStart = 0;
         ++mNext;
@@ -315,6 +319,11 @@ bool PlayCostRun::AppStep(bool* updated)
     // meanwhile too.
     if (std::this_thread::get_id() == mMainThreadId.load() && mInMainLoop) {
         Advance();
+        MusicManager* music = GetMusicManager();
+        if (mNoMusic && music && music->CurrentName() != mMusicPaused) {
+            music->Pause();
+            mMusicPaused = music->CurrentName();
+        }
         OfficeScreen* office = GetOfficeScreen();
         if (mPlayer && office && office->GetDay().IsDayRunning() && mUpdateCount != mPlayedUpdates) {
             mPlayer->OnUpdates(mUpdateCount - mPlayedUpdates);

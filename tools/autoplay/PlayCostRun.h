@@ -19,8 +19,10 @@ class PlayCostRun : public GameApp {
 public:
     // seconds: how long each stage is measured; day: the career day played;
     // windowed: played in a window (else full screen); dayOnly: only the day
-    // is measured, the front end is passed through and the day not paused.
-    PlayCostRun(double seconds, int day, bool windowed, bool dayOnly);
+    // is measured, the front end is passed through and the day not paused;
+    // noMusic: every track the game starts is paused at once, for what the
+    // music costs.
+    PlayCostRun(double seconds, int day, bool windowed, bool dayOnly, bool noMusic);
     bool AppStep(bool* updated) override;
     // False when a stage never came.
     bool Succeeded() const { return !mFailed; }
@@ -50,6 +52,8 @@ private:
     int mDay;
     bool mWindowedPlay;
     bool mDayOnly;
+    bool mNoMusic;
+    std::string mMusicPaused; // the track paused last
     std::vector<Step> mSteps;
     size_t mNext = 0;
     enum class Phase { kWaiting, kSettling, kMeasuring } mPhase = Phase::kWaiting;
