@@ -420,6 +420,9 @@ void ZelkAppBase::Shutdown()
 {
     if (mMainThreadId.load() != std::thread::id() && std::this_thread::get_id() != mMainThreadId.load()) {
         mShutdownRequested = true;
+        // A main loop waiting for a message takes it now.
+        if (plat::WindowSystem* windows = plat::Get().windows)
+            windows->Queue().Wake();
         return;
     }
     if (mShuttingDown)

@@ -229,6 +229,16 @@ public:
     // Milliseconds until a frame may be shown at the display's refresh rate
     // (0: now), counted from the last present.
     int FrameWait(uint32_t now) const;
+    // Whether no update changes anything until a message comes: the last
+    // frame drew nothing and left nothing to show, every update since found
+    // the whole widget tree at rest, and nothing else waits on the updates
+    // (the loading, a demo, a music fade, an address's answer, a close asked
+    // from another thread). On the main thread only.
+    bool RestsUntilMessage() const;
+    // How long the loop then waits for a message instead of sleeping to the
+    // next update: the updates owed meanwhile run when it wakes (well within
+    // the 200 ms of time the clock keeps owing).
+    static constexpr int kRestWaitMs = 100;
     // After a present: counted when it succeeded, else the display recovers.
     void Presented(bool succeeded);
     void StartLoadingThread();
@@ -386,6 +396,7 @@ public:
     bool mDrawing = false;
     bool mDrawSkipped = false;
     bool mUpdatedSinceDraw = true;
+    bool mLastFrameDrew = true; // the last frame drawn drew a widget (or was never drawn)
     double mFractionAccumulator = 0.0;
     double mPendingMs = 0.0;
     uint32_t mLastClockTime = 0;

@@ -260,7 +260,15 @@ bool ZelkAppBase::UpdateFrames(bool allowSleep)
                 if (!allowSleep)
                     return false;
                 ++mSleepCount;
-                plat::Sleep(uint32_t(s));
+                plat::WindowSystem* windows = plat::Get().windows;
+                if (windows && RestsUntilMessage()) {
+                    // Nothing changes until a message comes: the updates due
+                    // meanwhile wait for it (or for a tenth of a second) and
+                    // then run in a row, as after any stall.
+                    windows->WaitForMessage(uint32_t(std::max(s, kRestWaitMs)));
+                } else {
+                    plat::Sleep(uint32_t(s));
+                }
                 slept = uint32_t(s);
             }
         }
@@ -296,6 +304,23 @@ void ZelkAppBase::RunFractionUpdates(double stepFraction)
     }
     PassUpdateFraction(float(stepFraction));
     FreeQueuedWidgets();
+}
+
+bool ZelkAppBase::RestsUntilMessage() const
+{
+    if (mUpdatedSinceDraw || mLastFrameDrew || mForcePresent || !mUnpresentedRows.empty())
+        return false;
+    if (!mLoadingCompleteHandled || mLoadingThreadRunning || mPlayingDemo || mDebugPauseState != 0 || mUrlPending ||
+        mShutdownRequested || gScreenSaverPause || gSurfacesLost || !mMessageQueue.empty())
+        return false;
+    const std::thread::id mainId = mMainThreadId.load();
+    if (mainId != std::thread::id() && std::this_thread::get_id() != mainId)
+        return false;
+    if (mMusicInterface && mMusicInterface->IsFading())
+        return false;
+    // The fraction steps run only where refresh-paced updates are wanted
+    // (PassUpdateFraction).
+    return mWidgetManager->TreeRests(mRefreshPacedWanted && !mMinimized);
 }
 
 int ZelkAppBase::FrameWait(uint32_t now) const
@@ -392,6 +417,7 @@ bool ZelkAppBase::Draw()
     mDrawing = true;
     const bool drew = mWidgetManager->DrawScreen();
     mDrawing = false;
+    mLastFrameDrew = drew;
     // The rows of the screen image changed since the last present.
     if (!mWidgetManager->mRepaintWholeFrames) {
         if (drew) {

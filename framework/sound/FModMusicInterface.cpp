@@ -324,6 +324,14 @@ void FModMusicInterface::SetVolume(double volume)
         ApplyVolume(entry.first, entry.second);
 }
 
+bool FModMusicInterface::IsFading() const
+{
+    for (const auto& entry : mSongMap)
+        if (entry.second.mFadeSpeed != 0.0)
+            return true;
+    return false;
+}
+
 void FModMusicInterface::Update()
 {
     for (auto& entry : mSongMap) {

@@ -42,6 +42,7 @@ public:
     bool IsPlaying(int songId) override;
     void SetVolume(double volume) override;
     void Update() override;
+    bool IsFading() const override;
 
     // A sample song made of an intro followed by a looping part.
     virtual bool LoadSampleWithIntro(int songId, const std::string& intro, const std::string& loop, bool repeat);

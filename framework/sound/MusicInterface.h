@@ -28,6 +28,8 @@ public:
     virtual void SetVolume(double volume) {}
     virtual void SetMusicAmplify(int songId, double amp) {}
     virtual void Update() {}
+    // Whether an update would change a volume (a fade runs).
+    virtual bool IsFading() const { return false; }
 };
 
 } // namespace Zelk

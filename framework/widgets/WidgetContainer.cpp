@@ -463,10 +463,10 @@ bool WidgetContainer::FractionWalkIsIdle() const
     return mFractionNoteAt == gChildListChanges && !mFractionInSubtree;
 }
 
-bool WidgetContainer::RestsInWalks() const
+bool WidgetContainer::RestsInWalks(bool fractionWalks) const
 {
-    return mRestNoteAt != 0 && mRestNoteAt == RestChanges() && mFractionNoteAt == gChildListChanges &&
-           !mFractionRestlessInSubtree;
+    return mRestNoteAt != 0 && mRestNoteAt == RestChanges() &&
+           (!fractionWalks || (mFractionNoteAt == gChildListChanges && !mFractionRestlessInSubtree));
 }
 
 // The same walk for the fraction step, without the once-per-update rule. A

@@ -72,8 +72,9 @@ public:
     // Whether the last update walk found this subtree at rest, nothing woke
     // resting walks since, and no node of it has an UpdateFraction that
     // changes anything while its Update rests: no walk changes anything in
-    // it until something wakes it.
-    bool RestsInWalks() const;
+    // it until something wakes it. Without fraction walks (an application
+    // that runs none) the fraction steps do not count.
+    bool RestsInWalks(bool fractionWalks = true) const;
 
     WidgetList mWidgets;
     WidgetManager* mWidgetManager = nullptr; // null while not in a manager's tree

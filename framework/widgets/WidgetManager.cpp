@@ -269,6 +269,16 @@ bool WidgetManager::UpdateFrame()
     return mDirty;
 }
 
+bool WidgetManager::TreeRests(bool fractionWalks) const
+{
+    // The manager's own flag stays set once anything was marked; a hidden
+    // widget's flag asks for nothing to be drawn.
+    for (const Widget* widget : mWidgets)
+        if ((widget->mVisible && widget->mDirty) || !widget->RestsInWalks(fractionWalks))
+            return false;
+    return true;
+}
+
 bool WidgetManager::UpdateFrameFraction(float fraction)
 {
     TreeFlags flags = ComputeFlags();

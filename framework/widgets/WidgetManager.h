@@ -94,6 +94,11 @@ public:
     // widget's subtree at rest (RestsInWalks): no Update and no
     // UpdateFraction ran in the tree meanwhile.
     bool RestedSinceMark() const { return mRestedSinceMark; }
+    // Whether the last update found every top-level widget's subtree at
+    // rest, nothing woke the resting walks since and no widget shown waits
+    // to be drawn: the next update changes nothing. fractionWalks: whether
+    // fraction steps run between the updates (UpdateFrameFraction).
+    bool TreeRests(bool fractionWalks) const;
     void MarkRest() { mRestedSinceMark = true; }
     bool UpdateFrameFraction(float fraction);
     // Redraws the dirty top-level widgets; true when any widget was drawn.

@@ -1,6 +1,7 @@
 #include "platform/window/WindowSystem.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace plat {
 
@@ -12,6 +13,7 @@ void MessageQueue::Post(const WindowMessage& msg)
         mQueue.push_back(msg);
         notify = mNotify;
     }
+    mPosted.notify_all();
     if (notify)
         notify();
 }
@@ -27,6 +29,7 @@ void MessageQueue::PostCoalescingMoves(const WindowMessage& msg)
             mQueue.push_back(msg);
         notify = mNotify;
     }
+    mPosted.notify_all();
     if (notify)
         notify();
 }
@@ -35,6 +38,23 @@ void MessageQueue::SetNotify(std::function<void()> notify)
 {
     std::lock_guard<std::mutex> g(mLock);
     mNotify = std::move(notify);
+}
+
+bool MessageQueue::WaitForPost(uint32_t ms)
+{
+    std::unique_lock<std::mutex> g(mLock);
+    const bool early = mPosted.wait_for(g, std::chrono::milliseconds(ms), [this] { return mWoken || !mQueue.empty(); });
+    mWoken = false;
+    return early;
+}
+
+void MessageQueue::Wake()
+{
+    {
+        std::lock_guard<std::mutex> g(mLock);
+        mWoken = true;
+    }
+    mPosted.notify_all();
 }
 
 bool MessageQueue::Peek(WindowMessage& out)

@@ -1,4 +1,5 @@
 #include "platform/window/NullWindowSystem.h"
+#include "platform/clock/Clock.h"
 
 #include <algorithm>
 
@@ -153,6 +154,16 @@ void NullWindowSystem::KillTimer(WindowHandle w, uintptr_t id)
 {
     std::lock_guard<std::mutex> g(mLock);
     timers.erase(id);
+}
+
+void NullWindowSystem::WaitForMessage(uint32_t ms)
+{
+    // Nothing posts while the driving thread sleeps on the simulated clock:
+    // a message already queued ends the wait, else it lasts its whole time.
+    if (!mQueue.Empty())
+        return;
+    ++messageWaits;
+    plat::Sleep(ms);
 }
 
 void NullWindowSystem::ClientSize(WindowHandle w, int& width, int& height)

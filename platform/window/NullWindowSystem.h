@@ -57,6 +57,8 @@ public:
     bool MouseInClient(WindowHandle w, int& x, int& y) override;
     void SetTimer(WindowHandle w, uintptr_t id, uint32_t periodMs) override;
     void KillTimer(WindowHandle w, uintptr_t id) override;
+    void WaitForMessage(uint32_t ms) override;
+    int messageWaits = 0; // the waits that slept
     ScreenSaverState ScreenSaver() override { return screenSaver; }
     void ClientOrigin(WindowHandle w, int& x, int& y) override { x = clientOriginX; y = clientOriginY; }
     void ClientSize(WindowHandle w, int& width, int& height) override;

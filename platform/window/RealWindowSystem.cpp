@@ -527,8 +527,19 @@ void RealWindowSystem::KeepWindowStates()
         if (w.second)
             SDL_GetWindowSize(w.second, &state.width, &state.height);
     }
-    std::lock_guard<std::mutex> g(mKeptLock);
-    mKept.swap(states);
+    bool crossed = false;
+    {
+        std::lock_guard<std::mutex> g(mKeptLock);
+        for (const auto& kept : states) {
+            auto before = mKept.find(kept.first);
+            crossed = crossed || (before != mKept.end() && before->second.pointer.inside != kept.second.pointer.inside);
+        }
+        mKept.swap(states);
+    }
+    // The program learns that the mouse came in or left at a window timer
+    // tick (MouseInClient); one that waits for a message is woken for it.
+    if (crossed)
+        mQueue.Wake();
 }
 
 bool RealWindowSystem::KeptStateOf(WindowHandle w, KeptState& state)

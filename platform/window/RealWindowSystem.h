@@ -57,6 +57,7 @@ public:
     void WarpMouse(WindowHandle w, int x, int y) override;
     void SetTimer(WindowHandle w, uintptr_t id, uint32_t periodMs) override;
     void KillTimer(WindowHandle w, uintptr_t id) override;
+    void WaitForMessage(uint32_t ms) override { mQueue.WaitForPost(ms); }
     ScreenSaverState ScreenSaver() override { return ScreenSaverState(); }
     void ClientOrigin(WindowHandle w, int& x, int& y) override { x = 0; y = 0; }
     void ClientSize(WindowHandle w, int& width, int& height) override;

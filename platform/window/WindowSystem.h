@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -42,6 +43,13 @@ public:
     // Called (on the posting thread, outside the lock) after every post, so
     // an event loop sleeping elsewhere wakes up.
     void SetNotify(std::function<void()> notify);
+    // Sleeps in real time until a message is posted or Wake is called, at
+    // most ms; returns at once when a message is queued or a wake came since
+    // the last wait. A timer coming due does not end it. True when it ended
+    // before the time was up.
+    bool WaitForPost(uint32_t ms);
+    // Ends the wait in progress, or else the next one; any thread.
+    void Wake();
 
     // Timers are never posted: Peek makes a timer's WM_TIMER (wParam the id)
     // once its period has passed and nothing else waits, as a desktop makes
@@ -59,6 +67,8 @@ private:
         uint32_t due;
     };
     std::mutex mLock;
+    std::condition_variable mPosted;
+    bool mWoken = false; // a wake not yet taken by a wait
     std::deque<WindowMessage> mQueue;
     std::function<void()> mNotify;
     std::function<uint32_t()> mNow;
@@ -158,6 +168,11 @@ public:
     }
     // The messages for the program's windows, in arrival order.
     MessageQueue& Queue() { return mQueue; }
+    // Sleeps until a message for the program's windows is queued or the
+    // queue is woken, at most ms (MessageQueue::WaitForPost); the window
+    // timers' messages do not end it. The null window system sleeps on the
+    // installed clock, the whole time, when nothing is queued.
+    virtual void WaitForMessage(uint32_t ms) = 0;
     // The mouse position in the main window, as last seen by the event pump
     // and as mouse messages give it. Any thread may read it.
     void MousePosition(int& x, int& y) const { x = mMouseX.load(); y = mMouseY.load(); }

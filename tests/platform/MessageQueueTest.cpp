@@ -1,10 +1,11 @@
-// The window messages' queue: posted messages in order, and timers whose
+// The window messages' queue: posted messages in order, timers whose
 // WM_TIMER is made when the queue is read and nothing else waits, so no
-// thread wakes up only to post one.
+// thread wakes up only to post one, and the wait for a posted message.
 #include "platform/window/WindowSystem.h"
 
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace plat;
@@ -93,4 +94,45 @@ TEST(MessageQueue, TimersFollowTheClockAcrossItsWrapAndNeedOne)
     clockless.SetTimer(1, 1);
     WindowMessage m;
     EXPECT_FALSE(clockless.Peek(m)) << "no clock, no timer is ever due";
+}
+
+TEST(MessageQueue, AWaitEndsWithAPostOrAWakeButNotWithATimer)
+{
+    // The waits that must end early are given an hour: a wait that missed
+    // its post would hold the test, not pass it.
+    constexpr uint32_t kHour = 3600 * 1000;
+    struct Case {
+        const char* what;
+        bool post, wake; // from another thread, while the queue waits
+        bool queuedBefore, wokenBefore;
+    } cases[] = {
+        {"a message posted meanwhile", true, false, false, false},
+        {"a wake meanwhile", false, true, false, false},
+        {"a message already queued", false, false, true, false},
+        {"a wake that came before the wait", false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        TimedQueue t;
+        if (c.queuedBefore)
+            t.queue.Post({WM_KEYDOWN, 1, 0});
+        if (c.wokenBefore)
+            t.queue.Wake();
+        std::thread other([&] {
+            if (c.post)
+                t.queue.Post({WM_KEYDOWN, 2, 0});
+            if (c.wake)
+                t.queue.Wake();
+        });
+        EXPECT_TRUE(t.queue.WaitForPost(kHour)) << c.what;
+        other.join();
+        // A wake is taken by the wait it ended; the messages stay queued.
+        EXPECT_EQ(t.queue.Empty(), c.wake || c.wokenBefore) << c.what;
+    }
+
+    // A due timer does not end a wait, and with nothing posted it lasts.
+    TimedQueue t;
+    t.queue.SetTimer(100, 1);
+    t.now += 50;
+    EXPECT_FALSE(t.queue.WaitForPost(20));
+    EXPECT_EQ(t.Drain(), Seen{"timer:100"});
 }

@@ -14,16 +14,20 @@
 #include <string>
 #include <vector>
 
-// A music interface that remembers the master volume it was given last.
+// A music interface that remembers the master volume it was given last, and
+// says a fade runs when a test says so.
 class RecordingMusic : public Zelk::MusicInterface {
 public:
     void SetVolume(double volume) override { mVolume = volume; }
+    bool IsFading() const override { return mFading; }
     double mVolume = -1.0;
+    bool mFading = false;
 };
 
 // A top-level widget over the whole drawing area (and well beyond, so that
 // negative positions reach it too) that holds the focus, writes down the
-// input that reaches it, and changes at every update when asked to.
+// input that reaches it, and changes at every update when asked to (else,
+// when asked, its update rests).
 class ProbeWidget : public Zelk::Widget {
 public:
     ProbeWidget()
@@ -36,6 +40,7 @@ public:
         Zelk::Widget::Update();
         if (changeEveryUpdate)
             MarkDirty();
+        mUpdateRests = restsWhenStill && !changeEveryUpdate;
     }
     void MouseMove(int x, int y) override { LogMouse(); }
     void MouseDrag(int x, int y) override { LogMouse(); }
@@ -54,6 +59,7 @@ public:
     void Refresh() override { events.push_back("refresh"); }
 
     bool changeEveryUpdate = true;
+    bool restsWhenStill = false;
     std::vector<std::string> events;
 
 private:
@@ -71,7 +77,8 @@ public:
     {
         return std::make_unique<RecordingMusic>();
     }
-    double MusicVolumePassedOn() const { return static_cast<RecordingMusic*>(mMusicInterface.get())->mVolume; }
+    double MusicVolumePassedOn() const { return Music().mVolume; }
+    RecordingMusic& Music() const { return *static_cast<RecordingMusic*>(mMusicInterface.get()); }
     TestApp()
     {
         mProdName = "TestProduct";

@@ -65,6 +65,62 @@ TEST_F(MainLoop, StallOwesExactlyTwentyUpdatesThenPacingResumes)
     EXPECT_NEAR(app->mUpdateCount - mid, 100, 1);
 }
 
+TEST_F(MainLoop, ARestingTreeWaitsForAMessageWhileItsUpdatesAreStillCounted)
+{
+    struct Case {
+        const char* what;
+        bool changes, fading, urlPending;
+        bool waits;
+    } cases[] = {
+        {"every update finds the tree at rest", false, false, false, true},
+        {"a widget changes at every update", true, false, false, false},
+        {"a music fade runs", false, true, false, false},
+        {"an address's answer is awaited", false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        app->probe.restsWhenStill = true;
+        app->changeEveryUpdate = c.changes;
+        app->Music().mFading = c.fading;
+        app->mUrlPending = c.urlPending;
+        const uint32_t settled = platform.clock.NowMs() + 200;
+        StepUntil(*app, [&] { return platform.clock.NowMs() >= settled; });
+
+        const int updates = app->mUpdateCount;
+        const int waits = platform.windows.messageWaits;
+        const uint64_t sleeps = platform.clock.SleepCalls();
+        const uint32_t t0 = platform.clock.NowMs();
+        StepUntil(*app, [&] { return platform.clock.NowMs() - t0 >= 1000; });
+        // The updates due while it waited run when it wakes: a second still
+        // holds a hundred.
+        EXPECT_NEAR(app->mUpdateCount - updates, 100, 10) << c.what;
+        if (c.waits) {
+            EXPECT_GE(platform.windows.messageWaits - waits, 9) << c.what;
+            EXPECT_LE(platform.clock.SleepCalls() - sleeps, 15u) << c.what;
+        } else {
+            EXPECT_EQ(platform.windows.messageWaits - waits, 0) << c.what;
+            EXPECT_GE(platform.clock.SleepCalls() - sleeps, 90u) << c.what;
+        }
+    }
+
+    // Resting, a message queued is taken before the loop waits again, and
+    // a widget that changes then is updated at every tick again.
+    app->mUrlPending = false;
+    const uint32_t settled = platform.clock.NowMs() + 200;
+    StepUntil(*app, [&] { return platform.clock.NowMs() >= settled; });
+    const uint32_t posted = platform.clock.NowMs();
+    platform.windows.Queue().Post({plat::WM_KEYDOWN, 'A', 0});
+    StepUntil(*app, [&] { return !app->probe.events.empty() && app->probe.events.back() == "keydown 65"; }, 10);
+    EXPECT_EQ(app->probe.events.back(), "keydown 65");
+    EXPECT_EQ(platform.clock.NowMs(), posted);
+    app->changeEveryUpdate = true;
+    Zelk::WidgetContainer::WakeRestingWalks();
+    const int waits = platform.windows.messageWaits;
+    const uint32_t t0 = platform.clock.NowMs();
+    StepUntil(*app, [&] { return platform.clock.NowMs() - t0 >= 200; });
+    EXPECT_EQ(platform.windows.messageWaits, waits);
+}
+
 TEST_F(MainLoop, ForcedDrawAfterNineUpdatesAtNormalSpeed)
 {
     platform.clock.Advance(190); // a backlog of 19 updates
