@@ -53,25 +53,12 @@ TEST_F(BriefingTest, TheMarkSitsOnTheDayOfTheMonthsPage)
 // the other; a day with a picture of its own shows neither page nor marks.
 TEST_F(BriefingTest, ThePageMarksTheDaysWonAsTheCareerScreenDoes)
 {
-    ProfileRecord* profile = app->GetCurrentProfile();
-    profile->mLevel = 4;
-    for (int i = 0; i < 60; ++i)
-        app->mExpertTargets[i] = 100;
-    profile->mBestMoney[0] = 150;
-    profile->mBestMoney[1] = 100;
-    profile->mBestMoney[2] = 99;
+    WinTheFirstThreeDays();
     const CalendarResults& results = Briefing()->GetResults();
-    auto shown = [&] {
-        std::string cells;
-        for (int cell = 0; cell < CalendarResults::kCells; ++cell)
-            if (results.GetCell(cell) && results.GetCell(cell)->mVisible)
-                cells += std::to_string(cell) + " ";
-        return cells;
-    };
     ShowFor(4);
     // Days 1, 4 and 5 of the month (levels 1 to 3) lie in cells 4, 7, 8; day
     // 6, today's, is ringed and not marked.
-    EXPECT_EQ(shown(), "4 7 8 ");
+    EXPECT_EQ(ShownCells(results), "4 7 8 ");
     EXPECT_EQ(results.GetCell(4)->GetFrameImage(0), results.GetCell(7)->GetFrameImage(0)) << "both expert days";
     EXPECT_NE(results.GetCell(8)->GetFrameImage(0), results.GetCell(4)->GetFrameImage(0)) << "a day won below";
     EXPECT_NE(results.GetCell(8)->GetFrameImage(0), nullptr);
@@ -84,7 +71,7 @@ TEST_F(BriefingTest, ThePageMarksTheDaysWonAsTheCareerScreenDoes)
 
     ShowFor(5);
     EXPECT_EQ(Briefing()->GetCalendarImageId(), "brief_l5");
-    EXPECT_EQ(shown(), "");
+    EXPECT_EQ(ShownCells(results), "");
     EXPECT_FALSE(Child("calendar_heads")->mVisible);
 }
 

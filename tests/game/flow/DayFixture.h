@@ -11,12 +11,15 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/GameApp.h"
 #include "game/core/StringTable.h"
+#include "game/core/ProfileRecord.h"
 #include "game/core/TextureRegistry.h"
+#include "game/flow/CalendarResults.h"
 #include "game/flow/DayResult.h"
 #include "game/flow/HudPanel.h"
 #include "game/flow/OfficeScreen.h"
 #include "game/flow/TutorialScript.h"
 #include "game/ui/UiButton.h"
+#include "game/ui/UiText.h"
 #include "game/world/Client.h"
 #include "game/world/Phone.h"
 #include "tests/game/GameTicks.h"
@@ -227,6 +230,29 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartApp(Folder() + "/quillmore"));
         app->GetCurrentProfile()->Init(L"Ada", "man");
         MakeScreen();
+    }
+
+    // A profile on day 4 of the career that won days 1 and 2 as expert
+    // days (every expert target $100) and day 3 below it.
+    void WinTheFirstThreeDays()
+    {
+        ProfileRecord* profile = app->GetCurrentProfile();
+        profile->mLevel = 4;
+        for (int i = 0; i < 60; ++i)
+            app->mExpertTargets[i] = 100;
+        profile->mBestMoney[0] = 150;
+        profile->mBestMoney[1] = 100;
+        profile->mBestMoney[2] = 99;
+    }
+
+    // The calendar cells a page shows, as "4 7 8 ".
+    static std::string ShownCells(const CalendarResults& results)
+    {
+        std::string cells;
+        for (int cell = 0; cell < CalendarResults::kCells; ++cell)
+            if (results.GetCell(cell) && results.GetCell(cell)->mVisible)
+                cells += std::to_string(cell) + " ";
+        return cells;
     }
 };
 

@@ -107,13 +107,7 @@ TEST_F(DebriefingTest, ASurvivalDayOffersReplayAndLeaveOnly)
 // the other, the days not played (the one just failed too) in none.
 TEST_F(DebriefingTest, ThePageMarksTheDaysWonAsTheCareerScreenDoes)
 {
-    ProfileRecord* profile = app->GetCurrentProfile();
-    profile->mLevel = 4;
-    for (int i = 0; i < 60; ++i)
-        app->mExpertTargets[i] = 100;
-    profile->mBestMoney[0] = 150;
-    profile->mBestMoney[1] = 100;
-    profile->mBestMoney[2] = 99;
+    WinTheFirstThreeDays();
     struct Row {
         int level;
         const char* kind;
@@ -122,12 +116,8 @@ TEST_F(DebriefingTest, ThePageMarksTheDaysWonAsTheCareerScreenDoes)
     for (const Row& row : rows) {
         ShowFor(row.level, row.kind, row.survival);
         const CalendarResults& results = Debriefing()->GetResults();
-        std::string shown;
-        for (int cell = 0; cell < CalendarResults::kCells; ++cell)
-            if (results.GetCell(cell) && results.GetCell(cell)->mVisible)
-                shown += std::to_string(cell) + " ";
         // Days 1, 4 and 5 of the month (levels 1 to 3) lie in cells 4, 7, 8.
-        EXPECT_EQ(shown, row.survival ? "" : "4 7 8 ") << row.kind;
+        EXPECT_EQ(ShownCells(results), row.survival ? "" : "4 7 8 ") << row.kind;
         if (!row.survival) {
             EXPECT_NE(results.GetCell(4)->GetFrameImage(0), nullptr);
             EXPECT_EQ(results.GetCell(4)->GetFrameImage(0), results.GetCell(7)->GetFrameImage(0)) << "both expert days";
