@@ -12,7 +12,20 @@
 #include "game/world/OfficeWorld.h"
 #include "platform/NullPlatform.h"
 
+#include <gtest/gtest.h>
+
 namespace gametest {
+
+// The application through Init, its loading thread and the update that
+// completes the loading, as the main loop starts it.
+inline void StartThroughLoading(Zelk::ZelkAppBase& app)
+{
+    app.Init();
+    app.StartLoadingThread();
+    app.WaitForLoadingThread();
+    app.UpdateOnce();
+    EXPECT_TRUE(app.mLoadingCompleteHandled);
+}
 
 // The game time of one update: 10 ms.
 constexpr float kTickSeconds = 0.01f;

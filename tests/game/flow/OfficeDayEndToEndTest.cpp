@@ -22,6 +22,7 @@
 #include "platform/NullPlatform.h"
 #include "platform/window/InputTranslator.h"
 #include "tests/framework/graphics/PngFile.h"
+#include "tests/game/GameTicks.h"
 #include "tests/support/CurrentFolder.h"
 #include "tests/support/TempDir.h"
 
@@ -215,11 +216,7 @@ protected:
         platform.folders.appData = game / (user + "/appdata");
         platform.folders.documents = game / (user + "/documents");
         mApp = std::make_unique<GameApp>(0);
-        mApp->Init();
-        mApp->StartLoadingThread();
-        mApp->WaitForLoadingThread();
-        mApp->UpdateOnce();
-        EXPECT_TRUE(mApp->mLoadingCompleteHandled);
+        gametest::StartThroughLoading(*mApp);
         EXPECT_TRUE(mApp->CreateProfile(L"Ada", "man"));
         mApp->GetCurrentProfile()->mLevel = level;
         EXPECT_TRUE(mApp->SavePrefs());

@@ -119,11 +119,7 @@ protected:
         platform.folders.appData = *sFolder / "player/appdata";
         platform.folders.documents = *sFolder / "player/documents";
         mApp = std::make_unique<GameApp>(0);
-        mApp->Init();
-        mApp->StartLoadingThread();
-        mApp->WaitForLoadingThread();
-        mApp->UpdateOnce();
-        EXPECT_TRUE(mApp->mLoadingCompleteHandled);
+        gametest::StartThroughLoading(*mApp);
         EXPECT_TRUE(mApp->CreateProfile(L"Pilot", "man"));
         mPlayer = std::make_unique<ScriptedPlayer>(mApp.get());
     }

@@ -8,6 +8,7 @@
 #include "game/app/GameApp.h"
 #include "game/core/LocTable.h"
 #include "game/core/StringTable.h"
+#include "tests/game/GameTicks.h"
 #include "tests/game/core/GameFolder.h"
 #include "tests/support/CurrentFolder.h"
 
@@ -56,11 +57,7 @@ protected:
     {
         app.reset();
         app = std::make_unique<RecordingGame>();
-        app->Init();
-        app->StartLoadingThread();
-        app->WaitForLoadingThread();
-        app->UpdateOnce();
-        EXPECT_TRUE(app->mLoadingCompleteHandled);
+        gametest::StartThroughLoading(*app);
         return *app;
     }
 
