@@ -1,12 +1,13 @@
 # Helpers shared by every folder's CMakeLists.
 #
 # zelk_library(NAME [DEPS lib...])
-#   One static library per folder, made of every .cpp in the folder.
+#   One library per folder, made of every .cpp in the folder (static, or shared
+#   in the sanitizer builds: see ZELK_LIBRARY_KIND).
 function(zelk_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
-    add_library(${name} STATIC ${sources})
+    add_library(${name} ${ZELK_LIBRARY_KIND} ${sources})
   else()
     add_library(${name} INTERFACE)
   endif()
