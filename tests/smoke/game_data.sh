@@ -45,9 +45,10 @@ pack_mod() {
 
 # A message box of the game ($pid) once it shows, named $1 in the pictures:
 # sets $box (its process) and checks that its text matches the pattern $2
-# (a glob: a backslash of the text is doubled in it).
+# (a glob: a backslash of the text is doubled in it). $3, when given, is how
+# long the box may take to come, in milliseconds (a scene's wait otherwise).
 await_box() {
-  limit=$scene_ms
+  limit=${3:-$scene_ms}
   find_box() { box=$(box_process "$pid"); }
   await find_box || { cat "$work/out.txt"; fail "no box for $1"; }
   text=$(tr '\0' '\n' <"/proc/$box/environ" | sed -n 's/^ZELK_MESSAGE_BOX_TEXT=//p')
@@ -152,7 +153,9 @@ fulldisk)
   before=$(md5sum <"$prefs")
   prlimit --pid "$pid" --fsize=4096
   click $briefing_start
-  await_box day_not_saved "$save_box"
+  # The box comes when the day ends, in the game's time: on a machine slowed
+  # several times over by other work the day alone can outlast a scene's wait.
+  await_box day_not_saved "$save_box" $((3 * scene_ms))
   answer_box
   alive "$pid" || { cat "$work/out.txt"; fail "the game ended with the box"; }
   sleep 1
