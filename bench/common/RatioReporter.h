@@ -2,11 +2,16 @@
 // Console output plus a table of time ratios between benchmarks of the same
 // run. The machine may be shared, so times are the CPU time of the measuring
 // thread; each ratio is given twice, from the fastest repetition of both sides
-// (the least disturbed) and from their medians.
+// (the least disturbed) and from their medians. A ratio whose median misses
+// its goal is marked MISSED, and the program then ends with status 3 (with
+// ZELK_BENCH_NO_JUDGE=1 in the environment, as the test suite runs each
+// program once, it ends with 0).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -34,10 +39,15 @@ public:
             return;
         }
         std::printf("%-52s %6.2f %6.2f", label.c_str(), min, median);
+        const bool missed = goal > 0.0 && !(median <= goal);
         if (goal > 0.0)
-            std::printf("   goal <= %.2f%s", goal, median <= goal ? "" : "  MISSED");
+            std::printf("   goal <= %.2f%s", goal, missed ? "  MISSED" : "");
         std::printf("\n");
+        missed_ += missed ? 1 : 0;
     }
+
+    // How many of the printed ratios missed their goals.
+    int Missed() const { return missed_; }
 
     static void PrintHeader(const char* title)
     {
@@ -65,13 +75,27 @@ private:
     }
 
     std::map<std::string, std::vector<double>> times_;
+    mutable int missed_ = 0;
 };
+
+// The status of a benchmark program whose ratio table is printed: 3 when a
+// ratio missed its goal and the program judges, else 0.
+inline int RatioStatus(const RatioReporter& reporter, bool judge)
+{
+    if (!judge || reporter.Missed() == 0)
+        return 0;
+    std::printf("\n%d ratio%s missed %s goal\n", reporter.Missed(), reporter.Missed() == 1 ? "" : "s",
+                reporter.Missed() == 1 ? "its" : "their");
+    return 3;
+}
 
 // The main of a benchmark program: runs the benchmarks its arguments select
 // through a ratio reporter, then lets printRatios write the program's table.
 template <class PrintRatios>
 int RunWithRatios(int argc, char** argv, PrintRatios printRatios)
 {
+    const char* noJudge = std::getenv("ZELK_BENCH_NO_JUDGE");
+    const bool judge = !noJudge || std::strcmp(noJudge, "1") != 0;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -79,7 +103,7 @@ int RunWithRatios(int argc, char** argv, PrintRatios printRatios)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printRatios(reporter);
     benchmark::Shutdown();
-    return 0;
+    return RatioStatus(reporter, judge);
 }
 
 } // namespace bench
