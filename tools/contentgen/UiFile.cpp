@@ -114,13 +114,27 @@ XmlElement DayRing(LayoutBuilder& b, const std::string& name, int x, int y, int 
     return mark.SetBool("mousevisible", false);
 }
 
-// Over each of a calendar page's 7 x 5 cells (at x, y) a picture the screen
-// fills for a won day; the clicks pass through.
-void DayResultCells(LayoutBuilder& b, XmlElement& layout, int x, int y, int cw, int ch)
+// A month's calendar page at x, y as the briefing and the debriefing show
+// it: the weekday heads in a strip above (headsHeight high, picture
+// headsTexture), the page widget (pageName, w x h), over each of its 7 x 5
+// cells a picture the screen fills for a won day, and the day's ring
+// (markName), which the screen moves to the day's cell; it starts on day 1.
+// The clicks pass through the cells and the ring.
+void CalendarPage(LayoutBuilder& b, XmlElement& layout, const std::string& pageName, const std::string& markName,
+                  const std::string& headsTexture, int headsHeight, int x, int y, int w, int h,
+                  const CalendarMarkPlace& place)
 {
+    XmlElement heads = b.Text("calendar_heads", x, y - headsHeight - 2, w, headsHeight);
+    LayoutBuilder::Texture(heads, "normal", headsTexture);
+    layout.Add(heads);
+    layout.Add(b.Text(pageName, x, y, w, h));
+    const int cw = place.cellWidth, ch = place.cellHeight;
     for (int cell = 0; cell < 35; ++cell)
         layout.Add(b.Text(Num("day_cell%d", cell), x + cw * (cell % 7), y + ch * (cell / 7), cw, ch)
                        .SetBool("mousevisible", false));
+    const int firstCell = CalendarCell(1);
+    layout.Add(DayRing(b, markName, x + cw * (firstCell % 7) + place.markX, y + ch * (firstCell / 7) + place.markY,
+                       cw - 2 * place.markX, ch - 2 * place.markY, cw - 1));
 }
 
 // The profile name field: 13 characters of the system font, each at most
@@ -639,18 +653,8 @@ XmlElement Briefing(LayoutBuilder& b)
     // over a page its weekday heads, the won days and the day's ring.
     const int pictureX = 24, pictureY = 274;
     layout.Add(b.Text("goals", 210, pictureY + 2, 424, 40, "br_goals", "text"));
-    XmlElement heads = b.Text("calendar_heads", pictureX, pictureY - kBriefingWeekdaysHeight - 2, kBriefingPictureWidth,
-                              kBriefingWeekdaysHeight);
-    LayoutBuilder::Texture(heads, "normal", "brief_weekdays");
-    layout.Add(heads);
-    layout.Add(b.Text("context_help", pictureX, pictureY, kBriefingPictureWidth, kBriefingPictureHeight));
-    DayResultCells(b, layout, pictureX, pictureY, kBriefingCellWidth, kBriefingCellHeight);
-    // The screen moves the mark to the day's cell; it starts on day 1.
-    const int firstCell = CalendarCell(1);
-    layout.Add(DayRing(b, "callendar_mark", pictureX + kBriefingCellWidth * (firstCell % 7) + kBriefingDayMark.markX,
-                       pictureY + kBriefingCellHeight * (firstCell / 7) + kBriefingDayMark.markY,
-                       kBriefingCellWidth - 2 * kBriefingDayMark.markX, kBriefingCellHeight - 2 * kBriefingDayMark.markY,
-                       kBriefingCellWidth - 1));
+    CalendarPage(b, layout, "context_help", "callendar_mark", "brief_weekdays", kBriefingWeekdaysHeight, pictureX,
+                 pictureY, kBriefingPictureWidth, kBriefingPictureHeight, kBriefingDayMark);
     XmlElement flash = b.Text("newflash", 100, pictureY - 6, 90, 44);
     LayoutBuilder::Texture(flash, "normal", "newflash");
     layout.Add(flash);
@@ -679,17 +683,8 @@ XmlElement Debriefing(LayoutBuilder& b)
     // A survival run has no day on a calendar: how far it went instead.
     layout.Add(b.Text("run_text", 260, 300, 388, 56, "de_run", "text"));
     const int calendarX = 270, calendarY = 348;
-    XmlElement heads = b.Text("calendar_heads", calendarX, calendarY - kDebriefingWeekdaysHeight - 2, kDebriefingCalendarWidth,
-                              kDebriefingWeekdaysHeight);
-    LayoutBuilder::Texture(heads, "normal", "db07_weekdays");
-    layout.Add(heads);
-    layout.Add(b.Text("calendar", calendarX, calendarY, kDebriefingCalendarWidth, kDebriefingCalendarHeight));
-    DayResultCells(b, layout, calendarX, calendarY, kDebriefingCellWidth, kDebriefingCellHeight);
-    const int firstCell = CalendarCell(1);
-    layout.Add(DayRing(b, "calendar_mark", calendarX + kDebriefingCellWidth * (firstCell % 7) + kDebriefingDayMark.markX,
-                       calendarY + kDebriefingCellHeight * (firstCell / 7) + kDebriefingDayMark.markY,
-                       kDebriefingCellWidth - 2 * kDebriefingDayMark.markX,
-                       kDebriefingCellHeight - 2 * kDebriefingDayMark.markY, kDebriefingCellWidth - 1));
+    CalendarPage(b, layout, "calendar", "calendar_mark", "db07_weekdays", kDebriefingWeekdaysHeight, calendarX,
+                 calendarY, kDebriefingCalendarWidth, kDebriefingCalendarHeight, kDebriefingDayMark);
     layout.Add(b.Button("continue", 424, 410, 220, 46, "de_continue"));
     layout.Add(b.Button("replay", 424, 464, 220, 46, "de_replay"));
     layout.Add(b.Button("survival_replay", 424, 410, 220, 46, "de_survival_replay"));
