@@ -1,5 +1,6 @@
 #include "LayoutRules.h"
 
+#include "UiBox.h"
 #include "XmlRead.h"
 #include "assets/Assets.h"
 
@@ -8,42 +9,6 @@
 namespace contentgen {
 
 namespace {
-
-struct Box {
-    long x = 0, y = 0, w = 0, h = 0;
-    long Right() const { return x + w; }
-    long Bottom() const { return y + h; }
-};
-
-Box Place(const plat::XmlNode& element)
-{
-    return {Int(Attr(element, L"x"), 0), Int(Attr(element, L"y"), 0), Int(Attr(element, L"width"), 0),
-            Int(Attr(element, L"height"), 0)};
-}
-
-// The rectangle where a picture is wholly opaque: the panel inside a scrim,
-// or the panel picture without its drop shadow.
-bool OpaqueBox(const DecodedPicture& picture, Box& box)
-{
-    long left = picture.width, top = picture.height, right = -1, bottom = -1;
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x)
-            if ((picture.At(x, y) >> 24) == 0xFF) {
-                left = std::min<long>(left, x);
-                right = std::max<long>(right, x);
-                top = std::min<long>(top, y);
-                bottom = std::max<long>(bottom, y);
-            }
-    if (right < 0)
-        return false;
-    box = {left, top, right - left + 1, bottom - top + 1};
-    return true;
-}
-
-std::string Text(const Box& b)
-{
-    return std::to_string(b.w) + " x " + std::to_string(b.h) + " at " + std::to_string(b.x) + "," + std::to_string(b.y);
-}
 
 bool HasPanel(const plat::XmlNode& dialog)
 {
@@ -79,8 +44,10 @@ void CheckDialog(const plat::XmlNode& dialog, const std::string& path, const Tex
         if (Attr(texture, L"id") == "normal" && Attr(texture, L"texture").rfind("panel_", 0) == 0)
             panel = Attr(texture, L"texture");
     const DecodedPicture* pixels = panel.empty() ? nullptr : picture(panel);
-    Box opaque;
-    if (pixels && OpaqueBox(*pixels, opaque)) {
+    // Where the panel picture is wholly opaque: the panel without its drop
+    // shadow.
+    const Box opaque = pixels ? DrawnBounds(*pixels, {0, 0, pixels->width, pixels->height}, 254) : Box{};
+    if (!opaque.Empty()) {
         // The panel was drawn 3 x 4 pixels larger than its body (its shadow).
         const int frame = PanelFrame(int(opaque.w + 3), int(opaque.h + 4));
         const Box inner{opaque.x + frame, opaque.y + frame, opaque.w - 2 * frame, opaque.h - 2 * frame};

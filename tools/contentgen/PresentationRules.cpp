@@ -2,6 +2,7 @@
 
 #include "FontDescReader.h"
 #include "ReadabilityRule.h"
+#include "UiBox.h"
 #include "XmlRead.h"
 #include "framework/base/Utf16.h"
 
@@ -16,16 +17,6 @@ namespace contentgen {
 namespace {
 
 const std::string kUi = "cfg\\ui.xml";
-
-struct Box {
-    long x = 0, y = 0, w = 0, h = 0;
-};
-
-Box Place(const plat::XmlNode& element)
-{
-    return {Int(Attr(element, L"x"), 0), Int(Attr(element, L"y"), 0), Int(Attr(element, L"width"), 0),
-            Int(Attr(element, L"height"), 0)};
-}
 
 std::string Size(long w, long h) { return std::to_string(w) + " x " + std::to_string(h); }
 

@@ -1,6 +1,7 @@
 #include "ScreenMarkRules.h"
 
 #include "Tables.h"
+#include "UiBox.h"
 #include "XmlRead.h"
 
 #include <algorithm>
@@ -10,27 +11,6 @@
 namespace contentgen {
 
 namespace {
-
-struct Box {
-    long x = 0, y = 0, w = 0, h = 0;
-    long Right() const { return x + w; }
-    long Bottom() const { return y + h; }
-    bool Empty() const { return w <= 0 || h <= 0; }
-    bool Inside(const Box& o) const { return x >= o.x && y >= o.y && Right() <= o.Right() && Bottom() <= o.Bottom(); }
-    bool Overlaps(const Box& o) const { return x < o.Right() && o.x < Right() && y < o.Bottom() && o.y < Bottom(); }
-    Box Moved(long dx, long dy) const { return {x + dx, y + dy, w, h}; }
-};
-
-std::string Text(const Box& b)
-{
-    return std::to_string(b.w) + " x " + std::to_string(b.h) + " at " + std::to_string(b.x) + "," + std::to_string(b.y);
-}
-
-Box Place(const plat::XmlNode& element)
-{
-    return {Int(Attr(element, L"x"), 0), Int(Attr(element, L"y"), 0), Int(Attr(element, L"width"), 0),
-            Int(Attr(element, L"height"), 0)};
-}
 
 const plat::XmlNode* Child(const std::vector<plat::XmlNode>& children, const std::string& name)
 {
@@ -68,52 +48,45 @@ private:
 
     void Report(const std::string& id, const std::string& message) { mFindings.push_back({"cfg\\ui.xml", id, message}); }
 
-    // The box of a widget's "normal" picture whose pixels are drawn (alpha
-    // above opaque), in the widget's own coordinates; empty when it has none.
-    Box Drawn(const plat::XmlNode& widget, unsigned alphaAbove) const
+    // A widget's "normal" picture and where the widget's area lies in it;
+    // null when it has none or the area reaches beyond it.
+    const DecodedPicture* NormalPicture(const plat::XmlNode& widget, Box& area) const
     {
         const Box at = Place(widget);
         for (const plat::XmlNode& texture : Elements(widget, L"texture")) {
             if (Attr(texture, L"id") != "normal")
                 continue;
             const DecodedPicture* p = mPicture(Attr(texture, L"texture"));
-            const long u = Int(Attr(texture, L"u"), 0), v = Int(Attr(texture, L"v"), 0);
-            if (!p || u < 0 || v < 0 || u + at.w > p->width || v + at.h > p->height)
-                return {};
-            long left = at.w, top = at.h, right = -1, bottom = -1;
-            for (long y = 0; y < at.h; ++y)
-                for (long x = 0; x < at.w; ++x)
-                    if ((p->At(int(u + x), int(v + y)) >> 24) > alphaAbove) {
-                        left = std::min(left, x);
-                        right = std::max(right, x);
-                        top = std::min(top, y);
-                        bottom = std::max(bottom, y);
-                    }
-            if (right < 0)
-                return {};
-            return {left, top, right - left + 1, bottom - top + 1};
+            area = {Int(Attr(texture, L"u"), 0), Int(Attr(texture, L"v"), 0), at.w, at.h};
+            if (!p || area.x < 0 || area.y < 0 || area.Right() > p->width || area.Bottom() > p->height)
+                return nullptr;
+            return p;
         }
-        return {};
+        return nullptr;
+    }
+
+    // The box of a widget's "normal" picture whose pixels are drawn (alpha
+    // above alphaAbove), in the widget's own coordinates; empty when it has
+    // none.
+    Box Drawn(const plat::XmlNode& widget, unsigned alphaAbove) const
+    {
+        Box area;
+        const DecodedPicture* p = NormalPicture(widget, area);
+        return p ? DrawnBounds(*p, area, alphaAbove) : Box{};
     }
 
     // Whether every pixel of a widget's "normal" picture is drawn.
     bool HasNoClearPixel(const plat::XmlNode& widget) const
     {
-        const Box at = Place(widget);
-        for (const plat::XmlNode& texture : Elements(widget, L"texture")) {
-            if (Attr(texture, L"id") != "normal")
-                continue;
-            const DecodedPicture* p = mPicture(Attr(texture, L"texture"));
-            const long u = Int(Attr(texture, L"u"), 0), v = Int(Attr(texture, L"v"), 0);
-            if (!p || u < 0 || v < 0 || u + at.w > p->width || v + at.h > p->height)
-                return false;
-            for (long y = 0; y < at.h; ++y)
-                for (long x = 0; x < at.w; ++x)
-                    if ((p->At(int(u + x), int(v + y)) >> 24) < 255)
-                        return false;
-            return true;
-        }
-        return false;
+        Box area;
+        const DecodedPicture* p = NormalPicture(widget, area);
+        if (!p)
+            return false;
+        for (long y = area.y; y < area.Bottom(); ++y)
+            for (long x = area.x; x < area.Right(); ++x)
+                if ((p->At(int(x), int(y)) >> 24) < 255)
+                    return false;
+        return true;
     }
 
     // The ring of a calendar mark on every career day, as its screen places
