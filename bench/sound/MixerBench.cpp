@@ -68,6 +68,32 @@ void MixVoicesRamping(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 1024);
 }
 
+// One streamed voice, as the music plays: a window of the stream that its
+// owner keeps written ahead of the voice, at the output rate, looping.
+void MixStreamedVoice(benchmark::State& state)
+{
+    const uint32_t window = 1u << 17, frames = 44100 * 30;
+    auto data = std::make_shared<plat::SampleData>(frames, window, 2, 16, plat::SampleMemory{}, plat::SampleData::Window());
+    for (uint32_t i = 0; i < window * 2; ++i) {
+        int16_t s = int16_t(std::sin(i * 0.05) * 12000);
+        std::memcpy(&data->bytes[i * 2], &s, 2);
+    }
+    plat::Mixer mixer;
+    auto id = mixer.CreateVoice(data, 44100);
+    mixer.SetGains(id, 0.7f, 0.4f);
+    mixer.Start(id, true);
+    std::vector<int16_t> out(1024 * 2);
+    for (auto _ : state) {
+        // The owner's part: the window counts as written up to a window past the voice.
+        data->written.store(data->played.load() + window);
+        mixer.Mix(out.data(), 1024);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 1024);
+}
+
+BENCHMARK(MixStreamedVoice);
+
 BENCHMARK(MixVoicesRamping)->Args({1, 44100, 2, 16})->Args({32, 44100, 2, 16});
 
 BENCHMARK(MixVoices)

@@ -279,3 +279,83 @@ TEST(Mixer, SilencedMixesAreSilentAndWaitForNoOne)
     EXPECT_EQ(Mix(m, 4), std::vector<int16_t>(8, 0));
     EXPECT_TRUE(m.IsPlaying(loud));
 }
+
+// A streamed voice plays a window of its stream, which its owner fills as it
+// plays: long calls mix what frame-by-frame blending of the stream gives,
+// across the window's wrap, the stream's laps, and a stop where the owner
+// has not written yet.
+TEST(Mixer, WindowVoicesMixTheirStreamAsFrameByFrame)
+{
+    struct Case {
+        const char* what;
+        uint16_t channels;
+        uint32_t rate;
+        bool loop;
+        uint32_t window;     // frames
+        uint32_t writeAhead; // frames the owner keeps written past the voice (at most the window)
+    } cases[] = {
+        {"stereo at the output rate, looping", 2, Mixer::kOutputRate, true, 256, 256},
+        {"stereo at the output rate, window not a power of two", 2, Mixer::kOutputRate, true, 300, 300},
+        {"mono resampled up, to the end", 1, Mixer::kOutputRate + 1234, false, 300, 300},
+        {"stereo resampled down, looping", 2, 30000, true, 128, 128},
+        {"stereo with an owner behind", 2, Mixer::kOutputRate, true, 300, 90},
+    };
+    const size_t calls[] = {1, 7, 300, 1000, 64, 2, 511, 33, 1200, 5, 777, 1500};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint32_t frames = 1000;
+        std::vector<int16_t> samples(frames * c.channels);
+        uint32_t seed = 777;
+        for (int16_t& sample : samples) {
+            seed = seed * 1103515245u + 12345u;
+            sample = int16_t(seed >> 16);
+        }
+        auto data = std::make_shared<SampleData>(frames, c.window, c.channels, 16, SampleMemory{}, SampleData::Window());
+        const uint32_t block = data->BlockAlign();
+        auto writeUpTo = [&](uint64_t upTo) {
+            for (uint64_t n = data->written.load(); n < upTo; ++n)
+                std::memcpy(&data->bytes[(n % c.window) * block], &samples[(n % frames) * c.channels], block);
+            data->written.store(std::max(data->written.load(), upTo));
+        };
+        Mixer m;
+        auto v = m.CreateVoice(data, c.rate);
+        m.SetGains(v, 0.8f, 1.5f);
+        m.Start(v, c.loop);
+        const int64_t gains[2] = {std::lround(0.8f * 65536.0f), std::lround(1.5f * 65536.0f)};
+        const uint64_t step = (uint64_t(c.rate) << 32) / Mixer::kOutputRate;
+        const uint64_t end = uint64_t(frames) << 32;
+        uint64_t position = 0, lap = 0;
+        bool playing = true;
+        for (size_t n : calls) {
+            const uint64_t limit = c.loop ? UINT64_MAX : frames;
+            writeUpTo(std::min<uint64_t>(data->played.load() + c.writeAhead, limit));
+            const uint64_t written = data->written.load();
+            std::vector<int16_t> expected(n * 2, 0);
+            for (size_t f = 0; f < n && playing; ++f) {
+                if (position >= end) {
+                    lap += position / end;
+                    if (!c.loop) {
+                        playing = false;
+                        break;
+                    }
+                    position %= end;
+                }
+                const uint32_t i = uint32_t(position >> 32);
+                const uint64_t at = lap * frames + i;
+                const uint64_t next = i + 1 < frames || c.loop ? at + 1 : at;
+                if (next >= written)
+                    break;
+                const int64_t frac = int64_t((position >> 16) & 0xFFFF);
+                for (int side = 0; side < 2; ++side) {
+                    const int channel = c.channels == 2 ? side : 0;
+                    const int64_t a = samples[(at % frames) * c.channels + channel];
+                    const int64_t b = samples[(next % frames) * c.channels + channel];
+                    const int64_t value = a + ((b - a) * frac >> 16);
+                    expected[2 * f + side] = int16_t(std::clamp<int64_t>(value * gains[side] >> 16, -32768, 32767));
+                }
+                position += step;
+            }
+            ASSERT_EQ(Mix(m, n), expected) << "a call of " << n << " frames";
+        }
+    }
+}
