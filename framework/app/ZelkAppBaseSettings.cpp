@@ -37,9 +37,14 @@ bool ZelkAppBase::RegistryWrite(const std::string& valueName, uint32_t type, con
     plat::SettingsStore* store = plat::Get().settings;
     std::string name;
     std::string key = RegistryKeyPath(valueName, name);
-    // A write the store could not keep is a failure, not a success.
-    const bool written = store && (store->KeyExists(key) || store->CreateKey(key)) &&
-                         store->SetValue(key, name, type, data, size);
+    // A write the store could not keep is a failure, not a success. A key
+    // made for the value goes to the file with it, in one write.
+    bool written = false;
+    if (store) {
+        store->HoldChanges();
+        written = (store->KeyExists(key) || store->CreateKey(key)) && store->SetValue(key, name, type, data, size);
+        written = store->KeepChanges() && written;
+    }
     if (mRecordingDemo)
         RecordRegistryWrite(written);
     return written;

@@ -253,3 +253,27 @@ TEST_F(Settings, TheCloseWritesTheSettingsFileOnce)
     s.settings = &platform.settings;
     plat::Install(s);
 }
+
+// A first start has no settings: the program's key is made and its first
+// value set, and the file is written once with both (each write waits for
+// the disk, before the first picture).
+TEST_F(Settings, AFirstStartWritesTheSettingsFileOnce)
+{
+    testsupport::TempDir tmp;
+    const std::string file = tmp / "registry.txt";
+    CountedSettingsFile store(file);
+    plat::Services s = plat::Get();
+    s.settings = &store;
+    plat::Install(s);
+    {
+        TestApp app;
+        app.LoadSettings();
+        EXPECT_EQ(store.writes, 1);
+        plat::FileSettingsStore after(file);
+        uint32_t v = 0;
+        EXPECT_TRUE(after.GetDword(kKey, "InProgress", v));
+        EXPECT_EQ(v, 1u);
+    }
+    s.settings = &platform.settings;
+    plat::Install(s);
+}
