@@ -32,6 +32,7 @@ Effect::Effect() = default;
 
 Effect::~Effect()
 {
+    mBusyMirror = nullptr;
     // The systems started for this effect can be reached through it only.
     if (ParticleRegistry* registry = ParticleRegistry::Active())
         registry->RemoveOwner(this);
@@ -179,8 +180,31 @@ void Effect::Update(float seconds)
 void Effect::CountRunningTrack(int change)
 {
     mRunningTracks.fetch_add(change, std::memory_order_relaxed);
+    WriteBusyMirror();
     if (change > 0 && mWakesWidgets)
         Zelk::WidgetContainer::WakeRestingWalks();
+}
+
+void Effect::NoteParticleSystem()
+{
+    // Under the track lock, as the running tracks are counted: the mirror
+    // takes the last of the two changes.
+    Zelk::CritSectGuard guard(gAnimTrackLock);
+    mHasParticleSystems.store(true, std::memory_order_relaxed);
+    WriteBusyMirror();
+}
+
+void Effect::MirrorBusy(std::atomic<bool>* busy)
+{
+    Zelk::CritSectGuard guard(gAnimTrackLock);
+    mBusyMirror = busy;
+    WriteBusyMirror();
+}
+
+void Effect::WriteBusyMirror() const
+{
+    if (mBusyMirror)
+        mBusyMirror->store(!Rests(), std::memory_order_relaxed);
 }
 
 bool Effect::HasMessage(std::string_view name) const { return mMessages.find(name) != mMessages.end(); }

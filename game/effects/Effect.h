@@ -83,13 +83,18 @@ public:
     // Whether an Update would change nothing: no track runs and no particle
     // system is filed.
     bool Rests() const { return mRunningTracks.load(std::memory_order_relaxed) == 0 && !HasParticleSystems(); }
+    // From now on, while the effect lives, the flag is kept at the opposite
+    // of Rests: the owner asks its own flag whether the effect and its
+    // particle systems have anything to update, instead of reaching for the
+    // effect at every update (an office has some hundreds, most at rest).
+    void MirrorBusy(std::atomic<bool>* busy);
     // Set by the widget this effect drives: its messages and the tracks it
     // starts change what the widget's Update reads, so they wake the widget
     // walks that pass over resting subtrees.
     void SetWakesWidgets() { mWakesWidgets = true; }
     // A particle system was filed for this effect (it stays filed while the
     // effect lives): an effect without one has none to update.
-    void NoteParticleSystem() { mHasParticleSystems.store(true, std::memory_order_relaxed); }
+    void NoteParticleSystem();
     bool HasParticleSystems() const { return mHasParticleSystems.load(std::memory_order_relaxed); }
     bool HasMessage(std::string_view name) const;
     void SetMessageEnabled(std::string_view name, bool enabled);
@@ -101,6 +106,7 @@ private:
     using MessageList = std::vector<EffectMessage>;
 
     bool Send(std::string_view name, bool wakes);
+    void WriteBusyMirror() const;
 
     std::map<int32_t, std::unique_ptr<AnimTrack>> mTracks;
     // A handful per effect, looked up by every callback a step runs: kept in
@@ -111,4 +117,5 @@ private:
     std::atomic<int> mRunningTracks{0};
     std::atomic<bool> mHasParticleSystems{false};
     bool mWakesWidgets = false;
+    std::atomic<bool>* mBusyMirror = nullptr;
 };

@@ -60,6 +60,9 @@ bool OfficeDay::TakesClick(const std::string& name) const
 void OfficeDay::DispatchClicks()
 {
     using namespace officenames;
+    // Most updates bring no click.
+    if (mClickQueue.empty())
+        return;
     Person* boss = ObjectAs<Person>(mWorld.named.boss);
     Person* secretary = ObjectAs<Person>(mWorld.named.secretary);
     Person* engineer = ObjectAs<Person>(mWorld.named.engineer);

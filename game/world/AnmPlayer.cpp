@@ -51,7 +51,10 @@ AnimControl Control(uint32_t kind, int32_t id, float start, float end, EffectCal
 AnmPlayer::AnmPlayer(ObjectPart* owner) : mOwner(owner)
 {
     mEffect = new Effect;
+    mEffect->MirrorBusy(&mEffectBusy);
     BuildEffectFromTable(mEffect, 1, kAnimPlayerTracks, kAnimPlayerControlCounts, kAnimPlayerControls);
+    // The effect is the player's own: its one track stays.
+    mTrack = mEffect->GetTrack(kTrack);
     mEffect->SetParam(kParamFrame, &mFrame);
     mEffect->SetParam(kParamSequence, nullptr);
     mEffect->SetParam(kParamDone, &mDone);
@@ -63,6 +66,7 @@ void AnmPlayer::Unload()
 {
     delete mEffect;
     mEffect = nullptr;
+    mTrack = nullptr;
     mFile.reset();
     mFoundFrameRecord = -1;
     mFound.clear();
@@ -70,7 +74,6 @@ void AnmPlayer::Unload()
     mFreshFile = nullptr;
 }
 
-AnimTrack* AnmPlayer::GetTrack() const { return mEffect ? mEffect->GetTrack(kTrack) : nullptr; }
 
 bool AnmPlayer::Load(const std::string& name)
 {
@@ -330,7 +333,9 @@ void AnmPlayer::Update(float dt, bool& ended)
 {
     if (mState != STATE_PLAYING || !mEffect)
         return;
-    mEffect->Update(dt);
+    // An animation without timing, or one stopped, has no track running.
+    if (mEffectBusy.load(std::memory_order_relaxed))
+        mEffect->Update(dt);
     if (mStopFrame >= 0 && mDone && mFile && mCurrent >= 0) {
         const AnmSequence& sequence = mFile->GetRecord(mCurrent).sequence;
         if (sequence.framesPerSecond > 0) {

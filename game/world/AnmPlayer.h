@@ -8,6 +8,7 @@
 // track call takes the effect and track locks.
 #include "game/world/AnmFile.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -51,6 +52,10 @@ public:
     // every update) still reports its end, but leaves the track alone: the
     // end and the play would put it back exactly as it is.
     bool PlayByName(const std::string& text, bool keepTime);
+    // Whether PlayByName of the current record from the start would leave
+    // the player and its track as they are and only report the end: it is
+    // playing that record as such a play left it.
+    bool RestsAtStart() const { return mState == STATE_PLAYING && IsFreshStartOf(mCurrent, mFreshChanges); }
     // Arms a stop just after frame n of the current animation (0 <= n <=
     // frame count): the player pauses there and reports an end once.
     void StopAtFrame(int n);
@@ -79,7 +84,7 @@ public:
     int GetCurrentIndex() const { return mCurrent; }
     int32_t GetFrameIndex() const { return mFrame; }
     int32_t GetStopFrame() const { return mStopFrame; }
-    AnimTrack* GetTrack() const;
+    AnimTrack* GetTrack() const { return mTrack; }
 
 private:
     void ReportEnd();
@@ -95,21 +100,25 @@ private:
     int32_t mState = STATE_NONE;
     int32_t mFrame = 0;
     Effect* mEffect = nullptr;
+    // Whether the effect has anything to update (kept by the effect).
+    std::atomic<bool> mEffectBusy{false};
+    // The effect's track (id 1).
+    AnimTrack* mTrack = nullptr;
     ObjectPart* mOwner;
     bool mDone = false;
     int32_t mStopFrame = -1;
-    // Request texts already looked up, and their record.
-    std::unordered_map<std::string, int> mFound;
-    // The last name looked up and what it found (while known).
-    std::string mLastFoundText;
-    int mLastFound = -1;
-    bool mLastFoundKnown = false;
     // The last start from the start that followed an end: the track's change
     // count after it, the file and the timing of the record it started
     // (mFreshFile null while there is none).
     uint32_t mFreshChanges = 0;
     const AnmFile* mFreshFile = nullptr;
     AnmSequence mFreshSequence{};
+    // Request texts already looked up, and their record.
+    std::unordered_map<std::string, int> mFound;
+    // The last name looked up and what it found (while known).
+    std::string mLastFoundText;
+    int mLastFound = -1;
+    bool mLastFoundKnown = false;
     // The frame GetCurrentFrame found last and the record and index it was
     // found for (a record of -1: none; forgotten when another file is
     // loaded): a part is drawn, or written down, at every display refresh,

@@ -1,6 +1,7 @@
 #include "game/world/NamedObjects.h"
 
 #include "game/world/OfficeObjectNames.h"
+#include "game/world/Person.h"
 
 namespace {
 
@@ -44,4 +45,18 @@ void NamedObjects::Forget(const SceneObject* object)
     for (const NamedSlot& row : kNamedSlots)
         if (this->*row.slot == object)
             this->*row.slot = nullptr;
+    // A later object may come to the same address.
+    if (mBossLookedUp == object) {
+        mBossLookedUp = nullptr;
+        mBossWalker = nullptr;
+    }
+}
+
+Person* NamedObjects::BossWalker() const
+{
+    if (boss != mBossLookedUp) {
+        mBossLookedUp = boss;
+        mBossWalker = ObjectAs<Person>(boss);
+    }
+    return mBossWalker;
 }

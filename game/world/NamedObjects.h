@@ -5,6 +5,7 @@
 // operations only through ObjectAs<Kind>, which gives null for another kind.
 #include <string>
 
+class Person;
 class SceneObject;
 
 struct NamedObjects {
@@ -28,4 +29,14 @@ struct NamedObjects {
     bool Bind(const std::string& name, SceneObject* object);
     // Clears every slot holding the object.
     void Forget(const SceneObject* object);
+
+    // ObjectAs<Person>(boss): the boss as a walker, null when the slot is
+    // empty or holds another kind. Looked up once for each object the slot
+    // holds: workers ask for it at every update.
+    Person* BossWalker() const;
+
+private:
+    // The object BossWalker last looked up, and what it found.
+    mutable const SceneObject* mBossLookedUp = nullptr;
+    mutable Person* mBossWalker = nullptr;
 };

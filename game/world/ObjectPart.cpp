@@ -112,12 +112,14 @@ void ObjectPart::LoadFromXml(const XmlNode& element)
     mOffsY = offsY;
     mCheckmark = mPartName == "checkmark";
     mRequestStem = std::string::npos;
+    mPlayedFromStart = false;
 
     delete mEffect;
     mEffect = nullptr;
     if (!effect.empty()) {
         mEffect = CreateEffect(effect);
         if (mEffect) {
+            mEffect->MirrorBusy(&mEffectBusy);
             mEffect->SetParam(OBJECT_PARAM_ITEMS, &mItemList);
             mEffect->SetParam(OBJECT_PARAM_VISIBLE, &mShown);
             mEffect->SendMessage("oncreate");
@@ -132,6 +134,7 @@ void ObjectPart::SetSkin(const std::string& word)
     auto it = mExchange.find(word);
     mSkin = it != mExchange.end() ? it->second : word;
     mRequestStem = std::string::npos;
+    mPlayedFromStart = false;
     FireEvent("onsetskin");
 }
 
@@ -139,6 +142,7 @@ void ObjectPart::SetOrientation(const std::string& word, bool replay)
 {
     mOrientation = word;
     mRequestStem = std::string::npos;
+    mPlayedFromStart = false;
     if (!word.empty()) {
         if (word[0] == 'm') {
             static const char* const kMirrored[][2] = {
@@ -162,6 +166,7 @@ void ObjectPart::SetOrientation(const std::string& word, bool replay)
 
 bool ObjectPart::PlayAnimation(const std::string& name, bool keepTime)
 {
+    mPlayedFromStart = false;
     if (name.empty())
         return false;
     // Built in place, on a stem kept while the part's name, skin and
@@ -179,6 +184,7 @@ bool ObjectPart::PlayAnimation(const std::string& name, bool keepTime)
     if (!mPlayer.PlayByName(mRequest, keepTime))
         return false;
     mAnimation = name;
+    mPlayedFromStart = !keepTime;
     return true;
 }
 
@@ -312,7 +318,8 @@ void ObjectPart::Update(float dt)
 {
     if (!mShown)
         return;
-    if (mEffect) {
+    // A resting effect without particle systems has nothing to update.
+    if (mEffect && mEffectBusy.load(std::memory_order_relaxed)) {
         mEffect->Update(dt);
         if (ParticleRegistry* particles = ParticleRegistry::Active())
             particles->UpdateOwner(mEffect, dt);

@@ -11,6 +11,7 @@
 #include "game/ui/UiTextImage.h"
 #include "game/world/AnmPlayer.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -56,6 +57,14 @@ public:
     // new orientation.
     void SetOrientation(const std::string& word, bool replay);
     bool PlayAnimation(const std::string& name, bool keepTime);
+    // Whether playing the animation from the start again (PlayAnimation
+    // without keepTime) would leave the part as it is and only report its
+    // end to the owner: the last play of it did so and nothing moved the
+    // part since.
+    bool RestsAtStartOf(const std::string& name) const
+    {
+        return mPlayedFromStart && name == mAnimation && mPlayer.RestsAtStart();
+    }
     // Loads the pictures of the records whose name contains skin +
     // orientation and that have none yet; false without a file.
     bool LoadImages();
@@ -154,16 +163,24 @@ private:
     void DrawStandIn(Zelk::Graphics* g, const Zelk::Point& position, int32_t canvasWidth, const AnmFrame& frame);
 
     SceneObject* mOwner;
+    // What every update reads first, beside the player's own (and what a
+    // meter's update asks of its parts).
+    Effect* mEffect = nullptr;
+    bool mShown = true;
+    // Whether the effect has anything to update (kept by the effect).
+    std::atomic<bool> mEffectBusy{false};
+    // The last PlayAnimation played mAnimation from the start, on the stem
+    // still in use.
+    bool mPlayedFromStart = false;
+    std::string mAnimation;
     AnmPlayer mPlayer;
     std::string mSkin;
     std::string mOrientation;
     std::map<std::string, std::string> mExchange;
-    bool mShown = true;
     bool mStandIn = false;
     float mScale = 1.0f;
     float mOpacity = 1.0f;
     int32_t mScalePoint[2] = {0, 0};
-    Effect* mEffect = nullptr;
     int32_t mEffectScalePoint[2] = {0, 0};
     int32_t mEffectOffset[2] = {0, 0};
     EffectItemList mItemList;
@@ -181,7 +198,6 @@ private:
     uint32_t mSubFontColor = 0; // 0xRRGGBBAA
     RepeatBlock mRepeat;
     std::string mPartName;
-    std::string mAnimation;
     std::string mParentZ;
     // The request text PlayAnimation hands the player, kept for its storage,
     // and the length of its stem (name, skin and orientation; npos while it

@@ -6,6 +6,7 @@
 #include "game/world/ObjectPart.h"
 #include "game/world/OfficeEffectWorld.h"
 #include "game/world/OfficeObjectNames.h"
+#include "game/world/Person.h"
 #include "game/world/Pickable.h"
 #include "game/world/SceneObject.h"
 
@@ -62,6 +63,13 @@ std::list<Worker*>::iterator OfficeWorld::EnterWorker(Worker* worker)
 
 void OfficeWorld::LeaveWorker(std::list<Worker*>::iterator position) { mWorkers.erase(position); }
 
+std::list<Person*>::iterator OfficeWorld::EnterWalker(Person* walker)
+{
+    return mWalkers.insert(mWalkers.end(), walker);
+}
+
+void OfficeWorld::LeaveWalker(std::list<Person*>::iterator position) { mWalkers.erase(position); }
+
 SceneObject* OfficeWorld::Find(const std::string& name) const
 {
     for (SceneObject* object : mObjects)
@@ -96,8 +104,8 @@ void OfficeWorld::Update(float dt)
 
 void OfficeWorld::UpdateSmooth(float fraction)
 {
-    for (SceneObject* object : mObjects)
-        object->UpdateSmooth(fraction);
+    for (Person* walker : mWalkers)
+        walker->UpdateSmooth(fraction);
 }
 
 void OfficeWorld::ActivateVisible()

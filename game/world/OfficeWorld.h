@@ -37,6 +37,7 @@ struct Point;
 
 class Client;
 class ObjectPart;
+class Person;
 class Pickable;
 class Worker;
 class SceneObject;
@@ -64,6 +65,8 @@ public:
     const std::list<Pickable*>& Pickables() const { return mPickables; }
     // Every live worker, in creation order.
     const std::list<Worker*>& Workers() const { return mWorkers; }
+    // Every live walker (Person), in creation order.
+    const std::list<Person*>& Walkers() const { return mWalkers; }
 
     // The first object of that exact name, or null.
     SceneObject* Find(const std::string& name) const;
@@ -77,8 +80,9 @@ public:
     // while the day runs, 0 while it stands still) on every object, in
     // creation order.
     void Update(float dt);
-    // SceneObject::UpdateSmooth with the fraction on every object, in
-    // creation order.
+    // Person::UpdateSmooth with the fraction on every walker, in creation
+    // order (only walkers move between updates: the other objects' smooth
+    // step does nothing).
     void UpdateSmooth(float fraction);
     // Switches on every visible object.
     void ActivateVisible();
@@ -145,6 +149,7 @@ private:
     friend class SceneObject;
     friend class Pickable;
     friend class Worker;
+    friend class Person;
     std::list<SceneObject*>::iterator EnterObject(SceneObject* object);
     // The object leaves the list; every other object and the drawing order
     // let go of it (and of its parts).
@@ -153,10 +158,13 @@ private:
     void LeavePickable(std::list<Pickable*>::iterator position);
     std::list<Worker*>::iterator EnterWorker(Worker* worker);
     void LeaveWorker(std::list<Worker*>::iterator position);
+    std::list<Person*>::iterator EnterWalker(Person* walker);
+    void LeaveWalker(std::list<Person*>::iterator position);
 
     std::list<SceneObject*> mObjects;
     std::list<Pickable*> mPickables;
     std::list<Worker*> mWorkers;
+    std::list<Person*> mWalkers;
     std::array<Client*, kClientPlaces> mClientSlots = {};
     OfficeScreenInterface* mScreen = &NoOfficeScreen();
 };

@@ -34,6 +34,10 @@ void Play(ObjectPart* part, const std::string& word)
 
 } // namespace
 
+Person::Person(OfficeWorld& world) : SceneObject(world) { mWalkerPosition = GetWorld().EnterWalker(this); }
+
+Person::~Person() { GetWorld().LeaveWalker(mWalkerPosition); }
+
 PathGraphSet* Person::FindWalkGraphs() const
 {
     auto& sets = GetWorld().walkGraphs;

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <list>
 #include <string>
 
 class PathGraphSet;
@@ -25,11 +26,11 @@ class Pickable;
 
 class Person : public SceneObject {
 public:
-    using SceneObject::SceneObject;
     static const int32_t kWalkEnded = 3;
 
-    Person() = default;
-    ~Person() override = default;
+    // Made in the world, which keeps it among its walkers too.
+    explicit Person(OfficeWorld& world);
+    ~Person() override;
 
     // On: back at the start point, idle, facing "b" (the parts take it with
     // their next animation). Off: idle.
@@ -95,6 +96,7 @@ public:
 private:
     PathGraphSet* FindWalkGraphs() const;
 
+    std::list<Person*>::iterator mWalkerPosition;
     std::string mCurrentPoint;
     std::string mStartPoint;
     std::string mFacing;

@@ -88,6 +88,7 @@ void SceneObject::Load(const XmlNode& node)
     if (XmlGetAttrString(node, L"effect", effect) && !effect.empty()) {
         mEffect = CreateEffect(effect);
         if (mEffect) {
+            mEffect->MirrorBusy(&mEffectBusy);
             mEffect->SetParam(OBJECT_PARAM_ITEMS, &mItemList);
             mEffect->SetParam(OBJECT_PARAM_VISIBLE, &mVisible);
         }
@@ -176,6 +177,14 @@ void SceneObject::ArmAnimChain(const std::string& name, bool stopParts)
     }
 }
 
+bool SceneObject::HasAnimChain(const std::string& name) const
+{
+    for (const ChainRecord& record : mChain)
+        if (record.name == name)
+            return true;
+    return false;
+}
+
 void SceneObject::StartAnimChain(const std::string& name) { ArmAnimChain(name, true); }
 
 void SceneObject::OnAnimationEnd(ObjectPart*, const std::string& name) { ArmAnimChain(name, false); }
@@ -216,7 +225,7 @@ ObjectPart* SceneObject::FindPart(const std::string& partName, int n) const
 
 void SceneObject::Update(float dt)
 {
-    if (mEffect)
+    if (mEffect && mEffectBusy.load(std::memory_order_relaxed))
         mEffect->Update(dt);
     if (!mActive || !mVisible)
         return;

@@ -13,6 +13,7 @@
 #include "game/effects/EffectItemList.h"
 #include "platform/region/PolygonRegion.h"
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <string>
@@ -152,6 +153,8 @@ public:
     void AddEffectItem(const EffectItem& item);
 
     bool IsChainArmed() const { return mChainArmed; }
+    // Whether a chain record names the animation (its end arms the chain).
+    bool HasAnimChain(const std::string& name) const;
     float GetChainDelay() const { return mChainDelay; }
 
 private:
@@ -160,16 +163,23 @@ private:
     void ArmAnimChain(const std::string& name, bool stopParts);
 
     OfficeWorld* mWorld;
+    // What every update reads first, side by side: an office's objects are
+    // many, and most of them have little to do in an update.
+    Effect* mEffect = nullptr;
+    std::vector<ObjectPart*> mParts;
+    bool mVisible = false;
+    bool mActive = false;
+    // Whether the effect has anything to update (kept by the effect).
+    std::atomic<bool> mEffectBusy{false};
+    bool mChainArmed = false;
+    float mChainDelay = 0;
     std::list<SceneObject*>::iterator mListPosition;
     std::string mName;
     std::string mItem;
     std::string mPartnerItem;
-    bool mVisible = false;
-    bool mActive = false;
     std::string mSkin;
     std::string mOrientation;
     std::string mAnimation;
-    std::vector<ObjectPart*> mParts;
     std::vector<ApproachPoint> mApproachPoints;
     std::vector<std::string> mPairItemNames;
     std::vector<SceneObject*> mPairItems;
@@ -179,9 +189,6 @@ private:
     plat::PolygonRegion mRegion;
     std::vector<ChainRecord> mChain;
     std::string mChainName;
-    bool mChainArmed = false;
-    float mChainDelay = 0;
-    Effect* mEffect = nullptr;
     EffectItemList mItemList;
     int32_t mPosX = 0;
     int32_t mPosY = 0;

@@ -7,10 +7,11 @@
 
 #include <cctype>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
-bool IsShaking(const std::string& word) { return word == "snore" || word == "scandal"; }
+bool IsShaking(std::string_view word) { return word == "snore" || word == "scandal"; }
 
 void EndAnimation(ObjectPart* part)
 {
@@ -188,26 +189,30 @@ void StatusBubble::Update(float dt)
         mLastWord = word;
         return;
     }
-    if (IsShaking(mLastWord) && !IsShaking(word)) {
+    const bool wasShaking = IsShaking(mLastWord);
+    const bool shaking = IsShaking(word);
+    if (wasShaking && !shaking) {
         FireEvent("shake_stop");
         ShowContent(last, word);
-    } else if (!IsShaking(mLastWord) && IsShaking(word)) {
+    } else if (!wasShaking && shaking) {
         FireEvent("shake_start");
         ShowContent(last, word);
     }
     if (NameStartsWith(officenames::kClient)) {
-        const std::string carried = GetWorld().named.boss ? GetWorld().named.boss->GetItem() : std::string();
-        if (word != carried) {
-            if (HasMessage("product_highlight") && IsMessageEnabled("product_highlight")) {
+        static const std::string kHighlight = "product_highlight";
+        static const std::string kEmpty;
+        const SceneObject* boss = GetWorld().named.boss;
+        if (word != (boss ? boss->GetItem() : kEmpty)) {
+            if (HasMessage(kHighlight) && IsMessageEnabled(kHighlight)) {
                 FireEvent("hide_product_highlight");
-                SetMessageEnabled("product_highlight", false);
+                SetMessageEnabled(kHighlight, false);
             }
-        } else if (HasMessage("product_highlight") && !IsMessageEnabled("product_highlight")) {
-            SetMessageEnabled("product_highlight", true);
-            FireEvent("product_highlight");
+        } else if (HasMessage(kHighlight) && !IsMessageEnabled(kHighlight)) {
+            SetMessageEnabled(kHighlight, true);
+            FireEvent(kHighlight);
         }
     }
-    if (statusShown && word == "timer")
+    if (statusShown && std::string_view(word) == "timer")
         ShowContent(last, word);
     mLastWord = word;
 }

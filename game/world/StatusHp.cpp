@@ -9,6 +9,13 @@
 
 #include <cmath>
 
+namespace {
+
+const std::string kBackAnimation = "idle";
+const std::string kBarAnimation = "point";
+
+} // namespace
+
 StatusHp::StatusHp(OfficeWorld& world) : SceneObject(world) { SetVisibleFlag(false); }
 
 void StatusHp::Load(const XmlNode& node)
@@ -77,6 +84,16 @@ void StatusHp::ForgetObject(const SceneObject* gone)
     }
 }
 
+void StatusHp::Replay(ObjectPart* part, const std::string& name)
+{
+    // The part rests where the same play left it at the last update, and
+    // the end it would report arms no chain (the only thing a meter does
+    // with an end): the play would change nothing.
+    if (part->RestsAtStartOf(name) && !HasAnimChain(name))
+        return;
+    part->PlayAnimation(name, false);
+}
+
 void StatusHp::Update(float dt)
 {
     SceneObject::Update(dt);
@@ -90,14 +107,14 @@ void StatusHp::Update(float dt)
     if (!shown)
         return;
     if (mBack) {
-        mBack->PlayAnimation("idle", false);
+        Replay(mBack, kBackAnimation);
         mBack->LoadImages();
     }
     if (mBar) {
         ObjectPart::RepeatBlock& repeat = mBar->GetRepeatBlock();
         repeat.count = SegmentsFor(value);
         mBar->LoadImages();
-        mBar->PlayAnimation("point", false);
+        Replay(mBar, kBarAnimation);
         repeat.tint = TintFor(value);
     }
     const float red = float(mRed);

@@ -6,6 +6,7 @@
 #include "game/world/SceneObject.h"
 
 #include <cstdint>
+#include <string>
 
 class StatusSource;
 class Worker;
@@ -38,6 +39,10 @@ public:
     ObjectPart* GetBar() const { return mBar; }
 
 private:
+    // The part plays the animation from the start, as every update asks;
+    // skipped where that would change nothing.
+    void Replay(ObjectPart* part, const std::string& name);
+
     SceneObject* mSourceObject = nullptr;
     StatusSource* mSource = nullptr;
     // The source as a worker (null for another kind), for the tint.

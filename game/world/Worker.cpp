@@ -10,6 +10,8 @@
 #include "game/world/PeriodItem.h"
 #include "game/world/Person.h"
 
+#include <string_view>
+
 namespace {
 
 const size_t kMaxTransformWord = 259;
@@ -24,7 +26,7 @@ std::string Narrow(const XmlNode& node, const wchar_t* name)
     return value;
 }
 
-bool BeginsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+bool BeginsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 } // namespace
 
@@ -83,7 +85,7 @@ bool Worker::Takes(const std::string& transformFrom, const std::string& item)
     if (item.empty() || transformFrom.empty())
         return false;
     if (item[0] == '0')
-        return BeginsWith(item, transformFrom.substr(0, 2));
+        return BeginsWith(item, std::string_view(transformFrom).substr(0, 2));
     return item == transformFrom;
 }
 
@@ -103,7 +105,7 @@ std::string Worker::ProductOf(const std::string& item, const std::string& transf
 
 bool Worker::CanTransform(const std::string& item) const { return Takes(mTransformFrom, item); }
 
-bool Worker::IsWorkDone() const { return BeginsWith(GetItem(), mTransformTo.substr(0, 2)); }
+bool Worker::IsWorkDone() const { return BeginsWith(GetItem(), std::string_view(mTransformTo).substr(0, 2)); }
 
 void Worker::ProduceResult() { SetItem(ProductOf(GetItem(), mTransformTo)); }
 
@@ -119,13 +121,13 @@ void Worker::ScheduleBreak()
 
 bool Worker::IsBossIdleHere() const
 {
-    Person* boss = ObjectAs<Person>(GetWorld().named.boss);
+    Person* boss = GetWorld().named.BossWalker();
     return boss && !boss->IsBusy() && boss->GetCurrentPoint() == GetTableName();
 }
 
 bool Worker::IsProtected() const
 {
-    Person* boss = ObjectAs<Person>(GetWorld().named.boss);
+    Person* boss = GetWorld().named.BossWalker();
     if (boss && !boss->IsWalking() && boss->GetCurrentPoint() == GetTableName())
         return true;
     return mProtection > 0;
@@ -404,7 +406,8 @@ void Worker::UpdateAsleep(float dt)
 
 void Worker::ShowStateAnimation()
 {
-    std::string name;
+    // Asked at every update: the name is made a string only when it changes.
+    std::string_view name;
     int32_t selector = -1;
     int32_t stopFrame = -1;
     if (mState == kIdle && IsWorkDone()) {
@@ -419,11 +422,12 @@ void Worker::ShowStateAnimation()
     } else if (mState == kAsleep) {
         name = "idle_distracted";
     }
-    if (name == mShownAnim && selector == mShownSelector)
+    if (std::string_view(mShownAnim) == name && selector == mShownSelector)
         return;
     mShownAnim = name;
     mShownSelector = selector;
-    PlayAnimation(name);
+    // A copy: the parts' end handlers may change the member meanwhile.
+    PlayAnimation(std::string(name));
     if (stopFrame >= 0)
         StopPartsAtFrame(stopFrame);
 }

@@ -3,9 +3,12 @@
 // are deleted in their own world, whichever other office lives beside it.
 #include "game/world/Client.h"
 #include "game/world/OfficeDefinitions.h"
+#include "game/world/Person.h"
 #include "game/world/Phone.h"
 #include "game/world/SceneObject.h"
 #include "tests/game/world/WorldFixture.h"
+
+#include <vector>
 
 namespace {
 
@@ -60,6 +63,49 @@ TEST_F(OfficeWorldTest, ObjectsLiveLookUpAndGoInTheirOwnWorld)
     other.DeleteObjects();
     EXPECT_TRUE(other.Objects().empty());
     EXPECT_EQ(world.Objects().size(), 2u);
+}
+
+// The walkers (the only objects that move between updates) and the boss as
+// a walker are kept as objects come and go: a walker is among them from its
+// making to its deletion, in creation order; the boss is whatever walker the
+// boss slot holds now, none when it holds another kind or nothing, also
+// when a later object comes to a deleted one's address.
+TEST_F(OfficeWorldTest, TheWalkersAndTheBossFollowTheObjectsThatComeAndGo)
+{
+    auto walkers = [this] { return std::vector<Person*>(world.Walkers().begin(), world.Walkers().end()); };
+    MakeItem(world, "table01");
+    SceneObject* boss = MakeIn(world, "<object class='boss' name='boss'/>");
+    MakeItem(world, "table02");
+    SceneObject* secretary = MakeIn(world, "<object class='secretary' name='secretary'/>");
+    ASSERT_TRUE(boss && secretary);
+    EXPECT_EQ(walkers(), (std::vector<Person*>{ObjectAs<Person>(boss), ObjectAs<Person>(secretary)}));
+    EXPECT_EQ(world.named.BossWalker(), ObjectAs<Person>(boss));
+
+    delete boss;
+    EXPECT_EQ(walkers(), std::vector<Person*>{ObjectAs<Person>(secretary)});
+    EXPECT_EQ(world.named.BossWalker(), nullptr);
+    // Another kind in the boss slot: no walker.
+    SceneObject* item = MakeItem(world, "boss");
+    EXPECT_EQ(world.named.boss, item);
+    EXPECT_EQ(world.named.BossWalker(), nullptr);
+    // The slot set by hand is followed as well.
+    world.named.boss = secretary;
+    EXPECT_EQ(world.named.BossWalker(), ObjectAs<Person>(secretary));
+    world.named.boss = item;
+    EXPECT_EQ(world.named.BossWalker(), nullptr);
+    delete item;
+    // Walkers made and deleted one after another, often at one address.
+    for (int i = 0; i < 4; ++i) {
+        SceneObject* next = MakeIn(world, "<object class='boss' name='boss'/>");
+        EXPECT_EQ(world.named.BossWalker(), ObjectAs<Person>(next)) << i;
+        EXPECT_EQ(walkers().back(), ObjectAs<Person>(next)) << i;
+        delete next;
+        EXPECT_EQ(world.named.BossWalker(), nullptr) << i;
+        SceneObject* other = MakeItem(world, "boss");
+        EXPECT_EQ(world.named.BossWalker(), nullptr) << i;
+        delete other;
+    }
+    EXPECT_EQ(walkers(), std::vector<Person*>{ObjectAs<Person>(secretary)});
 }
 
 // Two offices updated side by side, each with its own phone, a VIP client

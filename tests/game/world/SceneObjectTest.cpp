@@ -2,6 +2,8 @@
 // between tables and workers, the idle chain, the effect's item list, reset,
 // level states and an animation end handled by playing another animation.
 #include "game/effects/Effect.h"
+#include "game/effects/ParticleRegistry.h"
+#include "game/effects/ParticleSystem.h"
 #include "game/world/ObjectPart.h"
 #include "game/world/OfficeDefinitions.h"
 #include "game/world/SceneObject.h"
@@ -309,6 +311,67 @@ TEST_F(SceneObjectTest, AnEffectThatShowsTheObjectTakesOverShowing)
     EXPECT_EQ(MessagesTo(faded->GetEffect()), 1);
     EXPECT_TRUE(plain->IsVisible());
     EXPECT_TRUE(plain->GetParts()[0]->IsShown());
+}
+
+// An effect at rest is passed over by the updates until it has something to
+// do again: the object's and its part's effect step on from the update after
+// a message started their timer, and the part's animation from the update
+// after a timed animation replaced a still; a particle system filed for the
+// part's effect is updated with it from then on.
+TEST_F(SceneObjectTest, EffectsAtRestStepOnFromTheUpdateAfterTheyAreWoken)
+{
+    LoadEffects("<effect name='pulse'><timers><timer name='t' type='usual' ftime='0.05' direction='forward'>"
+                "<control id='1' type='point' starttime='0.015' function='Rec' active='true'/></timer></timers>"
+                "<messages><message name='go' command='start' timer_id='t'/></messages></effect>");
+    WriteAnm("lamp", Animation("lampblink", "cycle", 10, 4) + Animation("lampstill", "cycle", 0, 1));
+    SceneObject* object = MakeItem("desk", "effect='pulse'", "<part name='lamp' effect='pulse'/>");
+    Show(object);
+    ObjectPart* part = object->GetParts()[0];
+    ASSERT_TRUE(object->GetEffect() && part->GetEffect());
+    auto fired = [](const Effect* effect) {
+        int n = 0;
+        for (const RecordedCall& call : Calls())
+            n += call.function == "Rec" && call.argument == effect;
+        return n;
+    };
+    Tick(5);
+    EXPECT_EQ(fired(object->GetEffect()) + fired(part->GetEffect()), 0);
+    for (int round = 1; round <= 2; ++round) {
+        object->FireEvent("go");
+        Tick(1);
+        EXPECT_EQ(fired(object->GetEffect()), round - 1) << round;
+        Tick(1);
+        EXPECT_EQ(fired(object->GetEffect()), round) << round;
+        EXPECT_EQ(fired(part->GetEffect()), round) << round;
+        Tick(10); // done: at rest again
+        EXPECT_EQ(fired(object->GetEffect()), round) << round;
+        EXPECT_EQ(fired(part->GetEffect()), round) << round;
+    }
+
+    ASSERT_TRUE(part->PlayAnimation("still", false));
+    Tick(20);
+    EXPECT_EQ(part->GetPlayer().GetFrameIndex(), 0);
+    ASSERT_TRUE(part->PlayAnimation("blink", false));
+    Tick(25);
+    EXPECT_GT(part->GetPlayer().GetFrameIndex(), 0);
+
+    // The filed system steps as one stepped by hand alongside.
+    ParticleRegistry particles;
+    ParticleEmitterConfig config;
+    config.rate = 50;
+    config.life = 1;
+    ParticleSystem* system = ParticleSystem::Create(config, part->GetEffect());
+    ParticleSystem alongside(nullptr);
+    alongside.Init(&config);
+    system->Start();
+    alongside.Start();
+    for (int tick = 0; tick < 30; ++tick) {
+        Tick(1);
+        alongside.Update(step);
+    }
+    EXPECT_FLOAT_EQ(system->GetEmissionTime(), alongside.GetEmissionTime());
+    EXPECT_EQ(system->GetParticles().size(), alongside.GetParticles().size());
+    EXPECT_FALSE(system->GetParticles().empty());
 }
 
 // Writes down the object changes it is asked for, with the skin the object

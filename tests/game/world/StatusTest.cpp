@@ -5,6 +5,7 @@
 // money, lives, the rush bonus or the tutorial, and the effect messages are
 // heard through the recording exports, which the running day's own effect
 // file would replace.
+#include "game/effects/AnimTrack.h"
 #include "game/world/Boss.h"
 #include "game/world/Client.h"
 #include "game/world/MiniBar.h"
@@ -18,6 +19,7 @@
 #include "tests/game/world/WorldFixture.h"
 
 #include <climits>
+#include <functional>
 #include <limits>
 
 namespace peopletest {
@@ -121,6 +123,76 @@ TEST_F(IndicatorTest, MetersCountSegmentsAndTintByBand)
     clientMeter->Update(step);
     EXPECT_TRUE(clientMeter->IsActive());
     EXPECT_FLOAT_EQ(clientMeter->GetLastValue(), 45);
+}
+
+// A meter plays its parts' stills from the start at every update, and
+// leaves out a play that would change nothing. Whatever happened to a part
+// since the last update, the next one shows what the play gives: both parts
+// at the start of their stills, the segments and tint of the value read
+// then; and a chain waiting for the bar's end hears it at every update.
+TEST_F(IndicatorTest, AMeterShowsAtEveryUpdateWhatPlayingItsStillsGives)
+{
+    WriteAnm("status_hp", worldtest::Animation("status_hppoint", "cycle", 0, 1) +
+                              worldtest::Animation("status_hpother", "cycle", 10, 4));
+    WriteAnm("status_hp_back", worldtest::Animation("status_hp_backidle", "cycle", 0, 1));
+    Client* client = ObjectAs<Client>(Define("client", "client03"));
+    StatusHp* meter = ObjectAs<StatusHp>(
+        Define("status_hp", "client03_hp", "<part name='status_hp_back'/><part name='status_hp'/>"));
+    ASSERT_TRUE(client && meter && meter->GetBar());
+    ObjectPart* bar = meter->GetBar();
+    ObjectPart* back = meter->FindPart("status_hp_back", 0);
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(SpawnClient("regular", false, 2, {"0102"}));
+    auto atStart = [](ObjectPart* part, const std::string& name) {
+        AnmPlayer& player = part->GetPlayer();
+        return part->GetAnimationName() == name && player.GetState() == AnmPlayer::STATE_PLAYING &&
+               player.GetFrameIndex() == 0 && player.GetTrack()->GetPosition() == 0.0 &&
+               player.GetStopFrame() == -1;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        float patience;
+        int32_t segments;
+        uint32_t tint;
+    } rows[] = {
+        {"nothing", [] {}, 95, 10, StatusHp::kGreenTint},
+        {"nothing again", [] {}, 95, 10, StatusHp::kGreenTint},
+        {"the value alone", [] {}, 15, 2, StatusHp::kRedTint},
+        {"another animation on the bar", [&] { bar->PlayAnimation("other", false); }, 15, 2, StatusHp::kRedTint},
+        {"the bar's other animation played on",
+         [&] {
+             bar->PlayAnimation("other", false);
+             for (int i = 0; i < 25; ++i)
+                 bar->Update(step);
+         },
+         55, 6, StatusHp::kYellowTint},
+        {"the back paused", [&] { back->GetPlayer().Pause(); }, 55, 6, StatusHp::kYellowTint},
+        {"the back ended", [&] { back->GetPlayer().End(); }, 55, 6, StatusHp::kYellowTint},
+        {"the bar's track moved", [&] { bar->GetPlayer().GetTrack()->SetPosition(0.3); }, 61, 7,
+         StatusHp::kGreenTint},
+        {"the bar's skin given again", [&] { bar->SetSkin(""); }, 61, 7, StatusHp::kGreenTint},
+        {"the back's orientation given again", [&] { back->SetOrientation("", false); }, 100, 10,
+         StatusHp::kGreenTint},
+    };
+    for (const auto& row : rows) {
+        row.change();
+        client->SetPatience(row.patience);
+        meter->Update(step);
+        EXPECT_TRUE(atStart(bar, "point")) << row.what;
+        EXPECT_TRUE(atStart(back, "idle")) << row.what;
+        EXPECT_EQ(bar->GetRepeatBlock().count, row.segments) << row.what;
+        EXPECT_EQ(bar->GetRepeatBlock().tint, row.tint) << row.what;
+        EXPECT_FLOAT_EQ(meter->GetLastValue(), row.patience) << row.what;
+    }
+    // A chain of the bar's still is armed afresh by its end at every update:
+    // its pause never runs down.
+    meter->SetAnimChain("point", 0, 5, 5);
+    for (int tick = 0; tick < 3; ++tick) {
+        meter->Update(step);
+        EXPECT_TRUE(meter->IsChainArmed()) << tick;
+        EXPECT_FLOAT_EQ(meter->GetChainDelay(), 5) << tick;
+    }
 }
 
 class BubbleTest : public IndicatorTest {
