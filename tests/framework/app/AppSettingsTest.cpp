@@ -201,6 +201,23 @@ protected:
     }
 };
 
+// A counted settings file in a folder of its own, the platform's store
+// while it lives.
+struct InstalledSettingsFile {
+    testsupport::TempDir tmp;
+    const std::string file = tmp / "registry.txt";
+    CountedSettingsFile store{file};
+    const plat::Services saved = plat::Get();
+
+    InstalledSettingsFile()
+    {
+        plat::Services s = saved;
+        s.settings = &store;
+        plat::Install(s);
+    }
+    ~InstalledSettingsFile() { plat::Install(saved); }
+};
+
 } // namespace
 
 // The close sets every setting (twice over: at the shutdown and after the
@@ -209,12 +226,9 @@ protected:
 // before the close, whole.
 TEST_F(Settings, TheCloseWritesTheSettingsFileOnce)
 {
-    testsupport::TempDir tmp;
-    const std::string file = tmp / "registry.txt";
-    CountedSettingsFile store(file);
-    plat::Services s = plat::Get();
-    s.settings = &store;
-    plat::Install(s);
+    InstalledSettingsFile installed;
+    const std::string& file = installed.file;
+    CountedSettingsFile& store = installed.store;
     int before = 0;
     {
         TestApp app;
@@ -250,8 +264,6 @@ TEST_F(Settings, TheCloseWritesTheSettingsFileOnce)
     EXPECT_EQ(v, 30u);
     EXPECT_TRUE(killed.GetDword(kKey, "InProgress", v));
     EXPECT_EQ(v, 1u);
-    s.settings = &platform.settings;
-    plat::Install(s);
 }
 
 // A first start has no settings: the program's key is made and its first
@@ -259,12 +271,9 @@ TEST_F(Settings, TheCloseWritesTheSettingsFileOnce)
 // the disk, before the first picture).
 TEST_F(Settings, AFirstStartWritesTheSettingsFileOnce)
 {
-    testsupport::TempDir tmp;
-    const std::string file = tmp / "registry.txt";
-    CountedSettingsFile store(file);
-    plat::Services s = plat::Get();
-    s.settings = &store;
-    plat::Install(s);
+    InstalledSettingsFile installed;
+    const std::string& file = installed.file;
+    CountedSettingsFile& store = installed.store;
     {
         TestApp app;
         app.LoadSettings();
@@ -274,6 +283,4 @@ TEST_F(Settings, AFirstStartWritesTheSettingsFileOnce)
         EXPECT_TRUE(after.GetDword(kKey, "InProgress", v));
         EXPECT_EQ(v, 1u);
     }
-    s.settings = &platform.settings;
-    plat::Install(s);
 }

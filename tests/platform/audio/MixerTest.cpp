@@ -21,6 +21,17 @@ std::shared_ptr<SampleData> Mono16(const std::vector<int16_t>& samples)
     return d;
 }
 
+// Samples of a fixed pseudo-random sequence: any value, neighbours far apart.
+std::vector<int16_t> NoiseSamples(size_t count, uint32_t seed)
+{
+    std::vector<int16_t> samples(count);
+    for (int16_t& sample : samples) {
+        seed = seed * 1103515245u + 12345u;
+        sample = int16_t(seed >> 16);
+    }
+    return samples;
+}
+
 std::vector<int16_t> Mix(Mixer& m, size_t frames)
 {
     std::vector<int16_t> out(frames * 2, 12345);
@@ -186,12 +197,7 @@ TEST(Mixer, LongBuffersMixAsFrameByFrame)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const uint32_t frames = 1000;
-        std::vector<int16_t> samples(frames * c.channels);
-        uint32_t seed = 12345;
-        for (int16_t& sample : samples) {
-            seed = seed * 1103515245u + 12345u;
-            sample = int16_t(seed >> 16);
-        }
+        const std::vector<int16_t> samples = NoiseSamples(frames * c.channels, 12345);
         auto data = std::make_shared<SampleData>(uint32_t(samples.size() * 2), c.channels, 16);
         std::memcpy(data->bytes.data(), samples.data(), data->bytes.size());
         data->SetReadyFrames(c.ready);
@@ -304,12 +310,7 @@ TEST(Mixer, WindowVoicesMixTheirStreamAsFrameByFrame)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const uint32_t frames = 1000;
-        std::vector<int16_t> samples(frames * c.channels);
-        uint32_t seed = 777;
-        for (int16_t& sample : samples) {
-            seed = seed * 1103515245u + 12345u;
-            sample = int16_t(seed >> 16);
-        }
+        const std::vector<int16_t> samples = NoiseSamples(frames * c.channels, 777);
         auto data = std::make_shared<SampleData>(frames, c.window, c.channels, 16, SampleMemory{}, SampleData::Window());
         const uint32_t block = data->BlockAlign();
         auto writeUpTo = [&](uint64_t upTo) {
