@@ -74,7 +74,6 @@ void AnmPlayer::Unload()
     mFreshFile = nullptr;
 }
 
-
 bool AnmPlayer::Load(const std::string& name)
 {
     // The name comes from the office file: it must not lead out of the

@@ -212,7 +212,7 @@ void StatusBubble::Update(float dt)
             FireEvent(kHighlight);
         }
     }
-    if (statusShown && std::string_view(word) == "timer")
+    if (statusShown && word == "timer")
         ShowContent(last, word);
     mLastWord = word;
 }
