@@ -418,6 +418,7 @@ void WidgetContainer::UpdateTree(TreeFlags& flags)
             flags.mIsAbove = flags.mIsAbove || child->mRestFlipsAbove;
         } else {
             const WalkCount below(gHiddenWalks, !child->mVisible);
+            child->mRestedSinceMark = false;
             child->UpdateTree(flags);
             // Its visibility as its note has it: showing or hiding it wakes.
             child->mRestHidden = !child->mVisible;

@@ -98,6 +98,12 @@ public:
     // woke it, in sight only while the widgets it lies in rest too (see
     // UpdateTree); a kind that never sets it is updated on every walk.
     bool mUpdateRests = false;
+    // Set for the top-level widgets by the widget manager's MarkRest, unset
+    // when an update walk goes into the subtree (rather than passing over
+    // it, see UpdateTree) or leaves it not at rest (RestsInWalks): while it
+    // holds, no Update and no UpdateFraction changed anything in it since.
+    // A widget added since has it unset.
+    bool mRestedSinceMark = false;
     uint32_t mUpdateCnt = 0;
     bool mDirty = false;
     int32_t mX = 0;

@@ -264,9 +264,15 @@ bool WidgetManager::UpdateFrame()
     mLastWMUpdateCount = mUpdateCnt; // the manager's own Update does not run
     TreeFlags flags = ComputeFlags();
     UpdateTree(flags);
-    for (const Widget* widget : mWidgets)
-        mRestedSinceMark = mRestedSinceMark && widget->RestsInWalks();
+    for (Widget* widget : mWidgets)
+        widget->mRestedSinceMark = widget->mRestedSinceMark && widget->RestsInWalks();
     return mDirty;
+}
+
+void WidgetManager::MarkRest()
+{
+    for (Widget* widget : mWidgets)
+        widget->mRestedSinceMark = true;
 }
 
 bool WidgetManager::TreeRests(bool fractionWalks) const

@@ -90,16 +90,15 @@ public:
     // ---- per tick and per frame ----
     // One fixed update of the tree; true once anything was marked dirty.
     bool UpdateFrame();
-    // Whether every update since the last ForgetRest found every top-level
-    // widget's subtree at rest (RestsInWalks): no Update and no
-    // UpdateFraction ran in the tree meanwhile.
-    bool RestedSinceMark() const { return mRestedSinceMark; }
     // Whether the last update found every top-level widget's subtree at
     // rest, nothing woke the resting walks since and no widget shown waits
     // to be drawn: the next update changes nothing. fractionWalks: whether
     // fraction steps run between the updates (UpdateFrameFraction).
     bool TreeRests(bool fractionWalks) const;
-    void MarkRest() { mRestedSinceMark = true; }
+    // Sets each top-level widget's mRestedSinceMark: from now on, whether
+    // every update passes its subtree over at rest, no Update and no
+    // UpdateFraction changing anything in it.
+    void MarkRest();
     bool UpdateFrameFraction(float fraction);
     // Redraws the dirty top-level widgets; true when any widget was drawn.
     bool DrawScreen();
@@ -187,7 +186,6 @@ public:
     DrawingList mOverlayDrawn, mOverlayNext;
     uint64_t mImageSerial = 0; // the screen image of the last whole frame
     uint64_t mFrameSerial = 0; // frames drawn so far (DrawScreen calls)
-    bool mRestedSinceMark = false;
 
 private:
     // The frame drawn whole (band null) or in the band: the frame cleared,

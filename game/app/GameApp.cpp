@@ -40,6 +40,7 @@
 #include "platform/debug/DebugSink.h"
 #include "platform/folders/Folders.h"
 
+#include <cassert>
 #include <ctime>
 #include <unistd.h>
 
@@ -442,14 +443,16 @@ void GameApp::PrepareFrame()
     // A look changes only through code that runs: an Update or
     // UpdateFraction in the tree, a message (input, focus, timers), a setter
     // that changes what is drawn (which wakes the resting walks) or a
-    // picture changed in place. When every update since the last check
-    // passed the whole tree over as at rest, no message came, nothing woke
-    // the resting walks and no picture changed, every look is what the last
-    // check found, and no element is looked at.
-    const bool resting = known && mWidgetManager->RestedSinceMark() && mMessagesHandled == mLookMessages &&
-                         Zelk::WidgetContainer::RestChanges() == mLookWakes &&
-                         Zelk::MemoryImage::AnyBitsChanges() == mLookPictures;
-    mWidgetManager->MarkRest();
+    // picture changed in place; an Update changes what another top-level
+    // widget shows only through such a setter. So when no message came,
+    // nothing woke the resting walks and no picture changed since the last
+    // check, a top-level widget whose subtree every update since passed over
+    // as at rest looks as that check found it, and none of its elements is
+    // looked at: a logo moving over the front end has the logo checked, not
+    // the screens around it.
+    const bool quiet = known && mMessagesHandled == mLookMessages &&
+                       Zelk::WidgetContainer::RestChanges() == mLookWakes &&
+                       Zelk::MemoryImage::AnyBitsChanges() == mLookPictures;
     mLookMessages = mMessagesHandled;
     mLookWakes = Zelk::WidgetContainer::RestChanges();
     mLookPictures = Zelk::MemoryImage::AnyBitsChanges();
@@ -459,10 +462,15 @@ void GameApp::PrepareFrame()
     // objects), which only its own check finds: it is checked all the same.
     for (Zelk::Widget* widget : mWidgetManager->mWidgets)
         if (widget->mVisible)
-            if (auto* element = dynamic_cast<UiElement*>(widget))
-                if (!resting || element == mOfficeScreen)
-                    element->CheckLookTree(known ? &changed : nullptr, -mWidgetManager->mScreenRect.mX,
-                                           -mWidgetManager->mScreenRect.mY);
+            if (auto* element = dynamic_cast<UiElement*>(widget)) {
+                if (quiet && widget->mRestedSinceMark && element != mOfficeScreen) {
+                    assert(element->LookTreeHolds() && "a look changed with nothing to say so");
+                    continue;
+                }
+                element->CheckLookTree(known ? &changed : nullptr, -mWidgetManager->mScreenRect.mX,
+                                       -mWidgetManager->mScreenRect.mY);
+            }
+    mWidgetManager->MarkRest();
     if (known)
         mWidgetManager->RedrawRects(changed);
 

@@ -232,6 +232,20 @@ void UiElement::CheckLookTree(std::vector<Zelk::Rect>* changed, int originX, int
             }
 }
 
+bool UiElement::LookTreeHolds() const
+{
+    UiLook look;
+    AddLook(look);
+    if (look != mCheckedLook)
+        return false;
+    for (const Zelk::Widget* child : mWidgets)
+        if (child->mVisible)
+            if (const auto* element = dynamic_cast<const UiElement*>(child))
+                if (!element->LookTreeHolds())
+                    return false;
+    return true;
+}
+
 void UiElement::DrawTree(Zelk::TreeFlags& flags, Zelk::Graphics* g)
 {
     Zelk::WidgetManager* manager = mWidgetManager;

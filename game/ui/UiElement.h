@@ -102,6 +102,9 @@ public:
     // element whose owner's look changed (ownerChanged) counts as changed.
     void CheckLookTree(std::vector<Zelk::Rect>* changed = nullptr, int originX = 0, int originY = 0,
                        bool ownerChanged = false);
+    // Whether the element and its visible children look as the last check
+    // found them; nothing is marked or written down.
+    bool LookTreeHolds() const;
 
     UiElement* GetOwner() const { return mOwner; }
     Effect* GetEffect() const { return mEffect; }

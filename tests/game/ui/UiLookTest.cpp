@@ -39,8 +39,10 @@ protected:
         Zelk::Graphics g(&log);
         Zelk::TreeFlags flags = Manager()->ComputeFlags();
         dialog->DrawTree(flags, &g);
-        dialog->mDirty = false;
         frame.drawn = log.ops;
+        // Every layout drawn, the one beside it too.
+        for (Zelk::Widget* widget : Manager()->mWidgets)
+            widget->mDirty = false;
         return frame;
     }
     template <class Kind> Kind* Child(UiDialog* dialog, const char* name)
@@ -140,8 +142,19 @@ TEST_F(UiLookTest, AChangeMarksItsLayoutExactlyWhenItShows)
          },
          true},
     };
+    // Each case alone, then beside a layout whose text moves on at every
+    // update: the looks of a layout at rest are not checked while another
+    // moves, and what changes it must still be seen.
+    for (const bool besideAMovingOne : {false, true})
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        SCOPED_TRACE(besideAMovingOne ? "beside a moving layout" : "alone");
+        std::unique_ptr<UiDialog> moving;
+        if (besideAMovingOne) {
+            moving = Build("show_text");
+            moving->Move(400, 300); // clear of the case's layout
+            Manager()->AddWidget(moving.get());
+        }
         std::unique_ptr<UiDialog> dialog = Build(c.layout);
         ASSERT_FALSE(dialog->GetChildren().empty());
         if (auto* list = dynamic_cast<UiList*>(dialog->FindChild("list")))
@@ -171,7 +184,10 @@ TEST_F(UiLookTest, AChangeMarksItsLayoutExactlyWhenItShows)
             EXPECT_EQ(after.drawn, before.drawn) << "the case shows after all";
         }
         Manager()->SetFocus(nullptr);
+        Manager()->MouseMove(790, 590); // over nothing, for the next case to enter
         Manager()->RemoveWidget(dialog.get());
+        if (moving)
+            Manager()->RemoveWidget(moving.get());
     }
 }
 
