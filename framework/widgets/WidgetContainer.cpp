@@ -403,6 +403,9 @@ void WidgetContainer::UpdateTree(TreeFlags& flags)
 
     if ((effective & WIDGET_FLAG_UPDATE) && mLastWMUpdateCount != manager->mUpdateCnt) {
         mLastWMUpdateCount = manager->mUpdateCnt;
+        // An Update that rested the time before changes nothing now.
+        if (!mUpdateRests)
+            mChangedAtMark = manager->mRestMark;
         Update();
     }
     bool rests = !(effective & WIDGET_FLAG_MARK_DIRTY) && (!(effective & WIDGET_FLAG_UPDATE) || mUpdateRests);
@@ -418,7 +421,7 @@ void WidgetContainer::UpdateTree(TreeFlags& flags)
             flags.mIsAbove = flags.mIsAbove || child->mRestFlipsAbove;
         } else {
             const WalkCount below(gHiddenWalks, !child->mVisible);
-            child->mRestedSinceMark = false;
+            child->mWalkedAtMark = manager->mRestMark;
             child->UpdateTree(flags);
             // Its visibility as its note has it: showing or hiding it wakes.
             child->mRestHidden = !child->mVisible;
@@ -464,6 +467,16 @@ bool WidgetContainer::FractionWalkIsIdle() const
     return mFractionNoteAt == gChildListChanges && !mFractionInSubtree;
 }
 
+bool WidgetContainer::SubtreeStillSinceMark() const
+{
+    return mWidgetManager && mWalkedAtMark != mWidgetManager->mRestMark && StillSinceMark();
+}
+
+bool WidgetContainer::StillSinceMark() const
+{
+    return mWidgetManager && mChangedAtMark != mWidgetManager->mRestMark;
+}
+
 bool WidgetContainer::RestsInWalks(bool fractionWalks) const
 {
     return mRestNoteAt != 0 && mRestNoteAt == RestChanges() &&
@@ -487,8 +500,16 @@ void WidgetContainer::UpdateFractionTree(TreeFlags& flags, float fraction)
     flags.mAboveFlags = mWidgetFlagsMod.Apply(flags.mAboveFlags);
     flags.mBelowFlags = mWidgetFlagsMod.Apply(flags.mBelowFlags);
 
-    if (flags.GetFlags() & WIDGET_FLAG_UPDATE)
+    const uint64_t mark = mWidgetManager ? mWidgetManager->mRestMark : 0;
+    if (flags.GetFlags() & WIDGET_FLAG_UPDATE) {
+        // One that changes nothing while its Update rests, when it rests,
+        // leaves the node as it was.
+        if (!mNoUpdateFraction && !(mFractionRestsWithUpdate && mUpdateRests)) {
+            mChangedAtMark = mark;
+            mWalkedAtMark = mark;
+        }
         UpdateFraction(fraction);
+    }
 
     Widget* baseModal = mWidgetManager ? mWidgetManager->mBaseModalWidget : nullptr;
     mUpdateIterator = mWidgets.begin();
@@ -505,6 +526,8 @@ void WidgetContainer::UpdateFractionTree(TreeFlags& flags, float fraction)
             }
         } else {
             child->UpdateFractionTree(flags, fraction);
+            if (mark != 0 && child->mWalkedAtMark == mark)
+                mWalkedAtMark = mark;
             inSubtree = inSubtree || child->mFractionInSubtree;
             restless = restless || child->mFractionRestlessInSubtree;
         }

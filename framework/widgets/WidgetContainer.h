@@ -98,12 +98,19 @@ public:
     // woke it, in sight only while the widgets it lies in rest too (see
     // UpdateTree); a kind that never sets it is updated on every walk.
     bool mUpdateRests = false;
-    // Set for the top-level widgets by the widget manager's MarkRest, unset
-    // when an update walk goes into the subtree (rather than passing over
-    // it, see UpdateTree) or leaves it not at rest (RestsInWalks): while it
-    // holds, no Update and no UpdateFraction changed anything in it since.
-    // A widget added since has it unset.
-    bool mRestedSinceMark = false;
+    // The widget manager's rest mark (see WidgetManager::MarkRest) when a
+    // walk last went into this subtree (an update walk rather than passing
+    // it over, or a fraction walk to an UpdateFraction that may change
+    // something), and when an Update or UpdateFraction of this node itself
+    // last ran that may have changed it (one that had not said, the time
+    // before, that it would change nothing). Below the current mark, no
+    // Update changed anything in the subtree, or in the node, since.
+    uint64_t mWalkedAtMark = 0;
+    uint64_t mChangedAtMark = 0;
+    // Whether nothing in this subtree, or this node itself, changed by an
+    // Update or UpdateFraction since the manager's last MarkRest.
+    bool SubtreeStillSinceMark() const;
+    bool StillSinceMark() const;
     uint32_t mUpdateCnt = 0;
     bool mDirty = false;
     int32_t mX = 0;

@@ -264,15 +264,7 @@ bool WidgetManager::UpdateFrame()
     mLastWMUpdateCount = mUpdateCnt; // the manager's own Update does not run
     TreeFlags flags = ComputeFlags();
     UpdateTree(flags);
-    for (Widget* widget : mWidgets)
-        widget->mRestedSinceMark = widget->mRestedSinceMark && widget->RestsInWalks();
     return mDirty;
-}
-
-void WidgetManager::MarkRest()
-{
-    for (Widget* widget : mWidgets)
-        widget->mRestedSinceMark = true;
 }
 
 bool WidgetManager::TreeRests(bool fractionWalks) const

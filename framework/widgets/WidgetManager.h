@@ -95,10 +95,11 @@ public:
     // to be drawn: the next update changes nothing. fractionWalks: whether
     // fraction steps run between the updates (UpdateFrameFraction).
     bool TreeRests(bool fractionWalks) const;
-    // Sets each top-level widget's mRestedSinceMark: from now on, whether
-    // every update passes its subtree over at rest, no Update and no
-    // UpdateFraction changing anything in it.
-    void MarkRest();
+    // A new rest mark: from now on, the walks note in each node whether
+    // they went into its subtree or ran an Update of it that may change it
+    // (WidgetContainer::SubtreeStillSinceMark, StillSinceMark).
+    void MarkRest() { ++mRestMark; }
+    uint64_t mRestMark = 1;
     bool UpdateFrameFraction(float fraction);
     // Redraws the dirty top-level widgets; true when any widget was drawn.
     bool DrawScreen();

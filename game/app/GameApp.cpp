@@ -443,13 +443,13 @@ void GameApp::PrepareFrame()
     // A look changes only through code that runs: an Update or
     // UpdateFraction in the tree, a message (input, focus, timers), a setter
     // that changes what is drawn (which wakes the resting walks) or a
-    // picture changed in place; an Update changes what another top-level
-    // widget shows only through such a setter. So when no message came,
-    // nothing woke the resting walks and no picture changed since the last
-    // check, a top-level widget whose subtree every update since passed over
-    // as at rest looks as that check found it, and none of its elements is
+    // picture changed in place; an Update changes what lies outside its own
+    // subtree only through such a setter. So when no message came, nothing
+    // woke the resting walks and no picture changed since the last check, a
+    // subtree that no update walk went into since, under owners whose own
+    // Updates changed nothing, looks as that check found it and is not
     // looked at: a logo moving over the front end has the logo checked, not
-    // the screens around it.
+    // the menus and dialogs beside it.
     const bool quiet = known && mMessagesHandled == mLookMessages &&
                        Zelk::WidgetContainer::RestChanges() == mLookWakes &&
                        Zelk::MemoryImage::AnyBitsChanges() == mLookPictures;
@@ -463,12 +463,12 @@ void GameApp::PrepareFrame()
     for (Zelk::Widget* widget : mWidgetManager->mWidgets)
         if (widget->mVisible)
             if (auto* element = dynamic_cast<UiElement*>(widget)) {
-                if (quiet && widget->mRestedSinceMark && element != mOfficeScreen) {
+                if (quiet && widget->SubtreeStillSinceMark() && element != mOfficeScreen) {
                     assert(element->LookTreeHolds() && "a look changed with nothing to say so");
                     continue;
                 }
                 element->CheckLookTree(known ? &changed : nullptr, -mWidgetManager->mScreenRect.mX,
-                                       -mWidgetManager->mScreenRect.mY);
+                                       -mWidgetManager->mScreenRect.mY, false, quiet);
             }
     mWidgetManager->MarkRest();
     if (known)

@@ -11,6 +11,7 @@
 #include "game/effects/ParticleRegistry.h"
 #include "game/ui/UiEdit.h"
 
+#include <cassert>
 #include <climits>
 #include <cmath>
 
@@ -181,7 +182,8 @@ void UiElement::AddLook(UiLook& look) const
         look.AddUnique();
 }
 
-void UiElement::CheckLookTree(std::vector<Zelk::Rect>* changed, int originX, int originY, bool ownerChanged)
+void UiElement::CheckLookTree(std::vector<Zelk::Rect>* changed, int originX, int originY, bool ownerChanged,
+                              bool stillOwners)
 {
     // One buffer for every check: looks are built without allocating.
     static thread_local UiLook look;
@@ -224,10 +226,17 @@ void UiElement::CheckLookTree(std::vector<Zelk::Rect>* changed, int originX, int
         mLookChanged = true;
         mSubtreeChanged = true;
     }
+    // A child's look reads its owners' (opacity, scale, place): it may be
+    // passed over only while they stood still too.
+    const bool stillHere = stillOwners && !lookChanged && !ownerChanged && StillSinceMark();
     for (Zelk::Widget* child : mWidgets)
         if (child->mVisible)
             if (auto* element = dynamic_cast<UiElement*>(child)) {
-                element->CheckLookTree(changed, left, top, lookChanged || ownerChanged);
+                if (stillHere && element->SubtreeStillSinceMark()) {
+                    assert(element->LookTreeHolds() && "a look changed with nothing to say so");
+                    continue;
+                }
+                element->CheckLookTree(changed, left, top, lookChanged || ownerChanged, stillHere);
                 mSubtreeChanged = mSubtreeChanged || element->mSubtreeChanged;
             }
 }

@@ -100,8 +100,12 @@ public:
     // screen. Should it draw outside the bands of the frame after all, it
     // says so to the widget manager, which draws that frame whole. An
     // element whose owner's look changed (ownerChanged) counts as changed.
+    // With stillOwners (nothing that could change a look other than an
+    // Update or UpdateFraction came since the last check, and none changed
+    // the owners), a child that nothing changed since, in its subtree or its
+    // owners, is not looked at (WidgetContainer::SubtreeStillSinceMark).
     void CheckLookTree(std::vector<Zelk::Rect>* changed = nullptr, int originX = 0, int originY = 0,
-                       bool ownerChanged = false);
+                       bool ownerChanged = false, bool stillOwners = false);
     // Whether the element and its visible children look as the last check
     // found them; nothing is marked or written down.
     bool LookTreeHolds() const;
