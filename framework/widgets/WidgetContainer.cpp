@@ -469,7 +469,9 @@ bool WidgetContainer::FractionWalkIsIdle() const
 
 bool WidgetContainer::SubtreeStillSinceMark() const
 {
-    return mWidgetManager && mWalkedAtMark != mWidgetManager->mRestMark && StillSinceMark();
+    // A node's own Update or UpdateFraction runs only in a walk that went
+    // into it: StillSinceMark follows.
+    return mWidgetManager && mWalkedAtMark != mWidgetManager->mRestMark;
 }
 
 bool WidgetContainer::StillSinceMark() const

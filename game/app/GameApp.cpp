@@ -463,12 +463,12 @@ void GameApp::PrepareFrame()
     for (Zelk::Widget* widget : mWidgetManager->mWidgets)
         if (widget->mVisible)
             if (auto* element = dynamic_cast<UiElement*>(widget)) {
-                if (quiet && widget->SubtreeStillSinceMark() && element != mOfficeScreen) {
-                    assert(element->LookTreeHolds() && "a look changed with nothing to say so");
-                    continue;
-                }
-                element->CheckLookTree(known ? &changed : nullptr, -mWidgetManager->mScreenRect.mX,
-                                       -mWidgetManager->mScreenRect.mY, false, quiet);
+                std::vector<Zelk::Rect>* rects = known ? &changed : nullptr;
+                const int x = -mWidgetManager->mScreenRect.mX, y = -mWidgetManager->mScreenRect.mY;
+                if (element == mOfficeScreen)
+                    element->CheckLookTree(rects, x, y, false, quiet);
+                else
+                    element->CheckLookTreeUnlessStill(rects, x, y, false, quiet);
             }
     mWidgetManager->MarkRest();
     if (known)

@@ -231,19 +231,28 @@ void UiElement::CheckLookTree(std::vector<Zelk::Rect>* changed, int originX, int
     const bool stillHere = stillOwners && !lookChanged && !ownerChanged && StillSinceMark();
     for (Zelk::Widget* child : mWidgets)
         if (child->mVisible)
-            if (auto* element = dynamic_cast<UiElement*>(child)) {
-                if (stillHere && element->SubtreeStillSinceMark()) {
-                    assert(element->LookTreeHolds() && "a look changed with nothing to say so");
-                    continue;
-                }
-                element->CheckLookTree(changed, left, top, lookChanged || ownerChanged, stillHere);
-                mSubtreeChanged = mSubtreeChanged || element->mSubtreeChanged;
-            }
+            if (auto* element = dynamic_cast<UiElement*>(child))
+                if (element->CheckLookTreeUnlessStill(changed, left, top, lookChanged || ownerChanged, stillHere))
+                    mSubtreeChanged = mSubtreeChanged || element->mSubtreeChanged;
+}
+
+bool UiElement::CheckLookTreeUnlessStill(std::vector<Zelk::Rect>* changed, int originX, int originY,
+                                         bool ownerChanged, bool stillOwners)
+{
+    if (stillOwners && !ownerChanged && SubtreeStillSinceMark()) {
+        assert(LookTreeHolds() && "a look changed with nothing to say so");
+        return false;
+    }
+    CheckLookTree(changed, originX, originY, ownerChanged, stillOwners);
+    return true;
 }
 
 bool UiElement::LookTreeHolds() const
 {
-    UiLook look;
+    // One buffer for every element: each look is compared before the
+    // children's are built.
+    static thread_local UiLook look;
+    look.Clear();
     AddLook(look);
     if (look != mCheckedLook)
         return false;

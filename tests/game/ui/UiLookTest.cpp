@@ -40,10 +40,16 @@ protected:
         Zelk::TreeFlags flags = Manager()->ComputeFlags();
         dialog->DrawTree(flags, &g);
         frame.drawn = log.ops;
-        // Every layout drawn, the one beside it too.
-        for (Zelk::Widget* widget : Manager()->mWidgets)
-            widget->mDirty = false;
+        // Every layout drawn, the one beside it and their owner too.
+        ClearDirty(Manager());
         return frame;
+    }
+    static void ClearDirty(Zelk::WidgetContainer* node)
+    {
+        for (Zelk::Widget* widget : node->mWidgets) {
+            widget->mDirty = false;
+            ClearDirty(widget);
+        }
     }
     template <class Kind> Kind* Child(UiDialog* dialog, const char* name)
     {
@@ -51,6 +57,29 @@ protected:
         EXPECT_NE(child, nullptr) << name;
         return child;
     }
+};
+
+// Drawn otherwise at every update, with no setter to say so, as the front
+// end's logo moves: only the update walk goes into it.
+class Ticker : public UiElement {
+public:
+    Ticker() : UiElement(nullptr) {}
+    void Update() override
+    {
+        UiElement::Update();
+        ++mTicks;
+        mUpdateRests = false;
+    }
+
+protected:
+    void AddLook(UiLook& look) const override
+    {
+        UiElement::AddLook(look);
+        look.Add(mTicks);
+    }
+
+private:
+    int mTicks = 0;
 };
 
 } // namespace
@@ -143,17 +172,32 @@ TEST_F(UiLookTest, AChangeMarksItsLayoutExactlyWhenItShows)
          true},
     };
     // Each case alone, then beside a layout whose text moves on at every
-    // update: the looks of a layout at rest are not checked while another
-    // moves, and what changes it must still be seen.
-    for (const bool besideAMovingOne : {false, true})
+    // frame of its own, then under one owner with an element drawn
+    // otherwise at every update: the looks of a layout at rest are not
+    // checked while something else moves, and what changes it must still be
+    // seen.
+    enum class Beside { Nothing, AMovingLayout, ATickerInOneOwner };
+    for (const Beside beside : {Beside::Nothing, Beside::AMovingLayout, Beside::ATickerInOneOwner})
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SCOPED_TRACE(besideAMovingOne ? "beside a moving layout" : "alone");
-        std::unique_ptr<UiDialog> moving;
-        if (besideAMovingOne) {
+        SCOPED_TRACE(beside == Beside::Nothing         ? "alone"
+                     : beside == Beside::AMovingLayout ? "beside a moving layout"
+                                                       : "beside a ticker, under one owner");
+        // The owner draws nothing of its own and rests: the ticker's walk
+        // goes into it at every update, and its look stays.
+        std::unique_ptr<UiDialog> owner;
+        std::unique_ptr<UiElement> moving;
+        Zelk::WidgetContainer* place = Manager();
+        if (beside == Beside::AMovingLayout) {
             moving = Build("show_text");
             moving->Move(400, 300); // clear of the case's layout
             Manager()->AddWidget(moving.get());
+        } else if (beside == Beside::ATickerInOneOwner) {
+            owner = std::make_unique<UiDialog>(nullptr, Context());
+            Manager()->AddWidget(owner.get());
+            place = owner.get();
+            moving = std::make_unique<Ticker>();
+            place->AddWidget(moving.get());
         }
         std::unique_ptr<UiDialog> dialog = Build(c.layout);
         ASSERT_FALSE(dialog->GetChildren().empty());
@@ -166,7 +210,7 @@ TEST_F(UiLookTest, AChangeMarksItsLayoutExactlyWhenItShows)
         }
         if (auto* slider = dynamic_cast<UiSlider*>(dialog->FindChild("slider")))
             slider->SetMax(100);
-        Manager()->AddWidget(dialog.get());
+        place->AddWidget(dialog.get());
         ticks(1);
         EXPECT_TRUE(NextFrame(dialog.get()).marked) << "a layout's first check";
         c.prepare(dialog.get());
@@ -185,9 +229,11 @@ TEST_F(UiLookTest, AChangeMarksItsLayoutExactlyWhenItShows)
         }
         Manager()->SetFocus(nullptr);
         Manager()->MouseMove(790, 590); // over nothing, for the next case to enter
-        Manager()->RemoveWidget(dialog.get());
+        place->RemoveWidget(dialog.get());
         if (moving)
-            Manager()->RemoveWidget(moving.get());
+            place->RemoveWidget(moving.get());
+        if (owner)
+            Manager()->RemoveWidget(owner.get());
     }
 }
 
