@@ -619,10 +619,11 @@ void ZelkAppBase::CursorThreadProc()
         }
         // No cursor is drawn by the program (the desktop's shows, or the
         // application draws its own over its frames): nothing to move, so
-        // the thread waits until one is set or the program ends, looking
-        // again every 100 ms, instead of waking every 10 ms.
+        // the thread sleeps until one is set or the program ends, both of
+        // which wake it (WakeCursorThread), looking again once a second
+        // all the same, instead of waking every 10 ms.
         std::unique_lock<std::mutex> lock(mCursorWakeLock);
-        mCursorWake.wait_for(lock, std::chrono::milliseconds(100), [this] {
+        mCursorWake.wait_for(lock, std::chrono::seconds(1), [this] {
             DDInterface* display = mDDInterface;
             return mShuttingDown || (display && display->mShowsCursorImage);
         });
