@@ -67,6 +67,33 @@ inline int32_t SampleAt(const uint8_t* bytes, uint32_t frame, uint32_t block, ui
     return Sample16(bytes + frame * block + channel * 2);
 }
 
+// Mixes run frames of 16-bit memory at steady gains into out, from position
+// on by step, and gives the position after them. Frame i (from i0 on) lies at
+// first + (i - i0) x block, with the frame it blends with right after it.
+inline uint64_t MixRun16(const uint8_t* first, uint32_t i0, uint32_t block, bool stereo, uint64_t position,
+                         uint64_t step, size_t run, int32_t gainLeft, int32_t gainRight, int32_t* out)
+{
+    if (step == uint64_t(1) << 32 && uint32_t(position) == 0) {
+        // At the device's rate on whole frames: no blend.
+        const uint8_t* here = first + size_t(uint32_t(position >> 32) - i0) * block;
+        const size_t right = stereo ? 2 : 0;
+        for (size_t k = 0; k < run; ++k, out += 2, here += block) {
+            out[0] += int32_t((int64_t(Sample16(here)) * gainLeft) >> 16);
+            out[1] += int32_t((int64_t(Sample16(here + right)) * gainRight) >> 16);
+        }
+        return position + (uint64_t(run) << 32);
+    }
+    for (size_t k = 0; k < run; ++k, out += 2, position += step) {
+        const uint8_t* here = first + size_t(uint32_t(position >> 32) - i0) * block;
+        const int32_t frac = int32_t((position >> 16) & 0xFFFF);
+        const int32_t left = Lerp(Sample16(here), Sample16(here + block), frac);
+        const int32_t right = stereo ? Lerp(Sample16(here + 2), Sample16(here + block + 2), frac) : left;
+        out[0] += int32_t((int64_t(left) * gainLeft) >> 16);
+        out[1] += int32_t((int64_t(right) * gainRight) >> 16);
+    }
+    return position;
+}
+
 } // namespace
 
 Mixer::Voice* Mixer::Find(VoiceId voice)
@@ -222,6 +249,27 @@ void Mixer::MixWindowVoice(Voice& v, int32_t* acc, size_t frames)
             }
             v.position %= end;
         }
+        if (v.rampLeft == 0 && d.bits == 16) {
+            // A run of frames at steady gains whose next frame is the next
+            // of the same lap, already written, in the next slot (the window
+            // does not wrap between them), as the steps below would mix them.
+            const uint32_t i0 = uint32_t(v.position >> 32);
+            const uint64_t at0 = v.lap * count + i0;
+            const uint32_t slot0 = uint32_t(at0 % d.window);
+            uint64_t limit = count - 1;
+            limit = std::min<uint64_t>(limit, written > at0 + 1 ? i0 + (written - at0 - 1) : i0);
+            limit = std::min<uint64_t>(limit, uint64_t(i0) + (d.window - 1 - slot0));
+            if (i0 < limit) {
+                const uint64_t stop = limit << 32;
+                size_t run = frames - f;
+                if (v.step != 0)
+                    run = size_t(std::min<uint64_t>(run, (stop - v.position - 1) / v.step + 1));
+                v.position = MixRun16(bytes + size_t(slot0) * block, i0, block, stereo, v.position, v.step, run,
+                                      v.gainLeft, v.gainRight, acc + 2 * f);
+                f += run - 1;
+                continue;
+            }
+        }
         const uint32_t i = uint32_t(v.position >> 32);
         const uint64_t at = v.lap * count + i;
         // The next frame to blend with is the next one of the stream, the
@@ -276,30 +324,7 @@ void Mixer::MixVoice(Voice& v, int32_t* acc, size_t frames)
             size_t run = frames - f;
             if (v.step != 0)
                 run = size_t(std::min<uint64_t>(run, (straightEnd - v.position - 1) / v.step + 1));
-            const int32_t gainLeft = v.gainLeft, gainRight = v.gainRight;
-            int32_t* out = acc + 2 * f;
-            uint64_t position = v.position;
-            if (v.step == uint64_t(1) << 32 && uint32_t(position) == 0) {
-                // At the device's rate on whole frames: no blend.
-                const uint8_t* here = bytes + size_t(position >> 32) * block;
-                const size_t right = stereo ? 2 : 0;
-                for (size_t k = 0; k < run; ++k, out += 2, here += block) {
-                    out[0] += int32_t((int64_t(Sample16(here)) * gainLeft) >> 16);
-                    out[1] += int32_t((int64_t(Sample16(here + right)) * gainRight) >> 16);
-                }
-                position += uint64_t(run) << 32;
-            } else {
-                for (size_t k = 0; k < run; ++k, out += 2, position += v.step) {
-                    const uint32_t i = uint32_t(position >> 32);
-                    const int32_t frac = int32_t((position >> 16) & 0xFFFF);
-                    const uint8_t* here = bytes + size_t(i) * block;
-                    const int32_t left = Lerp(Sample16(here), Sample16(here + block), frac);
-                    const int32_t right = stereo ? Lerp(Sample16(here + 2), Sample16(here + block + 2), frac) : left;
-                    out[0] += int32_t((int64_t(left) * gainLeft) >> 16);
-                    out[1] += int32_t((int64_t(right) * gainRight) >> 16);
-                }
-            }
-            v.position = position;
+            v.position = MixRun16(bytes, 0, block, stereo, v.position, v.step, run, v.gainLeft, v.gainRight, acc + 2 * f);
             f += run - 1;
             continue;
         }
