@@ -1,7 +1,9 @@
 // The mixer is the one real-time path of the sound code: SDL's audio thread
 // asks it for 1024 frames at a time. These measure a full channel table (32
 // voices) resampled from the rates sounds come in, against the 23 ms a
-// 1024-frame block lasts.
+// 1024-frame block lasts. The music is a streamed voice: it costs what a
+// sound at the same rate does.
+#include "bench/common/RatioReporter.h"
 #include "platform/audio/Mixer.h"
 
 #include <benchmark/benchmark.h>
@@ -104,3 +106,12 @@ BENCHMARK(MixVoices)
     ->Args({32, 48000, 2, 16});
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::RunWithRatios(argc, argv, [](const bench::RatioReporter& r) {
+        bench::RatioReporter::PrintHeader("mixing 1024 frames / the same of a whole voice");
+        r.PrintRatio("a streamed voice (the music), at the output rate", "MixStreamedVoice", "MixVoices/1/44100/2/16",
+                     1.25);
+    });
+}
