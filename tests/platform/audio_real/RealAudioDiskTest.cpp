@@ -66,6 +66,66 @@ TEST(RealAudio, APlayedWaveReachesTheDevice)
     EXPECT_LE(peak, 10000);
 }
 
+// The music is a streamed voice: its owner keeps a window of the stream
+// written ahead of it while SDL's thread mixes it. Every frame of the stream
+// reaches the device once, in order, across the window's wraps; where the
+// owner fell behind the device gets silence, never another frame.
+TEST(RealAudio, AStreamedVoiceReachesTheDeviceFrameForFrame)
+{
+    testsupport::TempDir tmp;
+    std::string raw = tmp / "out.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+
+    plat::NullPlatform platform;
+    plat::RealAudioOutput device;
+    plat::Services services = plat::Get();
+    services.audio = &device;
+    plat::Install(services);
+
+    // Half a second of mono at the output rate, never zero, through a window
+    // of a tenth of it, which the owner keeps written less far ahead than
+    // SDL's thread asks for at a time: the voice waits for it in most mixes.
+    const uint32_t frames = plat::Mixer::kOutputRate / 2, window = frames / 10, ahead = window / 3;
+    std::vector<int16_t> stream(frames);
+    for (uint32_t i = 0; i < frames; ++i)
+        stream[i] = int16_t(i % 20000 + 1);
+    auto data = std::make_shared<plat::SampleData>(frames, window, 1, 16, plat::SampleMemory{},
+                                                   plat::SampleData::Window());
+    auto writeAhead = [&] {
+        const uint64_t upTo = std::min<uint64_t>(data->played.load() + ahead, frames);
+        for (uint64_t n = data->written.load(); n < upTo; ++n)
+            std::memcpy(&data->bytes[(n % window) * 2], &stream[n], 2);
+        data->written.store(std::max(data->written.load(), upTo));
+    };
+    ASSERT_TRUE(device.Open());
+    plat::Mixer& mixer = device.GetMixer();
+    writeAhead();
+    const auto voice = mixer.CreateVoice(data, plat::Mixer::kOutputRate);
+    mixer.SetGains(voice, 1.0f, 1.0f);
+    mixer.Start(voice, false);
+    // SDL's thread plays it in real time; the owner's part meanwhile (bounded).
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (mixer.IsPlaying(voice) && std::chrono::steady_clock::now() < give_up) {
+        writeAhead();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_FALSE(mixer.IsPlaying(voice));
+    mixer.DestroyVoice(voice);
+    device.Close(); // SDL finishes the file
+
+    const std::string bytes = tmp.Read("out.raw");
+    std::vector<int16_t> heard;
+    for (size_t i = 0; i + 3 < bytes.size(); i += 4) {
+        const int16_t left = int16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8);
+        const int16_t right = int16_t(uint8_t(bytes[i + 2]) | uint8_t(bytes[i + 3]) << 8);
+        ASSERT_EQ(left, right) << "frame " << i / 4;
+        if (left != 0)
+            heard.push_back(left);
+    }
+    EXPECT_EQ(heard, stream);
+}
+
 namespace {
 
 // The crashing application: its crash window stays up a while, as a player
