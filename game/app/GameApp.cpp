@@ -458,13 +458,13 @@ void GameApp::PrepareFrame()
     mLookPictures = Zelk::MemoryImage::AnyBitsChanges();
     static thread_local std::vector<Zelk::Rect> changed;
     changed.clear();
+    std::vector<Zelk::Rect>* rects = known ? &changed : nullptr;
+    const int x = -mWidgetManager->mScreenRect.mX, y = -mWidgetManager->mScreenRect.mY;
     // The office screen's drawing changes beyond its look (its world's
     // objects), which only its own check finds: it is checked all the same.
     for (Zelk::Widget* widget : mWidgetManager->mWidgets)
         if (widget->mVisible)
             if (auto* element = dynamic_cast<UiElement*>(widget)) {
-                std::vector<Zelk::Rect>* rects = known ? &changed : nullptr;
-                const int x = -mWidgetManager->mScreenRect.mX, y = -mWidgetManager->mScreenRect.mY;
                 if (element == mOfficeScreen)
                     element->CheckLookTree(rects, x, y, false, quiet);
                 else

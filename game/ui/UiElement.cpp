@@ -239,7 +239,7 @@ void UiElement::CheckLookTree(std::vector<Zelk::Rect>* changed, int originX, int
 bool UiElement::CheckLookTreeUnlessStill(std::vector<Zelk::Rect>* changed, int originX, int originY,
                                          bool ownerChanged, bool stillOwners)
 {
-    if (stillOwners && !ownerChanged && SubtreeStillSinceMark()) {
+    if (stillOwners && SubtreeStillSinceMark()) {
         assert(LookTreeHolds() && "a look changed with nothing to say so");
         return false;
     }

@@ -106,10 +106,10 @@ public:
     // owners, is not looked at (WidgetContainer::SubtreeStillSinceMark).
     void CheckLookTree(std::vector<Zelk::Rect>* changed = nullptr, int originX = 0, int originY = 0,
                        bool ownerChanged = false, bool stillOwners = false);
-    // CheckLookTree, unless the element may be passed over: stillOwners,
-    // its owner's look unchanged and nothing changed in its subtree since
-    // the last check (builds with assertions compare its looks all the
-    // same). Whether it was checked.
+    // CheckLookTree, unless the element may be passed over: stillOwners
+    // (which a changed owner never gives) and nothing changed in its subtree
+    // since the last check (builds with assertions compare its looks all
+    // the same). Whether it was checked.
     bool CheckLookTreeUnlessStill(std::vector<Zelk::Rect>* changed, int originX, int originY, bool ownerChanged,
                                   bool stillOwners);
     // Whether the element and its visible children look as the last check
