@@ -67,6 +67,13 @@ inline int32_t SampleAt(const uint8_t* bytes, uint32_t frame, uint32_t block, ui
     return Sample16(bytes + frame * block + channel * 2);
 }
 
+// How many of most frames, from position on by step, stay below stop (a
+// position past the frames to be read straight).
+inline size_t FramesBelow(uint64_t stop, uint64_t position, uint64_t step, size_t most)
+{
+    return step == 0 ? most : size_t(std::min<uint64_t>(most, (stop - position - 1) / step + 1));
+}
+
 // Mixes run frames of 16-bit memory at steady gains into out, from position
 // on by step, and gives the position after them. Frame i (from i0 on) lies at
 // first + (i - i0) x block, with the frame it blends with right after it.
@@ -260,10 +267,7 @@ void Mixer::MixWindowVoice(Voice& v, int32_t* acc, size_t frames)
             limit = std::min<uint64_t>(limit, written > at0 + 1 ? i0 + (written - at0 - 1) : i0);
             limit = std::min<uint64_t>(limit, uint64_t(i0) + (d.window - 1 - slot0));
             if (i0 < limit) {
-                const uint64_t stop = limit << 32;
-                size_t run = frames - f;
-                if (v.step != 0)
-                    run = size_t(std::min<uint64_t>(run, (stop - v.position - 1) / v.step + 1));
+                const size_t run = FramesBelow(limit << 32, v.position, v.step, frames - f);
                 v.position = MixRun16(bytes + size_t(slot0) * block, i0, block, stereo, v.position, v.step, run,
                                       v.gainLeft, v.gainRight, acc + 2 * f);
                 f += run - 1;
@@ -321,9 +325,7 @@ void Mixer::MixVoice(Voice& v, int32_t* acc, size_t frames)
         if (v.position < straightEnd && v.rampLeft == 0 && d.bits == 16) {
             // A run of such frames at steady gains, as the steps below
             // would mix them.
-            size_t run = frames - f;
-            if (v.step != 0)
-                run = size_t(std::min<uint64_t>(run, (straightEnd - v.position - 1) / v.step + 1));
+            const size_t run = FramesBelow(straightEnd, v.position, v.step, frames - f);
             v.position = MixRun16(bytes, 0, block, stereo, v.position, v.step, run, v.gainLeft, v.gainRight, acc + 2 * f);
             f += run - 1;
             continue;
