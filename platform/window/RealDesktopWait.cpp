@@ -20,20 +20,21 @@ void RealDesktopWait::Watch(SDL_Window* window)
     }
 }
 
-void RealDesktopWait::Wait(int ms)
+bool RealDesktopWait::Wait(int ms)
 {
     // Events already read: SDL's queue, or Xlib's (a call during the pass
     // may have read some from the connection).
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
-        return;
+        return true;
     if (mDisplay && XEventsQueued(static_cast<Display*>(mDisplay), QueuedAlready) > 0)
-        return;
+        return true;
     pollfd fds[2] = {{mWake.Fd(), POLLIN, 0}, {mDisplayFd, POLLIN, 0}};
     // Without a known connection (no window yet, another desktop) nothing
     // tells of the desktop's events: a short limit keeps the pump going.
     const bool watching = mDisplayFd >= 0;
     poll(fds, watching ? 2 : 1, watching ? ms : std::min(ms, kBlindPassMs));
     mWake.Drain();
+    return !watching || (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
 }
 
 } // namespace plat

@@ -19,8 +19,10 @@ public:
     void Wake() { mWake.Wake(); }
     // On the first thread, between passes: returns at once when events wait,
     // else sleeps until they come, a wake-up or ms have passed (at most
-    // kBlindPassMs while the desktop's connection is unknown).
-    void Wait(int ms);
+    // kBlindPassMs while the desktop's connection is unknown). True when the
+    // desktop had something for the thread (or may have had: its connection
+    // unknown), false when only woken or the time ran out.
+    bool Wait(int ms);
     static constexpr int kBlindPassMs = 10;
 
 private:

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 namespace plat {
@@ -96,14 +97,23 @@ void RealWindowSystem::Stop()
 
 void RealWindowSystem::RunEventLoop()
 {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point heard = Clock::now();
     while (!mStop) {
         // Nothing here is periodic: events, handed-over work, frames and
         // termination signals all wake the wait. The limit only lets SDL's
-        // own pending work (a delayed focus change) run while nothing comes.
-        mWait.Wait(kIdlePassMs);
+        // own pending work (a delayed focus change) run while nothing comes;
+        // such work follows the desktop's events, so a second after the last
+        // of them the thread looks in only once a second.
+        const bool lately = Clock::now() - heard < std::chrono::milliseconds(kHeardLatelyMs);
+        bool desktop = mWait.Wait(lately ? kIdlePassMs : kQuietPassMs);
         SDL_Event e;
-        while (SDL_PollEvent(&e))
+        while (SDL_PollEvent(&e)) {
             Translate(e);
+            desktop = true;
+        }
+        if (desktop)
+            heard = Clock::now();
         for (;;) {
             std::pair<std::function<void()>, std::promise<void>*> item;
             {

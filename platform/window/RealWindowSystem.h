@@ -108,8 +108,13 @@ private:
     bool mOpen = false;
     int mMargins[4] = {0, 0, 0, 0}; // left, top, right, bottom, as the last window showed them
     InputTranslator mTranslator;
-    // The longest sleep of the event thread between passes.
+    // The longest sleep of the event thread between passes while the desktop
+    // was heard from in the last kHeardLatelyMs (SDL finishes some of its
+    // work a while after the events that began it: a focus change it holds
+    // back), and after that.
     static constexpr int kIdlePassMs = 100;
+    static constexpr int kHeardLatelyMs = 1000;
+    static constexpr int kQuietPassMs = 1000;
     void ShowPendingFrame();
     // Marks rows first to last (exclusive) of the frame kept pending; anew:
     // the frame started anew (of another window or size), to be shown whole.

@@ -5,7 +5,8 @@
 // and the window shows the last frame handed over, whole frames and bands of
 // rows mixed, also when several came while the event thread was busy.
 // Prints what it found and ends with 0 when all of it holds, 1 when some
-// does not, 2 without a desktop.
+// does not, 2 without a desktop. The event thread also rests while nothing
+// comes: a quiet while sees a pass about once a second.
 #include "platform/window/RealWindowSystem.h"
 
 #include <SDL.h>
@@ -195,6 +196,20 @@ int main()
         std::fill(bandAndRows.begin() + 250 * kFrameW, bandAndRows.begin() + 260 * kFrameW, 0xFFC02020u);
         ok = Expect(Shows(ShownRows(windows, passes), bandAndRows), "rows handed over after frames with no pixels") &&
              ok;
+
+        // With nothing coming from the desktop or the program, the event
+        // thread looks in about once a second: three quiet seconds see a few
+        // passes, not the thirty of a pass every tenth of a second. Frames
+        // handed over after the quiet still wake it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        const uint64_t quietFrom = passes.load();
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        const uint64_t quietPasses = passes.load() - quietFrom;
+        std::printf("passes over three quiet seconds: %llu\n", static_cast<unsigned long long>(quietPasses));
+        ok = Expect(quietPasses <= 8, "the event thread rests while nothing comes") && ok;
+        windows.PresentRows(w, kFrameW, kFrameH, 250, 260, fillRows(0x20C020u));
+        std::fill(bandAndRows.begin() + 250 * kFrameW, bandAndRows.begin() + 260 * kFrameW, 0xFF20C020u);
+        ok = Expect(Shows(ShownRows(windows, passes), bandAndRows), "rows handed over after a quiet while") && ok;
 
         windows.Destroy(w);
         windows.Stop();
