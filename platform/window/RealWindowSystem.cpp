@@ -103,8 +103,9 @@ void RealWindowSystem::RunEventLoop()
         // Nothing here is periodic: events, handed-over work, frames and
         // termination signals all wake the wait. The limit only lets SDL's
         // own pending work (a delayed focus change) run while nothing comes;
-        // such work follows the desktop's events, so a second after the last
-        // of them the thread looks in only once a second.
+        // such work follows the desktop's events (read here, or by SDL
+        // inside handed-over work), so a second after the last of them the
+        // thread looks in only once a second.
         const bool lately = Clock::now() - heard < std::chrono::milliseconds(kHeardLatelyMs);
         bool desktop = mWait.Wait(lately ? kIdlePassMs : kQuietPassMs);
         SDL_Event e;
@@ -112,8 +113,6 @@ void RealWindowSystem::RunEventLoop()
             Translate(e);
             desktop = true;
         }
-        if (desktop)
-            heard = Clock::now();
         for (;;) {
             std::pair<std::function<void()>, std::promise<void>*> item;
             {
@@ -125,6 +124,7 @@ void RealWindowSystem::RunEventLoop()
                 mRunning = item.second;
             }
             item.first();
+            desktop = true;
             KeepWindowStates();
             std::lock_guard<std::mutex> g(mWorkLock);
             // Released already when the desktop went away meanwhile.
@@ -132,6 +132,8 @@ void RealWindowSystem::RunEventLoop()
                 item.second->set_value();
             mRunning = nullptr;
         }
+        if (desktop)
+            heard = Clock::now();
         ShowPendingFrame();
         KeepWindowStates();
         if (mEachPass)
