@@ -18,21 +18,43 @@
 
 using namespace soundtest;
 
-// A generated wave goes through the sound manager, the mixer and SDL's audio
-// thread into the file SDL's "disk" driver writes instead of a device.
-TEST(RealAudio, APlayedWaveReachesTheDevice)
-{
-    testsupport::TempDir tmp;
-    std::string raw = tmp / "out.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+namespace {
 
+// The 16-bit samples of the disk driver's file.
+std::vector<int16_t> Samples16(const std::string& bytes)
+{
+    std::vector<int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+}
+
+// SDL's audio thread writing into the file of its "disk" driver instead of a
+// device, installed as the platform's audio output.
+class RealAudio : public ::testing::Test {
+protected:
+    RealAudio()
+    {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+        plat::Services services = plat::Get();
+        services.audio = &device;
+        plat::Install(services);
+    }
+    // The 16-bit samples the device was given, once it closed.
+    std::vector<int16_t> Written() const { return Samples16(tmp.Read("out.raw")); }
+
+    testsupport::TempDir tmp;
+    const std::string raw = tmp / "out.raw";
     plat::NullPlatform platform;
     plat::RealAudioOutput device;
-    plat::Services services = plat::Get();
-    services.audio = &device;
-    plat::Install(services);
+};
 
+} // namespace
+
+// A generated wave goes through the sound manager, the mixer and SDL's audio
+// thread into the file SDL's "disk" driver writes instead of a device.
+TEST_F(RealAudio, APlayedWaveReachesTheDevice)
+{
     std::vector<int16_t> square;
     for (int i = 0; i < 2205; ++i) // 0.1 s at 22050 Hz
         square.push_back((i / 25) % 2 ? 10000 : -10000);
@@ -51,14 +73,12 @@ TEST(RealAudio, APlayedWaveReachesTheDevice)
         EXPECT_FALSE(inst->IsPlaying());
     } // the device closes and SDL finishes the file
 
-    std::string bytes = tmp.Read("out.raw");
     size_t loud = 0;
     int peak = 0;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        int s = int16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8);
+    for (const int16_t s : Written()) {
         if (s != 0)
             ++loud;
-        peak = std::max(peak, std::abs(s));
+        peak = std::max(peak, std::abs(int(s)));
     }
     // 4410 stereo frames of the tone at the output rate, nearly all of them non-zero.
     EXPECT_GT(loud, 8000u);
@@ -70,19 +90,8 @@ TEST(RealAudio, APlayedWaveReachesTheDevice)
 // written ahead of it while SDL's thread mixes it. Every frame of the stream
 // reaches the device once, in order, across the window's wraps; where the
 // owner fell behind the device gets silence, never another frame.
-TEST(RealAudio, AStreamedVoiceReachesTheDeviceFrameForFrame)
+TEST_F(RealAudio, AStreamedVoiceReachesTheDeviceFrameForFrame)
 {
-    testsupport::TempDir tmp;
-    std::string raw = tmp / "out.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
-
-    plat::NullPlatform platform;
-    plat::RealAudioOutput device;
-    plat::Services services = plat::Get();
-    services.audio = &device;
-    plat::Install(services);
-
     // Half a second of mono at the output rate, never zero, through a window
     // of a tenth of it, which the owner keeps written less far ahead than
     // SDL's thread asks for at a time: the voice waits for it in most mixes.
@@ -114,14 +123,12 @@ TEST(RealAudio, AStreamedVoiceReachesTheDeviceFrameForFrame)
     mixer.DestroyVoice(voice);
     device.Close(); // SDL finishes the file
 
-    const std::string bytes = tmp.Read("out.raw");
+    const std::vector<int16_t> written = Written();
     std::vector<int16_t> heard;
-    for (size_t i = 0; i + 3 < bytes.size(); i += 4) {
-        const int16_t left = int16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8);
-        const int16_t right = int16_t(uint8_t(bytes[i + 2]) | uint8_t(bytes[i + 3]) << 8);
-        ASSERT_EQ(left, right) << "frame " << i / 4;
-        if (left != 0)
-            heard.push_back(left);
+    for (size_t i = 0; i + 1 < written.size(); i += 2) {
+        ASSERT_EQ(written[i], written[i + 1]) << "frame " << i / 2;
+        if (written[i] != 0)
+            heard.push_back(written[i]);
     }
     EXPECT_EQ(heard, stream);
 }
@@ -207,9 +214,7 @@ TEST_F(CrashChild, TheSoundGoesSilentUnderTheCrashWindow)
         EXPECT_EQ(child.signal, SIGSEGV) << child.output;
         EXPECT_TRUE(Has(child.output, "Exception: Access Violation")) << child.output;
 
-        const std::string bytes = dir.Read("out.raw");
-        std::vector<int16_t> out(bytes.size() / 2);
-        std::memcpy(out.data(), bytes.data(), out.size() * 2);
+        const std::vector<int16_t> out = Samples16(dir.Read("out.raw"));
         const size_t tail = 2 * 2048; // the last 2048 frames
         ASSERT_GT(out.size(), 2 * tail);
         const size_t heard = size_t(std::count_if(out.begin(), out.end() - tail, [](int16_t s) { return s != 0; }));
