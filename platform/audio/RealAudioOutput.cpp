@@ -31,7 +31,10 @@ bool RealAudioOutput::StartDevice()
     want.freq = int(Mixer::kOutputRate);
     want.format = AUDIO_S16SYS;
     want.channels = 2;
-    want.samples = 1024;
+    // 2048 frames (46 ms) a buffer: the device's thread wakes 21.5 times a
+    // second, not 43, and on a quiet screen those wakes were a third of the
+    // program's time; a sound starts at most a buffer later than before.
+    want.samples = 2048;
     want.callback = &RealAudioOutput::Callback;
     want.userdata = this;
     SDL_AudioSpec have{};

@@ -297,7 +297,7 @@ void PlayCostRun::Advance()
         if (now - mPhaseStart < mSeconds)
             return;
         const double share = (ProcessorTime() - mCpuStart) / (now - mPhaseStart);
-        std::printf("%-28s %5.1f %% of a core over %.1f s, %.1f MB resident, %d frames shown, %.0f thread wakes a second, "
+        std::printf("%-28s %5.2f %% of a core over %.1f s, %.1f MB resident, %d frames shown, %.0f thread wakes a second, "
                     "%.0f widget wakes a second\n",
                     step.measured.c_str(), 100.0 * share, now - mPhaseStart, ResidentMegabytes(),
                     mPresentCount - mPresentsStart, double(ThreadWakes() - mWakesStart) / (now - mPhaseStart),
