@@ -13,6 +13,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -131,6 +134,54 @@ TEST_F(RealAudio, AStreamedVoiceReachesTheDeviceFrameForFrame)
             heard.push_back(written[i]);
     }
     EXPECT_EQ(heard, stream);
+}
+
+namespace {
+
+// The voluntary context switches of SDL's playback thread so far, or -1
+// when no such thread runs.
+long DeviceThreadWakes()
+{
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks)
+        return -1;
+    long wakes = -1;
+    while (const dirent* task = readdir(tasks)) {
+        const std::string dir = std::string("/proc/self/task/") + task->d_name;
+        std::ifstream comm(dir + "/comm");
+        std::string name;
+        if (!std::getline(comm, name) || name.rfind("SDLAudioP", 0) != 0)
+            continue;
+        std::ifstream status(dir + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                wakes = std::atol(line.c_str() + std::strlen("voluntary_ctxt_switches:"));
+    }
+    closedir(tasks);
+    return wakes;
+}
+
+} // namespace
+
+// The device's thread wakes once a buffer: 2048 frames, about 21 times a
+// second of sound (1024 frames a buffer woke it 43 times). A loaded machine
+// can only make the count lower.
+TEST_F(RealAudio, TheDeviceThreadWakesOnceABufferOfSound)
+{
+    ASSERT_TRUE(device.Open());
+    // The thread names itself as it starts.
+    long before = DeviceThreadWakes();
+    for (int i = 0; i < 200 && before < 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        before = DeviceThreadWakes();
+    }
+    ASSERT_GE(before, 0) << "no SDL playback thread";
+    const auto from = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const long wakes = DeviceThreadWakes() - before;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    device.Close();
+    EXPECT_LE(double(wakes) / seconds, 30.0) << wakes << " wakes over " << seconds << " s";
 }
 
 namespace {
