@@ -412,7 +412,8 @@ void UiEdit::AddLook(UiLook& look) const
     look.Add(mCaret);
     look.Add(mAnchor);
     look.Add(mCaretShown);
-    look.Add(mTextImage.Has());
+    // Not whether the scaled text's picture is made: the draw makes it, and
+    // it shows what the look above already holds.
 }
 
 void UiEdit::DrawPasses(Zelk::Graphics* g, int width, int height)

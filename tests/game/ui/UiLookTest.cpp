@@ -145,6 +145,12 @@ TEST_F(UiLookTest, AChangeMarksItsLayoutExactlyWhenItShows)
          [&](UiDialog* d) { Child<UiEdit>(d, "edit")->KeyChar(L'x'); }, true},
         {"the caret's blink", "show_edit", [&](UiDialog* d) { Manager()->SetFocus(Child<UiEdit>(d, "edit")); },
          [&](UiDialog*) { ticks(UiEdit::kBlinkPeriod + 1); }, true},
+        {"nothing, on an edit drawn scaled (its draw makes the text's picture)", "show_edit",
+         [&](UiDialog* d) {
+             d->SetScale(1.5f);
+             ticks(1);
+         },
+         nothing, false},
         {"a row added", "show_list", nothing, [&](UiDialog* d) { Child<UiList>(d, "list")->AddItem(L"Ines"); }, true},
         {"another row selected", "show_list", nothing, [&](UiDialog* d) { Child<UiList>(d, "list")->SetSelected(3); },
          true},
