@@ -2,6 +2,7 @@
 // a child runs one of each kind at once, lists its threads and checks each,
 // and a stack overflow on a thread of each kind is reported.
 #include "CrashChild.h"
+#include "tests/support/ProcessThreads.h"
 
 #include "framework/app/HTTPTransfer.h"
 #include "framework/app/ZelkAppBase.h"
@@ -16,8 +17,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <dirent.h>
-#include <fstream>
 #include <map>
 #include <netinet/in.h>
 #include <poll.h>
@@ -28,6 +27,7 @@ namespace {
 
 using crashtest::Child;
 using crashtest::CrashChild;
+using testsupport::ListThreads;
 
 // The names the program's threads take, one of each kind.
 const char* const kThreadKinds[] = {"zelk-cursor", "zelk-loading", "zelk-soundlib", "zelk-instance",
@@ -76,26 +76,6 @@ void Handle(int sig, void (*handler)(int))
     sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
     sigaction(sig, &sa, nullptr);
-}
-
-// The threads of this process by id, with the names the system lists.
-std::map<long, std::string> ListThreads()
-{
-    std::map<long, std::string> threads;
-    DIR* dir = opendir("/proc/self/task");
-    if (!dir)
-        return threads;
-    while (const dirent* e = readdir(dir)) {
-        const long tid = atol(e->d_name);
-        if (tid <= 0)
-            continue;
-        std::ifstream comm("/proc/self/task/" + std::string(e->d_name) + "/comm");
-        std::string name;
-        std::getline(comm, name);
-        threads[tid] = name;
-    }
-    closedir(dir);
-    return threads;
 }
 
 bool AllKindsRun()

@@ -5,6 +5,7 @@
 #include "platform/audio/RealAudioOutput.h"
 #include "tests/framework/sound/SoundTestUtil.h"
 #include "tests/framework/app/CrashChild.h"
+#include "tests/support/ProcessThreads.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -142,23 +141,10 @@ namespace {
 // when no such thread runs.
 long DeviceThreadWakes()
 {
-    DIR* tasks = opendir("/proc/self/task");
-    if (!tasks)
-        return -1;
-    long wakes = -1;
-    while (const dirent* task = readdir(tasks)) {
-        const std::string dir = std::string("/proc/self/task/") + task->d_name;
-        std::ifstream comm(dir + "/comm");
-        std::string name;
-        if (!std::getline(comm, name) || name.rfind("SDLAudioP", 0) != 0)
-            continue;
-        std::ifstream status(dir + "/status");
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
-                wakes = std::atol(line.c_str() + std::strlen("voluntary_ctxt_switches:"));
-    }
-    closedir(tasks);
-    return wakes;
+    for (const auto& [tid, name] : testsupport::ListThreads())
+        if (name.rfind("SDLAudioP", 0) == 0)
+            return testsupport::ThreadStatusField(tid, "voluntary_ctxt_switches:");
+    return -1;
 }
 
 } // namespace
