@@ -404,6 +404,13 @@ void UiEdit::AddLook(UiLook& look) const
 {
     UiElement::AddLook(look);
     mBackground.AddLook(look);
+    AddTextLook(look);
+    // Not whether the scaled text's picture is made: the draw makes it, and
+    // it shows what the look above already holds.
+}
+
+void UiEdit::AddTextLook(UiLook& look) const
+{
     mLayers.AddLook(look, UiTextLayers::PLAIN, -1.0f);
     mLayers.AddLook(look, UiTextLayers::HOVER, -1.0f);
     look.Add(mHighlightColor);
@@ -412,8 +419,7 @@ void UiEdit::AddLook(UiLook& look) const
     look.Add(mCaret);
     look.Add(mAnchor);
     look.Add(mCaretShown);
-    // Not whether the scaled text's picture is made: the draw makes it, and
-    // it shows what the look above already holds.
+    look.Add(mHasFocus);
 }
 
 void UiEdit::DrawPasses(Zelk::Graphics* g, int width, int height)
@@ -460,7 +466,13 @@ void UiEdit::Draw(Zelk::Graphics* g)
         DrawPasses(g, mWidth, mHeight);
         return;
     }
-    if (!mTextImage.Has()) {
+    // The picture is made again when what it shows changed: the caret's
+    // blink and the focus go on while an effect scales the field.
+    static thread_local UiLook textLook;
+    textLook.Clear();
+    AddTextLook(textLook);
+    if (textLook != mTextImageLook || !mTextImage.Fits(mLayoutWidth, mLayoutHeight)) {
+        mTextImageLook.Swap(textLook);
         if (Zelk::MemoryImage* image = mTextImage.Make(mLayoutWidth, mLayoutHeight)) {
             Zelk::Graphics imageGraphics(image);
             DrawPasses(&imageGraphics, mLayoutWidth, mLayoutHeight);

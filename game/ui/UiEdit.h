@@ -101,6 +101,8 @@ protected:
     // Inserts at the caret and moves the caret past the insertion.
     void Insert(const std::wstring& text);
     void PlaceSystemCaret();
+    // What the text's passes read.
+    void AddTextLook(UiLook& look) const;
     // Pass 0 the whole text, pass 1 the selection or the caret bar.
     void DrawPasses(Zelk::Graphics* g, int width, int height);
 
@@ -108,6 +110,8 @@ protected:
     Zelk::Color mHighlightColor;
     UiBackground mBackground;
     UiTextImage mTextImage;
+    // What the scaled text's picture shows (AddTextLook when it was made).
+    UiLook mTextImageLook;
     bool mCaretShown = false;
     bool mWordSelectionPending = false;
     int mCaret = 0;

@@ -261,6 +261,34 @@ TEST_F(UiEditTest, SelectionAndCaretAreHighlightedOnlyWithTheFocus)
     EXPECT_EQ(drawn[1].color.ToInt(), 0xFF000000u);
 }
 
+// Drawn scaled (a dialog's effect), the text goes through a picture made
+// once and stretched: it is made again when the blink or the focus changes
+// what it shows, and only then.
+TEST_F(UiEditTest, DrawnScaledTheTextsPictureFollowsTheBlinkAndTheFocus)
+{
+    edit->SetText(L"abc", false);
+    edit->SetScale(1.5f);
+    ASSERT_TRUE(edit->IsScaled());
+    DrawLog log;
+    Zelk::Graphics g(&log);
+    const auto writesText = [&] {
+        drawn.clear();
+        edit->Draw(&g);
+        return !drawn.empty();
+    };
+    EXPECT_TRUE(writesText()) << "the picture is made";
+    EXPECT_FALSE(writesText()) << "and kept while nothing changes";
+    const bool shown = edit->IsCaretShown();
+    for (int i = 0; i < 41 && edit->IsCaretShown() == shown; ++i)
+        edit->Update();
+    ASSERT_NE(edit->IsCaretShown(), shown);
+    EXPECT_TRUE(writesText()) << "the caret blinked";
+    EXPECT_FALSE(writesText());
+    Manager()->SetFocus(nullptr);
+    EXPECT_TRUE(writesText()) << "the focus left";
+    EXPECT_FALSE(writesText());
+}
+
 TEST_F(UiEditTest, NarrowFieldsAndReplacedTextsKeepTheIndicesInside)
 {
     // Narrower than a character plus 8: scrolling stops at the last character.
