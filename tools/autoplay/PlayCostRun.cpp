@@ -21,13 +21,10 @@
 #include "platform/window/InputTranslator.h"
 #include "platform/window/WindowSystem.h"
 #include "tools/autoplay/ElementPath.h"
+#include "tools/procstatus/ProcessThreads.h"
 
 #include <cstdio>
-#include <cstring>
 #include <ctime>
-#include <dirent.h>
-#include <fstream>
-#include <initializer_list>
 #include <string>
 #include <thread>
 
@@ -55,38 +52,27 @@ double ProcessorTime()
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// The sum of the numbers of these fields of a status file of /proc (0 for
-// a field it lacks).
-long long StatusFields(const std::string& path, std::initializer_list<const char*> fields)
-{
-    long long sum = 0;
-    std::ifstream status(path);
-    std::string line;
-    while (std::getline(status, line))
-        for (const char* field : fields)
-            if (line.rfind(field, 0) == 0)
-                sum += std::stoll(line.substr(std::strlen(field)));
-    return sum;
-}
-
 // How often the threads of the process were put back on a processor so far
 // (each wake-up after a wait or sleep, and each preemption): the context
 // switches of every thread.
 long long ThreadWakes()
 {
     long long wakes = 0;
-    DIR* tasks = opendir("/proc/self/task");
-    if (!tasks)
-        return 0;
-    while (dirent* task = readdir(tasks))
-        if (task->d_name[0] != '.')
-            wakes += StatusFields(std::string("/proc/self/task/") + task->d_name + "/status",
-                                  {"voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:"});
-    closedir(tasks);
+    for (const auto& [tid, name] : procstatus::ListThreads()) {
+        long long switches = 0;
+        if (procstatus::StatusFields(procstatus::ThreadStatusPath(tid),
+                                     {"voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:"}, switches))
+            wakes += switches;
+    }
     return wakes;
 }
 
-double ResidentMegabytes() { return double(StatusFields("/proc/self/status", {"VmRSS:"})) / 1024.0; }
+double ResidentMegabytes()
+{
+    long long kilobytes = 0;
+    procstatus::StatusFields("/proc/self/status", {"VmRSS:"}, kilobytes);
+    return double(kilobytes) / 1024.0;
+}
 
 void Post(uint32_t message, uintptr_t wParam, intptr_t lParam)
 {

@@ -2,7 +2,7 @@
 // a child runs one of each kind at once, lists its threads and checks each,
 // and a stack overflow on a thread of each kind is reported.
 #include "CrashChild.h"
-#include "tests/support/ProcessThreads.h"
+#include "tools/procstatus/ProcessThreads.h"
 
 #include "framework/app/HTTPTransfer.h"
 #include "framework/app/ZelkAppBase.h"
@@ -27,7 +27,7 @@ namespace {
 
 using crashtest::Child;
 using crashtest::CrashChild;
-using testsupport::ListThreads;
+using procstatus::ListThreads;
 
 // The names the program's threads take, one of each kind.
 const char* const kThreadKinds[] = {"zelk-cursor", "zelk-loading", "zelk-soundlib", "zelk-instance",

@@ -5,8 +5,8 @@
 #include "platform/audio/RealAudioOutput.h"
 #include "tests/framework/sound/SoundTestUtil.h"
 #include "tests/framework/app/CrashChild.h"
-#include "tests/support/ProcessThreads.h"
 #include "tests/support/TempDir.h"
+#include "tools/procstatus/ProcessThreads.h"
 
 #include <gtest/gtest.h>
 
@@ -141,9 +141,12 @@ namespace {
 // when no such thread runs.
 long DeviceThreadWakes()
 {
-    for (const auto& [tid, name] : testsupport::ListThreads())
+    long long wakes = 0;
+    for (const auto& [tid, name] : procstatus::ListThreads())
         if (name.rfind("SDLAudioP", 0) == 0)
-            return testsupport::ThreadStatusField(tid, "voluntary_ctxt_switches:");
+            return procstatus::StatusFields(procstatus::ThreadStatusPath(tid), {"voluntary_ctxt_switches:"}, wakes)
+                       ? long(wakes)
+                       : -1;
     return -1;
 }
 

@@ -1,10 +1,11 @@
 #include "ProcessThreads.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fstream>
 
-namespace testsupport {
+namespace procstatus {
 
 std::map<long, std::string> ListThreads()
 {
@@ -25,13 +26,20 @@ std::map<long, std::string> ListThreads()
     return threads;
 }
 
-long ThreadStatusField(long tid, const std::string& field)
+std::string ThreadStatusPath(long tid) { return "/proc/self/task/" + std::to_string(tid) + "/status"; }
+
+bool StatusFields(const std::string& path, std::initializer_list<const char*> fields, long long& sum)
 {
-    std::ifstream status("/proc/self/task/" + std::to_string(tid) + "/status");
+    sum = 0;
+    bool found = false;
+    std::ifstream status(path);
     for (std::string line; std::getline(status, line);)
-        if (line.compare(0, field.size(), field) == 0)
-            return std::atol(line.c_str() + field.size());
-    return -1;
+        for (const char* field : fields)
+            if (line.rfind(field, 0) == 0) {
+                sum += std::strtoll(line.c_str() + std::strlen(field), nullptr, 10);
+                found = true;
+            }
+    return found;
 }
 
-} // namespace testsupport
+} // namespace procstatus

@@ -1,0 +1,23 @@
+#pragma once
+// What /proc tells of this process's threads: their names, and the numbers
+// of their status files (context switches, resident memory). The play-cost
+// program and the tests that count a thread's wakes read them alike.
+#include <initializer_list>
+#include <map>
+#include <string>
+
+namespace procstatus {
+
+// The threads of this process by id, with the names the system lists for
+// them (empty when /proc cannot be read).
+std::map<long, std::string> ListThreads();
+
+// The status file of one thread of this process.
+std::string ThreadStatusPath(long tid);
+
+// The sum of the numbers of these fields of a status file of /proc
+// ("voluntary_ctxt_switches:", "VmRSS:"); false, with a sum of 0, when the
+// file cannot be read or holds none of them.
+bool StatusFields(const std::string& path, std::initializer_list<const char*> fields, long long& sum);
+
+} // namespace procstatus
