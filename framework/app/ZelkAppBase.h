@@ -229,6 +229,9 @@ public:
     // Milliseconds until a frame may be shown at the display's refresh rate
     // (0: now), counted from the last present.
     int FrameWait(uint32_t now) const;
+    // Milliseconds to the next refresh of the display after now (1 up to a
+    // whole frame), the refreshes counted on from the last present.
+    int NextRefreshWait(uint32_t now) const;
     // Whether no update changes anything until a message comes: the last
     // frame drew nothing and left nothing to show, every update since found
     // the whole widget tree at rest, and nothing else waits on the updates

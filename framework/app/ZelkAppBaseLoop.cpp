@@ -256,6 +256,13 @@ bool ZelkAppBase::UpdateFrames(bool allowSleep)
             int s = int(std::ceil(stepTime - mPendingMs));
             if (frameWait > 0 && frameWait < s)
                 s = frameWait;
+            // Windowed and unpaced, nothing between two frames is seen: the
+            // loop sleeps on to the next refresh when it comes after the next
+            // update, and the updates owed then run in a row before the
+            // frame, so the thread wakes once a frame and not once an update.
+            // (While loading, the loading screen keeps its own spacing.)
+            if (!paced && mWindowed && !mPlayingDemo && !mLoadingThreadRunning && s > 0)
+                s = std::max(s, NextRefreshWait(now));
             if (s > 0) {
                 if (!allowSleep)
                     return false;
@@ -330,6 +337,15 @@ int ZelkAppBase::FrameWait(uint32_t now) const
         return 0;
     const uint32_t since = now - mLastPresentTime;
     return since < uint32_t(dd->mMillisecondsPerFrame) ? int(uint32_t(dd->mMillisecondsPerFrame) - since) : 0;
+}
+
+int ZelkAppBase::NextRefreshWait(uint32_t now) const
+{
+    const DDInterface* dd = mDDInterface;
+    if (!dd || dd->mMillisecondsPerFrame <= 0)
+        return 0;
+    const uint32_t period = uint32_t(dd->mMillisecondsPerFrame);
+    return int(period - (now - mLastPresentTime) % period);
 }
 
 bool ZelkAppBase::DrawAndRest(bool allowSleep)

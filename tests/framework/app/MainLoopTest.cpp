@@ -98,8 +98,9 @@ TEST_F(MainLoop, ARestingTreeWaitsForAMessageWhileItsUpdatesAreStillCounted)
             EXPECT_GE(platform.windows.messageWaits - waits, 9) << c.what;
             EXPECT_LE(platform.clock.SleepCalls() - sleeps, 15u) << c.what;
         } else {
+            // It steps on, sleeping to each refresh of the display (16 ms).
             EXPECT_EQ(platform.windows.messageWaits - waits, 0) << c.what;
-            EXPECT_GE(platform.clock.SleepCalls() - sleeps, 90u) << c.what;
+            EXPECT_GE(platform.clock.SleepCalls() - sleeps, 55u) << c.what;
         }
     }
 
@@ -501,7 +502,8 @@ TEST(EmptyApplication, RunsForSimulatedSecondsAndEndsCleanly)
 
 // Windowed, nothing paces the loop by the display: updates keep their 10 ms
 // step, and a frame comes at most once per refresh of the display (16 ms at
-// 60 Hz), since one drawn sooner is never seen.
+// 60 Hz), since one drawn sooner is never seen. The loop sleeps (and wakes)
+// once a refresh, not once an update: the updates owed run in a row.
 TEST_F(MainLoop, WindowedFramesComeAtMostOncePerRefreshWhileUpdatesKeepTheirStep)
 {
     app->SwitchScreenMode(true, false, true);
@@ -513,12 +515,14 @@ TEST_F(MainLoop, WindowedFramesComeAtMostOncePerRefreshWhileUpdatesKeepTheirStep
     app->drawCalls.clear();
     std::vector<uint32_t> presents;
     const int presented = app->mPresentCount;
+    const int sleptBefore = app->mSleepCount;
     StepUntil(*app, [&] {
         if (app->mPresentCount - presented > int(presents.size()))
             presents.push_back(platform.clock.NowMs());
         return platform.clock.NowMs() - t0 >= 2000;
     });
     EXPECT_NEAR(app->mUpdateCount - before, 200, 2);
+    EXPECT_LE(app->mSleepCount - sleptBefore, int(2000 / 16 + 2)) << "the loop woke more often than the display refreshes";
     ASSERT_GE(presents.size(), 2u);
     EXPECT_LE(presents.size(), 2000u / 16u + 1u);
     EXPECT_GE(presents.size(), 2000u / 32u);
