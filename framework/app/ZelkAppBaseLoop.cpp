@@ -256,12 +256,13 @@ bool ZelkAppBase::UpdateFrames(bool allowSleep)
             int s = int(std::ceil(stepTime - mPendingMs));
             if (frameWait > 0 && frameWait < s)
                 s = frameWait;
-            // Windowed and unpaced, nothing between two frames is seen: the
-            // loop sleeps on to the next refresh when it comes after the next
+            // Unpaced (windowed, or full screen after a frame that showed
+            // nothing new), nothing between two frames is seen: the loop
+            // sleeps on to the next refresh when it comes after the next
             // update, and the updates owed then run in a row before the
             // frame, so the thread wakes once a frame and not once an update.
             // (While loading, the loading screen keeps its own spacing.)
-            if (!paced && mWindowed && !mPlayingDemo && !mLoadingThreadRunning && s > 0)
+            if (!paced && !mPlayingDemo && !mLoadingThreadRunning && s > 0)
                 s = std::max(s, NextRefreshWait(now));
             if (s > 0) {
                 if (!allowSleep)

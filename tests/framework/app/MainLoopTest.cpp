@@ -272,6 +272,27 @@ TEST_F(MainLoop, PacedFullScreenKeepsToTheRefreshRateOfTheDisplay)
     EXPECT_FALSE(app->mRefreshPacedDropped);
 }
 
+// Full screen, a frame that shows nothing new leaves the loop unpaced until
+// the next one that does: the day keeps real time, and the loop still sleeps
+// (and wakes) once a refresh, not once an update.
+TEST_F(MainLoop, FullScreenWithNothingNewToShowWakesOncePerRefresh)
+{
+    app->mRefreshPacedWanted = true;
+    app->SwitchScreenMode(false, false, true);
+    ASSERT_FALSE(app->mWindowed);
+    app->changeEveryUpdate = false;
+    StepUntil(*app, [&] { return app->mDrawSkipped; });
+    ASSERT_TRUE(app->mDrawSkipped);
+    app->AdvanceClock();
+    const uint32_t t0 = platform.clock.NowMs();
+    const int before = app->mUpdateCount;
+    const int sleptBefore = app->mSleepCount;
+    StepUntil(*app, [&] { return platform.clock.NowMs() - t0 >= 2000; }, 1000000);
+    EXPECT_NEAR(app->mUpdateCount - before, 200, 3);
+    EXPECT_LE(app->mSleepCount - sleptBefore, int(2000 / 16 + 2)) << "the loop woke more often than the display refreshes";
+    EXPECT_GE(app->mSleepCount - sleptBefore, 2000 / 17 - 2);
+}
+
 TEST_F(MainLoop, RateCheckDropsPacingAfterThreeFastWindowsInARow)
 {
     app->mWindowed = false;
