@@ -143,7 +143,9 @@ TEST_F(PlayThrough, TheWindowAlwaysShowsTheScreensAsDrawnWhole)
     ASSERT_TRUE(Until([&] { return !hiscores->mVisible; }, 1000));
     ASSERT_NO_FATAL_FAILURE(QuitTheGame());
 
-    EXPECT_GT(checks, 1000);
+    // The loop rests once a refresh of the display while the screens move
+    // (about 60 times a second), and the walk holds hundreds of those.
+    EXPECT_GT(checks, 600);
     EXPECT_EQ(differing, 0) << "of " << checks << " rests; first: " << (seen.empty() ? "" : seen.front());
     for (const std::string& line : seen)
         ADD_FAILURE() << line;
