@@ -12,8 +12,9 @@
 # The second run starts with the pref.dat of a player whose career stands at
 # day 3: keys skip the splash to the main menu, the career's Start opens the
 # day, and the day runs a while with its office and HUD on the screen before
-# Alt+F4 ends the game with 0. The main menu and the running day are judged
-# by their colours at a few points (a black or empty window fails) and kept
+# Alt+F4 ends the game with 0. While the day runs its thread must wake at
+# most 85 times a second (once a refresh, not once an update). The main menu
+# and the running day are judged by their colours at a few points (a black or empty window fails) and kept
 # as PNG pictures in $ZELK_SMOKE_PICTURES when that is set. The waits only
 # detect a hang: a loaded machine must not fail the test.
 #   game_smoke.sh GAME_FOLDER XDESK CAREER_PREF
@@ -43,8 +44,27 @@ click_until career "$career_screen" $career
 # Day 3 opens without a loading screen or comic pages.
 click_until briefing "$briefing" $start_day
 start_the_day
-# The day runs: clients come in and wait with their bubbles.
-sleep 8
+# The day runs: clients come in and wait with their bubbles. Nothing paces
+# the windowed loop by the display: it sleeps to each refresh and runs the
+# updates owed before the frame, so its thread wakes about once a refresh
+# (60 a second), not once an update (100 a second).
+sleep 2
+game_thread_wakes() {
+  local task
+  for task in /proc/"$pid"/task/*; do
+    [ "$(cat "$task/comm" 2>/dev/null)" = zelk-app ] || continue
+    awk '/^voluntary_ctxt_switches/ { print $2 }' "$task/status"
+    return
+  done
+  echo 0
+}
+wakes_before=$(game_thread_wakes)
+wakes_from=$(now_ms)
+sleep 6
+wakes=$(( ($(game_thread_wakes) - wakes_before) * 1000 / ($(now_ms) - wakes_from) ))
+echo "the running day's thread woke $wakes times a second"
+[ "$wakes" -gt 0 ] || fail "no game thread (zelk-app) was found"
+[ "$wakes" -le 85 ] || fail "the running day's thread woke $wakes times a second, more than once a refresh"
 dump day3_running
 picture day3_running
 shows day3_running "$office_hud" || fail "the office went away"
