@@ -262,7 +262,7 @@ bool ZelkAppBase::UpdateFrames(bool allowSleep)
             // update, and the updates owed then run in a row before the
             // frame, so the thread wakes once a frame and not once an update.
             // (While loading, the loading screen keeps its own spacing.)
-            if (!paced && !mPlayingDemo && !mLoadingThreadRunning && s > 0)
+            if (!paced && !mLoadingThreadRunning && s > 0)
                 s = std::max(s, NextRefreshWait(now));
             if (s > 0) {
                 if (!allowSleep)
