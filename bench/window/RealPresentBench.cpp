@@ -86,7 +86,8 @@ void RealWindowPresent(benchmark::State& state)
         // A pixel changed in each of the first rows makes those rows differ
         // from the ones on screen, and only them.
         ++mark;
-        gWindows->PresentRows(window, kFrameW, kFrameH, 0, changedRows, [&](uint32_t* out, int first, int last) {
+        gWindows->PresentRows(window, kFrameW, kFrameH, 0, changedRows, 0, kFrameW,
+                              [&](uint32_t* out, int first, int last, int, int) {
             for (int y = first; y < last; ++y) {
                 std::memcpy(out + size_t(y) * kFrameW, frame.data() + size_t(y) * kFrameW, kFrameW * sizeof(uint32_t));
                 out[size_t(y) * kFrameW] = y < changedRows ? 0xFF000000u | mark : FramePixels0(y);

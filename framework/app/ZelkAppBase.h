@@ -5,6 +5,7 @@
 #include "framework/base/Ratio.h"
 #include "framework/graphics/PictureReadAhead.h"
 #include "framework/graphics/Rect.h"
+#include "framework/graphics/ColumnSpan.h"
 #include "framework/graphics/RowSpan.h"
 #include "framework/graphics/SharedImage.h"
 #include "framework/widgets/ButtonListener.h"
@@ -177,9 +178,9 @@ public:
     // ---- one frame ----
     virtual bool Draw();
     virtual void PresentFrame(const void* dirtyRect);
-    // Presents only these rows of the frame (none: nothing changed), as
-    // PresentFrame presents it whole.
-    void PresentRows(const std::vector<RowSpan>& rows);
+    // Presents only these rows of the frame (none: nothing changed), in
+    // these columns, as PresentFrame presents it whole.
+    void PresentRows(const std::vector<RowSpan>& rows, const ColumnSpan& columns);
     virtual void OnBeforeInit() {}
     virtual void RunMainLoop();
     bool AppStep(bool* updated) override;
@@ -419,8 +420,10 @@ public:
     bool mPlaybackRunToEnd = false;
     bool mPlaybackStep = false;
     uint32_t mLastPresentTime = 0;
-    // The rows of the screen image drawn since the last present, in order.
+    // The rows of the screen image drawn since the last present, in order,
+    // and the columns they were drawn in.
     std::vector<RowSpan> mUnpresentedRows;
+    ColumnSpan mUnpresentedColumns;
     std::atomic<uint32_t> mNextDrawTime{0};
     int32_t mDebugPauseState = 0;
     uint32_t mLastIdleCheckTime = 0;

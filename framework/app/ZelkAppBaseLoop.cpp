@@ -441,10 +441,12 @@ bool ZelkAppBase::Draw()
             RowSpan all;
             all.Add(0, mHeight);
             AddRows(mUnpresentedRows, all);
+            mUnpresentedColumns.Add(0, mWidth);
         }
     } else {
         for (const RowSpan& rows : mWidgetManager->mDrawnRows)
             AddRows(mUnpresentedRows, rows);
+        mUnpresentedColumns.Add(mWidgetManager->mDrawnColumns);
     }
 
     if (!drew && t - mLastPresentTime < 1000 && !mForcePresent) {
@@ -481,10 +483,12 @@ bool ZelkAppBase::Draw()
     // away) goes whole.
     std::vector<RowSpan> rows;
     rows.swap(mUnpresentedRows);
+    const ColumnSpan columns = mUnpresentedColumns;
+    mUnpresentedColumns = ColumnSpan();
     if (rows.empty() && mForcePresent)
         PresentFrame(nullptr);
     else
-        PresentRows(rows);
+        PresentRows(rows, columns);
     AdvanceClock();
     const uint32_t t4 = plat::TimeGetTime();
     mScreenBltTime = int32_t(t4 - t3);
@@ -514,14 +518,14 @@ void ZelkAppBase::PresentFrame(const void* dirtyRect)
     Presented(dd->Redraw(static_cast<const Rect*>(dirtyRect)));
 }
 
-void ZelkAppBase::PresentRows(const std::vector<RowSpan>& rows)
+void ZelkAppBase::PresentRows(const std::vector<RowSpan>& rows, const ColumnSpan& columns)
 {
     if (mDrawing || mShuttingDown || gScreenSaverPause)
         return;
     DDInterface* dd = mDDInterface;
     if (!dd)
         return;
-    Presented(dd->RedrawRows(rows));
+    Presented(dd->RedrawRows(rows, columns));
 }
 
 void ZelkAppBase::Presented(bool succeeded)

@@ -439,8 +439,10 @@ bool DDInterface::Redraw(const Rect* rect)
     // it shows now lacks.
     int top = 0, bottom = mHeight;
     // The rows of the frame that show something new, as the drawing found
-    // them: the display takes them as they are, comparing no row.
+    // them, and their columns (the rectangle's, all of them for one with no
+    // width): the display takes them as they are, comparing no row.
     std::vector<std::pair<int, int>> newRows;
+    int newLeft = 0, newRight = mWidth;
     if (rect && !waitForBlank && !mCursorImage && !mIsWidescreen && dest.right - dest.left == mWidth &&
         dest.bottom - dest.top == mHeight) {
         top = std::clamp(rect->mY, 0, mHeight);
@@ -449,6 +451,12 @@ bool DDInterface::Redraw(const Rect* rect)
             // Nothing changed: the screen shows the frame already.
             mInRedraw = false;
             return true;
+        }
+        const int left = std::clamp(rect->mX, 0, mWidth);
+        const int right = std::clamp(ClampToInt(int64_t(rect->mX) + rect->mWidth), left, mWidth);
+        if (left < right) {
+            newLeft = left;
+            newRight = right;
         }
         if (mRedrawSpans) {
             for (const RowSpan& span : *mRedrawSpans)
@@ -479,7 +487,7 @@ bool DDInterface::Redraw(const Rect* rect)
     // into it two frames ago: only a compare knows where it shows something
     // new.
     if (!newRows.empty() && !(mVideoOnlyDraw && flipping))
-        mPrimarySurface->SetNewRows(std::move(newRows));
+        mPrimarySurface->SetNewRows(std::move(newRows), dest.left + newLeft, dest.left + newRight);
     int32_t result = plat::DD_OK;
     const char* context;
     if (mIsWindowed && !mVideoOnlyDraw) {
@@ -524,24 +532,26 @@ bool DDInterface::Redraw(const Rect* rect)
     return !CheckResult(result, context);
 }
 
-bool DDInterface::RedrawRows(const std::vector<RowSpan>& rows)
+bool DDInterface::RedrawRows(const std::vector<RowSpan>& rows, const ColumnSpan& columns)
 {
     if (rows.empty()) {
         const Rect none;
         return Redraw(&none);
     }
+    const int left = columns.Empty() ? 0 : std::clamp(columns.mLeft, 0, mWidth);
+    const int right = columns.Empty() ? mWidth : std::clamp(columns.mRight, left, mWidth);
     const bool flipping = !mIsWindowed && !(mApp && mApp->mGDISurfaceShown) && (!mApp || mApp->mPageFlippingAllowed);
     if (flipping || rows.size() == 1) {
         // A flip shows the rows of all spans at once; the display is told
         // each span.
-        const Rect all(0, rows.front().mTop, mWidth, rows.back().mBottom - rows.front().mTop);
+        const Rect all(left, rows.front().mTop, right - left, rows.back().mBottom - rows.front().mTop);
         mRedrawSpans = &rows;
         const bool shown = Redraw(&all);
         mRedrawSpans = nullptr;
         return shown;
     }
     for (const RowSpan& span : rows) {
-        const Rect part(0, span.mTop, mWidth, span.mBottom - span.mTop);
+        const Rect part(left, span.mTop, right - left, span.mBottom - span.mTop);
         if (!Redraw(&part))
             return false;
     }

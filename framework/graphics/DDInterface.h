@@ -3,6 +3,7 @@
 #include "framework/base/Ratio.h"
 #include "framework/graphics/NativeDisplay.h"
 #include "framework/graphics/Rect.h"
+#include "framework/graphics/ColumnSpan.h"
 #include "framework/graphics/RowSpan.h"
 #include "platform/ddraw/DirectDraw.h"
 
@@ -69,9 +70,10 @@ public:
     // and no program cursor or beam wait needs the whole (an empty one:
     // nothing, the screen shows the frame already).
     virtual bool Redraw(const Rect* rect);
-    // Presents these rows of the draw surface (in order, apart): each
-    // through Redraw, or all of them in one when a flip shows the frame.
-    bool RedrawRows(const std::vector<RowSpan>& rows);
+    // Presents these rows of the draw surface (in order, apart), which
+    // changed in these columns only: each through Redraw, or all of them in
+    // one when a flip shows the frame.
+    bool RedrawRows(const std::vector<RowSpan>& rows, const ColumnSpan& columns);
     DDImage* GetScreenImage() { return mScreenImage.get(); }
     void RecreateScreenImage(bool inVideoMemory);
     // Shows the desktop's own surface in front of full screen (for a box).

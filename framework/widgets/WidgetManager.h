@@ -3,6 +3,7 @@
 #include "framework/graphics/DrawingList.h"
 #include "framework/graphics/DrawnArea.h"
 #include "framework/graphics/Rect.h"
+#include "framework/graphics/ColumnSpan.h"
 #include "framework/graphics/RowSpan.h"
 #include "framework/widgets/WidgetContainer.h"
 
@@ -181,8 +182,10 @@ public:
     bool mBandsOverflow = false;
     int mBandFrames = 0; // frames drawn in bands only, and kept
     // The rows of the screen image the last frame drawn changed, in order;
-    // all of them for a whole frame, none when nothing was drawn.
+    // all of them for a whole frame, none when nothing was drawn. Only the
+    // columns of mDrawnColumns of them changed.
     std::vector<RowSpan> mDrawnRows;
+    ColumnSpan mDrawnColumns;
     // The overlay as the last frame drew it, and as the next one draws it.
     DrawingList mOverlayDrawn, mOverlayNext;
     uint64_t mImageSerial = 0; // the screen image of the last whole frame

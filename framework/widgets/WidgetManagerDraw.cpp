@@ -133,6 +133,7 @@ bool WidgetManager::DrawScreen()
     mRedrawRectsKnown = false;
     rects.swap(mRedrawRects);
     mDrawnRows.clear();
+    mDrawnColumns = ColumnSpan();
     if (mRepaintWholeFrames) {
         // A hidden widget's dirty flag asks for nothing the screen image
         // lacks: the frame drawn since it was hidden left it out.
@@ -193,6 +194,7 @@ bool WidgetManager::DrawScreen()
             RowSpan rows;
             rows.Add(rect.mY, rect.mY + rect.mHeight);
             AddRows(mDrawnRows, rows);
+            mDrawnColumns.Add(rect.mX, rect.mX + rect.mWidth);
         }
         if (mBandsOverflow || inexact) {
             // Drawn outside the bands, or cut where cutting changes the
@@ -214,6 +216,8 @@ bool WidgetManager::DrawScreen()
             RowSpan rows;
             rows.Add(0, mImage->mHeight);
             mDrawnRows.assign(1, rows);
+            mDrawnColumns = ColumnSpan();
+            mDrawnColumns.Add(0, mImage->mWidth);
             mImageSerial = mImage->GetSerial();
         }
     }

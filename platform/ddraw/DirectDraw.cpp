@@ -470,34 +470,40 @@ public:
     {
     }
 
-    // Rows [from, to) of the visible part into the frame's rows of the same
-    // numbers (w pixels each).
-    void Convert(uint32_t* frame, int from, int to) const
+    // Rows [from, to) of the visible part, in its columns [left, right), into
+    // the frame's rows and columns of the same numbers (w pixels a row).
+    // The copy's pixels of those rows outside the columns are taken into the
+    // primary all the same.
+    void Convert(uint32_t* frame, int from, int to, int left, int right) const
     {
+        left = std::clamp(left, 0, mW);
+        right = std::clamp(right, left, mW);
         for (int y = from; y < to; ++y)
-            ConvertRow(frame + size_t(y) * size_t(mW), mY0 + y);
+            ConvertRow(frame + size_t(y) * size_t(mW), mY0 + y, left, right);
     }
 
 private:
-    // Row r of the primary into out.
-    void ConvertRow(uint32_t* out, int r) const
+    // Columns [left, right) of the visible part of row r of the primary into
+    // out's columns of the same numbers.
+    void ConvertRow(uint32_t* out, int r, int left, int right) const
     {
         const DirectDrawDevice::PrimaryCopy* copy = mRows.Copy();
         const bool copied = mFromSource && r >= copy->to.top && r < copy->to.bottom;
+        const int n = right - left;
         if (!copied) {
             mRows.CopyRow(r);
-            mLayout.Row(out, mRows.Row(r), mX0, mW, mTable16);
+            mLayout.Row(out + left, mRows.Row(r), mX0 + left, n, mTable16);
             return;
         }
         const int sourceX0 = copy->from.left + mX0 - copy->to.left;
         if (mLayout.plain32 || mLayout.plain16) {
-            mRows.CopyPart(r, copy->to.left, mX0);
-            mRows.CopyPart(r, mX0 + mW, copy->to.right);
-            mLayout.PlainRow(out, mRows.SourceRow(r), sourceX0, mW, mRows.Row(r), mX0);
+            mRows.CopyPart(r, copy->to.left, mX0 + left);
+            mRows.CopyPart(r, mX0 + right, copy->to.right);
+            mLayout.PlainRow(out + left, mRows.SourceRow(r), sourceX0 + left, n, mRows.Row(r), mX0 + left);
             return;
         }
         mRows.CopyRow(r);
-        mLayout.Row(out, mRows.SourceRow(r), sourceX0, mW, mTable16);
+        mLayout.Row(out + left, mRows.SourceRow(r), sourceX0 + left, n, mTable16);
     }
 
     const PrimaryRows& mRows;
@@ -508,18 +514,20 @@ private:
 };
 
 // Hands the changed rows [changedTop, changedBottom) of the primary that the
-// window shows (it shows h rows from row y0) to the window, converted as it
-// asks for them; it asks for more when it has no frame of this size yet.
-// Changed rows it does not ask for are copied into the primary all the same.
+// window shows (it shows h rows from row y0, w columns from column x0), in
+// the primary's columns [left, right), to the window, converted as it asks
+// for them; it asks for more when it has no frame of this size yet. Changed
+// rows it does not ask for are copied into the primary all the same.
 void HandOverRows(WindowSystem* windows, WindowHandle window, const VisibleRows& visible, const PrimaryRows& rows,
-                  int y0, int w, int h, int changedTop, int changedBottom)
+                  int x0, int y0, int w, int h, int changedTop, int changedBottom, int left, int right)
 {
     const int first = std::clamp(changedTop - y0, 0, h), last = std::clamp(changedBottom - y0, first, h);
+    const int from = std::clamp(left - x0, 0, w), to = std::clamp(right - x0, from, w);
     int askedFirst = first, askedLast = first;
-    windows->PresentRows(window, w, h, first, last, [&](uint32_t* frame, int from, int to) {
-        askedFirst = from;
-        askedLast = to;
-        visible.Convert(frame, from, to);
+    windows->PresentRows(window, w, h, first, last, from, to, [&](uint32_t* frame, int top, int bottom, int l, int r) {
+        askedFirst = top;
+        askedLast = bottom;
+        visible.Convert(frame, top, bottom, l, r);
     });
     if (askedFirst > first || askedLast < last) {
         for (int y = first; y < last; ++y)
@@ -572,13 +580,13 @@ void DirectDrawDevice::PrimaryChanged(DDSurface* primary, const PrimaryCopy* cop
     const FrameLayout layout(primary->mDesc.pixelFormat);
     if (layout.format.rgbBitCount == 16 && !layout.plain16)
         KeepTable16(layout.format);
-    HandOverRows(windows, window, VisibleRows(rows, layout, mTable16, x0, y0, w), rows, y0, w, h, changedTop,
-                 changedBottom);
+    HandOverRows(windows, window, VisibleRows(rows, layout, mTable16, x0, y0, w), rows, x0, y0, w, h, changedTop,
+                 changedBottom, x0, x0 + w);
     ++presents;
 }
 
 void DirectDrawDevice::PrimaryRowsChanged(DDSurface* primary, const PrimaryCopy* copy,
-                                          std::vector<std::pair<int, int>> changed)
+                                          std::vector<std::pair<int, int>> changed, int left, int right)
 {
     const int height = primary->Height();
     const int bytes = int(primary->mDesc.pixelFormat.rgbBitCount + 7) / 8;
@@ -595,8 +603,11 @@ void DirectDrawDevice::PrimaryRowsChanged(DDSurface* primary, const PrimaryCopy*
         return;
     }
     const HandedPart part{window, x0, y0, w, h};
-    if (!(part == mHandedPart))
+    if (!(part == mHandedPart)) {
         changed.assign(1, {0, height});
+        left = 0;
+        right = primary->Width();
+    }
     mHandedPart = part;
     // The copy's rows that show nothing new are made into the primary only.
     if (copy) {
@@ -617,7 +628,7 @@ void DirectDrawDevice::PrimaryRowsChanged(DDSurface* primary, const PrimaryCopy*
         // The changed rows the window does not show are copied here.
         rows.CopyRows(top, std::min(bottom, y0));
         rows.CopyRows(std::max(top, y0 + h), bottom);
-        HandOverRows(windows, window, visible, rows, y0, w, h, top, bottom);
+        HandOverRows(windows, window, visible, rows, x0, y0, w, h, top, bottom, left, right);
     }
     ++presents;
 }
@@ -686,8 +697,10 @@ DDSurface::DDSurface(DirectDrawDevice* device, const DDSurfaceDesc& desc) : mDev
 
 void DDSurface::Touch() { Changed(0, mDesc.height); }
 
-void DDSurface::SetNewRows(std::vector<std::pair<int, int>> rows)
+void DDSurface::SetNewRows(std::vector<std::pair<int, int>> rows, int left, int right)
 {
+    mNewLeft = std::clamp(left, 0, mDesc.width);
+    mNewRight = std::clamp(right, mNewLeft, mDesc.width);
     std::sort(rows.begin(), rows.end());
     mNewRows.clear();
     for (const auto& span : rows) {
@@ -702,8 +715,10 @@ void DDSurface::SetNewRows(std::vector<std::pair<int, int>> rows)
     mNewRowsSet = true;
 }
 
-bool DDSurface::TakeNewRows(std::vector<std::pair<int, int>>& rows)
+bool DDSurface::TakeNewRows(std::vector<std::pair<int, int>>& rows, int& left, int& right)
 {
+    left = mNewLeft;
+    right = mNewRight;
     const bool set = mNewRowsSet && mDesc.pixelFormat.rgbBitCount != 8;
     mNewRowsSet = false;
     rows.swap(mNewRows);
@@ -873,7 +888,8 @@ int32_t DDSurface::Blt(const DDRect* dstIn, DDSurface* src, const DDRect* srcIn,
 {
     // Rows said to be new are for this present alone, whatever becomes of it.
     std::vector<std::pair<int, int>> fresh;
-    const bool vouched = TakeNewRows(fresh);
+    int freshLeft = 0, freshRight = 0;
+    const bool vouched = TakeNewRows(fresh, freshLeft, freshRight);
     if (int32_t f = mDevice->TakeFailure("Blt"))
         return f;
     if (mLost || (src && src->mLost))
@@ -916,7 +932,7 @@ int32_t DDSurface::Blt(const DDRect* dstIn, DDSurface* src, const DDRect* srcIn,
                     span.first = std::clamp(span.first, int(dst.top), int(dst.bottom));
                     span.second = std::clamp(span.second, span.first, int(dst.bottom));
                 }
-                mDevice->PrimaryRowsChanged(this, &copy, std::move(fresh));
+                mDevice->PrimaryRowsChanged(this, &copy, std::move(fresh), freshLeft, freshRight);
             } else {
                 mDevice->PrimaryChanged(this, &copy);
             }
@@ -976,7 +992,8 @@ int32_t DDSurface::Flip(DDSurface* override, uint32_t flags)
 {
     // Rows said to be new are for this present alone, whatever becomes of it.
     std::vector<std::pair<int, int>> fresh;
-    const bool vouched = TakeNewRows(fresh) && (!override || override == mBackBuffer);
+    int freshLeft = 0, freshRight = 0;
+    const bool vouched = TakeNewRows(fresh, freshLeft, freshRight) && (!override || override == mBackBuffer);
     if (int32_t f = mDevice->TakeFailure("Flip"))
         return f;
     if (mLost)
@@ -1015,7 +1032,7 @@ int32_t DDSurface::Flip(DDSurface* override, uint32_t flags)
         // before: no row is compared.
         mPagesDifferTop = fresh.empty() ? 0 : fresh.front().first;
         mPagesDifferBottom = fresh.empty() ? 0 : fresh.back().second;
-        mDevice->PrimaryRowsChanged(this, waited ? &copy : nullptr, std::move(fresh));
+        mDevice->PrimaryRowsChanged(this, waited ? &copy : nullptr, std::move(fresh), freshLeft, freshRight);
         return DD_OK;
     }
     mDevice->NarrowToNewRows(*this, *back, waited ? &copy : nullptr, top, bottom);

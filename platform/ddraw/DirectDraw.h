@@ -10,6 +10,7 @@
 #include "platform/window/WindowSystem.h"
 
 #include <atomic>
+#include <climits>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -151,11 +152,12 @@ public:
     // Marks the pixels changed by a writer other than this class (the 3D device).
     void Touch();
     // The caller knows where its next present onto this primary shows
-    // something new (the rows it drew): the next copy onto it, or its next
-    // flip, hands the window rows [first, last) of each pair (clipped to the
-    // copy's rows, for a copy) and no other, without comparing them with what
-    // was shown before. A paletted primary takes no such rows.
-    void SetNewRows(std::vector<std::pair<int, int>> rows);
+    // something new (the rows it drew, and the columns of them): the next
+    // copy onto it, or its next flip, hands the window rows [first, last) of
+    // each pair (clipped to the copy's rows, for a copy), in columns [left,
+    // right), and no other, without comparing them with what was shown
+    // before. A paletted primary takes no such rows.
+    void SetNewRows(std::vector<std::pair<int, int>> rows, int left = 0, int right = INT_MAX);
     // The whole surface as ARGB words (a palettised surface through its
     // palette), rows `pitchPixels` apart; made again only after a change.
     // Valid until the next change of the surface.
@@ -185,10 +187,11 @@ private:
     std::atomic<int> mRefs{1};
     int mLocks = 0;
     int mLockTop = 0, mLockBottom = 0; // the rows the lock covers
-    // The rows SetNewRows gave for the next present, sorted and apart; false
-    // when none were given (then taken).
-    bool TakeNewRows(std::vector<std::pair<int, int>>& rows);
+    // The rows SetNewRows gave for the next present, sorted and apart, and
+    // their columns; false when none were given (then taken).
+    bool TakeNewRows(std::vector<std::pair<int, int>>& rows, int& left, int& right);
     std::vector<std::pair<int, int>> mNewRows;
+    int mNewLeft = 0, mNewRight = 0;
     bool mNewRowsSet = false;
     // Kept by a chain's front page: the rows where its pages may differ.
     int mPagesDifferTop = 0, mPagesDifferBottom = INT32_MAX;
@@ -302,7 +305,9 @@ public:
     // they are, and the copy's rows outside them are made into the primary
     // without being handed over. While the window shows another part of
     // the primary than at the last hand-over, every row is handed over.
-    void PrimaryRowsChanged(DDSurface* primary, const PrimaryCopy* copy, std::vector<std::pair<int, int>> rows);
+    // Only columns [left, right) of those rows are handed over.
+    void PrimaryRowsChanged(DDSurface* primary, const PrimaryCopy* copy, std::vector<std::pair<int, int>> rows,
+                            int left = 0, int right = INT_MAX);
     // A plain copy onto the back buffer of a flipping primary waits: the flip
     // after it makes the copy into the primary as it hands the rows to the
     // window, so the full-screen present passes over the frame once. Anything

@@ -22,11 +22,11 @@ struct KeptFrame {
                pixels.size() == size_t(std::max(frameWidth, 0)) * size_t(std::max(frameHeight, 0));
     }
 
-    // Rows first to last (exclusive) of a frame of w, width x height, written
-    // by fill: a frame of another window or size starts anew, black, and is
-    // written whole. First and last become the rows written; true when it
-    // started anew.
-    bool Write(WindowHandle w, int frameWidth, int frameHeight, int& first, int& last,
+    // Rows first to last (exclusive), columns left to right, of a frame of
+    // w, width x height, written by fill: a frame of another window or size
+    // starts anew, black, and is written whole. The four become the part
+    // written; true when it started anew.
+    bool Write(WindowHandle w, int frameWidth, int frameHeight, int& first, int& last, int& left, int& right,
                const WindowSystem::RowFill& fill)
     {
         frameWidth = std::max(frameWidth, 0);
@@ -37,13 +37,17 @@ struct KeptFrame {
             pixels.assign(size_t(frameWidth) * size_t(frameHeight), 0);
             first = 0;
             last = frameHeight;
+            left = 0;
+            right = frameWidth;
         }
         first = std::clamp(first, 0, frameHeight);
         last = std::clamp(last, first, frameHeight);
+        left = std::clamp(left, 0, frameWidth);
+        right = std::clamp(right, left, frameWidth);
         window = w;
         width = frameWidth;
         height = frameHeight;
-        fill(pixels.data(), first, last);
+        fill(pixels.data(), first, last, left, right);
         return anew;
     }
 };

@@ -176,17 +176,18 @@ void NullWindowSystem::ClientSize(WindowHandle w, int& width, int& height)
 
 void NullWindowSystem::Present(WindowHandle w, const uint32_t* argb, int width, int height, int stride)
 {
-    PresentRows(w, width, height, 0, height, [&](uint32_t* frame, int first, int last) {
+    PresentRows(w, width, height, 0, height, 0, width, [&](uint32_t* frame, int first, int last, int left, int right) {
         for (int y = first; y < last; ++y)
-            std::copy(argb + size_t(y) * size_t(stride), argb + size_t(y) * size_t(stride) + size_t(width),
-                      frame + size_t(y) * size_t(width));
+            std::copy(argb + size_t(y) * size_t(stride) + size_t(left), argb + size_t(y) * size_t(stride) + size_t(right),
+                      frame + size_t(y) * size_t(width) + size_t(left));
     });
 }
 
-void NullWindowSystem::PresentRows(WindowHandle w, int width, int height, int first, int last, const RowFill& fill)
+void NullWindowSystem::PresentRows(WindowHandle w, int width, int height, int first, int last, int left, int right,
+                                   const RowFill& fill)
 {
     std::lock_guard<std::mutex> g(mLock);
-    mFrame.Write(w, width, height, first, last, fill);
+    mFrame.Write(w, width, height, first, last, left, right, fill);
     ++presentCount;
 }
 

@@ -95,11 +95,12 @@ ZELK_AVX2 int StretchRowAvx2(uint32_t* to, const uint32_t* from, int width,
 
 // One output row: each pixel the scene pixel of its column, with the alpha
 // byte given.
-void StretchRow(uint32_t* to, const uint32_t* from, int width, const uint32_t* columns, int n, uint32_t opaque)
+void StretchRow(uint32_t* to, const uint32_t* from, int width, const uint32_t* columns, int n, uint32_t opaque,
+                bool enlarges)
 {
     int x = 0;
 #if ZELK_STRETCH_X86
-    if (n >= width && CpuHasAvx2())
+    if (enlarges && CpuHasAvx2())
         x = StretchRowAvx2(to, from, width, columns, n, opaque);
 #endif
     for (; x < n; ++x)
@@ -153,8 +154,21 @@ void ShowRows(SDL_Renderer* renderer, SDL_Texture* texture, int width, int heigh
     SDL_RenderPresent(renderer);
 }
 
+void OutputColumns(const Letterbox& box, int surfaceWidth, int width, int left, int right, int& x0, int& x1)
+{
+    const int boxWidth = std::max(std::min(box.Width(), surfaceWidth - box.X()), 0);
+    if (width <= 0 || box.Width() <= 0) {
+        x0 = x1 = 0;
+        return;
+    }
+    left = std::clamp(left, 0, width);
+    right = std::clamp(right, left, width);
+    x0 = std::min(FirstOutputRow(left, box.Width(), width), boxWidth);
+    x1 = std::clamp(FirstOutputRow(right, box.Width(), width), x0, boxWidth);
+}
+
 std::vector<RowRun> StretchRows(SDL_Surface* surface, const uint32_t* frame, int width, int height,
-                                const Letterbox& box, std::vector<RowRun> runs, bool whole)
+                                const Letterbox& box, std::vector<RowRun> runs, bool whole, int left, int right)
 {
     std::vector<RowRun> written;
     if (!surface || width <= 0 || height <= 0 || box.Width() <= 0 || box.Height() <= 0)
@@ -170,6 +184,11 @@ std::vector<RowRun> StretchRows(SDL_Surface* surface, const uint32_t* frame, int
 
     const int boxWidth = std::min(box.Width(), surface->w - box.X());
     const int boxHeight = box.Height();
+    // The output columns written: those of the scene's columns asked for.
+    int x0 = 0, x1 = boxWidth;
+    if (!whole)
+        OutputColumns(box, surface->w, width, left, right, x0, x1);
+    const int n = x1 - x0;
     // The scene column each output column shows, as the letterbox maps
     // window points to scene pixels.
     std::vector<uint32_t> columns(size_t(std::max(boxWidth, 0)));
@@ -201,27 +220,27 @@ std::vector<RowRun> StretchRows(SDL_Surface* surface, const uint32_t* frame, int
         const int top = std::max(FirstOutputRow(first, boxHeight, height) + box.Y(), 0);
         const int bottom = std::min(FirstOutputRow(last, boxHeight, height) + box.Y(), surface->h);
         int previous = -1;
-        for (int y = top; y < bottom; ++y) {
+        for (int y = top; y < bottom && n > 0; ++y) {
             const int sceneRow = int(int64_t(y - box.Y()) * height / boxHeight);
             if (sceneRow == previous && direct) {
                 // A row shown twice over: the one just written again.
-                std::memcpy(rowAt(y), rowAt(y - 1), size_t(boxWidth) * 4);
+                std::memcpy(rowAt(y) + x0, rowAt(y - 1) + x0, size_t(n) * 4);
                 continue;
             }
             previous = sceneRow;
             const uint32_t* from = frame + size_t(sceneRow) * size_t(width);
-            uint32_t* to = direct ? rowAt(y) : scaled.data();
+            uint32_t* to = direct ? rowAt(y) + x0 : scaled.data();
             if (boxWidth == width && !opaque)
-                std::memcpy(to, from, size_t(width) * 4);
+                std::memcpy(to, from + x0, size_t(n) * 4);
             else
-                StretchRow(to, from, width, columns.data(), boxWidth, opaque);
+                StretchRow(to, from, width, columns.data() + x0, n, opaque, boxWidth >= width);
             if (!direct)
-                SDL_ConvertPixels(boxWidth, 1, SDL_PIXELFORMAT_ARGB8888, scaled.data(), boxWidth * 4, format->format,
+                SDL_ConvertPixels(n, 1, SDL_PIXELFORMAT_ARGB8888, scaled.data(), n * 4, format->format,
                                   static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch) +
-                                      size_t(box.X()) * format->BytesPerPixel,
+                                      size_t(box.X() + x0) * format->BytesPerPixel,
                                   surface->pitch);
         }
-        if (!whole && bottom > top)
+        if (!whole && bottom > top && n > 0)
             written.push_back(RowRun{top, bottom});
     }
     if (SDL_MUSTLOCK(surface))

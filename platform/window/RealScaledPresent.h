@@ -6,6 +6,7 @@
 // pixels from one present to the next needs only the rows that changed since
 // the frame shown before.
 #include <cstdint>
+#include <climits>
 #include <vector>
 
 struct SDL_Renderer;
@@ -49,13 +50,21 @@ std::vector<RowRun> UploadRows(SDL_Texture* texture, const uint32_t* frame, int 
 void ShowRows(SDL_Renderer* renderer, SDL_Texture* texture, int width, int height, const Letterbox& box,
               const std::vector<RowRun>& uploaded, bool whole);
 
+// The surface's columns [x0, x1) that show the scene's columns [left, right)
+// of a frame `width` pixels wide scaled into the box (clipped to a surface
+// `surfaceWidth` wide).
+void OutputColumns(const Letterbox& box, int surfaceWidth, int width, int left, int right, int& x0, int& x1);
+
 // Writes the rows of each run of the frame (width x height, 0xAARRGGBB),
 // scaled, into the box on the surface, each output pixel the scene pixel
-// Letterbox::ToScene gives for it (so no run needs widening); whole: every
-// row, with the bars made black. The alpha byte is not taken over: the
-// surface's pixels are opaque. Returns the surface's rows written (the box's
-// width of them; whole: all of the surface), to be put on the screen.
+// Letterbox::ToScene gives for it (so no run needs widening); only the
+// scene's columns [left, right) of them, the rest of each row as it was;
+// whole: every row and column, with the bars made black. The alpha byte is
+// not taken over: the surface's pixels are opaque. Returns the surface's rows
+// written (in the columns OutputColumns gives; whole: all of the surface), to
+// be put on the screen.
 std::vector<RowRun> StretchRows(SDL_Surface* surface, const uint32_t* frame, int width, int height,
-                                  const Letterbox& box, std::vector<RowRun> runs, bool whole);
+                                const Letterbox& box, std::vector<RowRun> runs, bool whole, int left = 0,
+                                int right = INT_MAX);
 
 } // namespace plat

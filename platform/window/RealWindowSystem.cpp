@@ -625,12 +625,12 @@ void RealWindowSystem::Present(WindowHandle w, const uint32_t* argb, int width, 
         auto row = [&](int y) { return argb + size_t(y) * size_t(stride); };
         auto copyRow = [&](uint32_t* frame, int y) { std::memcpy(frame + size_t(y) * size_t(width), row(y), rowBytes); };
         if (!mFrame.Holds(w, width, height)) {
-            int first = 0, last = height;
-            mFrame.Write(w, width, height, first, last, [&](uint32_t* frame, int from, int to) {
+            int first = 0, last = height, left = 0, right = width;
+            mFrame.Write(w, width, height, first, last, left, right, [&](uint32_t* frame, int from, int to, int, int) {
                 for (int y = from; y < to; ++y)
                     copyRow(frame, y);
             });
-            MarkPending(0, mFrame.height, true);
+            MarkPending(0, mFrame.height, 0, mFrame.width, true);
             pending = true;
         } else {
             // Each run of rows that differ is copied and marked as one.
@@ -643,7 +643,7 @@ void RealWindowSystem::Present(WindowHandle w, const uint32_t* argb, int width, 
                 do
                     copyRow(kept, y);
                 while (++y < height && differs(y));
-                MarkPending(first, y, false);
+                MarkPending(first, y, 0, width, false);
                 pending = true;
             }
         }
@@ -652,21 +652,26 @@ void RealWindowSystem::Present(WindowHandle w, const uint32_t* argb, int width, 
         mWait.Wake();
 }
 
-void RealWindowSystem::PresentRows(WindowHandle w, int width, int height, int first, int last, const RowFill& fill)
+void RealWindowSystem::PresentRows(WindowHandle w, int width, int height, int first, int last, int left, int right,
+                                   const RowFill& fill)
 {
     {
         std::lock_guard<std::mutex> g(mFrameLock);
-        const bool anew = mFrame.Write(w, width, height, first, last, fill);
-        MarkPending(first, last, anew);
+        const bool anew = mFrame.Write(w, width, height, first, last, left, right, fill);
+        MarkPending(first, last, left, right, anew);
     }
     mWait.Wake();
 }
 
-void RealWindowSystem::MarkPending(int first, int last, bool anew)
+void RealWindowSystem::MarkPending(int first, int last, int left, int right, bool anew)
 {
     mPendingWhole = mPendingWhole || anew;
     mPendingRows.resize(size_t(mFrame.height), 0);
+    if (first >= last || left >= right)
+        return;
     std::fill(mPendingRows.begin() + first, mPendingRows.begin() + last, uint8_t(1));
+    mPendingLeft = std::min(mPendingLeft, left);
+    mPendingRight = std::max(mPendingRight, right);
     mFramePending = true;
 }
 
@@ -705,6 +710,9 @@ void RealWindowSystem::ShowPendingFrame()
         }
     }
     std::fill(mPendingRows.begin(), mPendingRows.end(), uint8_t(0));
+    const int left = mPendingLeft, right = mPendingRight;
+    mPendingLeft = INT_MAX;
+    mPendingRight = INT_MIN;
     if (!whole && runs.empty())
         return;
     mRepaint = false;
@@ -716,7 +724,7 @@ void RealWindowSystem::ShowPendingFrame()
     if (!p.renderer && !p.onSurface)
         p.onSurface = DrawsOnWindowSurface();
     if (p.onSurface) {
-        const std::vector<SDL_Rect> rects = WriteOnSurface(win, p, width, height, runs, whole);
+        const std::vector<SDL_Rect> rects = WriteOnSurface(win, p, width, height, runs, whole, left, right);
         lock.unlock();
         if (!rects.empty())
             SDL_UpdateWindowSurfaceRects(win, rects.data(), int(rects.size()));
@@ -756,7 +764,8 @@ void RealWindowSystem::ShowPendingFrame()
 }
 
 std::vector<SDL_Rect> RealWindowSystem::WriteOnSurface(SDL_Window* win, Presenter& p, int width, int height,
-                                                       const std::vector<RowRun>& runs, bool whole)
+                                                       const std::vector<RowRun>& runs, bool whole, int left,
+                                                       int right)
 {
     // The window's surface is made anew when the window changes size; a new
     // one holds nothing of the frames before.
@@ -773,9 +782,11 @@ std::vector<SDL_Rect> RealWindowSystem::WriteOnSurface(SDL_Window* win, Presente
     p.width = width;
     p.height = height;
     const Letterbox box(surface->w, surface->h, width, height);
-    for (const RowRun& rows : StretchRows(surface, mFrame.pixels.data(), width, height, box, runs, whole))
+    int x0 = 0, x1 = 0;
+    OutputColumns(box, surface->w, width, left, right, x0, x1);
+    for (const RowRun& rows : StretchRows(surface, mFrame.pixels.data(), width, height, box, runs, whole, left, right))
         rects.push_back(whole ? SDL_Rect{0, rows.first, surface->w, rows.last - rows.first}
-                              : SDL_Rect{box.X(), rows.first, box.Width(), rows.last - rows.first});
+                              : SDL_Rect{box.X() + x0, rows.first, x1 - x0, rows.last - rows.first});
     return rects;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/window/RealScaledPresent.h"
 #include "platform/window/WindowSystem.h"
 
+#include <climits>
 #include <functional>
 #include <future>
 #include <map>
@@ -62,7 +63,8 @@ public:
     void ClientOrigin(WindowHandle w, int& x, int& y) override { x = 0; y = 0; }
     void ClientSize(WindowHandle w, int& width, int& height) override;
     void Present(WindowHandle w, const uint32_t* argb, int width, int height, int stride) override;
-    void PresentRows(WindowHandle w, int width, int height, int first, int last, const RowFill& fill) override;
+    void PresentRows(WindowHandle w, int width, int height, int first, int last, int left, int right,
+                     const RowFill& fill) override;
 
     // Runs on the first thread until Stop; pumps events and runs handed-over work.
     void RunEventLoop();
@@ -116,10 +118,10 @@ private:
     static constexpr int kHeardLatelyMs = 1000;
     static constexpr int kQuietPassMs = 1000;
     void ShowPendingFrame();
-    // Marks rows first to last (exclusive) of the frame kept pending; anew:
-    // the frame started anew (of another window or size), to be shown whole.
-    // Under mFrameLock.
-    void MarkPending(int first, int last, bool anew);
+    // Marks rows first to last (exclusive), in columns left to right, of the
+    // frame kept pending; anew: the frame started anew (of another window or
+    // size), to be shown whole. Under mFrameLock.
+    void MarkPending(int first, int last, int left, int right, bool anew);
     // Where the mouse is for a window: over its client area or not, and at
     // which scene point (mouse messages' positions). Read on the event thread.
     struct PointerState {
@@ -148,6 +150,7 @@ private:
     KeptFrame mFrame;
     bool mFramePending = false;
     std::vector<uint8_t> mPendingRows; // 1 for a row not shown yet, one per row of the frame
+    int mPendingLeft = INT_MAX, mPendingRight = INT_MIN; // the columns of those rows not shown yet
     bool mPendingWhole = false;
     WindowHandle mShownWindow = 0;      // where the frame was shown last; the event thread's own
     // Something may have changed what the windows show (exposed, resized, the
@@ -173,7 +176,7 @@ private:
     // surface, under mFrameLock; returns the surface's rectangles to put on
     // the screen.
     std::vector<SDL_Rect> WriteOnSurface(SDL_Window* win, Presenter& p, int width, int height,
-                                         const std::vector<RowRun>& runs, bool whole);
+                                         const std::vector<RowRun>& runs, bool whole, int left, int right);
 };
 
 } // namespace plat

@@ -155,15 +155,16 @@ public:
     virtual void Present(WindowHandle w, const uint32_t* argb, int width, int height, int stride) = 0;
     // Shows the window's next frame, width x height pixels in packed rows,
     // which differs from the last frame presented to the window only in rows
-    // [first, last): fill is handed the window system's frame, which holds
-    // that last frame, and the rows it must write there (every row for a
-    // frame of a new size, or the first), and writes them. The window shows
-    // what Present of the whole frame shows.
-    using RowFill = std::function<void(uint32_t* frame, int first, int last)>;
-    virtual void PresentRows(WindowHandle w, int width, int height, int first, int last, const RowFill& fill)
+    // [first, last), and there only in columns [left, right): fill is handed
+    // the window system's frame, which holds that last frame, and the part it
+    // must write there (the whole of a frame of a new size, or the first),
+    // and writes it. The window shows what Present of the whole frame shows.
+    using RowFill = std::function<void(uint32_t* frame, int first, int last, int left, int right)>;
+    virtual void PresentRows(WindowHandle w, int width, int height, int first, int last, int left, int right,
+                             const RowFill& fill)
     {
         std::vector<uint32_t> frame(size_t(std::max(width, 0)) * size_t(std::max(height, 0)));
-        fill(frame.data(), 0, height);
+        fill(frame.data(), 0, height, 0, width);
         Present(w, frame.data(), width, height, width);
     }
     // The messages for the program's windows, in arrival order.

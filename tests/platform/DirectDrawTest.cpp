@@ -463,11 +463,14 @@ TEST_F(DirectDrawStandIn, FullScreenCopyAndFlipShowWhatTheCopyHeld)
 // A window system that notes the rows each present hands over.
 class RowsNoted : public NullWindowSystem {
 public:
-    void PresentRows(WindowHandle w, int width, int height, int first, int last, const RowFill& fill) override
+    void PresentRows(WindowHandle w, int width, int height, int first, int last, int left, int right,
+                     const RowFill& fill) override
     {
         handed.push_back({first, last});
-        NullWindowSystem::PresentRows(w, width, height, first, last, fill);
+        handedColumns.push_back({left, right});
+        NullWindowSystem::PresentRows(w, width, height, first, last, left, right, fill);
     }
+    std::vector<std::pair<int, int>> handedColumns;
     std::vector<std::pair<int, int>> handed;
 
     // One present handed over rows [wantTop, wantBottom), or nothing
@@ -687,7 +690,8 @@ TEST_F(DirectDrawStandIn, AWindowedCopyHandsOverOnlyTheRowsItChanges)
 // handed to the window as they are, span by span, with no row compared:
 // a band drawn again the same is handed over all the same, the copy's rows
 // outside the spans reach the primary without being handed over, and after
-// every present the window's frame is the primary's pixels. The rows are for
+// every present the window's frame is the primary's pixels. Said with their
+// columns, only those columns of the rows are handed over. The rows are for
 // the next present alone.
 TEST_F(DirectDrawStandIn, RowsSaidToBeNewAreHandedOverAsTheyAre)
 {
@@ -699,6 +703,7 @@ TEST_F(DirectDrawStandIn, RowsSaidToBeNewAreHandedOverAsTheyAre)
         bool changes;            // drawn with new pixels (else drawn the same again)
         bool say;                // the rows are given to the primary
         Spans want, wantFlip;    // the spans handed over, by the copy and by the flip
+        int left = 0, right = 800; // the columns drawn and said
     } steps[] = {
         {"first frame", 0, 600, {{0, 600}}, true, true, {{0, 600}}, {{0, 600}}},
         {"two bands", 90, 420, {{100, 140}, {400, 420}}, true, true, {{100, 140}, {400, 420}},
@@ -708,6 +713,10 @@ TEST_F(DirectDrawStandIn, RowsSaidToBeNewAreHandedOverAsTheyAre)
          {{280, 310}, {315, 330}}},
         {"nothing said", 0, 600, {{50, 60}}, true, false, {}, {}},
         {"said again", 200, 260, {{210, 220}}, true, true, {{210, 220}}, {{210, 220}}},
+        {"a part of two bands", 100, 300, {{120, 160}, {250, 260}}, true, true, {{120, 160}, {250, 260}},
+         {{120, 160}, {250, 260}}, 300, 420},
+        {"the last column of some rows", 0, 600, {{0, 10}}, true, true, {{0, 10}}, {{0, 10}}, 799, 800},
+        {"whole rows after parts", 0, 600, {{500, 510}}, true, true, {{500, 510}}, {{500, 510}}},
     };
     for (const bool flip : {false, true}) {
         SCOPED_TRACE(flip ? "flip" : "windowed copy");
@@ -739,10 +748,11 @@ TEST_F(DirectDrawStandIn, RowsSaidToBeNewAreHandedOverAsTheyAre)
             SCOPED_TRACE(step.name);
             for (const auto& rows : step.drawn)
                 if (step.changes)
-                    Fill(frame, {0, rows.first, 800, rows.second}, 0x010101u * ++salt);
+                    Fill(frame, {step.left, rows.first, step.right, rows.second}, 0x010101u * ++salt);
             if (step.say)
-                primary->SetNewRows(step.drawn);
+                primary->SetNewRows(step.drawn, step.left, step.right);
             noted.handed.clear();
+            noted.handedColumns.clear();
             if (flip) {
                 // The page behind lacks the rows copied last time.
                 const DDRect rows{0, std::min(step.copyTop, lastTop), 800, std::max(step.copyBottom, lastBottom)};
@@ -754,8 +764,11 @@ TEST_F(DirectDrawStandIn, RowsSaidToBeNewAreHandedOverAsTheyAre)
             }
             lastTop = step.copyTop;
             lastBottom = step.copyBottom;
-            if (step.say)
+            if (step.say) {
                 EXPECT_EQ(noted.handed, flip ? step.wantFlip : step.want);
+                for (const auto& columns : noted.handedColumns)
+                    EXPECT_EQ(columns, std::make_pair(step.left, step.right));
+            }
             noted.ExpectFrameIs(primary, 0, 0, 800, 600);
         }
         frame->Release();

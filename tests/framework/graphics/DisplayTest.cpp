@@ -392,11 +392,11 @@ TEST_F(DisplayCursor, PresentingDrawsTheCursorOnTheFrameAndNotIntoTheDrawing)
     display->SetCursorImage(nullptr);
 }
 
-// A frame presented in its changed rows only: blitted row span by row span
-// (windowed) or flipped with the rows of the frame before as well (full
-// screen, where the page shown next held the frame before last). After every
-// present the primary and the window show exactly the screen image, however
-// the changed rows came and went.
+// A frame presented in its changed rows only, or in the columns of them that
+// changed: blitted row span by row span (windowed) or flipped with the rows
+// of the frame before as well (full screen, where the page shown next held
+// the frame before last). After every present the primary and the window
+// show exactly the screen image, however the changed rows came and went.
 TEST_F(Display, AFramePresentedInItsChangedRowsShowsTheWholeFrame)
 {
     for (bool windowed : {true, false}) {
@@ -404,10 +404,10 @@ TEST_F(Display, AFramePresentedInItsChangedRowsShowsTheWholeFrame)
         ASSERT_EQ(Make(windowed), RESULT_OK);
         DDImage* screen = display->GetScreenImage();
         int step = 0;
-        auto paint = [&](int top, int bottom) {
+        auto paint = [&](int top, int bottom, int left = 0, int right = 800) {
             Graphics g(screen);
             g.SetColor(Color((step * 70) & 0xFF, (step * 30 + 90) & 0xFF, 200));
-            g.FillRect(0, top, 800, bottom - top);
+            g.FillRect(left, top, right - left, bottom - top);
         };
         auto check = [&](const char* what) {
             int w = 0, h = 0;
@@ -419,7 +419,7 @@ TEST_F(Display, AFramePresentedInItsChangedRowsShowsTheWholeFrame)
                 platform.windows.ClientOrigin(window, ox, oy);
             int wrongFrame = 0, wrongPrimary = 0;
             for (int y = 0; y < 600; ++y)
-                for (int x = 0; x < 800; x += 37) {
+                for (int x = 0; x < 800; x += 3) {
                     const uint32_t want = display->mDrawSurface->PixelARGB(x, y);
                     wrongFrame += frame[size_t(y) * 800 + size_t(x)] != want;
                     wrongPrimary += display->mPrimarySurface->PixelARGB(ox + x, oy + y) != want;
@@ -430,9 +430,11 @@ TEST_F(Display, AFramePresentedInItsChangedRowsShowsTheWholeFrame)
         paint(0, 600);
         ASSERT_TRUE(display->Redraw(nullptr));
         check("whole");
+        // Each change paints its rows in its columns and presents them.
         struct Change {
             const char* what;
             std::vector<std::pair<int, int>> rows;
+            int left = 0, right = 800;
         } changes[] = {
             {"a few rows", {{10, 20}}},
             {"others, away from them", {{300, 310}}},
@@ -441,17 +443,23 @@ TEST_F(Display, AFramePresentedInItsChangedRowsShowsTheWholeFrame)
             {"the same rows again", {{0, 5}, {590, 600}}},
             {"every row", {{0, 600}}},
             {"a row", {{333, 334}}},
+            {"a part of some rows", {{40, 60}}, 100, 220},
+            {"a part at the right edge", {{200, 260}}, 700, 800},
+            {"the first column of two spans", {{0, 5}, {590, 600}}, 0, 1},
+            {"a part of every row", {{0, 600}}, 333, 334},
         };
         for (const Change& change : changes) {
             ++step;
             std::vector<RowSpan> spans;
+            ColumnSpan columns;
             for (const auto& [top, bottom] : change.rows) {
-                paint(top, bottom);
+                paint(top, bottom, change.left, change.right);
                 RowSpan span;
                 span.Add(top, bottom);
                 AddRows(spans, span);
+                columns.Add(change.left, change.right);
             }
-            ASSERT_TRUE(display->RedrawRows(spans)) << change.what;
+            ASSERT_TRUE(display->RedrawRows(spans, columns)) << change.what;
             check(change.what);
         }
         display.reset();

@@ -285,6 +285,76 @@ TEST(ScaledPresent, ChangedRowsStretchedOntoTheWindowSurfaceAreTheWholeFrameAndP
     }
 }
 
+// A part of some rows changed: the columns given of them are stretched onto
+// the surface, and only those, which then shows what the whole frame shows.
+TEST(ScaledPresent, ChangedColumnsOfRowsStretchedOntoTheSurfaceAreTheWholeFrameAndNoMore)
+{
+    struct Part {
+        std::vector<RowRun> rows;
+        int left, right;
+    };
+    const Part parts[] = {{{{100, 200}}, 0, 1},       {{{100, 200}}, 799, 800}, {{{0, 600}}, 250, 617},
+                          {{{333, 334}}, 333, 334},   {{{3, 9}, {300, 350}}, 10, 790}, {{{40, 80}}, 0, 800}};
+    const std::vector<uint32_t> before = Frame(1), other = Frame(7);
+    for (const Size& size : kSizes) {
+        const Letterbox box(size.width, size.height, kWidth, kHeight);
+        // 32 bits in the frame's layout, with alpha, and in another (written
+        // through a converted row).
+        for (const uint32_t format :
+             {uint32_t(SDL_PIXELFORMAT_RGB888), uint32_t(SDL_PIXELFORMAT_ARGB8888), uint32_t(SDL_PIXELFORMAT_BGR888)}) {
+            for (const Part& part : parts) {
+                std::string what = std::to_string(size.width) + "x" + std::to_string(size.height) + " format " +
+                                   std::to_string(format) + ", columns " + std::to_string(part.left) + " to " +
+                                   std::to_string(part.right) + " of rows";
+                std::vector<uint32_t> after = before;
+                for (const RowRun& run : part.rows) {
+                    what += " " + std::to_string(run.first) + " to " + std::to_string(run.last);
+                    for (int y = run.first; y < run.last; ++y)
+                        std::copy(other.begin() + ptrdiff_t(y) * kWidth + part.left,
+                                  other.begin() + ptrdiff_t(y) * kWidth + part.right,
+                                  after.begin() + ptrdiff_t(y) * kWidth + part.left);
+                }
+                SurfacePtr partly = MakeSurface(size.width, size.height, format);
+                SurfacePtr wholly = MakeSurface(size.width, size.height, format);
+                ASSERT_NE(partly, nullptr) << SDL_GetError();
+                ASSERT_NE(wholly, nullptr) << SDL_GetError();
+                StretchRows(partly.get(), before.data(), kWidth, kHeight, box, {}, true);
+                const std::vector<uint32_t> untouched = PixelsOf(partly.get());
+                const std::vector<RowRun> written =
+                    StretchRows(partly.get(), after.data(), kWidth, kHeight, box, part.rows, false, part.left, part.right);
+                StretchRows(wholly.get(), after.data(), kWidth, kHeight, box, {}, true);
+                const std::vector<uint32_t> shown = PixelsOf(partly.get());
+                EXPECT_EQ(FirstDifference(shown, PixelsOf(wholly.get()), size.width), "") << what;
+
+                // Every output pixel that changed lies in the rows written and
+                // the columns OutputColumns gives, which are the part's own.
+                int x0 = 0, x1 = 0;
+                OutputColumns(box, size.width, kWidth, part.left, part.right, x0, x1);
+                std::vector<bool> inRows(size_t(size.height), false);
+                for (const RowRun& r : written)
+                    for (int y = r.first; y < r.last; ++y)
+                        inRows[size_t(y)] = true;
+                int outside = 0;
+                for (int y = 0; y < size.height; ++y)
+                    for (int x = 0; x < size.width; ++x)
+                        outside += shown[size_t(y) * size_t(size.width) + size_t(x)] !=
+                                       untouched[size_t(y) * size_t(size.width) + size_t(x)] &&
+                                   (!inRows[size_t(y)] || x < box.X() + x0 || x >= box.X() + x1);
+                EXPECT_EQ(outside, 0) << what;
+                // Those columns show the part's columns (a smaller output
+                // leaves some scene columns out).
+                if (x1 > x0) {
+                    int sxFirst = box.X() + x0, syFirst = box.Y(), sxLast = box.X() + x1 - 1, syLast = box.Y();
+                    box.ToScene(sxFirst, syFirst);
+                    box.ToScene(sxLast, syLast);
+                    EXPECT_GE(sxFirst, part.left) << what;
+                    EXPECT_LT(sxLast, part.right) << what;
+                }
+            }
+        }
+    }
+}
+
 TEST(ScaledPresent, ASurfaceOfAnotherLayoutGetsTheFramesColours)
 {
     // A desktop of 16 bits: the rows go through a conversion.

@@ -50,29 +50,40 @@ private:
     std::atomic<bool> mHeld{false};
 };
 
-// The frame's colour of each row, as the window's surface shows it (its
-// first pixel), once the event thread has had two passes since: the frame
-// handed over before is shown by then. An empty list when the window has no
-// surface.
-std::vector<uint32_t> ShownRows(plat::RealWindowSystem& windows, const std::atomic<uint64_t>& passes)
+// The window's surface (its colours), once the event thread has had two
+// passes since: the frame handed over before is shown by then. An empty list
+// when the window has no surface.
+std::vector<uint32_t> ShownFrame(plat::RealWindowSystem& windows, const std::atomic<uint64_t>& passes)
 {
     const uint64_t from = passes.load();
     while (passes.load() < from + 2)
         windows.RunOnEventThread([] {});
-    std::vector<uint32_t> rows;
+    std::vector<uint32_t> pixels;
     windows.RunOnEventThread([&] {
         // The probe's only window.
-        for (uint32_t id = 1; id < 16 && rows.empty(); ++id) {
+        for (uint32_t id = 1; id < 16 && pixels.empty(); ++id) {
             SDL_Window* window = SDL_GetWindowFromID(id);
             SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
             if (!surface || surface->w != kFrameW || surface->h != kFrameH || surface->format->BytesPerPixel != 4)
                 continue;
             for (int y = 0; y < kFrameH; ++y)
-                rows.push_back(*reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
-                                                                  size_t(y) * size_t(surface->pitch)) &
-                               0xFFFFFFu);
+                for (int x = 0; x < kFrameW; ++x)
+                    pixels.push_back(reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                                       size_t(y) * size_t(surface->pitch))[x] &
+                                     0xFFFFFFu);
         }
     });
+    return pixels;
+}
+
+// The frame's colour of each row, as the window's surface shows it (its
+// first pixel).
+std::vector<uint32_t> ShownRows(plat::RealWindowSystem& windows, const std::atomic<uint64_t>& passes)
+{
+    const std::vector<uint32_t> pixels = ShownFrame(windows, passes);
+    std::vector<uint32_t> rows;
+    for (size_t at = 0; at < pixels.size(); at += kFrameW)
+        rows.push_back(pixels[at]);
     return rows;
 }
 
@@ -159,28 +170,45 @@ int main()
         windows.Present(w, band.data(), kFrameW, kFrameH, kFrameW);
         ok = Expect(Shows(ShownRows(windows, passes), band), "a whole frame that differs in a band of rows") && ok;
         auto fillRows = [](uint32_t colour) {
-            return [colour](uint32_t* frame, int first, int last) {
-                std::fill(frame + size_t(first) * kFrameW, frame + size_t(last) * kFrameW, 0xFF000000u | colour);
+            return [colour](uint32_t* frame, int first, int last, int left, int right) {
+                for (int y = first; y < last; ++y)
+                    std::fill(frame + size_t(y) * kFrameW + size_t(left), frame + size_t(y) * kFrameW + size_t(right),
+                              0xFF000000u | colour);
             };
         };
-        windows.PresentRows(w, kFrameW, kFrameH, 100, 110, fillRows(0xC02020u));
+        windows.PresentRows(w, kFrameW, kFrameH, 100, 110, 0, kFrameW, fillRows(0xC02020u));
         std::vector<uint32_t> withRows = band;
         std::fill(withRows.begin() + 100 * kFrameW, withRows.begin() + 110 * kFrameW, 0xFFC02020u);
         ok = Expect(Shows(ShownRows(windows, passes), withRows), "a band of rows handed over") && ok;
+        // A part of some rows: its columns change on the window, and only they.
+        windows.PresentRows(w, kFrameW, kFrameH, 120, 130, 50, 90, fillRows(0x20C020u));
+        {
+            const std::vector<uint32_t> shown = ShownFrame(windows, passes);
+            int wrong = 0;
+            for (int y = 0; y < kFrameH && shown.size() == size_t(kFrameW) * kFrameH; ++y)
+                for (int x = 0; x < kFrameW; ++x) {
+                    const bool inPart = y >= 120 && y < 130 && x >= 50 && x < 90;
+                    const uint32_t want = inPart ? 0x20C020u : withRows[size_t(y) * kFrameW + size_t(x)] & 0xFFFFFFu;
+                    wrong += shown[size_t(y) * kFrameW + size_t(x)] != want;
+                }
+            std::printf("columns 50 to 90 of rows 120 to 130 handed over: %d pixels wrong\n", wrong);
+            ok = Expect(!shown.empty() && wrong == 0, "a part of some rows handed over") && ok;
+        }
+        windows.PresentRows(w, kFrameW, kFrameH, 120, 130, 50, 90, fillRows(0x808080u));
         {
             // Handed over while the event thread is busy: only the last
             // of them shows, though the rows changed came and went.
             EventThreadHold hold(windows);
             windows.Present(w, band.data(), kFrameW, kFrameH, kFrameW);
             windows.Present(w, grey.data(), kFrameW, kFrameH, kFrameW);
-            windows.PresentRows(w, kFrameW, kFrameH, 200, 210, fillRows(0x20C020u));
-            windows.PresentRows(w, kFrameW, kFrameH, 200, 210, fillRows(0x808080u));
+            windows.PresentRows(w, kFrameW, kFrameH, 200, 210, 0, kFrameW, fillRows(0x20C020u));
+            windows.PresentRows(w, kFrameW, kFrameH, 200, 210, 0, kFrameW, fillRows(0x808080u));
             hold.Open();
         }
         ok = Expect(Shows(ShownRows(windows, passes), grey), "the last of frames handed over while busy") && ok;
         {
             EventThreadHold hold(windows);
-            windows.PresentRows(w, kFrameW, kFrameH, 290, 300, fillRows(0x2040C0u));
+            windows.PresentRows(w, kFrameW, kFrameH, 290, 300, 0, kFrameW, fillRows(0x2040C0u));
             windows.Present(w, band.data(), kFrameW, kFrameH, kFrameW);
             hold.Open();
         }
@@ -191,7 +219,7 @@ int main()
         windows.Present(w, band.data(), 0, kFrameH, kFrameW);
         windows.Present(w, band.data(), -5, kFrameH, kFrameW);
         windows.Present(w, band.data(), kFrameW, 0, kFrameW);
-        windows.PresentRows(w, kFrameW, kFrameH, 250, 260, fillRows(0xC02020u));
+        windows.PresentRows(w, kFrameW, kFrameH, 250, 260, 0, kFrameW, fillRows(0xC02020u));
         std::vector<uint32_t> bandAndRows = band;
         std::fill(bandAndRows.begin() + 250 * kFrameW, bandAndRows.begin() + 260 * kFrameW, 0xFFC02020u);
         ok = Expect(Shows(ShownRows(windows, passes), bandAndRows), "rows handed over after frames with no pixels") &&
@@ -207,7 +235,7 @@ int main()
         const uint64_t quietPasses = passes.load() - quietFrom;
         std::printf("passes over three quiet seconds: %llu\n", static_cast<unsigned long long>(quietPasses));
         ok = Expect(quietPasses <= 8, "the event thread rests while nothing comes") && ok;
-        windows.PresentRows(w, kFrameW, kFrameH, 250, 260, fillRows(0x20C020u));
+        windows.PresentRows(w, kFrameW, kFrameH, 250, 260, 0, kFrameW, fillRows(0x20C020u));
         std::fill(bandAndRows.begin() + 250 * kFrameW, bandAndRows.begin() + 260 * kFrameW, 0xFF20C020u);
         ok = Expect(Shows(ShownRows(windows, passes), bandAndRows), "rows handed over after a quiet while") && ok;
 
