@@ -6,8 +6,9 @@
 // frame's size and in a full-screen one of the virtual X server's 1024 x 768;
 // the time is the CPU time of the whole process (both threads), the X
 // server's own work not included. Each frame differs from the last in every
-// row, so none is passed over as unchanged or shown only in part. Against one memcpy of the frame, the reference
-// the null display's present is measured against too (d3d_bench); it reports,
+// row it hands over (all, or the first 100, whole or in 365 columns of them).
+// Against one memcpy of the frame, the reference the null display's present
+// is measured against too (d3d_bench); it reports,
 // it does not judge. Without a display the program runs itself on a virtual
 // X server of its own.
 #include "bench/common/RatioReporter.h"
@@ -81,23 +82,33 @@ void RealWindowPresent(benchmark::State& state)
     }
     const std::vector<uint32_t> frame = FramePixels();
     const int changedRows = int(state.range(1));
+    // The columns of those rows that changed, from the middle (a menu's
+    // pulsing title spans some 365 of the 800).
+    const int left = (kFrameW - int(state.range(2))) / 2, right = left + int(state.range(2));
     uint32_t mark = 0;
     for (auto _ : state) {
         // A pixel changed in each of the first rows makes those rows differ
         // from the ones on screen, and only them.
         ++mark;
-        gWindows->PresentRows(window, kFrameW, kFrameH, 0, changedRows, 0, kFrameW,
-                              [&](uint32_t* out, int first, int last, int, int) {
+        gWindows->PresentRows(window, kFrameW, kFrameH, 0, changedRows, left, right,
+                              [&](uint32_t* out, int first, int last, int from, int to) {
             for (int y = first; y < last; ++y) {
-                std::memcpy(out + size_t(y) * kFrameW, frame.data() + size_t(y) * kFrameW, kFrameW * sizeof(uint32_t));
-                out[size_t(y) * kFrameW] = y < changedRows ? 0xFF000000u | mark : FramePixels0(y);
+                std::memcpy(out + size_t(y) * kFrameW + size_t(from), frame.data() + size_t(y) * kFrameW + size_t(from),
+                            size_t(to - from) * sizeof(uint32_t));
+                out[size_t(y) * kFrameW + size_t(from)] = y < changedRows ? 0xFF000000u | mark : FramePixels0(y);
             }
         });
         WaitUntilShown();
     }
     gWindows->Destroy(window);
 }
-BENCHMARK(RealWindowPresent)->ArgsProduct({{0, 1}, {kFrameH, 100}})->ArgNames({"fullscreen", "rows"})->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(RealWindowPresent)
+    ->ArgsProduct({{0, 1}, {kFrameH, 100}, {kFrameW}})
+    ->Args({0, 100, 365})
+    ->Args({1, 100, 365})
+    ->ArgNames({"fullscreen", "rows", "columns"})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // The hand-over's own part: the waits for the first thread's passes alone.
 void RoundTrip(benchmark::State& state)
@@ -148,13 +159,20 @@ int main(int argc, char** argv)
         result = bench::RunWithRatios(argc, argv, [](const bench::RatioReporter& r) {
             bench::RatioReporter::PrintHeader("real window (process CPU time)");
             r.PrintRatio("real window's present, 800 x 600 window / memcpy",
-                         "RealWindowPresent/fullscreen:0/rows:600/process_time", "FrameCopy/process_time");
+                         "RealWindowPresent/fullscreen:0/rows:600/columns:800/process_time", "FrameCopy/process_time");
             r.PrintRatio("real window's present, full screen / memcpy",
-                         "RealWindowPresent/fullscreen:1/rows:600/process_time", "FrameCopy/process_time");
+                         "RealWindowPresent/fullscreen:1/rows:600/columns:800/process_time", "FrameCopy/process_time");
             r.PrintRatio("the same, 100 rows changed, 800 x 600 window / memcpy",
-                         "RealWindowPresent/fullscreen:0/rows:100/process_time", "FrameCopy/process_time");
+                         "RealWindowPresent/fullscreen:0/rows:100/columns:800/process_time", "FrameCopy/process_time");
             r.PrintRatio("the same, 100 rows changed, full screen / memcpy",
-                         "RealWindowPresent/fullscreen:1/rows:100/process_time", "FrameCopy/process_time");
+                         "RealWindowPresent/fullscreen:1/rows:100/columns:800/process_time", "FrameCopy/process_time");
+            r.PrintRatio("the same, 365 columns of 100 rows, 800 x 600 window / memcpy",
+                         "RealWindowPresent/fullscreen:0/rows:100/columns:365/process_time", "FrameCopy/process_time");
+            r.PrintRatio("the same, 365 columns of 100 rows, full screen / memcpy",
+                         "RealWindowPresent/fullscreen:1/rows:100/columns:365/process_time", "FrameCopy/process_time");
+            r.PrintRatio("365 columns of 100 rows / the 100 rows whole, full screen",
+                         "RealWindowPresent/fullscreen:1/rows:100/columns:365/process_time",
+                         "RealWindowPresent/fullscreen:1/rows:100/columns:800/process_time");
             r.PrintRatio("the waits for the first thread alone / memcpy", "RoundTrip/process_time",
                          "FrameCopy/process_time");
         });
