@@ -322,7 +322,7 @@ int main(int argc, char** argv)
 {
     const int result = bench::RunWithRatios(argc, argv, [](const bench::RatioReporter& r) {
         bench::RatioReporter::PrintHeader("day 60 / a memcpy of the 800 x 600 frame");
-        r.PrintRatio("a tick", "Day60Tick", "FrameMemcpy", 0.15);
+        r.PrintRatio("a tick", "Day60Tick", "FrameMemcpy", 0.10);
         r.PrintRatio("a drawn frame, 3D", "Day60Frame/3D:1", "FrameMemcpy", 4.0);
         r.PrintRatio("a drawn frame, 2D", "Day60Frame/3D:0", "FrameMemcpy", 4.0);
         for (const char* clients : {"1", "4", "8"})
