@@ -10,7 +10,6 @@
 #include "platform/window/WindowSystem.h"
 
 #include <atomic>
-#include <climits>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -157,7 +156,7 @@ public:
     // each pair (clipped to the copy's rows, for a copy), in columns [left,
     // right), and no other, without comparing them with what was shown
     // before. A paletted primary takes no such rows.
-    void SetNewRows(std::vector<std::pair<int, int>> rows, int left = 0, int right = INT_MAX);
+    void SetNewRows(std::vector<std::pair<int, int>> rows, int left, int right);
     // The whole surface as ARGB words (a palettised surface through its
     // palette), rows `pitchPixels` apart; made again only after a change.
     // Valid until the next change of the surface.
@@ -307,7 +306,7 @@ public:
     // the primary than at the last hand-over, every row is handed over.
     // Only columns [left, right) of those rows are handed over.
     void PrimaryRowsChanged(DDSurface* primary, const PrimaryCopy* copy, std::vector<std::pair<int, int>> rows,
-                            int left = 0, int right = INT_MAX);
+                            int left, int right);
     // A plain copy onto the back buffer of a flipping primary waits: the flip
     // after it makes the copy into the primary as it hands the rows to the
     // window, so the full-screen present passes over the frame once. Anything

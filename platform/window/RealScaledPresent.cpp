@@ -189,6 +189,8 @@ std::vector<RowRun> StretchRows(SDL_Surface* surface, const uint32_t* frame, int
     if (!whole)
         OutputColumns(box, surface->w, width, left, right, x0, x1);
     const int n = x1 - x0;
+    if (n <= 0)
+        runs.clear(); // no output column shows the columns asked for
     // The scene column each output column shows, as the letterbox maps
     // window points to scene pixels.
     std::vector<uint32_t> columns(size_t(std::max(boxWidth, 0)));
@@ -220,7 +222,7 @@ std::vector<RowRun> StretchRows(SDL_Surface* surface, const uint32_t* frame, int
         const int top = std::max(FirstOutputRow(first, boxHeight, height) + box.Y(), 0);
         const int bottom = std::min(FirstOutputRow(last, boxHeight, height) + box.Y(), surface->h);
         int previous = -1;
-        for (int y = top; y < bottom && n > 0; ++y) {
+        for (int y = top; y < bottom; ++y) {
             const int sceneRow = int(int64_t(y - box.Y()) * height / boxHeight);
             if (sceneRow == previous && direct) {
                 // A row shown twice over: the one just written again.
@@ -240,7 +242,7 @@ std::vector<RowRun> StretchRows(SDL_Surface* surface, const uint32_t* frame, int
                                       size_t(box.X() + x0) * format->BytesPerPixel,
                                   surface->pitch);
         }
-        if (!whole && bottom > top && n > 0)
+        if (!whole && bottom > top)
             written.push_back(RowRun{top, bottom});
     }
     if (SDL_MUSTLOCK(surface))

@@ -13,9 +13,10 @@
 # day 3: keys skip the splash to the main menu, the career's Start opens the
 # day, and the day runs a while with its office and HUD on the screen before
 # Alt+F4 ends the game with 0. While the day runs its thread must wake at
-# most 85 times a second (once a refresh, not once an update). The main menu
-# and the running day are judged by their colours at a few points (a black or empty window fails) and kept
-# as PNG pictures in $ZELK_SMOKE_PICTURES when that is set. The waits only
+# most 85 times a second (once a refresh, not once an update). The main
+# menu and the running day are judged by their colours at a few points (a
+# black or empty window fails) and kept as PNG pictures in
+# $ZELK_SMOKE_PICTURES when that is set. The waits only
 # detect a hang: a loaded machine must not fail the test.
 #   game_smoke.sh GAME_FOLDER XDESK CAREER_PREF
 set -euo pipefail

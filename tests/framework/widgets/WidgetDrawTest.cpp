@@ -401,6 +401,9 @@ TEST_F(FrameDraw, AFrameOfKnownChangesIsDrawnInBandsAroundThem)
     EXPECT_EQ(mgr->mDrawnRows.size(), 1u);
     EXPECT_EQ(mgr->mDrawnRows[0].mTop, 10);
     EXPECT_EQ(mgr->mDrawnRows[0].mBottom, 40);
+    // Only the band's columns of those rows changed.
+    EXPECT_EQ(mgr->mDrawnColumns.mLeft, 10);
+    EXPECT_EQ(mgr->mDrawnColumns.mRight, 40);
 
     // The cursor moved: where it was is drawn again without it.
     cursor = {50, 5};
@@ -411,6 +414,10 @@ TEST_F(FrameDraw, AFrameOfKnownChangesIsDrawnInBandsAroundThem)
     EXPECT_EQ(at(71, 21), 0xFF000000u);
     EXPECT_EQ(at(51, 6), 0xFFFFFFFFu);
     EXPECT_EQ(at(95, 95), 0xFF123456u);
+    // The columns of both places: where it was and where it is.
+    EXPECT_LE(mgr->mDrawnColumns.mLeft, 50);
+    EXPECT_GE(mgr->mDrawnColumns.mRight, 73);
+    EXPECT_LT(mgr->mDrawnColumns.mRight - mgr->mDrawnColumns.mLeft, 100);
 
     // Nothing changed: no frame, and the overlay hook is not asked.
     app.overlays.clear();
@@ -427,6 +434,9 @@ TEST_F(FrameDraw, AFrameOfKnownChangesIsDrawnInBandsAroundThem)
     EXPECT_EQ(at(95, 95), 0xFF000000u);
     EXPECT_NE(at(35, 55), 0xFF000000u);
     EXPECT_EQ(at(35, 55), at(2, 52));
+    // A whole frame changed every column.
+    EXPECT_EQ(mgr->mDrawnColumns.mLeft, 0);
+    EXPECT_EQ(mgr->mDrawnColumns.mRight, 100);
     mgr->mImage = nullptr;
     app.onOverlay = nullptr;
 }
