@@ -240,9 +240,16 @@ public:
     // from another thread). On the main thread only.
     bool RestsUntilMessage() const;
     // How long the loop then waits for a message instead of sleeping to the
-    // next update: the updates owed meanwhile run when it wakes (well within
-    // the 200 ms of time the clock keeps owing).
-    static constexpr int kRestWaitMs = 100;
+    // next update. A wake of a paused day costs about what its music's
+    // decoding does, so it waits long; the updates due meanwhile run as it
+    // wakes (RunRestedUpdates).
+    static constexpr int kRestWaitMs = 1000;
+    // After a wait at rest: the updates that came due meanwhile run at once,
+    // before whatever ended the wait is handled. The tree rested through
+    // them, so they change nothing: none is dropped for the 200 ms the clock
+    // keeps owing, and a click that ends the wait is not followed by a run of
+    // them in the tree it woke.
+    void RunRestedUpdates(double stepTime);
     // After a present: counted when it succeeded, else the display recovers.
     void Presented(bool succeeded);
     void StartLoadingThread();

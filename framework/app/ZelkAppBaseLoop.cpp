@@ -270,10 +270,11 @@ bool ZelkAppBase::UpdateFrames(bool allowSleep)
                 ++mSleepCount;
                 plat::WindowSystem* windows = plat::Get().windows;
                 if (windows && RestsUntilMessage()) {
-                    // Nothing changes until a message comes: the updates due
-                    // meanwhile wait for it (or for a tenth of a second) and
-                    // then run in a row, as after any stall.
+                    // Nothing changes until a message comes: wait for it (or
+                    // for kRestWaitMs).
                     windows->WaitForMessage(uint32_t(std::max(s, kRestWaitMs)));
+                    if (!paced)
+                        RunRestedUpdates(stepTime);
                 } else {
                     plat::Sleep(uint32_t(s));
                 }
@@ -329,6 +330,25 @@ bool ZelkAppBase::RestsUntilMessage() const
     // The fraction steps run only where refresh-paced updates are wanted
     // (PassUpdateFraction).
     return mWidgetManager->TreeRests(mRefreshPacedWanted && !mMinimized);
+}
+
+void ZelkAppBase::RunRestedUpdates(double stepTime)
+{
+    if (mHoldTime > 0 || mLastClockTime == 0)
+        return;
+    const uint32_t t = plat::TimeGetTime();
+    // A wait far longer than asked (the program stopped) keeps no more than
+    // a stall would.
+    double owed = std::min(mPendingMs + double(t - mLastClockTime), double(kRestWaitMs) + 200.0);
+    mLastClockTime = t;
+    while (owed >= stepTime && mWidgetManager->TreeRests(mRefreshPacedWanted && !mMinimized)) {
+        if (!UpdateOnce())
+            break;
+        RunFractionUpdates(1.0);
+        mUpdatedSinceDraw = true;
+        owed -= stepTime;
+    }
+    mPendingMs = std::min(owed, 200.0);
 }
 
 int ZelkAppBase::FrameWait(uint32_t now) const

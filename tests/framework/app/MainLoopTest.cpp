@@ -90,17 +90,21 @@ TEST_F(MainLoop, ARestingTreeWaitsForAMessageWhileItsUpdatesAreStillCounted)
         const int waits = platform.windows.messageWaits;
         const uint64_t sleeps = platform.clock.SleepCalls();
         const uint32_t t0 = platform.clock.NowMs();
-        StepUntil(*app, [&] { return platform.clock.NowMs() - t0 >= 1000; });
-        // The updates due while it waited run when it wakes: a second still
-        // holds a hundred.
-        EXPECT_NEAR(app->mUpdateCount - updates, 100, 10) << c.what;
+        StepUntil(*app, [&] { return platform.clock.NowMs() - t0 >= 3000; });
+        // The updates due while it waited run when it wakes: three seconds
+        // still hold three hundred (give or take the updates of one wait at
+        // either end), with no wait so long that the clock stops owing.
+        const int waitUpdates = Zelk::ZelkAppBase::kRestWaitMs / 10;
+        EXPECT_NEAR(app->mUpdateCount - updates, 300, waitUpdates + 2) << c.what;
         if (c.waits) {
-            EXPECT_GE(platform.windows.messageWaits - waits, 9) << c.what;
-            EXPECT_LE(platform.clock.SleepCalls() - sleeps, 15u) << c.what;
+            const int rests = 3000 / Zelk::ZelkAppBase::kRestWaitMs;
+            EXPECT_GE(platform.windows.messageWaits - waits, rests - 1) << c.what;
+            EXPECT_LE(platform.windows.messageWaits - waits, rests + 1) << c.what;
+            EXPECT_LE(platform.clock.SleepCalls() - sleeps, 45u) << c.what;
         } else {
             // It steps on, sleeping to each refresh of the display (16 ms).
             EXPECT_EQ(platform.windows.messageWaits - waits, 0) << c.what;
-            EXPECT_GE(platform.clock.SleepCalls() - sleeps, 55u) << c.what;
+            EXPECT_GE(platform.clock.SleepCalls() - sleeps, 165u) << c.what;
         }
     }
 
@@ -114,6 +118,18 @@ TEST_F(MainLoop, ARestingTreeWaitsForAMessageWhileItsUpdatesAreStillCounted)
     StepUntil(*app, [&] { return !app->probe.events.empty() && app->probe.events.back() == "keydown 65"; }, 10);
     EXPECT_EQ(app->probe.events.back(), "keydown 65");
     EXPECT_EQ(platform.clock.NowMs(), posted);
+    // A message that comes after a wait at rest is handled once the updates
+    // due during the wait have run, not before them (then they would run in
+    // a row in the tree it woke).
+    const int beforeWait = app->mUpdateCount;
+    const uint32_t waitFrom = platform.clock.NowMs();
+    const int waitsBefore = platform.windows.messageWaits;
+    StepUntil(*app, [&] { return platform.windows.messageWaits > waitsBefore; });
+    platform.windows.Queue().Post({plat::WM_KEYDOWN, 'B', 0});
+    StepUntil(*app, [&] { return !app->probe.events.empty() && app->probe.events.back() == "keydown 66"; }, 10);
+    ASSERT_EQ(app->probe.events.back(), "keydown 66");
+    EXPECT_GE(platform.clock.NowMs() - waitFrom, uint32_t(Zelk::ZelkAppBase::kRestWaitMs));
+    EXPECT_NEAR(app->mUpdateCount - beforeWait, int(platform.clock.NowMs() - waitFrom) / 10, 1);
     app->changeEveryUpdate = true;
     Zelk::WidgetContainer::WakeRestingWalks();
     const int waits = platform.windows.messageWaits;
