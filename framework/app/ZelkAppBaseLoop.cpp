@@ -17,6 +17,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace Zelk {
 
@@ -503,8 +504,7 @@ bool ZelkAppBase::Draw()
     // away) goes whole.
     std::vector<RowSpan> rows;
     rows.swap(mUnpresentedRows);
-    const ColumnSpan columns = mUnpresentedColumns;
-    mUnpresentedColumns = ColumnSpan();
+    const ColumnSpan columns = std::exchange(mUnpresentedColumns, ColumnSpan());
     if (rows.empty() && mForcePresent)
         PresentFrame(nullptr);
     else

@@ -50,19 +50,7 @@ start_the_day
 # updates owed before the frame, so its thread wakes about once a refresh
 # (60 a second), not once an update (100 a second).
 sleep 2
-game_thread_wakes() {
-  local task
-  for task in /proc/"$pid"/task/*; do
-    [ "$(cat "$task/comm" 2>/dev/null)" = zelk-app ] || continue
-    awk '/^voluntary_ctxt_switches/ { print $2 }' "$task/status"
-    return
-  done
-  echo 0
-}
-wakes_before=$(game_thread_wakes)
-wakes_from=$(now_ms)
-sleep 6
-wakes=$(( ($(game_thread_wakes) - wakes_before) * 1000 / ($(now_ms) - wakes_from) ))
+wakes=$(main_thread_wakes 6)
 echo "the running day's thread woke $wakes times a second"
 [ "$wakes" -gt 0 ] || fail "no game thread (zelk-app) was found"
 [ "$wakes" -le 85 ] || fail "the running day's thread woke $wakes times a second, more than once a refresh"

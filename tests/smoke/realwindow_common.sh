@@ -100,6 +100,26 @@ start() {
   fail "the program did not show its first frame"
 }
 
+# How many times a second the started program's main thread (zelk-app)
+# woke over the next $1 seconds: its voluntary context switches; 0 when
+# there is no such thread.
+main_thread_wakes() {
+  local before from
+  before=$(main_thread_switches)
+  from=$(now_ms)
+  sleep "$1"
+  echo $(( ($(main_thread_switches) - before) * 1000 / ($(now_ms) - from) ))
+}
+main_thread_switches() {
+  local task
+  for task in /proc/"$pid"/task/*; do
+    [ "$(cat "$task/comm" 2>/dev/null)" = zelk-app ] || continue
+    awk '/^voluntary_ctxt_switches/ { print $2 }' "$task/status"
+    return
+  done
+  echo 0
+}
+
 # Whether process $1 still runs (a zombie nobody has reaped yet does not).
 alive() {
   local state
