@@ -6,6 +6,7 @@
 #include "game/core/ProfileRecord.h"
 #include "game/flow/BriefingDialog.h"
 #include "game/flow/CareerScreen.h"
+#include "game/flow/ComicDialog.h"
 #include "game/flow/EscapeMenu.h"
 #include "game/flow/HelpDialog.h"
 #include "game/flow/HiscoresDialog.h"
@@ -16,6 +17,7 @@
 #include "game/flow/OptionsDialog.h"
 #include "game/flow/SplashScreen.h"
 #include "game/flow/SurvivalScreen.h"
+#include "game/ui/UiButton.h"
 #include "game/ui/UiElement.h"
 #include "platform/Platform.h"
 #include "platform/window/InputTranslator.h"
@@ -202,7 +204,17 @@ void PlayCostRun::Plan()
     auto briefing = [this]() -> UiElement* {
         return GetOfficeScreen() ? FindElement(GetOfficeScreen()->GetBriefing(), "continue") : nullptr;
     };
-    Add(shown(briefing), click(briefing));
+    // Days 1, 21 and 41 begin with the career's comic: its pages are turned
+    // by their buttons until the briefing comes.
+    auto comicButton = [this]() -> UiElement* {
+        OfficeScreen* office = GetOfficeScreen();
+        ComicDialog* comic = office ? office->GetComic() : nullptr;
+        return comic && comic->mVisible ? comic->GetPageButton(comic->GetCurrentPage() + 1) : nullptr;
+    };
+    Add(shown(briefing), click(briefing), 0.3, "", [this, comicButton] {
+        if (Shown(comicButton()))
+            ClickOn(comicButton());
+    });
     // Should the click not have reached the button, the briefing is still
     // up: it is clicked again.
     Add([this] {
