@@ -223,7 +223,9 @@ public:
     void AddMemoryImage(MemoryImage* image) override;
     void RemoveMemoryImage(MemoryImage* image) override;
     void FreeQueuedWidgets();
-    void AdvanceClock();
+    // The time since the last call is owed to the updates, up to owedCap ms
+    // in all (a stall owes no more than that).
+    void AdvanceClock(double owedCap = 200.0);
     // A decision that cannot update: draw (so the screen follows input) and
     // sleep one update period; false when sleeping is not allowed.
     bool DrawAndRest(bool allowSleep);

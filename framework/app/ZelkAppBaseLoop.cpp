@@ -133,7 +133,7 @@ bool ZelkAppBase::AppStep(bool* updated)
     return true;
 }
 
-void ZelkAppBase::AdvanceClock()
+void ZelkAppBase::AdvanceClock(double owedCap)
 {
     const uint32_t t = plat::TimeGetTime();
     if (mLastClockTime == 0) {
@@ -141,7 +141,7 @@ void ZelkAppBase::AdvanceClock()
         return;
     }
     const uint32_t d = t - mLastClockTime;
-    mPendingMs = mPendingMs + d < 200.0 ? mPendingMs + d : 200.0;
+    mPendingMs = std::min(mPendingMs + d, owedCap);
     mLastClockTime = t;
     if (mHoldTime > 0) {
         mHoldTime -= int32_t(d);
@@ -335,21 +335,20 @@ bool ZelkAppBase::RestsUntilMessage() const
 
 void ZelkAppBase::RunRestedUpdates(double stepTime)
 {
+    // A hold owes no updates; a clock not started has nothing to owe.
     if (mHoldTime > 0 || mLastClockTime == 0)
         return;
-    const uint32_t t = plat::TimeGetTime();
-    // A wait far longer than asked (the program stopped) keeps no more than
-    // a stall would.
-    double owed = std::min(mPendingMs + double(t - mLastClockTime), double(kRestWaitMs) + 200.0);
-    mLastClockTime = t;
-    while (owed >= stepTime && mWidgetManager->TreeRests(mRefreshPacedWanted && !mMinimized)) {
+    // The whole wait is owed; one far longer than asked (the program
+    // stopped) owes no more than a stall after it would.
+    AdvanceClock(double(kRestWaitMs) + 200.0);
+    while (mPendingMs >= stepTime && mWidgetManager->TreeRests(mRefreshPacedWanted && !mMinimized)) {
         if (!UpdateOnce())
             break;
         RunFractionUpdates(1.0);
         mUpdatedSinceDraw = true;
-        owed -= stepTime;
+        mPendingMs -= stepTime;
     }
-    mPendingMs = std::min(owed, 200.0);
+    mPendingMs = std::min(mPendingMs, 200.0);
 }
 
 int ZelkAppBase::FrameWait(uint32_t now) const

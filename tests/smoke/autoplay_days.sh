@@ -22,10 +22,7 @@ for day in 1 60; do
   out=$(cd "$work/elsewhere" && "$program" --seconds 1 --day "$day" --day-only --windowed 2>"$work/err.txt") ||
     status=$?
   echo "$out"
-  if grep -Eq "$crash_words" "$work/err.txt"; then
-    tail -40 "$work/err.txt"
-    fail "day $day: the program crashed"
-  fi
+  grep -Eq "$crash_words" "$work/err.txt" && { cat "$work/err.txt"; fail "day $day: crash text"; }
   [ "$status" = 0 ] || { tail -20 "$work/err.txt"; fail "day $day: the program ended with $status"; }
   grep -q "^career day $day " <<<"$out" || fail "day $day was not reached"
 done

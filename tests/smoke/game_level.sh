@@ -83,11 +83,9 @@ await stands_still || { same paused_still paused_later || true; fail "the office
 # Standing still, the loop waits for input instead of waking to find nothing
 # changed: a few times in five seconds, where waits of a tenth of a second
 # made it ten times a second.
-switches_before=$(main_thread_switches)
-sleep 5
-wakes=$(( $(main_thread_switches) - switches_before ))
+[ "$(main_thread_switches)" -gt 0 ] || fail "no game thread (zelk-app) was found"
+wakes=$(main_thread_wakes_in 5)
 echo "the paused day's thread woke $wakes times in 5 seconds"
-[ "$switches_before" -gt 0 ] || fail "no game thread (zelk-app) was found"
 [ "$wakes" -le 15 ] || fail "the paused day's thread woke $wakes times in 5 seconds, not waiting for input"
 picture paused_later
 shows paused_later "$escape_menu" || fail "the escape menu went away by itself"

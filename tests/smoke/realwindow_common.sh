@@ -104,11 +104,17 @@ start() {
 # woke over the next $1 seconds: its voluntary context switches; 0 when
 # there is no such thread.
 main_thread_wakes() {
-  local before from
-  before=$(main_thread_switches)
+  local from woke
   from=$(now_ms)
+  woke=$(main_thread_wakes_in "$1")
+  echo $(( woke * 1000 / ($(now_ms) - from) ))
+}
+# How many times it woke in all over the next $1 seconds.
+main_thread_wakes_in() {
+  local before
+  before=$(main_thread_switches)
   sleep "$1"
-  echo $(( ($(main_thread_switches) - before) * 1000 / ($(now_ms) - from) ))
+  echo $(( $(main_thread_switches) - before ))
 }
 main_thread_switches() {
   local task

@@ -212,8 +212,8 @@ void PlayCostRun::Plan()
         return comic && comic->mVisible ? comic->GetPageButton(comic->GetCurrentPage() + 1) : nullptr;
     };
     Add(shown(briefing), click(briefing), 0.3, "", [this, comicButton] {
-        if (Shown(comicButton()))
-            ClickOn(comicButton());
+        if (UiElement* button = comicButton(); Shown(button))
+            ClickOn(button);
     });
     // Should the click not have reached the button, the briefing is still
     // up: it is clicked again.
