@@ -4,6 +4,7 @@
 #include "platform/window/Letterbox.h"
 #include "platform/window/RealRendererChoice.h"
 #include "platform/window/RealScaledPresent.h"
+#include "platform/window/RealWindowLoss.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -32,8 +33,10 @@ void RealWindowSystem::Close()
     }
     mPresenters.clear();
     for (auto& w : mWindows)
-        if (w.second)
+        if (w.second) {
+            ForgetWindow(w.second);
             SDL_DestroyWindow(w.second);
+        }
     mWindows.clear();
     if (mOpen)
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -53,6 +56,7 @@ bool RealWindowSystem::Open(std::string& error)
         return false;
     }
     mOpen = true;
+    InstallWindowLossHandler();
     return true;
 }
 
@@ -113,6 +117,7 @@ void RealWindowSystem::RunEventLoop()
             Translate(e);
             desktop = true;
         }
+        CloseLostWindows();
         for (;;) {
             std::pair<std::function<void()>, std::promise<void>*> item;
             {
@@ -145,6 +150,19 @@ void RealWindowSystem::RunEventLoop()
         if (item.second)
             item.second->set_value();
     mWork.clear();
+}
+
+void RealWindowSystem::CloseLostWindows()
+{
+    for (const auto& w : mWindows) {
+        if (!w.second)
+            continue;
+        WatchWindow(w.second); // SDL may have made its X window anew
+        if (IsWindowLost(w.second) && mLostWindows.insert(w.first).second) {
+            fprintf(stderr, "The window was destroyed from outside; the program closes.\n");
+            mQueue.Post({WM_CLOSE, kCloseUnattended, 0});
+        }
+    }
 }
 
 void RealWindowSystem::LoseDisplay()
@@ -303,6 +321,7 @@ WindowHandle RealWindowSystem::Create(const WindowDesc& desc)
         if (!win)
             fprintf(stderr, "Cannot make a window: %s\n", SDL_GetError());
         mWait.Watch(win);
+        WatchWindow(win);
         mWindows[handle] = win;
     });
     return handle;
@@ -319,9 +338,12 @@ void RealWindowSystem::Destroy(WindowHandle w)
                 SDL_DestroyRenderer(p->second.renderer);
             mPresenters.erase(p);
         }
-        if (SDL_Window* win = Find(w))
+        if (SDL_Window* win = Find(w)) {
+            ForgetWindow(win);
             SDL_DestroyWindow(win);
+        }
         mWindows.erase(w);
+        mLostWindows.erase(w);
     });
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <set>
 #include <vector>
 
 struct SDL_Rect;
@@ -92,6 +93,10 @@ public:
 
 private:
     void Translate(const SDL_Event& e);
+    // A window destroyed from outside asks the program to close, once, as
+    // the session would: nobody is left at that window to answer a question.
+    void CloseLostWindows();
+    std::set<WindowHandle> mLostWindows;
     SDL_Window* Find(WindowHandle w);
     // Where the scene last presented in a window is shown (event thread).
     Letterbox SceneBox(WindowHandle w);

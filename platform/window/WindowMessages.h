@@ -49,8 +49,9 @@ constexpr uint32_t WM_USER = 0x0400;
 constexpr uint32_t WM_APP_NOTIFY = 0xC000;
 
 // The wParam of a WM_CLOSE that the session sends, not a person: a
-// termination signal (a logout, a service manager) or the display gone.
-// Nobody may be there to answer a question at such an end.
+// termination signal (a logout, a service manager), the display gone, or the
+// window destroyed from outside (a desktop's force-close). Nobody may be
+// there to answer a question at such an end.
 constexpr uintptr_t kCloseUnattended = 1;
 
 } // namespace plat

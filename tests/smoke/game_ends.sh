@@ -20,6 +20,10 @@
 #               user's own (mode 0700) under $TMPDIR; a second start hands
 #               over to the running game and ends with 0; one that cannot
 #               reach it (its socket gone) ends with 0 and says so
+#   windowgone  the game's window destroyed from outside (a desktop's
+#               force-close), full screen on a first run, then windowed: it
+#               closes as a signal closes it, asks nothing, saves pref.dat whole
+#               and ends with 0, no X error text
 #   nodata      the program without its data: "Resource file not found:
 #               properties\resources.xml" in a box, then exit code 4
 set -euo pipefail
@@ -207,6 +211,28 @@ secondcopy)
   alive "$pid" || fail "the running game ended"
   kill -9 "$pid"
   wait "$pid" 2>/dev/null || true
+  ;;
+windowgone)
+  for mode in fullscreen windowed; do
+    what="window destroyed, $mode"
+    if [ "$mode" = windowed ]; then
+      # Byte 28 of pref.dat's header: 1 windowed.
+      python3 -c 'import sys; b = bytearray(open(sys.argv[1], "rb").read()); b[28] = 1; open(sys.argv[1], "wb").write(b)' \
+        "$prefs"
+    fi
+    start_game
+    window=$(timeout 5 xdotool search --name '^Quillmore$' | head -1)
+    [ -n "$window" ] || fail "$what: no window"
+    before=$(mtime "$prefs")
+    begin=$(now_ms)
+    timeout 5 xdotool windowclose "$window"
+    nothing_asked
+    wait_ended "$hang_ms"
+    grep -q "X Error" "$out" && { cat "$out"; fail "$what: Xlib's error text"; }
+    closed_and_saved 0 "$before"
+    grep -q "^The window was destroyed from outside; the program closes.$" "$out" || { cat "$out"; fail "$what: no message"; }
+    echo "$what: closed with 0 and no question, pref.dat and settings saved"
+  done
   ;;
 nodata)
   mkdir "$work/nodata"

@@ -1,0 +1,26 @@
+#pragma once
+
+struct SDL_Window;
+
+namespace plat {
+
+// A window of the program destroyed by someone else (a desktop's force-close,
+// `xdotool windowclose`): Xlib reports the program's next request on it as an
+// error through its error handler, whose default prints the error and ends
+// the process with exit(), saving nothing. After InstallWindowLossHandler an
+// error that names a watched window marks that window lost and is otherwise
+// let go (the requests on a window that is gone do nothing); so is every
+// error after it, as the requests on what was made for the window (its
+// graphics contexts, its pictures) fail under other ids while the program
+// closes. Until then every other error goes to the handler installed
+// before, as it did. On the thread that makes Xlib calls (the first thread).
+void InstallWindowLossHandler();
+// Records the X window the window has now (SDL may make it anew); nothing
+// for a window that is not on X.
+void WatchWindow(SDL_Window* window);
+// The window is about to be destroyed by the program itself.
+void ForgetWindow(SDL_Window* window);
+// An error named the window's X window since it was watched.
+bool IsWindowLost(SDL_Window* window);
+
+} // namespace plat
