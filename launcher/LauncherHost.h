@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace vorsel {
 
@@ -14,6 +15,10 @@ public:
     virtual bool ReadFile(const std::string& path, std::string& bytes) = 0;
     // Starts the program (folder empty: the current one), not waited for.
     virtual void StartProgram(const std::string& path, const std::string& folder) = 0;
+    // The configuration files to read, in order, when there is none beside
+    // the launcher (an installed launcher: the player's own copy, then the
+    // installed default); none by default.
+    virtual std::vector<std::string> OtherConfigurations() { return {}; }
 };
 
 } // namespace vorsel

@@ -2,10 +2,12 @@
 
 #include "platform/Platform.h"
 #include "platform/files/DiskFiles.h"
+#include "platform/folders/DataFolders.h"
 #include "platform/shell/Shell.h"
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,6 +68,25 @@ void SystemHost::StartProgram(const std::string& path, const std::string& folder
         return;
     const std::string native = plat::ResolvePath(path);
     plat::Get().shell->Execute("open", native.empty() ? path : native, "", folder, plat::SW_SHOWDEFAULT);
+}
+
+std::vector<std::string> SystemHost::OtherConfigurations()
+{
+    const char* name = "quillmore";
+    std::vector<std::string> files;
+    const char* config = getenv("XDG_CONFIG_HOME");
+    const char* home = getenv("HOME");
+    if (config && config[0] == '/')
+        files.push_back(std::string(config) + "/" + name + "/vorsel.ini");
+    else if (home && *home)
+        files.push_back(std::string(home) + "/.config/" + name + "/vorsel.ini");
+    const std::string own = ExecutableFolder();
+    const char* dirs = getenv("XDG_DATA_DIRS");
+    const std::vector<std::string> folders = plat::DataFolderCandidates(own, name, dirs ? dirs : "");
+    // The launcher's own folder comes first: it was read already.
+    for (size_t i = own.empty() ? 0 : 1; i < folders.size(); ++i)
+        files.push_back(folders[i] + "/vorsel.ini");
+    return files;
 }
 
 std::string SystemHost::ExecutableFolder()

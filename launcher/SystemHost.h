@@ -11,6 +11,11 @@ public:
     bool IsRegularFile(const std::string& path) override;
     bool ReadFile(const std::string& path, std::string& bytes) override;
     void StartProgram(const std::string& path, const std::string& folder) override;
+    // "quillmore/vorsel.ini" in the player's configuration folder
+    // ($XDG_CONFIG_HOME, else ~/.config), then in the game's installed data
+    // folders ("share/quillmore" beside the launcher's bin folder, then those
+    // of $XDG_DATA_DIRS).
+    std::vector<std::string> OtherConfigurations() override;
 
     // The folder of the running executable, ending in "/"; empty if unknown.
     static std::string ExecutableFolder();

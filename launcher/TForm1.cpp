@@ -56,7 +56,14 @@ TForm1::~TForm1()
 
 bool TForm1::ReadConfiguration()
 {
-    const std::string path = ExeDir + "vorsel.ini";
+    // Beside the launcher; else (installed) the player's copy or the default.
+    std::string path = ExeDir + "vorsel.ini";
+    if (!mParts.host->IsRegularFile(path))
+        for (const std::string& other : mParts.host->OtherConfigurations())
+            if (mParts.host->IsRegularFile(other)) {
+                path = other;
+                break;
+            }
     std::string bytes;
     if (!mParts.host->IsRegularFile(path) || !mParts.host->ReadFile(path, bytes))
         return false;

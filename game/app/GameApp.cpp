@@ -38,6 +38,7 @@
 #include "platform/Platform.h"
 #include "platform/app/ExitCodes.h"
 #include "platform/debug/DebugSink.h"
+#include "platform/folders/DataFolders.h"
 #include "platform/folders/Folders.h"
 
 #include <cassert>
@@ -52,15 +53,30 @@ GameApp* GetGameApp() { return gGameApp; }
 
 namespace {
 
-// Makes the folder of the program file the current folder, so that every
-// relative name of the game (archives, configuration, the files opened at
-// the end) is found wherever the program was started from.
-void EnterProgramFolder()
+// The game's read-only data (the archives, the configuration, the files
+// opened at the end): the first folder of the candidates that holds it, the
+// program's own folder in a build's game folder, "share/quillmore" beside
+// the "bin" folder of an installed tree, then the desktop's data folders.
+// lookedIn gets every folder tried; empty when no folder holds the data.
+std::string FindDataFolder(std::vector<std::string>& lookedIn)
 {
     plat::Folders* folders = plat::Get().folders;
     if (!folders)
-        return;
-    std::string folder = Zelk::GetFileDir(folders->ProgramPath(), false);
+        return std::string();
+    lookedIn = plat::DataFolderCandidates(folders->ProgramPath(), "quillmore");
+    // A folder with one of the archives or the unpacked manifest: what it
+    // lacks is then told as missing data.
+    return plat::FirstFolderHolding(lookedIn, {"loc.pak", "data.pak", "mod.pak", "properties/resources.xml"});
+}
+
+// Makes the data folder the current folder, so that every relative name of
+// the game is found wherever the program was started from; without one, the
+// folder of the program file, as the framework does.
+void EnterDataFolder(const std::string& dataFolder)
+{
+    plat::Folders* folders = plat::Get().folders;
+    const std::string folder =
+        !dataFolder.empty() ? dataFolder : folders ? Zelk::GetFileDir(folders->ProgramPath(), false) : std::string();
     if (!folder.empty() && chdir(Zelk::NativePath(folder).c_str()) != 0) {
         // the folder of a running program is there; nothing to do otherwise
     }
@@ -110,7 +126,9 @@ std::vector<std::string> PicturesOfScreens(const XmlNode& root)
 GameApp::GameApp(uintptr_t instance)
 {
     // Nothing here needs the component library initialised first.
-    EnterProgramFolder();
+    mFolderAtStart = mProgramFolder;
+    mDataFolder = FindDataFolder(mDataFoldersTried);
+    EnterDataFolder(mDataFolder);
     OpenLog();
 
     // The archives, each entry replacing the same name of an earlier one; a
@@ -267,12 +285,27 @@ void GameApp::Init()
     mSoundSystem->Init(mMainWindow);
 }
 
+bool GameApp::OnSetWorkingFolder(const std::string& folder)
+{
+    // The data folder stays the current one; without one, or when a switch
+    // named another folder (-changedir), the framework enters that folder.
+    if (mDataFolder.empty() || folder != mFolderAtStart)
+        return false;
+    EnterDataFolder(mDataFolder);
+    return true;
+}
+
 std::string GameApp::MissingArchives() const
 {
     std::string names;
     for (const std::string& archive : mMissingArchives)
         names += (names.empty() ? "" : ", ") + archive;
-    return names.empty() ? names : " (missing: " + names + ")";
+    std::string looked;
+    if (mDataFolder.empty())
+        for (const std::string& folder : mDataFoldersTried)
+            looked += (looked.empty() ? "" : ", ") + folder;
+    return (names.empty() ? names : " (missing: " + names + ")") +
+           (looked.empty() ? looked : " (no folder holds the game's data; looked in: " + looked + ")");
 }
 
 void GameApp::EndForResources()

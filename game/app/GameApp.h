@@ -12,7 +12,7 @@ namespace Zelk {
 class Graphics;
 } // namespace Zelk
 
-// The game program's one application object. It makes the game folder
+// The game program's one application object. It makes the data folder
 // current, opens the archives, creates the game's services, loads the
 // configuration and builds every screen once the framework has finished
 // loading, pauses the game while the window has no focus, draws the game's
@@ -33,6 +33,9 @@ public:
     // The window is made in the screen mode pref.dat will ask for, so the
     // start makes it once (LoadPrefs applies the mode again).
     void OnBeforeWindow() override;
+    // Keeps the data folder found at the start as the current folder, unless
+    // a switch named another one.
+    bool OnSetWorkingFolder(const std::string& folder) override;
     void OnGotFocus() override;
     void OnLostFocus() override;
     bool AppStep(bool* updated) override;
@@ -102,7 +105,8 @@ private:
     uint64_t mLookPictures = 0; // pictures changed in place so far
 
     // " (missing: loc.pak)": the archives that were not found, told with a
-    // data file the start cannot do without; empty when all were there.
+    // data file the start cannot do without, and the folders looked in when
+    // none held the game's data; empty when all were there.
     std::string MissingArchives() const;
 
     // The archives of the game folder: the first one there that cannot be
@@ -110,6 +114,11 @@ private:
     // the start then lacks.
     std::string mUnusableArchive, mUnusableArchiveWhy;
     std::vector<std::string> mMissingArchives;
+    // The folder the data was found in (the current folder from the start
+    // on), and every folder looked in for it.
+    std::string mDataFolder;
+    std::vector<std::string> mDataFoldersTried;
+    std::string mFolderAtStart; // the program's folder before the switches
 
     UiLook mFrameLook;  // the flags at the last frame check
     UiLook mCursorLook; // the cursor at the last frame check

@@ -165,7 +165,9 @@ public:
         uint32_t atMs;
     };
     std::vector<Start> started;
+    std::vector<std::string> otherConfigurations;
 
+    std::vector<std::string> OtherConfigurations() override { return otherConfigurations; }
     bool ChangeFolder(const std::string& folder) override
     {
         folders.push_back(folder);

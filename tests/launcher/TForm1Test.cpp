@@ -361,6 +361,45 @@ TEST(Launcher, RunGameOutsideItsFolderStillStartsAndEnds)
     EXPECT_TRUE(r.form->Ended());
 }
 
+// Installed, the launcher has no configuration beside it: the player's own
+// copy is read when there is one, else the installed default; one beside
+// the launcher (its build's game folder) comes before both. The game's
+// path counts from the launcher's folder all the same.
+TEST(Launcher, WithoutAConfigurationBesideItThePlayersCopyOrTheInstalledOneIsRead)
+{
+    const std::string player = "/home/p/.config/quillmore/vorsel.ini", installed = "/usr/share/quillmore/vorsel.ini";
+    Ini own, players, shipped;
+    own.ldng_ad = players.ldng_ad = shipped.ldng_ad = "0";
+    own.exe = "Own";
+    players.exe = "Players";
+    shipped.exe = "Quillmore";
+    const struct {
+        const char* what;
+        bool beside, playersCopy;
+        const char* started;
+    } cases[] = {
+        {"only the installed one", false, false, "Quillmore"},
+        {"the player's copy too", false, true, "Players"},
+        {"one beside the launcher", true, true, "Own"},
+    };
+    for (const auto& c : cases) {
+        Scenario s{c.what, own.Text()};
+        LauncherRun r(s);
+        if (!c.beside)
+            r.host.files.erase("/game/vorsel.ini");
+        r.host.otherConfigurations = {player, "/usr/local/share/quillmore/vorsel.ini", installed};
+        if (c.playersCopy)
+            r.host.files[player] = players.Text();
+        r.host.files[installed] = shipped.Text();
+        for (const char* game : {"Own", "Players"})
+            r.host.files[std::string("/game/") + game] = "game";
+        r.Go();
+        ASSERT_EQ(r.host.started.size(), 1u) << c.what;
+        EXPECT_EQ(r.host.started[0].path, c.started) << c.what;
+        EXPECT_TRUE(r.form->Ended()) << c.what;
+    }
+}
+
 TEST(Launcher, AMissingGameEndsWithoutStarting)
 {
     Ini ini;

@@ -25,7 +25,8 @@
 #               closes as a signal closes it, asks nothing, saves pref.dat whole
 #               and ends with 0, no X error text
 #   nodata      the program without its data: "Resource file not found:
-#               properties\resources.xml" in a box, then exit code 4
+#               properties\resources.xml" in a box, with the folders looked
+#               in, then exit code 4
 set -euo pipefail
 case_name=$1
 source_folder=$2
@@ -238,7 +239,8 @@ nodata)
   mkdir "$work/nodata"
   cp "$work/game/quillmore" "$work/nodata/"
   out=$work/nodata.txt
-  (cd "$work/elsewhere" && exec "$work/nodata/quillmore") >"$out" 2>&1 &
+  # Nor do the desktop's data folders.
+  (cd "$work/elsewhere" && XDG_DATA_DIRS=$work/desktop-share exec "$work/nodata/quillmore") >"$out" 2>&1 &
   pid=$!
   limit=$scene_ms
   close_box() { "$xdesk" close "FATAL ERROR" 2>/dev/null || ! kill -0 "$pid" 2>/dev/null; }
@@ -246,6 +248,8 @@ nodata)
   wait_ended "$hang_ms"
   [ "$status" -eq 4 ] || { cat "$out"; fail "ended with $status, not 4"; }
   grep -qF 'FATAL ERROR: Resource file not found: properties\resources.xml' "$out" || { cat "$out"; fail "no message"; }
+  grep -qF "(no folder holds the game's data; looked in: $work/nodata, $work/share/quillmore, $work/desktop-share/quillmore)" "$out" ||
+    { cat "$out"; fail "the message does not name the folders looked in"; }
   grep -Eq "$crash_words" "$out" && { cat "$out"; fail "crash text"; }
   ;;
 *)

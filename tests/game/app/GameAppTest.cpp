@@ -533,17 +533,49 @@ TEST_F(GameAppTest, ACloseWhoseSaveFailsEndsWithItsOwnCode)
     }
 }
 
+// Installed, the program lies in bin/ and its data in share/quillmore beside
+// it: the data folder is the current one from the start on, also after the
+// framework's step that enters the program's folder (unless a switch named
+// another folder). A program folder that holds the data (the build's game
+// folder) keeps it.
+TEST_F(GameAppTest, AnInstalledGameWorksInTheShareFolderBesideItsBinFolder)
+{
+    testsupport::TempDir prefix;
+    std::filesystem::create_directories(prefix / "bin");
+    std::filesystem::create_directories(prefix / "share");
+    std::filesystem::create_directory_symlink(game.dir.Path(), prefix / "share/quillmore");
+    platform.folders.programPath = prefix / "bin/quillmore";
+    {
+        GameApp app(7);
+        EXPECT_EQ(CurrentFolder(), game.dir.Path());
+        EXPECT_TRUE(app.OnSetWorkingFolder(prefix / "bin"));
+        EXPECT_EQ(CurrentFolder(), game.dir.Path());
+        // A folder a switch named (-changedir) is the framework's to enter.
+        EXPECT_FALSE(app.OnSetWorkingFolder(elsewhere.Path()));
+    }
+    ASSERT_TRUE(mFolder.Enter(elsewhere.Path()));
+    platform.folders.programPath = prefix / "share/quillmore/quillmore";
+    GameApp app(7);
+    EXPECT_TRUE(app.OnSetWorkingFolder(prefix / "share/quillmore"));
+    EXPECT_EQ(CurrentFolder(), game.dir.Path());
+}
+
 // A start that cannot read its manifest or load its "Init" group shows the
 // manager's text and ends there with the missing-data code: neither the
-// destructor nor the shell requests run.
+// destructor nor the shell requests run. Without its data anywhere, the text
+// names the folders it was looked for in.
 TEST_F(GameAppTest, FailedInitGroupShowsItsTextAndEndsWithoutShellRequests)
 {
     struct Case {
         const char* what;
         std::string initGroup; // empty: no manifest at all
-        const char* text;
+        std::string text;
     } cases[] = {
-        {"a game folder without its data", "", "box: Resource file not found: properties\\\\resources\\.xml"},
+        {"a game folder without its data", "",
+         "box: Resource file not found: properties\\\\resources\\.xml \\(missing: loc\\.pak, data\\.pak, mod\\.pak\\) "
+         "\\(no folder holds the game's data; looked in: " +
+             game.dir.Path() + ", " + std::filesystem::path(game.dir.Path()).parent_path().string() +
+             "/share/quillmore, " + elsewhere.Path() + "/share/quillmore\\)"},
         {"a picture that cannot be loaded",
          std::string(GameFolder::kAllInitResources) + "<Image id=\"MISSING\" path=\"images\\missing\"/>",
          "box: Failed to load image: images.missing"},
@@ -552,6 +584,10 @@ TEST_F(GameAppTest, FailedInitGroupShowsItsTextAndEndsWithoutShellRequests)
          "box: Font resource not found: FONT_ARIAL10"},
     };
     const std::string marker = elsewhere / "shell-asked";
+    // The desktop's data folders hold no game either.
+    const char* dataDirs = getenv("XDG_DATA_DIRS");
+    const std::string savedDataDirs = dataDirs ? dataDirs : "";
+    setenv("XDG_DATA_DIRS", (elsewhere / "share").c_str(), 1);
     for (const Case& c : cases) {
         if (c.initGroup.empty())
             std::filesystem::remove(game.dir / "properties/resources.xml");
@@ -559,8 +595,9 @@ TEST_F(GameAppTest, FailedInitGroupShowsItsTextAndEndsWithoutShellRequests)
             game.WriteXml("properties/resources.xml", GameFolder::ManifestWith(c.initGroup));
         EXPECT_EXIT(
             StartReportingBoxes(marker),
-            ::testing::ExitedWithCode(plat::kExitMissingData), c.text)
+            ::testing::ExitedWithCode(plat::kExitMissingData), ::testing::ContainsRegex(c.text))
             << c.what;
         EXPECT_FALSE(std::ifstream(marker).good()) << c.what;
     }
+    dataDirs ? setenv("XDG_DATA_DIRS", savedDataDirs.c_str(), 1) : unsetenv("XDG_DATA_DIRS");
 }
