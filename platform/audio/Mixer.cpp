@@ -127,6 +127,67 @@ void Mixer::DestroyVoice(VoiceId voice)
     mVoices.erase(voice);
 }
 
+bool Mixer::VoiceAudible(const Voice& v)
+{
+    if (!v.playing || !v.data)
+        return false;
+    return v.gainLeft != 0 || v.gainRight != 0 || (v.rampLeft > 0 && (v.fromLeft != 0 || v.fromRight != 0));
+}
+
+bool Mixer::AnyAudible() const
+{
+    for (const auto& entry : mVoices)
+        if (VoiceAudible(entry.second))
+            return true;
+    return false;
+}
+
+void Mixer::NoteAudible(const Voice& v)
+{
+    if (mAudible || !VoiceAudible(v))
+        return;
+    mAudible = true;
+    if (mAudibleListener)
+        mAudibleListener(true);
+}
+
+bool Mixer::Audible()
+{
+    std::lock_guard<std::timed_mutex> g(mLock);
+    return AnyAudible();
+}
+
+void Mixer::SetAudibleListener(std::function<void(bool)> listener)
+{
+    std::lock_guard<std::timed_mutex> g(mLock);
+    mAudibleListener = std::move(listener);
+    mAudible = AnyAudible();
+}
+
+void Mixer::AdvanceQuiet(size_t frames)
+{
+    std::lock_guard<std::timed_mutex> g(mLock);
+    mFramesMixed += frames;
+    for (auto& entry : mVoices) {
+        Voice& v = entry.second;
+        if (!v.playing || !v.data || v.data->window || VoiceAudible(v))
+            continue;
+        const uint64_t end = uint64_t(v.data->Frames()) << 32;
+        // Far enough to pass the end of any memory many times over, in 128 bits.
+        const unsigned __int128 moved = (unsigned __int128)v.step * frames;
+        const unsigned __int128 at = v.position + moved;
+        v.rampLeft = 0;
+        if (at < end) {
+            v.position = uint64_t(at);
+        } else if (v.loop && end > 0) {
+            v.position = uint64_t(at % end);
+        } else {
+            v.playing = false;
+            v.position = 0;
+        }
+    }
+}
+
 void Mixer::SetRate(VoiceId voice, uint32_t rate)
 {
     std::lock_guard<std::timed_mutex> g(mLock);
@@ -150,6 +211,7 @@ void Mixer::SetGains(VoiceId voice, float left, float right)
         v->gainLeft = l;
         v->gainRight = r;
         v->rampLeft = v->fromLeft == l && v->fromRight == r ? 0 : kGainRampFrames;
+        NoteAudible(*v);
     }
 }
 
@@ -159,6 +221,7 @@ void Mixer::Start(VoiceId voice, bool loop)
     if (Voice* v = Find(voice)) {
         v->loop = loop;
         v->playing = v->data && v->data->Frames() > 0;
+        NoteAudible(*v);
     }
 }
 
@@ -207,16 +270,6 @@ uint64_t Mixer::FramesMixed()
 {
     std::lock_guard<std::timed_mutex> g(mLock);
     return mFramesMixed;
-}
-
-bool Mixer::SkipIfSilent(size_t frames)
-{
-    std::lock_guard<std::timed_mutex> g(mLock);
-    for (auto& entry : mVoices)
-        if (entry.second.playing)
-            return false;
-    mFramesMixed += frames;
-    return true;
 }
 
 size_t Mixer::VoiceCount()
@@ -386,6 +439,11 @@ void Mixer::Mix(int16_t* out, size_t frames)
     }
     ClipTo16(mAccum.data(), out, frames * 2);
     mFramesMixed += frames;
+    if (const bool audible = AnyAudible(); audible != mAudible) {
+        mAudible = audible;
+        if (mAudibleListener)
+            mAudibleListener(audible);
+    }
 }
 
 } // namespace plat

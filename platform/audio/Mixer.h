@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -148,8 +149,20 @@ public:
     // thread that holds the voices: the crash handler calls it (taking no
     // lock), and the crashing thread may hold them for ever.
     void Silence();
-    // Advances the clock without output; only when nothing plays.
-    bool SkipIfSilent(size_t frames);
+    // Whether the mix can be heard: some voice plays at a gain above zero
+    // (a ramp down to zero sounds until it ends). While it cannot, the
+    // output may stop pulling frames and let the voices stand.
+    bool Audible();
+    // Told when a change of the voices makes the mix audible while it was
+    // not (true), and when a mix leaves nothing audible (false). It is
+    // called under the mixer's lock: it may only note the news.
+    void SetAudibleListener(std::function<void(bool)> listener);
+    // For an output that has stopped pulling frames: moves the silent voices
+    // on by frames as a mix would (a voice of whole memory ends or wraps as
+    // it would have; a voice of a window, the music, holds where it stands)
+    // and counts them on the clock. Voices that can be heard are left where
+    // they are, so a sound started while the output stands is heard whole.
+    void AdvanceQuiet(size_t frames);
     // The mixer's clock: every frame mixed (or skipped) so far.
     uint64_t FramesMixed();
     size_t VoiceCount();
@@ -169,6 +182,10 @@ private:
         uint64_t lap = 0; // of a window: the laps played through
     };
     Voice* Find(VoiceId voice);
+    static bool VoiceAudible(const Voice& v);
+    bool AnyAudible() const;
+    // After a change to the voice: tells the listener when it made the mix audible.
+    void NoteAudible(const Voice& v);
     static void MixVoice(Voice& v, int32_t* acc, size_t frames);
     static void MixWindowVoice(Voice& v, int32_t* acc, size_t frames);
     // Adds one frame of the voice at its gains (stepping a ramp) to acc.
@@ -180,6 +197,8 @@ private:
     std::vector<int32_t> mAccum;
     VoiceId mNextId = 1;
     uint64_t mFramesMixed = 0;
+    bool mAudible = false; // as last told to the listener
+    std::function<void(bool)> mAudibleListener;
 };
 
 } // namespace plat

@@ -44,19 +44,30 @@ void NullAudioOutput::SyncLocked()
         return;
     uint64_t owed = due - mFramesDone;
     mFramesDone = due;
-    if (!mCapturing && mMixer.SkipIfSilent(owed))
-        return;
     const size_t chunk = 4096;
-    std::vector<int16_t> buf(chunk * 2);
+    std::vector<int16_t> buf;
     while (owed > 0) {
+        if (!mMixer.Audible()) {
+            // Nothing can be heard: the device stands, as the real one does,
+            // and the silent voices move on; a capture hears silence.
+            mMixer.AdvanceQuiet(size_t(owed));
+            if (mCapturing)
+                mCaptured.insert(mCaptured.end(), size_t(owed) * 2, int16_t(0));
+            return;
+        }
         size_t n = size_t(std::min<uint64_t>(owed, chunk));
+        buf.resize(chunk * 2);
         mMixer.Mix(buf.data(), n);
         if (mCapturing)
             mCaptured.insert(mCaptured.end(), buf.begin(), buf.begin() + n * 2);
         owed -= n;
-        if (!mCapturing && mMixer.SkipIfSilent(owed))
-            break;
     }
+}
+
+bool NullAudioOutput::Pulling()
+{
+    std::lock_guard<std::mutex> g(mLock);
+    return mRunning && mMixer.Audible();
 }
 
 void NullAudioOutput::StartCapture()

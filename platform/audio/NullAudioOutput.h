@@ -10,7 +10,9 @@ class Clock;
 // The audio device of the null platform. Nothing is played: the mixer runs
 // exactly as far as the installed clock has advanced since the device was
 // opened (44.1 frames per millisecond), whenever the sound code syncs with it.
-// A test can keep what was mixed, or report the device absent.
+// While nothing can be heard it stands as the real device does: the silent
+// voices move on without a mix. A test can keep what was mixed, or report
+// the device absent.
 class NullAudioOutput : public AudioOutput {
 public:
     void Sync() override;
@@ -18,6 +20,8 @@ public:
     void StartCapture();
     std::vector<int16_t> TakeCaptured();
     void SetAvailable(bool available) { mAvailable = available; }
+    // Whether the device mixes now: it is open and something can be heard.
+    bool Pulling();
 
 protected:
     bool StartDevice() override;

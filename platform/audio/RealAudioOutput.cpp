@@ -1,14 +1,22 @@
 #include "platform/audio/RealAudioOutput.h"
 #include "platform/crash/CrashSignals.h"
+#include "platform/crash/ThreadStart.h"
 #include "platform/debug/DebugSink.h"
 
 #include <SDL.h>
 
 namespace plat {
 
+namespace {
+// How long the mix stays silent before the device is closed: a player's next
+// click sound usually comes sooner, and opening the device costs more than a
+// second of buffers.
+constexpr auto kQuietBeforeClose = std::chrono::seconds(1);
+} // namespace
+
 RealAudioOutput::~RealAudioOutput()
 {
-    if (mDevice)
+    if (mKeeper.joinable() || mDevice)
         StopDevice();
 }
 
@@ -21,12 +29,8 @@ void RealAudioOutput::Callback(void* self, uint8_t* stream, int len)
     out->mMixer.Mix(reinterpret_cast<int16_t*>(stream), size_t(len) / 4);
 }
 
-bool RealAudioOutput::StartDevice()
+bool RealAudioOutput::OpenDevice()
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        OutputDebugString(std::string("Audio: ") + SDL_GetError() + "\n");
-        return false;
-    }
     SDL_AudioSpec want{};
     want.freq = int(Mixer::kOutputRate);
     want.format = AUDIO_S16SYS;
@@ -41,20 +45,139 @@ bool RealAudioOutput::StartDevice()
     mDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!mDevice) {
         OutputDebugString(std::string("Audio: ") + SDL_GetError() + "\n");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     SDL_PauseAudioDevice(mDevice, 0);
     return true;
 }
 
+bool RealAudioOutput::StartDevice()
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        OutputDebugString(std::string("Audio: ") + SDL_GetError() + "\n");
+        return false;
+    }
+    // Opened once here, so that a missing device is known at once.
+    if (!OpenDevice()) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> g(mKeepLock);
+        mQuit = false;
+        mPlaying = true;
+        mWanted = false;
+    }
+    mMixer.SetAudibleListener([this](bool audible) {
+        {
+            std::lock_guard<std::mutex> g(mKeepLock);
+            mWanted = audible;
+        }
+        mKeepCv.notify_one();
+    });
+    {
+        // What the voices already there want; from now on the listener says.
+        std::lock_guard<std::mutex> g(mKeepLock);
+        mWanted = mWanted || mMixer.Audible();
+    }
+    mKeeper = StartThread("zelk-audio", [this] { KeeperThread(); });
+    return true;
+}
+
 void RealAudioOutput::StopDevice()
 {
+    {
+        std::lock_guard<std::mutex> g(mKeepLock);
+        mQuit = true;
+    }
+    mKeepCv.notify_one();
+    if (mKeeper.joinable())
+        mKeeper.join();
+    mMixer.SetAudibleListener(nullptr);
     if (!mDevice)
         return;
     SDL_CloseAudioDevice(mDevice);
     mDevice = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void RealAudioOutput::KeeperThread()
+{
+    std::unique_lock<std::mutex> lock(mKeepLock);
+    while (!mQuit) {
+        if (mWanted && !mPlaying) {
+            lock.unlock();
+            {
+                // The silent voices move on to now; the ones that sound
+                // start from where they stand.
+                std::lock_guard<std::mutex> q(mQuietLock);
+                AdvanceQuietLocked();
+                mQuiet = false;
+            }
+            const bool opened = OpenDevice();
+            lock.lock();
+            mPlaying = opened;
+            if (!opened) // the device went away: tried again a while later
+                mKeepCv.wait_for(lock, kQuietBeforeClose, [this] { return mQuit || !mWanted; });
+            continue;
+        }
+        if (!mWanted && mPlaying) {
+            if (mKeepCv.wait_for(lock, kQuietBeforeClose, [this] { return mQuit || mWanted; }))
+                continue;
+            lock.unlock();
+            CloseIfQuiet();
+            lock.lock();
+            continue;
+        }
+        mKeepCv.wait(lock, [this] { return mQuit || mWanted != mPlaying; });
+    }
+}
+
+void RealAudioOutput::CloseIfQuiet()
+{
+    // Held first: once this returns no mix runs, so nothing started from
+    // now on is pulled before the device goes.
+    SDL_PauseAudioDevice(mDevice, 1);
+    if (mMixer.Audible()) {
+        // A sound started meanwhile (and told the keeper so).
+        SDL_PauseAudioDevice(mDevice, 0);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> q(mQuietLock);
+        mQuiet = true;
+        mQuietSince = std::chrono::steady_clock::now();
+        mQuietFrames = 0;
+    }
+    SDL_CloseAudioDevice(mDevice);
+    mDevice = 0;
+    std::lock_guard<std::mutex> g(mKeepLock);
+    mPlaying = false;
+}
+
+void RealAudioOutput::AdvanceQuietLocked()
+{
+    if (!mQuiet)
+        return;
+    const auto elapsed = std::chrono::steady_clock::now() - mQuietSince;
+    const uint64_t due =
+        uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()) * Mixer::kOutputRate / 1000;
+    if (due > mQuietFrames) {
+        mMixer.AdvanceQuiet(size_t(due - mQuietFrames));
+        mQuietFrames = due;
+    }
+}
+
+void RealAudioOutput::Sync()
+{
+    std::lock_guard<std::mutex> q(mQuietLock);
+    AdvanceQuietLocked();
+}
+
+bool RealAudioOutput::DevicePlaying()
+{
+    std::lock_guard<std::mutex> g(mKeepLock);
+    return mPlaying;
 }
 
 } // namespace plat

@@ -1,15 +1,27 @@
 #pragma once
 #include "platform/audio/AudioOutput.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
+#include <thread>
 
 namespace plat {
 
 // The audio device through SDL2 audio: 44100 Hz, signed 16-bit stereo. SDL's
-// audio thread pulls every frame from the mixer.
+// audio thread pulls every frame from the mixer while something can be heard.
+// A second after the mix last went silent the device is closed, so no thread
+// wakes to play silence (a paused SDL device still wakes for every buffer);
+// the first sound that can be heard opens it again, and the sound is played
+// from its first frame. While the device is closed the silent voices move on
+// with the clock as the sound code looks at them (Sync).
 class RealAudioOutput : public AudioOutput {
 public:
     ~RealAudioOutput() override;
+    void Sync() override;
+    // Whether SDL's device is open and pulling frames (for the tests).
+    bool DevicePlaying();
 
 protected:
     bool StartDevice() override;
@@ -17,7 +29,28 @@ protected:
 
 private:
     static void Callback(void* self, uint8_t* stream, int len);
-    uint32_t mDevice = 0;
+    bool OpenDevice();
+    // Runs on the keeper's thread: closes the device while the mix is silent.
+    void CloseIfQuiet();
+    void KeeperThread();
+    // Moves the silent voices on to now while the device is closed.
+    void AdvanceQuietLocked();
+
+    uint32_t mDevice = 0; // opened and closed by the keeper (or by Start/StopDevice when it is not running)
+
+    // The keeper: sleeps until the mix turns audible or silent.
+    std::thread mKeeper;
+    std::mutex mKeepLock;
+    std::condition_variable mKeepCv;
+    bool mWanted = false;  // the mix can be heard
+    bool mPlaying = false; // the device is open and pulling
+    bool mQuit = false;
+
+    // While the device is closed: since when, and how far the voices moved.
+    std::mutex mQuietLock;
+    bool mQuiet = false;
+    std::chrono::steady_clock::time_point mQuietSince;
+    uint64_t mQuietFrames = 0;
 };
 
 } // namespace plat

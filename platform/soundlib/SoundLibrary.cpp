@@ -531,10 +531,21 @@ void SoundLibrary::Transition(int id, bool wasSounding)
     bool now = Sounding(c);
     if (now == wasSounding)
         return;
-    if (now)
+    if (now) {
         GetMixer().Start(c.voice, c.loop);
-    else if (!GetMixer().Stop(c.voice))
+        if (c.streamed && c.volume > 0)
+            WakeWorkerThread(); // its window is to be kept filled again
+    } else if (!GetMixer().Stop(c.voice)) {
         EndChannel(it); // it ran out just before
+    }
+}
+
+bool SoundLibrary::StreamHeard() const
+{
+    for (const auto& [id, c] : mChannels)
+        if (c.streamed && c.volume > 0 && Sounding(c))
+            return true;
+    return false;
 }
 
 void SoundLibrary::Reap()
@@ -728,8 +739,11 @@ int SoundLibrary::SetChannelVolume(int channel, int volume)
     Channel* c = LiveChannel(channel);
     if (!c)
         return 0;
+    const bool wasHeard = StreamHeard();
     c->volume = Clamp100(volume);
     ApplyGains(*c);
+    if (!wasHeard && StreamHeard())
+        WakeWorkerThread(); // its window is to be kept filled again
     return 1;
 }
 
@@ -756,11 +770,14 @@ int SoundLibrary::SetGroupVolume(int group, int volume)
         return 0;
     SyncDevice();
     Reap();
+    const bool wasHeard = StreamHeard();
     for (auto& [id, c] : mChannels)
         if (c.group == group && !c.worker) {
             c.volume = Clamp100(volume);
             ApplyGains(c);
         }
+    if (!wasHeard && StreamHeard())
+        WakeWorkerThread(); // its window is to be kept filled again
     return 1;
 }
 
@@ -819,15 +836,16 @@ void SoundLibrary::WorkerThread()
 {
     // Workers first, then one block of decoding at a time, so that a long
     // decode delays no worker by more than a block. With nothing to decode
-    // the thread sleeps until the first worker is due, for at most a while:
-    // then it reaps the channels that ended (every call that asks after a
-    // channel reaps first, so this only gives their voices back) and fills
-    // the windows of streamed channels, which hold seconds of sound, so a
-    // quarter of a second of it is decoded at a time. Every wake-up costs:
-    // the music alone would wake it fifty times a second at 20 ms.
+    // the thread sleeps until the first worker is due, for at most a while
+    // while a streamed channel is heard: then it fills the windows of
+    // streamed channels, which hold seconds of sound, so a quarter of a
+    // second of it is decoded at a time. Every wake-up costs: the music
+    // alone would wake it fifty times a second at 20 ms. With no worker and
+    // nothing heard to fill (the music muted) it sleeps until a call wakes
+    // it (every call that asks after a channel reaps the ended ones first).
     constexpr int32_t kLongestSleepMs = 250;
     while (!mQuit) {
-        int32_t sleepMs = kLongestSleepMs;
+        int32_t sleepMs = -1; // until woken
         {
             std::lock_guard<std::recursive_mutex> g(mLock);
             if (mStarted && mClock) {
@@ -837,12 +855,17 @@ void SoundLibrary::WorkerThread()
                 uint32_t due = 0;
                 if (mStarted && NextWorkerDue(now, channel, due))
                     sleepMs = std::clamp(int32_t(due - now), int32_t(0), kLongestSleepMs);
+                if (mStarted && StreamHeard())
+                    sleepMs = sleepMs < 0 ? kLongestSleepMs : sleepMs;
             }
         }
         if (DecodeBlocks(1))
             continue;
         std::unique_lock<std::mutex> w(mWakeLock);
-        mWakeCv.wait_for(w, std::chrono::milliseconds(sleepMs), [this] { return mWakeUp || mQuit; });
+        if (sleepMs < 0)
+            mWakeCv.wait(w, [this] { return mWakeUp || mQuit; });
+        else
+            mWakeCv.wait_for(w, std::chrono::milliseconds(sleepMs), [this] { return mWakeUp || mQuit; });
         mWakeUp = false;
     }
 }

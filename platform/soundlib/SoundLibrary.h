@@ -189,6 +189,9 @@ private:
     Channel* LiveChannel(int channel);
     void ApplyGains(const Channel& c);
     bool Sounding(const Channel& c) const;
+    // Whether a streamed channel sounds at a volume above 0: its window is
+    // kept filled by the library's thread.
+    bool StreamHeard() const;
     // Reads a file into the sample: a wave whole, an Ogg stream as far as
     // its headers, giving the decoding that goes on in the background, or,
     // for a long one, its bytes to be decoded by each of its channels.

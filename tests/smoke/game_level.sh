@@ -89,6 +89,24 @@ echo "the paused day's thread woke $wakes times in 5 seconds"
 [ "$wakes" -le 15 ] || fail "the paused day's thread woke $wakes times in 5 seconds, not waiting for input"
 picture paused_later
 shows paused_later "$escape_menu" || fail "the escape menu went away by itself"
+# Muted in the options (the escape menu's Settings), nothing can be heard:
+# a second later the sound device is closed, and the game, standing still,
+# wakes a few times a second in all its threads (the device alone woke 21
+# times a second to play silence). Unmuted, the music is heard again: the
+# device opens for it.
+toggle_mute
+sleep 2
+wakes=$(process_wakes_in 5)
+echo "muted, the paused day's threads woke $wakes times in 5 seconds:" $(cat "$work/wakes.txt")
+[ "$wakes" -le 50 ] || fail "muted, the paused day's threads woke $wakes times in 5 seconds"
+has_thread SDLAudio && fail "muted, the sound device still runs"
+toggle_mute
+limit=$hang_ms
+device_open() { has_thread SDLAudio; }
+await device_open || fail "unmuted, the sound device did not open again for the music"
+echo "unmuted, the sound device runs again"
+dump paused_unmuted
+shows paused_unmuted "$escape_menu" || fail "the escape menu did not come back after the options"
 # Escape again: the menu goes, nothing of it left, and the day runs on.
 key Escape
 await_screen resumed "$menu_gone" "$scene_ms"

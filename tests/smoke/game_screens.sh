@@ -11,6 +11,7 @@ picture_prefix=${picture_prefix:-}
 # Where a person clicks, in the scene's own coordinates (the demo layouts).
 man_look="292 320"; name_field="398 218"; create="504 432"
 career="634 183"; start_day="659 553"; comic_next="651 559"; briefing_start="609 502"
+settings="400 320"; mute_box="540 326"; options_apply="490 444"
 
 # What each screen shows at a few points ("X Y RRGGBB") away from the
 # buttons (a button under the pointer lights up), as the null platform draws
@@ -29,6 +30,8 @@ office_hud="150 30 213354 300 41 F2C230 450 140 377E7A 100 300 D9B07A"
 # beside it), and the rug's edge and middle where the menu stood once it
 # has gone.
 escape_menu="480 160 1E2E4C 310 320 367FCA 272 300 F2C230 150 30 213354"
+# The options over the day (its gold edge, its panel, the mute box).
+options_dialog="400 120 F2C230 300 470 1F3150 230 290 24385C"
 menu_gone="272 300 7F7A70 330 300 7F7A70 520 330 9A9388 150 30 213354"
 
 geometry=
@@ -182,6 +185,15 @@ turn_comic_to_briefing() {
     sleep 0.5
   done
   picture briefing
+}
+# Under the escape menu: the options, the mute box turned over and applied;
+# waits for the escape menu again.
+toggle_mute() {
+  click $settings
+  await_screen options "$options_dialog" "$scene_ms"
+  click $mute_box
+  click $options_apply
+  await_screen paused "$escape_menu" "$scene_ms"
 }
 # The briefing's "Start the day"; waits for the day's office.
 start_the_day() {

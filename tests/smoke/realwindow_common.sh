@@ -126,6 +126,35 @@ main_thread_switches() {
   echo 0
 }
 
+# How many times all the started program's threads woke in all over the
+# next $1 seconds (a thread that ends meanwhile is not counted); each
+# thread's wakes ("name wakes", a line, then "all N") are left in
+# $work/wakes.txt.
+process_wakes_in() {
+  process_switches >"$work/switches.before"
+  sleep "$1"
+  process_switches >"$work/switches.after"
+  awk 'NR == FNR { before[$1] = $3; next }
+       { n = $3 - ($1 in before ? before[$1] : 0); print $2, n; all += n }
+       END { print "all", all }' "$work/switches.before" "$work/switches.after" >"$work/wakes.txt"
+  awk '$1 == "all" { print $2 }' "$work/wakes.txt"
+}
+# "id name switches" for each thread of $pid.
+process_switches() {
+  local task
+  for task in /proc/"$pid"/task/*; do
+    echo "${task##*/} $(tr -d ' ' <"$task/comm" 2>/dev/null) $(awk '/^voluntary_ctxt_switches/ { print $2 }' "$task/status" 2>/dev/null)"
+  done
+}
+# Whether the program has a thread named $1 (a prefix) now.
+has_thread() {
+  local task
+  for task in /proc/"$pid"/task/*; do
+    case $(cat "$task/comm" 2>/dev/null) in "$1"*) return 0 ;; esac
+  done
+  return 1
+}
+
 # Whether process $1 still runs (a zombie nobody has reaped yet does not).
 alive() {
   local state

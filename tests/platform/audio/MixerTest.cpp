@@ -360,3 +360,50 @@ TEST(Mixer, WindowVoicesMixTheirStreamAsFrameByFrame)
         }
     }
 }
+
+// The output may stand while nothing can be heard. The listener hears when a
+// change makes the mix audible and when a mix leaves nothing audible (a ramp
+// down to zero sounds to its end). While the output stands, the silent voices
+// move on as a mix would (ending or wrapping) and the ones that can be heard
+// stay where they are, so a sound started then is heard from its first frame.
+TEST(Mixer, TheOutputStandsWhileNothingIsAudibleAndASoundStartedThenPlaysWhole)
+{
+    Mixer m;
+    std::vector<bool> told;
+    m.SetAudibleListener([&](bool audible) { told.push_back(audible); });
+    EXPECT_FALSE(m.Audible());
+
+    auto loop = m.CreateVoice(Mono16({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), Mixer::kOutputRate);
+    auto once = m.CreateVoice(Mono16(std::vector<int16_t>(100, 7)), Mixer::kOutputRate);
+    m.SetGains(loop, 0, 0);
+    m.SetGains(once, 0, 0);
+    m.Start(loop, true);
+    m.Start(once, false);
+    EXPECT_FALSE(m.Audible());
+    EXPECT_TRUE(told.empty());
+    m.AdvanceQuiet(123);
+    EXPECT_EQ(m.GetPosition(loop), 3u);
+    EXPECT_FALSE(m.IsPlaying(once)); // ran out while the output stood
+    EXPECT_EQ(m.FramesMixed(), 123u);
+
+    auto sound = m.CreateVoice(Mono16({100, 200, 300}), Mixer::kOutputRate);
+    m.Start(sound, false);
+    EXPECT_TRUE(m.Audible());
+    EXPECT_EQ(told, (std::vector<bool>{true}));
+    m.AdvanceQuiet(2); // the output not yet pulling again: only the loop moves
+    EXPECT_EQ(m.GetPosition(loop), 5u);
+    EXPECT_EQ(m.GetPosition(sound), 0u);
+    EXPECT_EQ(Left(Mix(m, 4)), (std::vector<int16_t>{100, 200, 300, 0}));
+    EXPECT_EQ(told, (std::vector<bool>{true, false}));
+
+    // Turned down while playing: audible until the ramp reaches zero.
+    m.SetGains(loop, 1, 1);
+    EXPECT_EQ(told, (std::vector<bool>{true, false, true}));
+    Mix(m, Mixer::kGainRampFrames);
+    m.SetGains(loop, 0, 0);
+    Mix(m, Mixer::kGainRampFrames - 1);
+    EXPECT_TRUE(m.Audible());
+    Mix(m, 1);
+    EXPECT_FALSE(m.Audible());
+    EXPECT_EQ(told, (std::vector<bool>{true, false, true, false}));
+}

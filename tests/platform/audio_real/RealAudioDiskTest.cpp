@@ -30,6 +30,14 @@ std::vector<int16_t> Samples16(const std::string& bytes)
     return samples;
 }
 
+std::vector<int16_t> Left(const std::vector<int16_t>& stereo)
+{
+    std::vector<int16_t> left;
+    for (size_t i = 0; i < stereo.size(); i += 2)
+        left.push_back(stereo[i]);
+    return left;
+}
+
 // SDL's audio thread writing into the file of its "disk" driver instead of a
 // device, installed as the platform's audio output.
 class RealAudio : public ::testing::Test {
@@ -158,6 +166,9 @@ long DeviceThreadWakes()
 TEST_F(RealAudio, TheDeviceThreadWakesOnceABufferOfSound)
 {
     ASSERT_TRUE(device.Open());
+    // A voice that can be heard keeps the device playing.
+    plat::Mixer& mixer = device.GetMixer();
+    mixer.Start(mixer.CreateVoice(std::make_shared<plat::SampleData>(800, 1, 16), plat::Mixer::kOutputRate), true);
     // The thread names itself as it starts.
     long before = DeviceThreadWakes();
     for (int i = 0; i < 200 && before < 0; ++i) {
@@ -171,6 +182,48 @@ TEST_F(RealAudio, TheDeviceThreadWakesOnceABufferOfSound)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
     device.Close();
     EXPECT_LE(double(wakes) / seconds, 30.0) << wakes << " wakes over " << seconds << " s";
+}
+
+// Nothing to be heard, the device is closed and its thread ends (a paused
+// SDL device still wakes for every buffer); the next sound opens it again
+// and reaches it whole, from its first frame, though it was started while
+// the device was closed. Silent voices (a muted loop) do not keep it open.
+TEST_F(RealAudio, TheDeviceClosesWhileNothingSoundsAndTheNextSoundReachesItWhole)
+{
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto closed = [&] {
+        while ((device.DevicePlaying() || DeviceThreadWakes() >= 0) && std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return !device.DevicePlaying() && DeviceThreadWakes() < 0;
+    };
+    ASSERT_TRUE(device.Open());
+    plat::Mixer& mixer = device.GetMixer();
+    const auto muted = mixer.CreateVoice(std::make_shared<plat::SampleData>(800, 1, 16), plat::Mixer::kOutputRate);
+    mixer.SetGains(muted, 0, 0);
+    mixer.Start(muted, true);
+    EXPECT_TRUE(closed()) << "the device stayed open with nothing to be heard";
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+    std::vector<int16_t> sound(4410);
+    for (size_t i = 0; i < sound.size(); ++i)
+        sound[i] = int16_t(i + 1);
+    auto data = std::make_shared<plat::SampleData>(uint32_t(sound.size() * 2), 1, 16);
+    std::memcpy(data->bytes.data(), sound.data(), data->bytes.size());
+    const auto voice = mixer.CreateVoice(data, plat::Mixer::kOutputRate);
+    mixer.Start(voice, false);
+    while (mixer.IsPlaying(voice) && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(mixer.IsPlaying(voice));
+    EXPECT_TRUE(closed()) << "the device stayed open after the sound";
+    EXPECT_TRUE(mixer.IsPlaying(muted));
+    device.Close();
+
+    // The file of the device's second opening.
+    std::vector<int16_t> heard;
+    for (const int16_t s : Left(Written()))
+        if (s != 0)
+            heard.push_back(s);
+    EXPECT_EQ(heard, sound);
 }
 
 namespace {

@@ -223,6 +223,39 @@ TEST_F(SoundLibraryTest, ARampContinuesSampleExactlyAfterPauseAndStart)
     EXPECT_EQ(got, want);
 }
 
+// Muted (every volume 0), nothing can be heard: the device stands, a muted
+// sound still ends on time, and the first sound heard again plays from its
+// first frame right after the quiet stretch; turning the music up starts the
+// device again.
+TEST_F(SoundLibraryTest, WhileNothingIsAudibleTheDeviceStandsAndTheNextSoundPlaysWhole)
+{
+    int music = Load("music.wav", Constant(44100, 44100, 1000));
+    int click = Load("click.wav", Constant(4410, 44100, 500));
+    int ramp = Load("ramp.wav", Ramp(4410, 44100));
+    Play(music, true, 0, 2);
+    int muted = Play(click, false, 0);
+    EXPECT_FALSE(platform.audio.Pulling());
+    lib.Advance(200);
+    EXPECT_EQ(lib.ChannelStatus(muted), SoundLibrary::kEnded);
+
+    platform.audio.StartCapture();
+    lib.Advance(50);
+    Play(ramp);
+    EXPECT_TRUE(platform.audio.Pulling());
+    lib.Advance(150);
+    EXPECT_FALSE(platform.audio.Pulling());
+    std::vector<int16_t> want(2205, 0);
+    for (int i = 0; i < 4410; ++i)
+        want.push_back(int16_t(i));
+    want.insert(want.end(), 2205, 0);
+    EXPECT_EQ(Left(platform.audio.TakeCaptured()), want);
+
+    lib.SetGroupVolume(2, 100);
+    EXPECT_TRUE(platform.audio.Pulling());
+    lib.Advance(10);
+    EXPECT_EQ(Left(platform.audio.TakeCaptured()).back(), 1000);
+}
+
 TEST_F(SoundLibraryTest, VolumesAreLinearAndGroupCallsSkipWorkerChannels)
 {
     int s = Load("c.wav", Constant(44100, 44100, 1000));
