@@ -16,7 +16,7 @@ constexpr auto kQuietBeforeClose = std::chrono::seconds(1);
 
 RealAudioOutput::~RealAudioOutput()
 {
-    if (mKeeper.joinable() || mDevice)
+    if (mStarted)
         StopDevice();
 }
 
@@ -62,6 +62,7 @@ bool RealAudioOutput::StartDevice()
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    mStarted = true;
     {
         std::lock_guard<std::mutex> g(mKeepLock);
         mQuit = false;
@@ -94,11 +95,16 @@ void RealAudioOutput::StopDevice()
     if (mKeeper.joinable())
         mKeeper.join();
     mMixer.SetAudibleListener(nullptr);
-    if (!mDevice)
-        return;
-    SDL_CloseAudioDevice(mDevice);
+    if (mDevice)
+        SDL_CloseAudioDevice(mDevice);
     mDevice = 0;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    {
+        std::lock_guard<std::mutex> q(mQuietLock);
+        mQuiet = false;
+    }
+    if (mStarted)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    mStarted = false;
 }
 
 void RealAudioOutput::KeeperThread()

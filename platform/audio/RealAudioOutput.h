@@ -36,7 +36,8 @@ private:
     // Moves the silent voices on to now while the device is closed.
     void AdvanceQuietLocked();
 
-    uint32_t mDevice = 0; // opened and closed by the keeper (or by Start/StopDevice when it is not running)
+    bool mStarted = false; // SDL's audio started (StartDevice to StopDevice)
+    uint32_t mDevice = 0;  // opened and closed by the keeper (or by Start/StopDevice when it is not running)
 
     // The keeper: sleeps until the mix turns audible or silent.
     std::thread mKeeper;
