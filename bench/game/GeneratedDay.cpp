@@ -1,6 +1,8 @@
 #include "bench/game/GeneratedDay.h"
 
 #include "framework/app/Random.h"
+#include "game/core/MusicManager.h"
+#include "game/core/SfxManager.h"
 #include "game/flow/BriefingDialog.h"
 #include "game/flow/ComicDialog.h"
 #include "game/flow/OfficeScreen.h"
@@ -35,6 +37,12 @@ GeneratedDay::GeneratedDay(plat::NullPlatform& platform, int level, bool use3D, 
     }
     // The player has passed the splash (made his profile on the main menu).
     mApp->mSplashScreen->SetVisible(false);
+    // Muted, as in the options: the sound calls of a tick are made as ever,
+    // but nothing can be heard, so the null device mixes nothing inside the
+    // tick (the real game mixes on the device's own thread).
+    mApp->mPrefHeader.mMuted = 1;
+    mApp->GetSfxManager()->SetVolume(0);
+    mApp->GetMusicManager()->SetVolume(0);
     mApp->SwitchScreenMode(true, use3D, true);
     if (mApp->Is3DAccelerated() != use3D) {
         std::fprintf(stderr, "office_day: the %s renderer did not start\n", use3D ? "3D" : "2D");

@@ -3,8 +3,9 @@
 // runs it on the null platform: the game started as the program starts it,
 // in a window of 800 x 600, through the 3D renderer or the 2D blitters; the
 // day begun by its briefing's "continue" and played by the scripted player
-// through the window's queue. With a client count, the day's own schedule
-// is replaced by one that keeps that many clients in the office.
+// through the window's queue, muted (the null device mixes nothing inside
+// its ticks). With a client count, the day's own schedule is replaced by one
+// that keeps that many clients in the office.
 //
 // The updates come as the full-screen loop gives them, paced by a 60 Hz
 // display: each refresh the queued messages, one update, the further
