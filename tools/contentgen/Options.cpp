@@ -8,7 +8,8 @@ const char* const kUsage =
     "usage: contentgen --out DIR [--loose] [--only GROUP] [--threads N]\n"
     "       contentgen --check DIR\n"
     "       contentgen --sheets DIR [--threads N]\n"
-    "       contentgen --fixture DIR\n";
+    "       contentgen --fixture DIR\n"
+    "       contentgen --icons DIR\n";
 
 bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error)
 {
@@ -30,6 +31,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
             target = &options.sheets;
         else if (arg == "--fixture")
             target = &options.fixture;
+        else if (arg == "--icons")
+            target = &options.icons;
         else if (arg != "--threads") {
             error = "unknown argument \"" + arg + "\"";
             return false;
@@ -51,8 +54,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
         }
         options.threads = static_cast<int>(n);
     }
-    if (options.out.empty() && options.check.empty() && options.sheets.empty() && options.fixture.empty()) {
-        error = "nothing to do: give --out, --check, --sheets or --fixture";
+    if (options.out.empty() && options.check.empty() && options.sheets.empty() && options.fixture.empty() &&
+        options.icons.empty()) {
+        error = "nothing to do: give --out, --check, --sheets, --fixture or --icons";
         return false;
     }
     return true;

@@ -12,6 +12,7 @@ struct Options {
     std::string check;    // --check DIR: validate an existing game folder
     std::string sheets;   // --sheets DIR: contact sheets for a person to look at
     std::string fixture;  // --fixture DIR: the fixture office
+    std::string icons;    // --icons DIR: the game's icon, a folder a size (an icon theme's layout)
     int threads = 0;      // --threads N: 0 = as many as the machine has
 };
 

@@ -1,5 +1,5 @@
 // contentgen: writes the game's data set, checks a game folder, writes
-// contact sheets or the fixture office.
+// contact sheets, the fixture office or the game's icon.
 #include "GameFolder.h"
 #include "assets/Assets.h"
 #include "Generator.h"
@@ -8,6 +8,7 @@
 
 #include "tools/makepak/PakWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -101,6 +102,17 @@ int main(int argc, char** argv)
             const std::string path = (std::filesystem::path(options.sheets) / sheet.path).string();
             if (!WriteWholeFile(path, std::string(sheet.bytes.begin(), sheet.bytes.end())))
                 return Fail("cannot write " + path);
+        }
+    }
+    if (!options.icons.empty()) {
+        for (const contentgen::OutFile& icon : contentgen::DrawGameIcons()) {
+            std::string name = icon.path;
+            std::replace(name.begin(), name.end(), '\\', '/');
+            const std::filesystem::path path = std::filesystem::path(options.icons) / name;
+            std::error_code ec;
+            std::filesystem::create_directories(path.parent_path(), ec);
+            if (!WriteWholeFile(path.string(), std::string(icon.bytes.begin(), icon.bytes.end())))
+                return Fail("cannot write " + path.string());
         }
     }
     if (!options.check.empty())

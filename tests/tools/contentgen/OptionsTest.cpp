@@ -16,6 +16,8 @@ TEST(ContentgenOptions, ReadsEverySwitch)
     EXPECT_TRUE(options.loose);
     EXPECT_EQ(options.only, "Init");
     EXPECT_EQ(options.threads, 3);
+    ASSERT_TRUE(ParseOptions({"--icons", "i"}, options, error)) << error;
+    EXPECT_EQ(options.icons, "i");
 }
 
 TEST(ContentgenOptions, RefusesBadCommandLines)

@@ -50,6 +50,9 @@ OutFile DrawPiece(const std::string& path, const AtlasItem& item);
 // the data set) read back through the framework's loaders, one sheet per
 // folder ("sheet_images_hud.png" ...).
 std::vector<OutFile> DrawContactSheets(const std::map<std::string, std::vector<uint8_t>>& files);
+// The game's icon at the sizes desktops show it, one PNG a size
+// ("48x48\\apps\\quillmore.png", the layout of an icon theme's folder).
+std::vector<OutFile> DrawGameIcons();
 // fonts\*.txt with their glyph pictures.
 std::vector<OutFile> BakeFonts();
 // fonts\tiny.txt with its glyph pictures (the small print of the group "Init"; part of BakeFonts).
