@@ -24,8 +24,22 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
                 times_[run.run_name.str()].push_back(run.GetAdjustedCPUTime());
+                ownTimes_[run.run_name.str()].push_back(run.GetAdjustedRealTime());
+            }
+    }
+
+    // One line: "label  min  median  goal" of a benchmark's own times (its
+    // manual time, where it sets one) in its unit; a goal as PrintRatio's.
+    void PrintTime(const std::string& label, const std::string& name, double goal) const
+    {
+        auto x = ownTimes_.find(name);
+        if (x == ownTimes_.end() || x->second.empty()) {
+            std::printf("%-52s not measured\n", label.c_str());
+            return;
+        }
+        PrintLine(label, *std::min_element(x->second.begin(), x->second.end()), Median(x->second), goal);
     }
 
     // One line: "label  min  median  goal"; the goal is left out when 0, and
@@ -38,12 +52,7 @@ public:
             std::printf("%-52s not measured\n", label.c_str());
             return;
         }
-        std::printf("%-52s %6.2f %6.2f", label.c_str(), min, median);
-        const bool missed = goal > 0.0 && !(median <= goal);
-        if (goal > 0.0)
-            std::printf("   goal <= %.2f%s", goal, missed ? "  MISSED" : "");
-        std::printf("\n");
-        missed_ += missed ? 1 : 0;
+        PrintLine(label, min, median, goal);
     }
 
     // How many of the printed ratios missed their goals.
@@ -55,6 +64,15 @@ public:
     }
 
 private:
+    void PrintLine(const std::string& label, double min, double median, double goal) const
+    {
+        std::printf("%-52s %6.2f %6.2f", label.c_str(), min, median);
+        const bool missed = goal > 0.0 && !(median <= goal);
+        if (goal > 0.0)
+            std::printf("   goal <= %.2f%s", goal, missed ? "  MISSED" : "");
+        std::printf("\n");
+        missed_ += missed ? 1 : 0;
+    }
     static double Median(std::vector<double> v)
     {
         std::sort(v.begin(), v.end());
@@ -75,6 +93,7 @@ private:
     }
 
     std::map<std::string, std::vector<double>> times_;
+    std::map<std::string, std::vector<double>> ownTimes_;
     mutable int missed_ = 0;
 };
 

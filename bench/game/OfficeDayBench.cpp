@@ -46,6 +46,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +54,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <time.h>
 
 namespace {
 
@@ -264,6 +266,39 @@ void Day60Tick(benchmark::State& state)
 }
 BENCHMARK(Day60Tick)->Unit(benchmark::kMicrosecond);
 
+// The processor time of this thread so far, in seconds.
+double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The dearest tick of a whole day 60, from its briefing's "continue" to its
+// end, each tick timed on the thread's processor clock: an iteration plays
+// the day through and its time is that tick's.
+void Day60WorstTick(benchmark::State& state)
+{
+    GeneratedDay& day = Day60(true, 0);
+    constexpr int kMostTicks = 360000; // an hour of day time: a day that never ends
+    for (auto _ : state) {
+        day.Begin();
+        double worst = 0.0;
+        int ticks = 0;
+        for (; !day.Over() && ticks < kMostTicks; ++ticks) {
+            const double from = ThreadSeconds();
+            day.Tick();
+            worst = std::max(worst, ThreadSeconds() - from);
+        }
+        if (ticks == kMostTicks) {
+            state.SkipWithError("day 60 did not end");
+            return;
+        }
+        state.SetIterationTime(worst);
+    }
+}
+BENCHMARK(Day60WorstTick)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void Day60Frame(benchmark::State& state)
 {
     GeneratedDay& day = Day60(state.range(0) != 0, 0);
@@ -329,6 +364,8 @@ int main(int argc, char** argv)
             r.PrintRatio(std::string("a 60th of a second (updates, frame), ") + clients + " clients",
                          std::string("Day60Clients/clients:") + clients, "FrameMemcpy");
         r.PrintRatio("a 60th of a second under the escape menu", "Day60Stopped", "FrameMemcpy");
+        bench::RatioReporter::PrintHeader("day 60 whole, in milliseconds");
+        r.PrintTime("its worst tick", "Day60WorstTick/iterations:1/manual_time", 1.0);
     });
     // Taken down before the program's static objects go.
     gGeneratedDay.reset();
