@@ -15,6 +15,7 @@
 #include "game/ui/UiText.h"
 #include "game/ui/UiTutorial.h"
 
+#include <atomic>
 #include <vector>
 
 namespace {
@@ -28,6 +29,8 @@ constexpr size_t kMaxNameLength = 259;
 constexpr int kMaxWidgetsPerScreen = 4096;
 constexpr int kMaxNesting = 32;
 thread_local int gLoadDepth = 0;
+
+std::atomic<UiDialog::Hook> gHook{nullptr};
 thread_local int gWidgetsBuilt = 0;
 
 // Counts the loads in progress on this thread; the outermost starts a new
@@ -305,7 +308,21 @@ void UiDialog::OnButton(intptr_t id)
         owner->OnButton(id);
 }
 
-void UiDialog::ButtonClicked(intptr_t id) { OnButton(id); }
+void UiDialog::SetHook(Hook hook) { gHook.store(hook); }
+
+void UiDialog::Show()
+{
+    if (Hook hook = gHook.load(); hook && !hook(*this, HookEvent::Show, 0))
+        return;
+    UiElement::Show();
+}
+
+void UiDialog::ButtonClicked(intptr_t id)
+{
+    if (Hook hook = gHook.load(); hook && !hook(*this, HookEvent::Click, id))
+        return;
+    OnButton(id);
+}
 
 void UiDialog::SetBackground(const std::string& textureId, const Zelk::Rect& source)
 {

@@ -20,6 +20,14 @@ class Image;
 // game application in every use; it is handed to every child it builds.
 class UiDialog : public UiElement, public Zelk::ButtonListener {
 public:
+    // A test may install a hook that stands in for a fault of the screens:
+    // it is asked before a dialog shows (id 0) and before a click on one of
+    // its buttons goes to OnButton (the button's id), and drops it by
+    // answering false. Null removes the hook.
+    enum class HookEvent { Show, Click };
+    using Hook = bool (*)(UiDialog& dialog, HookEvent event, intptr_t id);
+    static void SetHook(Hook hook);
+
     UiDialog(UiElement* owner, GameServices* context);
     ~UiDialog() override;
     // Takes no fraction steps: the fraction walk passes over it (and a
@@ -27,6 +35,8 @@ public:
     void UpdateFraction(float fraction) final {}
 
     void Update() override;
+    // The element's show, unless the hook drops it.
+    void Show() override;
     // The background stretched over the widget with alpha 255 x O, then the
     // element's own drawing.
     void Draw(Zelk::Graphics* g) override;
@@ -59,7 +69,7 @@ public:
     // Gives the current picture back and stores the id and source; the new
     // picture is taken at the next AcquireResources. An empty id: none.
     void SetBackground(const std::string& textureId, const Zelk::Rect& source);
-    // The listener part's click: OnButton.
+    // The listener part's click: OnButton, unless the hook drops it.
     void ButtonClicked(intptr_t id);
     void OnButtonClick(intptr_t id) override { ButtonClicked(id); }
 

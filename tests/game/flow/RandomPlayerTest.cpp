@@ -27,6 +27,7 @@
 // step count to replay it).
 #include "ProgramPlayer.h"
 
+#include "game/core/WideText.h"
 #include "game/flow/BriefingDialog.h"
 #include "game/flow/CareerScreen.h"
 #include "game/flow/ComicDialog.h"
@@ -36,16 +37,20 @@
 #include "game/flow/HelpDialog.h"
 #include "game/flow/HiscoresDialog.h"
 #include "game/flow/HudPanel.h"
+#include "game/flow/MainMenu.h"
 #include "game/flow/OfficeScreen.h"
 #include "game/flow/OptionsDialog.h"
 #include "game/flow/SurvivalScreen.h"
 #include "game/flow/TutorialScript.h"
 #include "game/flow/UpgradeDialog.h"
+#include "game/ui/UiBar.h"
 #include "game/ui/UiButton.h"
 #include "game/ui/UiCheckBox.h"
 #include "game/ui/UiEdit.h"
 #include "game/ui/UiList.h"
+#include "game/ui/UiScroll.h"
 #include "game/ui/UiSlider.h"
+#include "game/ui/UiText.h"
 #include "game/world/Boss.h"
 #include "game/world/Client.h"
 #include "game/world/Phone.h"
@@ -54,9 +59,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <set>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace {
@@ -289,6 +296,86 @@ protected:
         return "something";
     }
 
+    // --- What a player sees ---
+
+    // What a player sees of the shown elements: where each stands, whether
+    // it is enabled, and its text, picture, value or selection; the widget
+    // with the keyboard's focus; the office day's phase, money and lives.
+    // (Whether the mouse is over a control or presses it is no part of it.)
+    static void Seen(Zelk::WidgetContainer* container, std::wostringstream& out)
+    {
+        for (Zelk::Widget* widget : container->mWidgets) {
+            if (!widget->mVisible)
+                continue;
+            if (auto* element = dynamic_cast<UiElement*>(widget)) {
+                const Zelk::Point at = element->GetScreenPos();
+                out << element << L' ' << at.mX << L',' << at.mY << L' ' << element->mWidth << L'x'
+                    << element->mHeight << (element->mDisabled ? L" off" : L"");
+                if (auto* text = dynamic_cast<UiText*>(element))
+                    out << L" \"" << text->GetDisplayText() << L'"';
+                if (auto* edit = dynamic_cast<UiEdit*>(element))
+                    out << L" \"" << edit->GetText() << L'"';
+                if (auto* button = dynamic_cast<UiButton*>(element))
+                    out << L" \"" << button->GetLabel() << L"\" " << button->GetPicture(UiButton::NORMAL).image;
+                if (auto* check = dynamic_cast<UiCheckBox*>(element))
+                    out << (check->IsChecked() ? L" checked" : L" unchecked");
+                if (auto* slider = dynamic_cast<UiSlider*>(element))
+                    out << L" =" << slider->GetValue();
+                if (auto* list = dynamic_cast<UiList*>(element))
+                    out << L" row " << list->GetSelected();
+                if (auto* scroll = dynamic_cast<UiScroll*>(element))
+                    out << L" =" << scroll->GetValue();
+                if (auto* bar = dynamic_cast<UiBar*>(element))
+                    out << L" =" << bar->GetValue();
+                out << L'\n';
+            }
+            Seen(widget, out);
+        }
+    }
+    std::wstring Seen()
+    {
+        std::wostringstream out;
+        Seen(app->mWidgetManager.get(), out);
+        out << L"focus " << app->mWidgetManager->mFocusWidget << L'\n';
+        if (OfficeScreen* office = ShownOffice())
+            out << L"day " << int(office->GetDay().GetPhase()) << L' ' << office->GetDay().GetMoney() << L' '
+                << office->GetDay().GetLives() << L' ' << office->GetDay().GetLevel() << L'\n';
+        return out.str();
+    }
+
+    // The creation panel holds no name or no look is marked.
+    static bool NoNameOrLook(GameApp* game)
+    {
+        UiElement* panel = game->mMainMenu ? game->mMainMenu->FindChild("create_profile") : nullptr;
+        auto* name = panel ? dynamic_cast<UiEdit*>(panel->FindChild("entername_text")) : nullptr;
+        UiElement* man = panel ? panel->FindChild("check_bossman") : nullptr;
+        UiElement* woman = panel ? panel->FindChild("check_bosswoman") : nullptr;
+        return !name || CleanWideText(name->GetText()).empty() || !man || !woman ||
+               (!man->mVisible && !woman->mVisible);
+    }
+
+    // The buttons a click on which may change nothing a player sees, when
+    // and why; nothing else is excused. A button is matched by its name
+    // (see NameOf); when is asked as the click is made.
+    struct Excuse {
+        const char* name;
+        bool (*when)(GameApp* game);
+        const char* why;
+    };
+    static constexpr Excuse kExcused[] = {
+        {"MainMenu/create_profile/create", NoNameOrLook,
+         "a profile is made only of a name and a look: without them the click does nothing at all"},
+    };
+    // Why a click on the named button may do nothing now; null when it may
+    // not.
+    const char* Excused(const std::string& name) const
+    {
+        for (const Excuse& excuse : kExcused)
+            if (name == excuse.name && excuse.when(app))
+                return excuse.why;
+        return nullptr;
+    }
+
     // --- What the player sees of the office's day ---
 
     // The day runs with nothing over it: the player plays the office.
@@ -345,6 +432,8 @@ protected:
         // free with none chosen.
         float dueFor = 0;
         float unchosenFor = 0;
+        // Seconds of day the end has counted down.
+        float endingFor = 0;
         std::string fault;
     };
 
@@ -391,6 +480,13 @@ protected:
             return;
         }
         watch.lastClock = clock;
+        const bool counting = office->GetDay().IsEnding() && !office->GetDay().IsDayOver();
+        watch.endingFor = counting ? watch.endingFor + step : 0;
+        if (watch.endingFor > OfficeDay::kSurvivalEndDelay + 2) {
+            watch.fault = "no way on: the day's end has counted down for " + std::to_string(watch.endingFor) +
+                          " s and the day is not scored";
+            return;
+        }
         if (office->GetDay().IsEnding() || office->GetDay().IsDayOver() || step <= 0)
             return;
         const OfficeWorld& world = office->GetDay().GetWorld();
@@ -461,6 +557,15 @@ protected:
     // game's state breaks of the rules (empty: a state to go on from).
     std::string Broken()
     {
+        topShown = nullptr;
+        topShownName.clear();
+        const std::string broken = Broken(topShown, topShownName);
+        if (!broken.empty())
+            topShown = nullptr;
+        return broken;
+    }
+    std::string Broken(UiElement*& top, std::string& topName)
+    {
         OfficeScreen* office = app->GetOfficeScreen();
         const bool inOffice = ShownOffice() != nullptr;
         const bool frontEnd = app->mGlobalBackground && app->mGlobalBackground->mVisible;
@@ -490,8 +595,6 @@ protected:
 
         // The question, else the help or the options, whichever is on top
         // (the options may open over a help the main menu opened).
-        UiElement* top = nullptr;
-        std::string topName;
         if (Up(gMessageBox)) {
             top = gMessageBox;
             topName = "question";
@@ -529,8 +632,12 @@ protected:
             // menu, which keeps the day stopped until they are gone.
             if ((Up(app->mHelpDialog) || Up(app->mOptionsDialog)) && office->GetDay().IsDayRunning())
                 return std::string("the day runs under the ") + (Up(app->mHelpDialog) ? "help" : "options");
-            if (!stopping && !Up(debriefing) && !scored && !office->GetDay().IsDayRunning())
-                return "the day stands still with no dialog up";
+            // No way on: a day that stands, or is scored, with nothing up
+            // that says why and leads on.
+            if (!stopping && !Up(debriefing) && !top &&
+                (office->GetDay().IsDayOver() || !office->GetDay().IsDayRunning()))
+                return std::string("no way on: the office shows its day ") +
+                       (office->GetDay().IsDayOver() ? "scored" : "stopped") + " with nothing up";
             if (!top) {
                 if (Up(escape)) {
                     top = escape;
@@ -595,6 +702,64 @@ protected:
             why += WhyNot(widget);
         }
         return why;
+    }
+
+    // The state the game stands in: the top screen or dialog, the day's
+    // phase, money and clock.
+    std::string StateKey()
+    {
+        std::ostringstream key;
+        key << topShownName << ' ' << topShown;
+        if (OfficeScreen* office = ShownOffice())
+            key << " day " << int(office->GetDay().GetPhase()) << ' ' << office->GetDay().GetMoney() << ' '
+                << office->GetDay().GetLevelClock();
+        return key.str();
+    }
+
+    // The state for a failure's line: the top screen or dialog of the last
+    // state judged and the office day's phase, money and clock.
+    std::string StateText()
+    {
+        std::ostringstream text;
+        OfficeScreen* office = program && !program->Ended() ? ShownOffice() : nullptr;
+        UiElement* top = nullptr;
+        std::string name;
+        if (program && !program->Ended())
+            Broken(top, name);
+        text << "on the " << (!name.empty() ? name : office ? "office with nothing up" : "front end");
+        if (office) {
+            static const char* const kPhases[] = {"not started", "stopped",       "running", "ending, stopped",
+                                                  "ending",      "scored, stopped", "scored"};
+            text << ", the day " << kPhases[int(office->GetDay().GetPhase())] << ", money "
+                 << office->GetDay().GetMoney() << ", clock " << office->GetDay().GetLevelClock() << " s";
+        }
+        return text.str();
+    }
+
+    // No way on: the game stood in one state for kStandingSteps judged
+    // steps, and the player clicked every control it offered meanwhile.
+    static constexpr int kStandingSteps = 30;
+    std::string Stands()
+    {
+        const std::string key = StateKey();
+        if (key != standing.key)
+            standing = {key, 0, {}, {}};
+        ++standing.steps;
+        for (UiElement* control : Controls())
+            if (Within(control, topShown))
+                standing.offered.insert(NameOf(control));
+        if (!tried.empty())
+            standing.tried.insert(tried);
+        if (standing.steps < kStandingSteps || standing.offered.empty())
+            return std::string();
+        for (const std::string& control : standing.offered)
+            if (!standing.tried.count(control))
+                return std::string();
+        std::string all;
+        for (const std::string& control : standing.offered)
+            all += (all.empty() ? "" : ", ") + control;
+        return "no way on: the " + topShownName + " stays as it is for " + std::to_string(standing.steps) +
+               " steps, every control it offers clicked (" + all + ")";
     }
 
     // What the player sees now that a seed reaches (each new one noted).
@@ -692,8 +857,21 @@ protected:
             return WaitFor(int(1 + random() % 30)) + " (no control to click)";
         UiElement* control = PickControl(controls);
         const Zelk::Point at = PointOn(control);
+        const std::string name = NameOf(control);
+        tried = name;
+        if (dynamic_cast<UiButton*>(control) || dynamic_cast<UiCheckBox*>(control)) {
+            // The mouse over the button first: what its hover changes is no
+            // part of what its click does.
+            Post(plat::WM_MOUSEMOVE, 0, plat::InputTranslator::PackPoint(at.mX, at.mY));
+            Ticks(2);
+            Settle(200);
+            const std::vector<UiElement*> now = Controls();
+            if (!program->Ended() && std::find(now.begin(), now.end(), control) != now.end() &&
+                PointOn(control).mX == at.mX && PointOn(control).mY == at.mY)
+                clicked = {name, topShownName, Seen(), Excused(name) != nullptr};
+        }
         hands->Press(at);
-        return "click " + NameOf(control) + " at " + At(at);
+        return "click " + name + " at " + At(at);
     }
     std::string ClickOfficeObject()
     {
@@ -979,18 +1157,22 @@ protected:
         // A seed's skill: how much of its play is competent.
         skill = 0.3 + 0.65 * double(random() % 1000) / 1000.0;
         mkdir(SCREENS_FOLDER, 0755);
-        logPath = std::string(SCREENS_FOLDER) + "/monkey_seed" + std::to_string(seed) + ".txt";
+        logPath = std::string(SCREENS_FOLDER) + "/" + logName + std::to_string(seed) + ".txt";
         log.open(logPath, std::ios::trunc);
         log << "skill " << skill << std::endl;
         Start();
         ASSERT_FALSE(HasFatalFailure());
         int updates = 0, updatesOfThisStart = 0;
         auto fail = [&](const std::string& what) {
-            ADD_FAILURE() << "seed " << seed << ", after step " << stepsTaken << ": " << what << "\n"
-                          << StepsSoFar() << "(also in " << logPath << ")";
+            failure = "seed " + std::to_string(seed) + ", after step " + std::to_string(stepsTaken) + " (" +
+                      StateText() + "): " + what;
+            if (!faultPut)
+                ADD_FAILURE() << failure << "\n" << StepsSoFar() << "(also in " << logPath << ")";
             log << "failed: " << what << std::endl;
         };
         for (int step = 0; step < steps; ++step) {
+            tried.clear();
+            clicked = {};
             const std::string what = Step();
             // Now and then the player acts again at once, on a screen still
             // moving (a dialog half open takes no click, the one under it
@@ -1002,6 +1184,7 @@ protected:
             if (hurried && !program->Ended()) {
                 if (!watch.fault.empty())
                     return fail(watch.fault);
+                Observe();
                 continue;
             }
             const std::string moving = program->Ended() ? std::string() : Settle(1000);
@@ -1036,6 +1219,12 @@ protected:
             const std::string broken = Broken();
             if (!broken.empty())
                 return fail(broken);
+            if (!clicked.name.empty() && !clicked.excused && Seen() == clicked.seen)
+                return fail("a button that does nothing: " + clicked.name + " on the " + clicked.screen +
+                            " changed nothing a player sees");
+            const std::string stands = Stands();
+            if (!stands.empty())
+                return fail(stands);
         }
         updates += app->mUpdateCount;
         program->Release();
@@ -1048,11 +1237,40 @@ protected:
     // The seed's line, passed or not.
     void Tell(uint32_t seed)
     {
-        const std::string line = "seed " + std::to_string(seed) + ": " + (HasFailure() ? "failed" : "passed") +
-                                 ", reached: " + reached.Text();
+        const std::string line = "seed " + std::to_string(seed) + ": " +
+                                 (HasFailure() || !failure.empty() ? "failed" : "passed") + ", reached: " + reached.Text();
         log << line << std::endl;
         std::printf("%s\n", line.c_str());
+        if (!failure.empty())
+            std::printf("%s\n", failure.c_str());
     }
+
+    // The top screen or dialog of the last state judged, and its name.
+    UiElement* topShown = nullptr;
+    std::string topShownName;
+    // The control the step clicked (K rule), and the button clicked with
+    // the screen it was on and what the player saw before (its effect is
+    // judged once the step settles).
+    std::string tried;
+    struct Clicked {
+        std::string name, screen;
+        std::wstring seen;
+        bool excused = false;
+    } clicked;
+    // The state the game has stood in: the top screen or dialog, the day's
+    // phase, money and clock; the steps judged in it, the controls it
+    // offered and those the player clicked.
+    struct Standing {
+        std::string key;
+        int steps = 0;
+        std::set<std::string> offered, tried;
+    } standing;
+    // The first rule a step broke.
+    std::string failure;
+    // Set by a test that puts a fault in: the failure is expected.
+    bool faultPut = false;
+    // The steps' file: its name before the seed.
+    std::string logName = "monkey_seed";
 
     std::mt19937 random;
     double skill = 0.5;
@@ -1087,5 +1305,82 @@ INSTANTIATE_TEST_SUITE_P(RandomPlayer, RandomPlayerSeed, ::testing::ValuesIn(See
                          [](const ::testing::TestParamInfo<uint32_t>& info) {
                              return "seed" + std::to_string(info.param);
                          });
+
+// Faults a player would meet as a game that has stopped, put into the game
+// through the screens' hook: each with a seed that meets it within its
+// steps and the rule the seed's failure names.
+class RandomPlayerFaults : public RandomPlayer, public ::testing::WithParamInterface<size_t> {
+public:
+    // The help's buttons only turn its pages: its close turns to the next.
+    static bool HelpNeverCloses(UiDialog& dialog, UiDialog::HookEvent event, intptr_t id)
+    {
+        HelpDialog* help = gGameApp ? gGameApp->mHelpDialog : nullptr;
+        if (event != UiDialog::HookEvent::Click || !help || !Within(&dialog, help))
+            return true;
+        const PageSet& pages = help->GetPages();
+        auto* button = reinterpret_cast<UiButton*>(id);
+        if (button == pages.GetPrevious() || button == pages.GetNext() || pages.GetPages().empty())
+            return true;
+        help->SetPage((pages.GetCurrent() + 1) % int(pages.GetPages().size()));
+        return false;
+    }
+    // The briefing's buttons hide it and lead nowhere: the day does not
+    // start.
+    static bool ContinueLeadsNowhere(UiDialog& dialog, UiDialog::HookEvent event, intptr_t)
+    {
+        OfficeScreen* office = gGameApp ? gGameApp->GetOfficeScreen() : nullptr;
+        if (event != UiDialog::HookEvent::Click || !office || !Within(&dialog, office->GetBriefing()))
+            return true;
+        office->GetBriefing()->Hide();
+        return false;
+    }
+    // The scored day's debriefing never comes.
+    static bool DayNeverEnds(UiDialog& dialog, UiDialog::HookEvent event, intptr_t)
+    {
+        OfficeScreen* office = gGameApp ? gGameApp->GetOfficeScreen() : nullptr;
+        return event != UiDialog::HookEvent::Show || !office || &dialog != office->GetDebriefing();
+    }
+    // The main menu takes no click.
+    static bool MenuTakesNoInput(UiDialog& dialog, UiDialog::HookEvent event, intptr_t)
+    {
+        return event != UiDialog::HookEvent::Click || !gGameApp || !Within(&dialog, gGameApp->mMainMenu);
+    }
+
+    struct Fault {
+        const char* name;
+        UiDialog::Hook hook;
+        uint32_t seed;
+        int steps;
+        const char* rule;
+    };
+    static constexpr Fault kFaults[] = {
+        {"a dialog that cannot be closed", HelpNeverCloses, 7, 60, "no way on: the help stays"},
+        {"a Continue that leads nowhere", ContinueLeadsNowhere, 1, 60, "no way on: the office shows its day stopped"},
+        {"a day that never ends", DayNeverEnds, 4, 120, "no way on: the office shows its day scored"},
+        {"a screen that takes no input", MenuTakesNoInput, 1, 30, "a button that does nothing: "},
+    };
+
+    void TearDown() override
+    {
+        UiDialog::SetHook(nullptr);
+        RandomPlayer::TearDown();
+    }
+};
+
+// Each fault makes its seed fail with the rule's line.
+TEST_P(RandomPlayerFaults, FailsItsSeedWithItsRule)
+{
+    const Fault& fault = kFaults[GetParam()];
+    faultPut = true;
+    logName = "monkey_fault" + std::to_string(GetParam()) + "_seed";
+    UiDialog::SetHook(fault.hook);
+    Play(fault.seed, fault.steps);
+    UiDialog::SetHook(nullptr);
+    std::printf("%s: %s\n", fault.name, failure.empty() ? "the seed passed" : failure.c_str());
+    EXPECT_NE(failure.find(fault.rule), std::string::npos) << fault.name << ": " << failure;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, RandomPlayerFaults,
+                         ::testing::Range(size_t(0), std::size(RandomPlayerFaults::kFaults)));
 
 } // namespace
