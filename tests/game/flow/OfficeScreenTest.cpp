@@ -13,6 +13,8 @@
 #include "tests/game/flow/DayFixture.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <climits>
 
 using namespace daytest;
@@ -69,6 +71,44 @@ TEST_F(ScreenTest, MoneyNeverLeavesItsRangeAndLivesEndOnlyASurvivalDay)
     EXPECT_EQ(screen->GetDebriefing()->GetResult(), DayResult::None);
     Ticks(2);
     EXPECT_NE(screen->GetDebriefing()->GetResult(), DayResult::None);
+}
+
+// The days meant to be played over the fixture office reach a running day:
+// its own level files, and the level fuzz target's seeds of a day (the
+// first byte odd: cfg\l3.xml, else cfg\endless1.xml; the rest the file).
+// The other seeds are files for its reader: they name no office objects.
+TEST_F(ScreenTest, DaysMeantToPlayReachARunningDay)
+{
+    struct Row {
+        const char* seed; // empty: the fixture office's own file
+        bool survival;
+        int level;
+    } rows[] = {{"", false, 1},           {"", false, 3},           {"", true, 1},
+                {"career_day", false, 3}, {"fixture_l3", false, 3},
+                {"survival_day", true, 1}, {"fixture_endless1", true, 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(*row.seed ? row.seed : "the fixture's own file");
+        if (*row.seed) {
+            std::ifstream in(std::string(ZELK_FIXTURES) + "/../../fuzz/flow/corpus/level_day/" + row.seed,
+                             std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            ASSERT_GT(bytes.size(), 1u);
+            ASSERT_EQ(!(bytes[0] & 1), row.survival);
+            game.dir.Write(row.survival ? "cfg/endless1.xml" : "cfg/l3.xml", bytes.substr(1));
+        }
+        Day().SetSurvival(row.survival);
+        ASSERT_TRUE(screen->LoadLevel(row.level)) << Day().GetLevelProblem();
+        screen->StartDay();
+        if (!row.survival)
+            screen->GetBriefing()->Continue();
+        Ticks(10);
+        EXPECT_TRUE(Day().IsDayRunning());
+        EXPECT_GT(Day().GetLevelClock(), 0);
+        EXPECT_FALSE(Day().IsEnding());
+        screen->CloseDayDialogs();
+        Day().StopDay();
+        Day().ClearOffice();
+    }
 }
 
 TEST_F(ScreenTest, CareerDaysScoreAgainstGoalAndExpert)

@@ -15,9 +15,19 @@
 // on top a control inside the scene that answers a click; nothing still
 // moving long after the step. And while the day runs, watched after every
 // sleep of the program: its clock moves unless it is paused, and a client
-// comes when the day's table lets one come. A close ends the game with 0 and
-// pref.dat whole; the player starts it again. At the end the program closes
-// and pref.dat reads back.
+// comes when the day's table lets one come, and a day's end that has begun
+// comes to its score. A close ends the game with 0 and pref.dat whole; the
+// player starts it again. At the end the program closes and pref.dat reads
+// back.
+//
+// And the game leads on: an office whose day stands or is scored shows
+// something that leads on (a dialog of the day, the escape menu, a
+// question); the game does not stay in one state (top screen or dialog,
+// day's phase, money and clock) for kStandingSteps steps in which the
+// player clicked every control it offers; and a click on an enabled button
+// changes something a player sees once the step settles (see Seen), but
+// for the buttons excused in kExcused. What a seed reached is noted after
+// every step, those taken at once too.
 //
 // Each seed ends with a line "seed N: passed|failed, reached: <words>", the
 // words naming what it got to (see Reached). ZELK_MONKEY_SEEDS
@@ -354,6 +364,13 @@ protected:
                (!man->mVisible && !woman->mVisible);
     }
 
+    // The office's Escape key opens nothing now.
+    static bool EscapeBarred(GameApp* game)
+    {
+        OfficeScreen* office = game->GetOfficeScreen();
+        return office && !office->IsEscapeAllowed();
+    }
+
     // The buttons a click on which may change nothing a player sees, when
     // and why; nothing else is excused. A button is matched by its name
     // (see NameOf); when is asked as the click is made.
@@ -365,6 +382,8 @@ protected:
     static constexpr Excuse kExcused[] = {
         {"MainMenu/create_profile/create", NoNameOrLook,
          "a profile is made only of a name and a look: without them the click does nothing at all"},
+        {"HudPanel/menu", EscapeBarred,
+         "the HUD's menu keeps to the Escape key's rule: under the day's own dialog or a question it opens nothing"},
     };
     // Why a click on the named button may do nothing now; null when it may
     // not.
