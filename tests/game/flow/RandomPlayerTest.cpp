@@ -354,7 +354,7 @@ protected:
     }
 
     // The creation panel holds no name or no look is marked.
-    static bool NoNameOrLook(GameApp* game)
+    static bool NoNameOrLook(GameApp* game, const std::string&)
     {
         UiElement* panel = game->mMainMenu ? game->mMainMenu->FindChild("create_profile") : nullptr;
         auto* name = panel ? dynamic_cast<UiEdit*>(panel->FindChild("entername_text")) : nullptr;
@@ -365,10 +365,22 @@ protected:
     }
 
     // The office's Escape key opens nothing now.
-    static bool EscapeBarred(GameApp* game)
+    static bool EscapeBarred(GameApp* game, const std::string&)
     {
         OfficeScreen* office = game->GetOfficeScreen();
         return office && !office->IsEscapeAllowed();
+    }
+
+    // The upgrade offer's option of the picture "UpgradeDialog/pic<K>/pic"
+    // is marked already, or has no picture.
+    static bool OptionMarked(GameApp* game, const std::string& name)
+    {
+        OfficeScreen* office = game->GetOfficeScreen();
+        UpgradeDialog* offer = office ? office->GetUpgradeDialog() : nullptr;
+        const std::string option = name.substr(name.find('/') + 1, name.rfind('/') - name.find('/') - 1);
+        UiElement* mark = offer && offer->FindChild(option) ? offer->FindChild(option)->FindChild("check") : nullptr;
+        const int k = std::atoi(option.c_str() + 3) - 1;
+        return (mark && mark->mVisible) || (offer && k >= 0 && k < UpgradeDialog::kOptions && offer->GetImageId(k).empty());
     }
 
     // The buttons a click on which may change nothing a player sees, when
@@ -376,12 +388,15 @@ protected:
     // (see NameOf); when is asked as the click is made.
     struct Excuse {
         const char* name;
-        bool (*when)(GameApp* game);
+        bool (*when)(GameApp* game, const std::string& name);
         const char* why;
     };
     static constexpr Excuse kExcused[] = {
         {"MainMenu/create_profile/create", NoNameOrLook,
          "a profile is made only of a name and a look: without them the click does nothing at all"},
+        {"UpgradeDialog/pic1/pic", OptionMarked, "choosing the option marked already leaves the mark where it is"},
+        {"UpgradeDialog/pic2/pic", OptionMarked, "choosing the option marked already leaves the mark where it is"},
+        {"UpgradeDialog/pic3/pic", OptionMarked, "choosing the option marked already leaves the mark where it is"},
         {"HudPanel/menu", EscapeBarred,
          "the HUD's menu keeps to the Escape key's rule: under the day's own dialog or a question it opens nothing"},
     };
@@ -390,7 +405,7 @@ protected:
     const char* Excused(const std::string& name) const
     {
         for (const Excuse& excuse : kExcused)
-            if (name == excuse.name && excuse.when(app))
+            if (name == excuse.name && excuse.when(app, name))
                 return excuse.why;
         return nullptr;
     }
