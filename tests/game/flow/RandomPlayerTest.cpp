@@ -364,6 +364,8 @@ protected:
                (!man->mVisible && !woman->mVisible);
     }
 
+    static bool Always(GameApp*, const std::string&) { return true; }
+
     // The office's Escape key opens nothing now.
     static bool EscapeBarred(GameApp* game, const std::string&)
     {
@@ -397,6 +399,7 @@ protected:
         {"UpgradeDialog/pic1/pic", OptionMarked, "choosing the option marked already leaves the mark where it is"},
         {"UpgradeDialog/pic2/pic", OptionMarked, "choosing the option marked already leaves the mark where it is"},
         {"UpgradeDialog/pic3/pic", OptionMarked, "choosing the option marked already leaves the mark where it is"},
+        {"MainMenu/nameplate", Always, "it opens the website through the desktop, outside the game's window"},
         {"HudPanel/menu", EscapeBarred,
          "the HUD's menu keeps to the Escape key's rule: under the day's own dialog or a question it opens nothing"},
     };
