@@ -366,6 +366,14 @@ protected:
 
     static bool Always(GameApp*, const std::string&) { return true; }
 
+    // The career screen's day of the button "CareerScreen/career_day<K>"
+    // is the one chosen.
+    static bool DayChosen(GameApp* game, const std::string& name)
+    {
+        return game->mCareerScreen &&
+               game->mCareerScreen->GetSelectedLevel() == std::atoi(name.c_str() + name.find_last_not_of("0123456789") + 1);
+    }
+
     // The office's Escape key opens nothing now.
     static bool EscapeBarred(GameApp* game, const std::string&)
     {
@@ -387,7 +395,8 @@ protected:
 
     // The buttons a click on which may change nothing a player sees, when
     // and why; nothing else is excused. A button is matched by its name
-    // (see NameOf); when is asked as the click is made.
+    // (see NameOf; a name ending in "*" by what comes before it); when is
+    // asked as the click is made.
     struct Excuse {
         const char* name;
         bool (*when)(GameApp* game, const std::string& name);
@@ -396,9 +405,8 @@ protected:
     static constexpr Excuse kExcused[] = {
         {"MainMenu/create_profile/create", NoNameOrLook,
          "a profile is made only of a name and a look: without them the click does nothing at all"},
-        {"UpgradeDialog/pic1/pic", OptionMarked, "choosing the option marked already leaves the mark where it is"},
-        {"UpgradeDialog/pic2/pic", OptionMarked, "choosing the option marked already leaves the mark where it is"},
-        {"UpgradeDialog/pic3/pic", OptionMarked, "choosing the option marked already leaves the mark where it is"},
+        {"UpgradeDialog/pic*", OptionMarked, "choosing the option marked already leaves the mark where it is"},
+        {"CareerScreen/career_day*", DayChosen, "choosing the day chosen already leaves the choice where it is"},
         {"MainMenu/nameplate", Always, "it opens the website through the desktop, outside the game's window"},
         {"HudPanel/menu", EscapeBarred,
          "the HUD's menu keeps to the Escape key's rule: under the day's own dialog or a question it opens nothing"},
@@ -408,7 +416,10 @@ protected:
     const char* Excused(const std::string& name) const
     {
         for (const Excuse& excuse : kExcused)
-            if (name == excuse.name && excuse.when(app, name))
+            if ((name == excuse.name ||
+                 (excuse.name[std::strlen(excuse.name) - 1] == '*' &&
+                  name.compare(0, std::strlen(excuse.name) - 1, excuse.name, std::strlen(excuse.name) - 1) == 0)) &&
+                excuse.when(app, name))
                 return excuse.why;
         return nullptr;
     }
