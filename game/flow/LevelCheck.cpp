@@ -1,11 +1,18 @@
 #include "game/flow/LevelCheck.h"
 
 #include "framework/base/StringUtil.h"
+#include "game/world/Client.h"
+#include "game/world/OfficeObjectNames.h"
 #include "game/world/OfficeWorld.h"
+#include "game/world/SaturatedInt.h"
 #include "game/world/SceneObject.h"
 #include "game/world/Shelving.h"
 #include "game/world/Worker.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -55,6 +62,170 @@ std::string Shown(const std::string& text)
 
 std::string NotMade(const std::string& order) { return "the order \"" + Shown(order) + "\""; }
 
+// The objects a day has to play with, by name: those present and switched
+// on, and for survival what its stages and add upgrades bring by then.
+struct LevelProduction {
+    std::set<std::string> present;
+
+    void AddActive(const OfficeWorld& world)
+    {
+        for (SceneObject* object : world.Objects())
+            if (object->IsActive())
+                present.insert(object->GetName());
+    }
+    void Add(const std::vector<StageObject>& objects)
+    {
+        for (const StageObject& object : objects)
+            present.insert(object.name);
+    }
+    bool Has(const std::string& name) const { return present.count(name) != 0; }
+
+    // Every word the boss can carry: the things of the shelves, the safe's
+    // money, and whatever a worker whose table is there too (the boss hands
+    // the worker its item at the table) makes of a word already there, again
+    // and again. A product's number comes from its item's digits and never
+    // grows longer, so the words are few and the walk ends.
+    std::set<std::string> Made(const OfficeWorld& world) const
+    {
+        std::set<std::string> made;
+        std::vector<std::pair<std::string, std::string>> desks;
+        for (const std::string& name : present)
+            for (SceneObject* object : world.FindAll(name)) {
+                if (Worker* worker = ObjectAs<Worker>(object)) {
+                    if (Has(worker->GetTableName()))
+                        desks.emplace_back(worker->GetTransformFrom(), worker->GetTransformTo());
+                } else if (Shelving* shelf = ObjectAs<Shelving>(object)) {
+                    made.insert(shelf->GetThing());
+                } else if (name == officenames::kSafe && !object->GetItem().empty()) {
+                    made.insert(object->GetItem());
+                }
+            }
+        std::vector<std::string> pending(made.begin(), made.end());
+        while (!pending.empty()) {
+            const std::string item = pending.back();
+            pending.pop_back();
+            for (const auto& desk : desks)
+                if (Worker::Takes(desk.first, item)) {
+                    std::string product = Worker::ProductOf(item, desk.second);
+                    if (made.insert(product).second)
+                        pending.push_back(std::move(product));
+                }
+        }
+        return made;
+    }
+};
+
+// The money a client of the kind pays for one order served at once, at full
+// patience, as the client pays it (0 for a kind the office lacks).
+int64_t PayAtOnce(const OfficeWorld& world, const std::string& kind)
+{
+    auto found = world.clientParams.find(kind);
+    if (found == world.clientParams.end())
+        return 0;
+    const ClientParams& params = found->second;
+    const LevelParams& level = world.levelParams;
+    constexpr float kFullPatience = 100.0f;
+    if (kFullPatience < level.patience_y_level)
+        return TruncateToInt32(params.client_money_r);
+    if (kFullPatience < level.patience_g_level)
+        return TruncateToInt32(params.client_money_y);
+    return TruncateToInt32(params.client_money_g);
+}
+
+// The boss carries every item of the day.
+std::string CheckBoss(const LevelProduction& objects)
+{
+    return objects.Has(officenames::kBoss) ? std::string() : "the boss is not in the level";
+}
+
+// Every place a client can come to (its client listed by the level, free
+// and hidden, as the spawning looks for one) has its place object there for
+// the boss to be sent to; at least one such place.
+std::string CheckClientPlaces(const OfficeWorld& world, const LevelProduction& objects)
+{
+    using namespace officenames;
+    bool some = false;
+    for (Client* client : world.Clients()) {
+        if (!client || client->GetState() != Client::kPlaceFree || client->IsVisible())
+            continue;
+        const std::string& name = client->GetName();
+        const std::string place =
+            kClientPlace + (name.compare(0, NameLength(kClient), kClient) == 0 ? name.substr(NameLength(kClient)) : name);
+        if (!objects.Has(place))
+            return "clients come to \"" + Shown(name) + "\", whose place \"" + Shown(place) + "\" is not in the level";
+        some = true;
+    }
+    return some ? std::string() : "no client can come: the level has no client place";
+}
+
+std::string CheckCareerDay(const OfficeWorld& world)
+{
+    // A day is won or lost against these: a goal of 0 or less is met at
+    // once.
+    const LevelParams& params = world.levelParams;
+    if (params.normal <= 0 || params.expert < params.normal)
+        return Zelk::StrFormat("the goals cannot be played (goal %d, expert %d)", int(params.normal),
+                               int(params.expert));
+    LevelProduction objects;
+    objects.AddActive(world);
+    std::string why = CheckBoss(objects);
+    if (!why.empty())
+        return why;
+    std::vector<TimePoint> clients = world.levelTimelines.clients;
+    if (clients.empty())
+        return "no client can come: the clients timeline is empty";
+    why = CheckClientPlaces(world, objects);
+    if (!why.empty())
+        return why;
+    // The clients in the order they come: the next one no sooner than
+    // events_delay_timeout after the last (a free place and a silent phone
+    // are the perfect player's doing).
+    std::stable_sort(clients.begin(), clients.end(),
+                     [](const TimePoint& a, const TimePoint& b) { return a.time < b.time; });
+    const float gap = params.events_delay_timeout > 0 ? params.events_delay_timeout : 0.0f;
+    const std::set<std::string> made = objects.Made(world);
+    int64_t most = 0;
+    double soonest = 0;
+    for (size_t i = 0; i < clients.size(); ++i) {
+        const TimePoint& point = clients[i];
+        const std::string at = Zelk::StrFormat("the client at %g s", double(point.time));
+        if (!(point.time <= kCareerDayLength))
+            return at + Zelk::StrFormat(" comes after the day's end at %g s", double(kCareerDayLength));
+        soonest = i == 0 ? std::max(0.0, double(point.time)) : std::max(double(point.time), soonest + gap);
+        if (soonest > kCareerDayLength)
+            return at + Zelk::StrFormat(" cannot come before %g s (a client every %g s), after the day's end at %g s",
+                                        soonest, double(gap), double(kCareerDayLength));
+        if (!world.clientParams.count(point.event))
+            return at + " is of the kind \"" + Shown(point.event) + "\", which the office does not have";
+        if (point.orders.empty())
+            return at + " has no order";
+        if (point.vip != 0 && !objects.Has(officenames::kPhone))
+            return at + " is a VIP, who calls first, and the level has no phone";
+        for (const std::string& order : point.orders)
+            if (!made.count(order))
+                return NotMade(order) + " of " + at + " cannot be made: nothing in the level makes it";
+        most += std::max<int64_t>(0, PayAtOnce(world, point.event)) * int64_t(point.orders.size());
+    }
+    if (most < params.normal)
+        return Zelk::StrFormat("the goal cannot be reached: the day's clients pay %lld at most, the goal is %d",
+                               (long long)most, int(params.normal));
+    if (most < params.expert)
+        return Zelk::StrFormat("the expert money cannot be reached: the day's clients pay %lld at most, the expert "
+                               "money is %d",
+                               (long long)most, int(params.expert));
+    return std::string();
+}
+
+// The order list a survival client of the template draws from when it asks
+// for one order (the second when there are two, else the first); null for a
+// template without lists. It asks for one whenever its draw for two fails,
+// which no probability rules out.
+const OrderList* SingleList(const OrderTemplate& orders)
+{
+    const std::vector<OrderList>& lists = orders.lists;
+    return lists.empty() ? nullptr : &lists[lists.size() > 1 ? 1 : 0];
+}
+
 // The words a survival client of the type can ask for from its template:
 // the entries of weight above 0 of the lists it draws from (the second, and
 // the first when it is the only one or the type asks for two orders). With
@@ -68,7 +239,7 @@ std::vector<std::string> AskedWords(const OrderTemplate& orders, const ClientTem
         if (i == 0 && lists.size() > 1 && !(client.probability_multi_order > 0))
             continue;
         for (const OrderEntry& entry : lists[i].orders) {
-            if (!(entry.probability > 0))
+            if (!(entry.probability > 0) || entry.order.empty())
                 continue;
             const std::string& order = entry.order;
             if (!(client.probability_ext_order > 0) || order.size() < 2 || order[0] != '0') {
@@ -83,6 +254,98 @@ std::vector<std::string> AskedWords(const OrderTemplate& orders, const ClientTem
         }
     }
     return words;
+}
+
+// One client type of a survival stage: its spawning numbers, its template
+// and the orders it asks for. Its pay at once joins the stage's when it
+// comes at all.
+std::string CheckStageClient(const SurvivalModel& model, const OfficeWorld& world, const LevelProduction& objects,
+                             const std::set<std::string>& made, const ClientTemplate& client, const std::string& at)
+{
+    const std::string who = at + ": \"" + Shown(client.name) + "\"";
+    if (!world.clientParams.count(client.name))
+        return who + " is a client kind the office does not have";
+    if (client.probability_spawn < 0)
+        return who + Zelk::StrFormat(" has probability_spawn %g, below 0", double(client.probability_spawn));
+    const float least = client.client_time_spawn_min, most = client.client_time_spawn_max;
+    if (!(least > 0) || !(most > 0))
+        return who + Zelk::StrFormat(" comes after %g to %g s: spawn times are above 0", double(least), double(most));
+    if (least > most)
+        return who + Zelk::StrFormat(" has client_time_spawn_min %g above its client_time_spawn_max %g", double(least),
+                                     double(most));
+    for (const auto& probability : {std::make_pair("probability_ext_order", client.probability_ext_order),
+                                    std::make_pair("probability_multi_order", client.probability_multi_order)})
+        if (!(probability.second >= 0 && probability.second <= 1))
+            return who + Zelk::StrFormat(" has %s %g, outside 0..1", probability.first, double(probability.second));
+    if (client.vip != 0 && !objects.Has(officenames::kPhone))
+        return who + " is a VIP, who calls first, and the level has no phone";
+    // The first template of the name is the one used.
+    const OrderTemplate* orders = nullptr;
+    for (const OrderTemplate& candidate : model.orderTemplates)
+        if (!orders && candidate.name == client.order_template)
+            orders = &candidate;
+    if (!orders)
+        return who + " names the order template \"" + Shown(client.order_template) +
+               "\", which the level does not have";
+    const OrderList* single = SingleList(*orders);
+    const bool asks = single && std::any_of(single->orders.begin(), single->orders.end(), [](const OrderEntry& entry) {
+                          return entry.probability > 0 && !entry.order.empty();
+                      });
+    if (!asks)
+        return who + " can come without an order: its template \"" + Shown(orders->name) +
+               "\" has no order of weight above 0 in the list it draws one order from";
+    for (const std::string& word : AskedWords(*orders, client))
+        if (!made.count(word))
+            return NotMade(word) + " of " + who + " cannot be made: nothing in the level makes it";
+    return std::string();
+}
+
+std::string CheckSurvivalDay(const SurvivalModel& model, const OfficeWorld& world)
+{
+    // Without clients at the first stage no client ever comes.
+    if (model.stages.empty() || model.stages.front().clients.empty())
+        return "no first stage with clients";
+
+    // What the upgrades add may be chosen at any stage; each stage's objects
+    // are there from that stage on.
+    LevelProduction objects;
+    objects.AddActive(world);
+    for (const UpgradeOption& option : model.upgradeAdd)
+        objects.Add(option.objects);
+    objects.Add(model.stages.front().objects);
+    std::string why = CheckBoss(objects);
+    if (why.empty())
+        why = CheckClientPlaces(world, objects);
+    if (!why.empty())
+        return why;
+
+    const size_t n = model.stages.size();
+    for (size_t k = 0; k < n; ++k) {
+        const SurvivalStage& stage = model.stages[k];
+        const std::string at = Zelk::StrFormat("stage %d", int(k + 1));
+        if (k == 0 && stage.money != 0)
+            return Zelk::StrFormat("%s begins at money %d: the first stage begins at 0", at.c_str(), int(stage.money));
+        if (k > 0 && stage.money <= model.stages[k - 1].money)
+            return Zelk::StrFormat("%s begins at money %d, not above stage %d's %d", at.c_str(), int(stage.money),
+                                   int(k), int(model.stages[k - 1].money));
+        objects.Add(stage.objects);
+        const std::set<std::string> made = objects.Made(world);
+        bool someoneComes = false, someonePays = false;
+        for (const ClientTemplate& client : stage.clients) {
+            why = CheckStageClient(model, world, objects, made, client, at);
+            if (!why.empty())
+                return why;
+            someoneComes = someoneComes || client.probability_spawn > 0;
+            someonePays = someonePays || (client.probability_spawn > 0 && PayAtOnce(world, client.name) > 0);
+        }
+        if (!someoneComes)
+            return at + " has no client kind with a probability_spawn above 0";
+        if (!someonePays)
+            return k + 1 < n ? Zelk::StrFormat("%s's clients pay nothing: stage %d's money of %d cannot be reached",
+                                               at.c_str(), int(k + 2), int(model.stages[k + 1].money))
+                             : at + "'s clients pay nothing: the money cannot grow past it";
+    }
+    return std::string();
 }
 
 } // namespace
@@ -102,122 +365,7 @@ std::string CheckLevelNumbers(const XmlNode& level)
     return std::string();
 }
 
-void LevelProduction::Add(const OfficeWorld& world, const std::string& name)
+std::string CheckDayCanBeWon(const OfficeWorld& world, const SurvivalModel* survival)
 {
-    for (SceneObject* object : world.FindAll(name)) {
-        if (Worker* worker = ObjectAs<Worker>(object))
-            desks.emplace_back(worker->GetTransformFrom(), worker->GetTransformTo());
-        else if (Shelving* shelf = ObjectAs<Shelving>(object))
-            sources.insert(shelf->GetThing());
-        else if (name == "safe" && !object->GetItem().empty())
-            sources.insert(object->GetItem());
-    }
-}
-
-void LevelProduction::AddActive(const OfficeWorld& world)
-{
-    std::set<std::string> names;
-    for (SceneObject* object : world.Objects())
-        if (object->IsActive())
-            names.insert(object->GetName());
-    for (const std::string& name : names)
-        Add(world, name);
-}
-
-std::set<std::string> LevelProduction::Made() const
-{
-    // A product's number comes from its item's digits and never grows
-    // longer, so the words are few and the walk ends.
-    std::set<std::string> made(sources.begin(), sources.end());
-    std::vector<std::string> pending(sources.begin(), sources.end());
-    while (!pending.empty()) {
-        const std::string item = pending.back();
-        pending.pop_back();
-        for (const auto& desk : desks)
-            if (Worker::Takes(desk.first, item)) {
-                std::string product = Worker::ProductOf(item, desk.second);
-                if (made.insert(product).second)
-                    pending.push_back(std::move(product));
-            }
-    }
-    return made;
-}
-
-std::string CheckCareerClients(const OfficeWorld& world)
-{
-    const std::vector<TimePoint>& clients = world.levelTimelines.clients;
-    if (clients.empty())
-        return "no client can come: the clients timeline is empty";
-    if (world.FindFreeClientPlace() < 0)
-        return "no client can come: the level has no client place";
-    LevelProduction production;
-    production.AddActive(world);
-    const std::set<std::string> made = production.Made();
-    for (const TimePoint& point : clients) {
-        const std::string at = Zelk::StrFormat("the client at %g s", double(point.time));
-        if (!world.clientParams.count(point.event))
-            return at + " is of the kind \"" + Shown(point.event) + "\", which the office does not have";
-        for (const std::string& order : point.orders)
-            if (!made.count(order))
-                return NotMade(order) + " of " + at + " cannot be made: nothing in the level makes it";
-    }
-    return std::string();
-}
-
-std::string CheckSurvivalModel(const SurvivalModel& model, const OfficeWorld& world)
-{
-    // Without clients at the first stage no client ever comes.
-    if (model.stages.empty() || model.stages.front().clients.empty())
-        return "no first stage with clients";
-
-    LevelProduction production;
-    production.AddActive(world);
-    for (const SurvivalStage& stage : model.stages)
-        for (const StageObject& object : stage.objects)
-            production.Add(world, object.name);
-    for (const UpgradeOption& option : model.upgradeAdd)
-        for (const StageObject& object : option.objects)
-            production.Add(world, object.name);
-    const std::set<std::string> made = production.Made();
-
-    for (size_t k = 0; k < model.stages.size(); ++k) {
-        const SurvivalStage& stage = model.stages[k];
-        const std::string at = Zelk::StrFormat("stage %d", int(k + 1));
-        if (k == 0 && stage.money != 0)
-            return Zelk::StrFormat("%s begins at money %d: the first stage begins at 0", at.c_str(), int(stage.money));
-        if (k > 0 && stage.money <= model.stages[k - 1].money)
-            return Zelk::StrFormat("%s begins at money %d, not above stage %d's %d", at.c_str(), int(stage.money),
-                                   int(k), int(model.stages[k - 1].money));
-        bool someoneComes = false;
-        for (const ClientTemplate& client : stage.clients) {
-            const std::string who = at + ": \"" + Shown(client.name) + "\"";
-            if (!world.clientParams.count(client.name))
-                return who + " is a client kind the office does not have";
-            if (client.probability_spawn < 0)
-                return who + Zelk::StrFormat(" has probability_spawn %g, below 0", double(client.probability_spawn));
-            someoneComes = someoneComes || client.probability_spawn > 0;
-            const float least = client.client_time_spawn_min, most = client.client_time_spawn_max;
-            if (!(least > 0) || !(most > 0))
-                return who + Zelk::StrFormat(" comes after %g to %g s: spawn times are above 0", double(least),
-                                             double(most));
-            if (least > most)
-                return who + Zelk::StrFormat(" has client_time_spawn_min %g above its client_time_spawn_max %g",
-                                             double(least), double(most));
-            for (const auto& probability : {std::make_pair("probability_ext_order", client.probability_ext_order),
-                                            std::make_pair("probability_multi_order", client.probability_multi_order)})
-                if (!(probability.second >= 0 && probability.second <= 1))
-                    return who + Zelk::StrFormat(" has %s %g, outside 0..1", probability.first, double(probability.second));
-            for (const OrderTemplate& orders : model.orderTemplates) {
-                if (orders.name != client.order_template)
-                    continue;
-                for (const std::string& word : AskedWords(orders, client))
-                    if (!word.empty() && !made.count(word))
-                        return NotMade(word) + " of " + who + " cannot be made: nothing in the level makes it";
-                break; // the first template of the name is the one used
-            }
-        }
-        if (!someoneComes)
-            return at + " has no client kind with a probability_spawn above 0";
-    }
-    return std::string();
+    return survival ? CheckSurvivalDay(*survival, world) : CheckCareerDay(world);
 }

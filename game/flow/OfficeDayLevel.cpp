@@ -114,25 +114,15 @@ XmlNode OfficeDay::TakeLevel(std::unique_ptr<XmlDocument> document, const std::s
         mFailureText = LocText(mServices, root, L"debriefing_bad");
         mGoalText = LocText(mServices, root, L"debriefing_good");
         mExpertText = LocText(mServices, root, L"debriefing_perfect");
-        // A day is won or lost against these: a goal of 0 or less is met at
-        // once.
-        const LevelParams& params = mWorld.levelParams;
-        if (!mLevelProblem.empty())
-            return root;
-        if (params.normal <= 0 || params.expert < params.normal)
-            mLevelProblem = Zelk::StrFormat("the goals cannot be played (goal %d, expert %d)", int(params.normal),
-                                            int(params.expert));
-        else
-            mLevelProblem = CheckCareerClients(mWorld);
     } else {
         mPendingTemplate = nullptr; // it pointed into the last model
         ReadSurvivalModel(root, mSurvivalModel);
         mExpertText = LocText(mServices, "debreif_endlessp");
         mGoalText = LocText(mServices, "debreif_endlessg");
         mFailureText = LocText(mServices, "debreif_endlessb");
-        if (mLevelProblem.empty())
-            mLevelProblem = CheckSurvivalModel(mSurvivalModel, mWorld);
     }
+    if (mLevelProblem.empty())
+        mLevelProblem = CheckDayCanBeWon(mWorld, mSurvival ? &mSurvivalModel : nullptr);
     return root;
 }
 

@@ -140,7 +140,8 @@ fulldisk)
   # the day ends two seconds after the phone's ring time.
   printf '%s' '<level briefing="lvl3_brief"><params normal="90" expert="140"/><objects><object name="boss"/>' \
     '<object name="phone"/><object name="shelving01"/>' \
-    '<object name="worker02a" transform_from="paper" transform_to="0101"/><object name="client03"/></objects>' \
+    '<object name="worker02a" transform_from="paper" transform_to="0101"/><object name="table02a"/>' \
+    '<object name="client03"/><object name="client_place03"/></objects>' \
     '<events_queue><clients_timeline><time_point time="0" event="vip" vip="1"><orders><order name="0101"/>' \
     '</orders></time_point></clients_timeline></events_queue></level>' >"$work/mod/cfg/l3.xml"
   pack_mod

@@ -181,13 +181,15 @@ TEST_F(LevelTest, LevelNumbersNameTheirFilesAndTheLoadingScreenCoversTheLoad)
 namespace {
 
 // A career day over the fixture office: its shelf of paper, a worker making
-// 0102 and one making 0101 of it, two client places and two clients.
+// 0102 and one making 0101 of it at their tables, two client places and two
+// clients, who pay 130 at most (a student's 30 and a clerk's twice 50).
 const char* const kCareerDay =
     "<level><params normal=\"10\" expert=\"20\"/><objects>"
     "<object name=\"boss\"/><object name=\"shelving01\"/>"
     "<object name=\"worker02a\" skin=\"w1\" transform_from=\"paper\" transform_to=\"0102\"/>"
     "<object name=\"worker04a\" skin=\"w2\" transform_from=\"paper\" transform_to=\"0101\"/>"
     "<object name=\"table02a\"/><object name=\"table04a\"/><object name=\"client03\"/><object name=\"client04\"/>"
+    "<object name=\"client_place03\"/><object name=\"client_place04\"/>"
     "</objects><events_queue><clients_timeline>"
     "<time_point time=\"1\" event=\"student\"><orders><order name=\"0101\"/></orders></time_point>"
     "<time_point time=\"5.5\" event=\"clerk\"><orders><order name=\"0102\"/><order name=\"0101\"/></orders></time_point>"
@@ -200,7 +202,8 @@ const char* const kSurvivalDay =
     "<object name=\"boss\"/><object name=\"shelving01\"/>"
     "<object name=\"worker02a\" skin=\"w1\" transform_from=\"paper\" transform_to=\"0102\"/>"
     "<object name=\"worker04a\" skin=\"w2\" transform_from=\"paper\" transform_to=\"0101\"/>"
-    "<object name=\"client03\"/><object name=\"client04\"/>"
+    "<object name=\"table02a\"/><object name=\"table04a\"/><object name=\"client03\"/><object name=\"client04\"/>"
+    "<object name=\"client_place03\"/><object name=\"client_place04\"/>"
     "</objects><stages>"
     "<stage money=\"0\"><clients name=\"student\" client_time_spawn_min=\"1\" client_time_spawn_max=\"2\""
     " probability_spawn=\"1\" probability_ext_order=\"0\" probability_multi_order=\"0\" order_template=\"t\"/></stage>"
@@ -227,11 +230,15 @@ std::string Changed(std::string text, std::initializer_list<std::pair<const char
 
 } // namespace
 
-// Levels whose day cannot be played are refused when they are loaded, with
-// why: numbers their readers would wrap, no client that can come, kinds the
-// office lacks, orders no chain of desks makes, survival stages out of
-// order or with weights, times and probabilities out of their range.
-TEST_F(LevelTest, ALevelWhoseDayCannotBePlayedIsRefusedWithWhy)
+// Levels whose day not even a perfect player could win are refused when
+// they are loaded, with why: numbers their readers would wrap, no boss, no
+// client that can come or no place to serve one, a client past the day's
+// end, without an order or of a kind the office lacks, orders no chain of
+// desks at their tables makes, a VIP without the phone, goals the clients
+// cannot pay; survival stages out of order, with weights, times and
+// probabilities out of their range, templates the level lacks or that give
+// no order, and clients who pay nothing.
+TEST_F(LevelTest, ALevelWhoseDayCannotBeWonIsRefusedWithWhy)
 {
     const std::string career = kCareerDay, survival = kSurvivalDay;
     struct Case {
@@ -239,6 +246,7 @@ TEST_F(LevelTest, ALevelWhoseDayCannotBePlayedIsRefusedWithWhy)
         bool survival;
         std::string level;
         std::string why; // empty: the level is played
+        const char* unpaid = nullptr; // a client kind the office lets pay nothing
     } cases[] = {
         {"the career day", false, career, ""},
         {"an order made by a chain of desks", false,
@@ -275,6 +283,33 @@ TEST_F(LevelTest, ALevelWhoseDayCannotBePlayedIsRefusedWithWhy)
         {"the least 32-bit goal", false,
          Changed(career, {{"normal=\"10\" expert=\"20\"", "normal=\"-2147483648\" expert=\"20\""}}),
          "the goals cannot be played (goal -2147483648, expert 20)"},
+        {"no boss", false, Changed(career, {{"<object name=\"boss\"/>", ""}}), "the boss is not in the level"},
+        {"the boss stopped", false, Changed(career, {{"<object name=\"boss\"/>", "<object name=\"boss\" stop=\"true\"/>"}}),
+         "the boss is not in the level"},
+        {"a client place left out", false, Changed(career, {{"<object name=\"client_place03\"/>", ""}}),
+         "clients come to \"client03\", whose place \"client_place03\" is not in the level"},
+        {"a client that never comes", false, Changed(career, {{"time=\"5.5\"", "time=\"2000000000\""}}),
+         "the client at 2e+09 s comes after the day's end at 3600 s"},
+        {"the last client at the day's end", false, Changed(career, {{"time=\"5.5\"", "time=\"3600\""}}), ""},
+        {"clients too close at the day's end", false,
+         Changed(career, {{"time=\"1\"", "time=\"3599\""}, {"time=\"5.5\"", "time=\"3600\""}}),
+         "the client at 3600 s cannot come before 3602 s (a client every 3 s), after the day's end at 3600 s"},
+        {"a client without an order", false,
+         Changed(career, {{"<orders><order name=\"0101\"/></orders>", "<orders></orders>"}}),
+         "the client at 1 s has no order"},
+        {"a VIP without a phone", false, Changed(career, {{"event=\"student\"", "event=\"student\" vip=\"1\""}}),
+         "the client at 1 s is a VIP, who calls first, and the level has no phone"},
+        {"a worker without its table", false, Changed(career, {{"<object name=\"table02a\"/>", ""}}),
+         "the order \"0102\" of the client at 5.5 s cannot be made: nothing in the level makes it"},
+        {"the goal all the clients pay", false,
+         Changed(career, {{"normal=\"10\" expert=\"20\"", "normal=\"130\" expert=\"130\""}}), ""},
+        {"a goal above what the clients pay", false,
+         Changed(career, {{"normal=\"10\" expert=\"20\"", "normal=\"131\" expert=\"200\""}}),
+         "the goal cannot be reached: the day's clients pay 130 at most, the goal is 131"},
+        {"an expert money above what the clients pay", false, Changed(career, {{"expert=\"20\"", "expert=\"131\""}}),
+         "the expert money cannot be reached: the day's clients pay 130 at most, the expert money is 131"},
+        {"a kind that pays nothing", false, Changed(career, {{"event=\"student\"", "event=\"clerk\""}}),
+         "the goal cannot be reached: the day's clients pay 0 at most, the goal is 10", "clerk"},
 
         {"the survival day", true, survival, ""},
         {"a first stage past 0", true, Changed(survival, {{"money=\"0\"", "money=\"5\""}}),
@@ -311,12 +346,45 @@ TEST_F(LevelTest, ALevelWhoseDayCannotBePlayedIsRefusedWithWhy)
         {"extended orders no desk makes", true,
          Changed(survival, {{"probability_ext_order=\"0\"", "probability_ext_order=\"1\""}}),
          "the order \"0202\" of stage 1: \"student\" cannot be made: nothing in the level makes it"},
+        {"no boss in survival", true, Changed(survival, {{"<object name=\"boss\"/>", ""}}), "the boss is not in the level"},
+        {"no client place in survival", true,
+         Changed(survival, {{"<object name=\"client_place03\"/><object name=\"client_place04\"/>", ""}}),
+         "clients come to \"client03\", whose place \"client_place03\" is not in the level"},
+        {"an order template the level lacks", true, Changed(survival, {{"order_template=\"t\"", "order_template=\"x\""}}),
+         "stage 1: \"student\" names the order template \"x\", which the level does not have"},
+        {"every order of the drawn list at weight 0", true,
+         Changed(survival, {{"<orders probability=\"1\" order=\"0102\"/>", "<orders probability=\"0\" order=\"0102\"/>"}}),
+         "stage 1: \"student\" can come without an order: its template \"t\" has no order of weight above 0 in the "
+         "list it draws one order from"},
+        {"a template without lists", true,
+         Changed(survival, {{"<order_template template=\"t\">", "<order_template template=\"t\"></order_template><x>"},
+                            {"</order_template></level>", "</x></level>"}}),
+         "stage 1: \"student\" can come without an order: its template \"t\" has no order of weight above 0 in the "
+         "list it draws one order from"},
+        {"a VIP without a phone in survival", true,
+         Changed(survival, {{"<clients name=\"student\"", "<clients name=\"student\" vip=\"1\""}}),
+         "stage 1: \"student\" is a VIP, who calls first, and the level has no phone"},
+        {"a table only the next stage brings", true,
+         Changed(survival, {{"<object name=\"table02a\"/>", ""}, {"<stage money=\"100\">", "<stage money=\"100\"><object name=\"table02a\"/>"}}),
+         "the order \"0102\" of stage 1: \"student\" cannot be made: nothing in the level makes it"},
+        {"a table the first stage brings", true,
+         Changed(survival, {{"<object name=\"table02a\"/>", ""}, {"<stage money=\"0\">", "<stage money=\"0\"><object name=\"table02a\"/>"}}),
+         ""},
+        {"a first stage whose clients pay nothing", true, survival,
+         "stage 1's clients pay nothing: stage 2's money of 100 cannot be reached", "student"},
+        {"a last stage whose clients pay nothing", true, survival,
+         "stage 2's clients pay nothing: the money cannot grow past it", "lady"},
+        {"a kind of weight 0 that pays nothing", true, survival, "", "clerk"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WriteLevel(c.survival ? "cfg/endless1.xml" : "cfg/l3.xml", c.level);
+        std::map<std::string, ClientParams> kinds = World().clientParams;
+        if (c.unpaid)
+            World().clientParams[c.unpaid].client_money_g = 0;
         screen->GetDay().SetSurvival(c.survival);
         EXPECT_EQ(screen->LoadLevel(c.survival ? 1 : 3), c.why.empty());
         EXPECT_EQ(screen->GetDay().GetLevelProblem(), c.why);
+        World().clientParams = kinds;
     }
 }

@@ -62,12 +62,13 @@ std::wstring Replaced(const std::wstring& text, const std::wstring& pattern, con
 
 // Level 3 of the fixture office as the day plays it: worker04a makes "0101"
 // from paper, worker02a turns an "01" product into "0201"; three clients, one
-// wanting "0201" (made at both desks), one "0101", one "0101" twice.
+// wanting "0201" (made at both desks), one "0101", one "0101" twice. They
+// pay 185 at most, served at once: the expert money.
 std::string DayLevel()
 {
     const std::string bytes = ReadFile(std::string(FIXTURE_OFFICE) + "/cfg/l3.xml");
     std::wstring text = Zelk::Utf16LEToWide(reinterpret_cast<const uint8_t*>(bytes.data()) + 2, bytes.size() - 2);
-    text = Replaced(text, L"normal=\"\\d+\" expert=\"\\d+\"", L"normal=\"100\" expert=\"1000\"");
+    text = Replaced(text, L"normal=\"\\d+\" expert=\"\\d+\"", L"normal=\"100\" expert=\"185\"");
     text = Replaced(text, L"name=\"worker02a\" skin=\"w1\" transform_from=\"paper\" transform_to=\"0102\"",
                               L"name=\"worker02a\" skin=\"w1\" transform_from=\"0100\" transform_to=\"0200\"");
     text = Replaced(text, L"<clients_timeline>[\\s\\S]*</clients_timeline>",
@@ -305,7 +306,7 @@ protected:
                        }};
 };
 
-TEST_F(OfficeDayEndToEnd, ThreeClientsServedByClicksMakeAGoalDay)
+TEST_F(OfficeDayEndToEnd, ThreeClientsServedByClicksMakeAnExpertDay)
 {
     const DayRun first = PlayDay("first");
     ASSERT_FALSE(HasFatalFailure());
@@ -352,7 +353,8 @@ TEST_F(OfficeDayEndToEnd, ThreeClientsServedByClicksMakeAGoalDay)
     // tick after the place is seen free and scores in the tick it falls
     // below zero.
     EXPECT_NEAR(first.endClock - first.lastLeaveClock, 2.02f, 0.005f);
-    EXPECT_EQ(first.result, "goal");
+    // The clients' pay and the rush bonus reach the expert money.
+    EXPECT_EQ(first.result, "expert");
     EXPECT_EQ(first.levelBefore, 3);
     EXPECT_EQ(first.levelAfter, 4);
     EXPECT_EQ(first.hiscore, first.money);
