@@ -12,6 +12,7 @@
 #include "ProductRules.h"
 #include "UiRules.h"
 #include "ValidationContext.h"
+#include "WinnableDays.h"
 #include "XmlRead.h"
 #include "game/core/LevelCalendar.h"
 #include "game/core/PakDirectory.h"
@@ -69,6 +70,7 @@ private:
             levelFiles.push_back("cfg\\l" + std::to_string(level) + ".xml");
         for (int level = 1; level <= 3; ++level)
             levelFiles.push_back("cfg\\endless" + std::to_string(level) + ".xml");
+        std::map<std::string, plat::XmlNode> played;
         for (const std::string& path : levelFiles) {
             auto found = mContext.documents.find(path);
             if (found == mContext.documents.end() || mContext.office.IsEmpty())
@@ -80,8 +82,13 @@ private:
                             mContext.Report(path, Attr(object, L"name"), "the level names this object, which office.xml lacks");
                 CheckLevelFile(path, top, mContext.officeFacts, mContext.findings);
                 CheckSurvivalPacing(path, top, mContext.office, mContext.findings);
+                if (top.Name() == L"level" && !played.count(path))
+                    played[path] = top;
             }
         }
+        // The game takes the first "level" of the file into the office.
+        if (mContext.office.Name() == L"office")
+            CheckDaysCanBeWon(mContext.office, played, mContext.findings);
         std::map<int, DayMix> days;
         for (int level = 1; level <= kCareerLevelCount; ++level) {
             const std::string path = "cfg\\l" + std::to_string(level) + ".xml";

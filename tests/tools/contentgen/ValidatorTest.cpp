@@ -49,8 +49,8 @@ std::vector<uint8_t> Utf16Xml(const std::string& text)
     return bytes;
 }
 
-// A small data set that obeys every rule: one text, one effect, one
-// texture, a layout with a button, an edit field and a list.
+// A small data set that obeys every rule of the files: one text, one effect,
+// one texture, a layout with a button, an edit field and a list.
 struct SmallSet {
     std::string loc = "<root><loc id=\"title\" text=\"Title\"/><loc id=\"ok\" text=\"OK\"/></root>";
     std::string effect =
@@ -274,10 +274,15 @@ contentgen::Picture RoundedCard()
     return card;
 }
 
+// The small set's levels are forms of the level files, not days: none places
+// the boss, so no day of it could be won, and that is all that is found.
 TEST(ContentValidator, TheSmallSetPasses)
 {
     const std::vector<Finding> findings = contentgen::Validate(SmallSet().Build(), false);
-    EXPECT_TRUE(findings.empty()) << Describe(findings);
+    std::string expected;
+    for (const char* level : {"endless1", "l1", "l2", "l3"})
+        expected += std::string("cfg\\") + level + ".xml: day: cannot be won: the boss is not in the level\n";
+    EXPECT_EQ(Describe(findings), expected);
 }
 
 // Each case breaks one rule; the finding names the file and the id.
@@ -918,7 +923,12 @@ TEST(ContentValidator, RefusesProductsAPlayerCannotTellApart)
     EXPECT_EQ(findings[0].Text(), "cfg\\loc.xml: hint_13: names a grey mark, and the stages' marks are drawn blue, green");
 }
 
-TEST(ContentValidator, TheFixtureOfficePasses)
+// The fixture office passes. Every level is judged by the game's own check
+// of a day a perfect player could win, over the office as the game loads
+// it: the fixture's career day without its boss and its survival file whose
+// first clients ask for a template the file lacks are findings with the
+// game's why.
+TEST(ContentValidator, TheFixtureOfficePassesUntilItsDaysCannotBeWon)
 {
     contentgen::TextTable texts;
     std::string error;
@@ -929,6 +939,25 @@ TEST(ContentValidator, TheFixtureOfficePasses)
     EXPECT_TRUE(findings.empty()) << Describe(findings);
     EXPECT_TRUE(fixture.Has("z_order.dat"));
     EXPECT_TRUE(fixture.Has("cfg\\l1.xml"));
+
+    // The fixture's level files are UTF-16 of ASCII text.
+    const auto change = [&fixture](const std::string& path, const std::string& from, const std::string& to) {
+        const std::vector<uint8_t>& bytes = fixture.files.at(path);
+        std::string text;
+        for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+            text += char(bytes[i]);
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << path << ": " << from;
+        fixture.files[path] = Utf16Xml(text.replace(at, from.size(), to));
+    };
+    change("cfg\\l3.xml", "<object name=\"boss\"/>", "");
+    change("cfg\\endless1.xml", "order_template=\"desk\"", "order_template=\"none\"");
+    std::string found;
+    for (const Finding& finding : contentgen::Validate(fixture, false))
+        if (finding.id == "day")
+            found += finding.Text() + "\n";
+    EXPECT_EQ(found, "cfg\\endless1.xml: day: cannot be won: stage 1: \"student\" names the order template \"none\", "
+                     "which the level does not have\ncfg\\l3.xml: day: cannot be won: the boss is not in the level\n");
 }
 
 // What the screens lay over the layouts at run time leaves readable what it

@@ -1,0 +1,31 @@
+#include "WinnableDays.h"
+
+#include "game/flow/LevelCheck.h"
+#include "game/flow/LevelModel.h"
+#include "game/world/OfficeDefinitions.h"
+#include "game/world/OfficeWorld.h"
+
+namespace contentgen {
+
+void CheckDaysCanBeWon(const plat::XmlNode& office, const std::map<std::string, plat::XmlNode>& levels,
+                       std::vector<Finding>& findings)
+{
+    OfficeWorld world;
+    LoadOfficeDefinitions(world, office);
+    for (const auto& level : levels) {
+        const bool survival = level.first.rfind("cfg\\endless", 0) == 0;
+        std::string why = CheckLevelNumbers(level.second);
+        LoadLevelObjects(world, level.second);
+        world.ActivateVisible();
+        SurvivalModel model;
+        if (survival)
+            ReadSurvivalModel(level.second, model);
+        if (why.empty())
+            why = CheckDayCanBeWon(world, survival ? &model : nullptr);
+        world.DeactivateAll();
+        if (!why.empty())
+            findings.push_back({level.first, "day", "cannot be won: " + why});
+    }
+}
+
+} // namespace contentgen
