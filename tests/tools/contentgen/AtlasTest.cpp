@@ -1,5 +1,6 @@
 // Dialog panels and the UI atlases: drawn at their sizes, packed without
 // overlap, every item's spot inside its page and inked.
+#include "assets/ArtKit.h"
 #include "assets/Assets.h"
 #include "assets/ShelfPacker.h"
 
@@ -148,6 +149,38 @@ TEST(ShelfPacker, RefusesWhatCannotFit)
     std::vector<PackedSpot> spots = packer.Pack({{60, 60}, {60, 60}});
     EXPECT_EQ(packer.Pages(), 2);
     EXPECT_EQ(spots[1].page, 1);
+}
+
+// A contact sheet shows every figure of a sprite strip or an atlas at a size
+// a person can judge (never below half its size) and keeps each name inside
+// its own cell; the cells lie on the sheet and apart.
+TEST(ContactSheets, ShowStripsAtASizeToJudgeAndNamesInsideTheirCells)
+{
+    plat::NullPlatform platform;
+    const std::vector<std::pair<int, int>> sizes = {{40, 30}, {4000, 60}, {1024, 1024}, {30, 30}, {160, 119}};
+    const std::vector<std::string> labels = {"a.png 40x30", "boss_walk.png 4000x60", "atlas_page0.png 1024x1024",
+                                             "a_picture_whose_name_runs_on_well_past_its_cell.png 30x30",
+                                             "fits_a_cell.png 160x119"};
+    int height = 0;
+    const std::vector<SheetPlace> places = PlaceOnSheet(sizes, labels, height);
+    ASSERT_EQ(places.size(), sizes.size());
+    for (size_t i = 0; i < places.size(); ++i) {
+        const SheetPlace& p = places[i];
+        SCOPED_TRACE(labels[i]);
+        EXPECT_GE(p.scale, kLeastSheetScale);
+        // The picture, in its bands, inside its cell above the label.
+        EXPECT_LE(p.bandWidth * p.scale, p.w - 10 + 1e-9);
+        EXPECT_LE(p.bands * sizes[i].second * p.scale, p.h - 10 - 16 + 1e-9);
+        EXPECT_GE(p.bandWidth * p.bands, sizes[i].first);
+        EXPECT_LE(TextWidth(labels[i], p.labelSize, false), p.w - 10);
+        EXPECT_GE(p.x, 0);
+        EXPECT_LE(p.x + p.w, kContactSheetWidth);
+        EXPECT_LE(p.y + p.h, height);
+        for (size_t j = 0; j < i; ++j) {
+            const SheetPlace& q = places[j];
+            EXPECT_FALSE(p.x < q.x + q.w && q.x < p.x + p.w && p.y < q.y + q.h && q.y < p.y + p.h) << labels[j];
+        }
+    }
 }
 
 // One contact sheet per folder of pictures; other files are left out, and a

@@ -50,6 +50,25 @@ OutFile DrawPiece(const std::string& path, const AtlasItem& item);
 // the data set) read back through the framework's loaders, one sheet per
 // folder ("sheet_images_hud.png" ...).
 std::vector<OutFile> DrawContactSheets(const std::map<std::string, std::vector<uint8_t>>& files);
+// Where a contact sheet shows a picture: its cell (x, y, w, h on the sheet, a
+// block of the sheet's grid), the picture inside it at scale, cut into bands
+// of bandWidth picture pixels laid one under the other when even at that
+// scale it is wider than the sheet, and the label in the cell's last line at
+// labelSize, which keeps it inside the cell.
+struct SheetPlace {
+    int x, y, w, h;
+    double scale;
+    int bandWidth, bands;
+    double labelSize;
+};
+// The places of pictures of the sizes given (with their labels), in order,
+// on a sheet kContactSheetWidth wide; sheetHeight: the height they take. A picture
+// is never shown below kLeastSheetScale (or its whole size when that is
+// smaller than a cell), so every figure of a sprite strip can be judged.
+constexpr int kContactSheetWidth = 1020;
+constexpr double kLeastSheetScale = 0.5;
+std::vector<SheetPlace> PlaceOnSheet(const std::vector<std::pair<int, int>>& sizes,
+                                     const std::vector<std::string>& labels, int& sheetHeight);
 // The game's icon at the sizes desktops show it, one PNG a size
 // ("48x48\\apps\\quillmore.png", the layout of an icon theme's folder).
 std::vector<OutFile> DrawGameIcons();
