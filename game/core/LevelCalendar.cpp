@@ -16,3 +16,5 @@ int32_t CalendarLevel(int32_t level) { return std::clamp<int32_t>(level, 1, kCar
 int32_t LevelCalendarDay(int32_t level) { return LevelCalendar[CalendarLevel(level)]; }
 
 int32_t LevelCalendarMonth(int32_t level) { return (CalendarLevel(level) - 1) / 20 + 1; }
+
+bool CareerMonthOpen(int32_t month, int32_t level) { return !(month - 1 > level / 20); }

@@ -14,6 +14,12 @@ extern const int32_t LevelCalendar[kCareerLevelCount + 1];
 int32_t LevelCalendarDay(int32_t level);
 int32_t LevelCalendarMonth(int32_t level);
 
+// Month 1..3 of the career, and the survival office of that month, opens
+// for a profile whose career level (the next day to play) is the given one:
+// month m when m - 1 <= level / 20, so month 2 already when day 20, the last
+// of month 1, is next.
+bool CareerMonthOpen(int32_t month, int32_t level);
+
 // Where the screens mark a day: its cell's corner plus an offset. The career
 // screen's cells are its day buttons; the briefing's and the debriefing's
 // are the cells of a month's page (seven columns, row after row).

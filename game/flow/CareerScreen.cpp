@@ -1,6 +1,7 @@
 #include "game/flow/CareerScreen.h"
 
 #include "framework/widgets/WidgetManager.h"
+#include "game/core/LevelCalendar.h"
 #include "game/flow/CalendarResults.h"
 #include "game/flow/GameScreens.h"
 #include "game/flow/MainMenu.h"
@@ -123,7 +124,7 @@ void CareerScreen::OnShow()
     }
     char name[32];
     for (int m = 1; m <= 3; ++m) {
-        const bool locked = m - 1 > level / 20;
+        const bool locked = !CareerMonthOpen(m, level);
         for (UiText* cell : mMonthCells[m - 1]) {
             cell->SetImage(mWeekend.Get());
             cell->SetDisabled(locked);

@@ -226,7 +226,7 @@ void MainMenu::ShowProfileText(int row)
     if (row == mShownRow || !text || !profile)
         return;
     text->Show();
-    PublishProfileTexts(*profile, *App()->GetStringTable(), std::to_string(mPair + 1));
+    PublishProfileTexts(*profile, *App()->GetStringTable(), std::to_string(mPair + 1), App()->GetLocTable());
 }
 
 void MainMenu::HideBoss() { HideIfShown(mBoss[mPair]); }

@@ -5,6 +5,7 @@
 #include "game/core/HiscoreTables.h"
 #include "game/core/LevelCalendar.h"
 #include "game/core/ProfileRecord.h"
+#include "game/core/ProfileTexts.h"
 #include "game/core/StringTable.h"
 #include "game/effects/ParticleRegistry.h"
 #include "game/flow/OfficeDayServices.h"
@@ -244,6 +245,9 @@ void OfficeDay::StartDay()
     if (!mSurvival) {
         SetNumber("currentday", LevelCalendarDay(mLevel));
         SetNumber("currentmonth", (mLevel - 1) / 20 + 1);
+        if (mServices && mServices->GetStringTable())
+            mServices->GetStringTable()->SetText("currentmonthname",
+                                                 CalendarMonthName(mServices->GetLocTable(), (mLevel - 1) / 20 + 1));
         SetNumber("goal", mWorld.levelParams.normal);
         SetNumber("normal", mWorld.levelParams.normal);
         SetNumber("expert", mWorld.levelParams.expert);

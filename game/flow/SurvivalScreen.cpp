@@ -1,5 +1,6 @@
 #include "game/flow/SurvivalScreen.h"
 
+#include "game/core/LevelCalendar.h"
 #include "game/flow/GameScreens.h"
 #include "game/flow/MainMenu.h"
 #include "game/flow/ScreenCalls.h"
@@ -73,7 +74,7 @@ void SurvivalScreen::OnShow()
     const int level = std::clamp(profile->mLevel, 1, ProfileRecord::kCareerWon);
     for (int k = 1; k <= 3; ++k)
         if (mPictures[k - 1])
-            mPictures[k - 1]->SetDisabled(k - 1 > level / 20);
+            mPictures[k - 1]->SetDisabled(!CareerMonthOpen(k, level));
     Choose(1);
     SetSkinFrame(mBossIcon, profile->mFigure, mManPicture.Get(), mWomanPicture.Get());
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cwctype>
+#include <set>
 
 namespace contentgen {
 
@@ -72,6 +73,78 @@ void CheckCareerCurve(const std::map<int, DayMix>& days, std::vector<Finding>& f
             report("clients_timeline", "no client wants three orders from day 45 on");
         if (level >= 41 && day.stage4 == 0)
             report("clients_timeline", "no order of stage 4 in the third month");
+    }
+}
+
+namespace {
+
+// A status indicator, a desk's plate or the client of a place: they come and
+// go with their object.
+bool Companion(const std::string& name)
+{
+    for (const char* part : {"_hp", "_bubble", "_spec"})
+        if (name.find(part) != std::string::npos)
+            return true;
+    return name.size() > 6 && name.rfind("client", 0) == 0 &&
+           std::all_of(name.begin() + 6, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The objects a level file lists (companions aside), each with what it makes
+// ("" for none); false when it lists none.
+bool ListedObjects(const plat::XmlNode& level, std::map<std::string, std::string>& objects)
+{
+    objects.clear();
+    bool listed = false;
+    for (const plat::XmlNode& group : Elements(level, L"objects"))
+        for (const plat::XmlNode& object : Elements(group, L"object")) {
+            listed = true;
+            const std::string name = Attr(object, L"name");
+            if (!Companion(name))
+                objects[name] = Attr(object, L"transform_to");
+        }
+    return listed;
+}
+
+std::string Joined(const std::set<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+} // namespace
+
+void CheckEarlyDays(const std::map<int, plat::XmlNode>& levels, const std::vector<EarlyDayPlan>& plan,
+                    std::vector<Finding>& findings)
+{
+    for (const EarlyDayPlan& day : plan) {
+        auto today = levels.find(day.level), before = levels.find(day.level - 1);
+        std::map<std::string, std::string> now, then;
+        if (today == levels.end() || before == levels.end() || !ListedObjects(today->second, now) ||
+            !ListedObjects(before->second, then))
+            continue;
+        const std::string path = "cfg\\l" + std::to_string(day.level) + ".xml";
+        const std::string yesterday = "day " + std::to_string(day.level - 1);
+        for (const auto& object : then) {
+            auto kept = now.find(object.first);
+            if (kept == now.end())
+                findings.push_back({path, object.first, "drops it, which " + yesterday + " had"});
+            else if (kept->second != object.second)
+                findings.push_back({path, object.first, "makes " + kept->second + " where " + yesterday + " it made " +
+                                                            object.second + ": the player learned the desk"});
+        }
+        std::set<std::string> added, planned(day.objects.begin(), day.objects.end()), missing;
+        for (const auto& object : now)
+            if (!then.count(object.first) && !planned.count(object.first))
+                added.insert(object.first);
+        for (const std::string& name : planned)
+            if (!now.count(name) || then.count(name))
+                missing.insert(name);
+        if (!added.empty())
+            findings.push_back({path, "objects", "adds " + Joined(added) + " besides its plan: " + day.what});
+        if (!missing.empty())
+            findings.push_back({path, "objects", "does not add " + Joined(missing) + " of its plan: " + day.what});
     }
 }
 

@@ -31,6 +31,23 @@ DayMix ReadDayMix(const plat::XmlNode& level);
 // order of stage 4.
 void CheckCareerCurve(const std::map<int, DayMix>& days, std::vector<Finding>& findings);
 
+// What an early career day adds to the office of the day before: the one
+// thing it teaches (words for a person) and the objects that bring it, less
+// their status indicators, plates and the clients of new places.
+struct EarlyDayPlan {
+    int level = 0;
+    std::string what;
+    std::vector<std::string> objects;
+};
+
+// Early days keep the office the player learned and add one thing each
+// (levels: day number -> the root of its level file; plan: the designer's).
+// For each planned day whose file and the day before's list their objects:
+// every object of the day before is still there, each worker makes what it
+// made ("transform_to"), and the objects it adds are those its plan names.
+void CheckEarlyDays(const std::map<int, plat::XmlNode>& levels, const std::vector<EarlyDayPlan>& plan,
+                    std::vector<Finding>& findings);
+
 // The pacing of a survival file (cfg\endless<N>.xml) against office.xml
 // (its root "office"): two clients of one template come at least
 // client_time_spawn_min apart, so their patience lies that many seconds of

@@ -1,15 +1,22 @@
 #include "HintRule.h"
 
 #include "HintPlaces.h"
+#include "ProductRules.h"
 #include "XmlRead.h"
+#include "game/effects/ObjectCallbacks.h"
+#include "game/world/OfficeObjectNames.h"
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cwctype>
 #include <sstream>
 
 namespace contentgen {
 
 namespace {
+
+using namespace officenames;
 
 // A rectangle, right and bottom edges excluded.
 struct Box {
@@ -17,6 +24,17 @@ struct Box {
     bool Overlaps(const Box& other) const
     {
         return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+    }
+    // How near the box lies to another: the gap between their edges, then
+    // (for the same gap) from the middle of the other to this box.
+    std::pair<double, double> Nearness(const Box& other) const
+    {
+        const double gapX = double(std::max({0L, left - other.right, other.left - right}));
+        const double gapY = double(std::max({0L, top - other.bottom, other.top - bottom}));
+        const double x = (other.left + other.right) / 2.0, y = (other.top + other.bottom) / 2.0;
+        const double dx = x < left ? left - x : x > right ? x - right : 0;
+        const double dy = y < top ? top - y : y > bottom ? y - bottom : 0;
+        return {std::hypot(gapX, gapY), std::hypot(dx, dy)};
     }
 };
 
@@ -37,10 +55,56 @@ bool RegionBounds(const std::string& rgn, Box& box)
     return any;
 }
 
+bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+// A desk's table, worker and plate are one desk ("04a"); every other object
+// is itself.
+std::string DeskOf(const std::string& name)
+{
+    for (const std::string& prefix : {std::string(kTable), std::string(kWorker)})
+        if (StartsWith(name, prefix) && name.size() >= prefix.size() + 3)
+            return "desk " + name.substr(prefix.size(), 3);
+    return name;
+}
+
+// The one word a hint's text must hold to name the object as the player sees
+// it that day; empty when the rule has none for it.
+std::string NamingWord(const std::string& name, const plat::XmlNode& day)
+{
+    if (StartsWith(name, kTable)) {
+        const std::string worker = kWorker + name.substr(std::string(kTable).size());
+        std::string makes, skin;
+        for (const plat::XmlNode& group : Elements(day, L"objects"))
+            for (const plat::XmlNode& object : Elements(group, L"object")) {
+                if (Attr(object, L"name") == worker)
+                    makes = Attr(object, L"transform_to");
+                if (Attr(object, L"name") == name)
+                    skin = Attr(object, L"skin");
+            }
+        const uint32_t tint = TableSpecColor(makes, skin);
+        return tint ? PixelColourName(tint) : std::string();
+    }
+    if (StartsWith(name, kShelving))
+        return "shelf";
+    if (StartsWith(name, kClientPlace))
+        return "client";
+    if (name == kTrashBin)
+        return "bin";
+    return std::string();
+}
+
+bool HoldsWord(const std::wstring& text, const std::string& word)
+{
+    std::wstring lower;
+    for (wchar_t c : text)
+        lower += wchar_t(std::towlower(c));
+    return lower.find(std::wstring(word.begin(), word.end())) != std::wstring::npos;
+}
+
 } // namespace
 
 void CheckHintPlaces(const plat::XmlNode& ui, const plat::XmlNode& office, const std::map<int, plat::XmlNode>& levels,
-                     bool full, std::vector<Finding>& findings)
+                     const std::map<std::string, std::wstring>& texts, bool full, std::vector<Finding>& findings)
 {
     const std::string file = "cfg\\ui.xml";
     plat::XmlNode hud;
@@ -50,9 +114,14 @@ void CheckHintPlaces(const plat::XmlNode& ui, const plat::XmlNode& office, const
     if (hud.IsEmpty() || office.IsEmpty())
         return;
     std::map<std::string, Box> hints;
+    std::map<std::string, std::string> hintTexts; // hint -> the id of its text
     for (const plat::XmlNode& child : Elements(hud, L"element")) {
         const long x = Int(Attr(child, L"x"), 0), y = Int(Attr(child, L"y"), 0);
-        hints[Attr(child, L"name")] = {x, y, x + Int(Attr(child, L"width"), 0), y + Int(Attr(child, L"height"), 0)};
+        const std::string name = Attr(child, L"name");
+        hints[name] = {x, y, x + Int(Attr(child, L"width"), 0), y + Int(Attr(child, L"height"), 0)};
+        for (const plat::XmlNode& part : Elements(child, L"element"))
+            if (Attr(part, L"name") == "text")
+                hintTexts[name] = Attr(part, L"label");
     }
     std::map<std::string, Box> regions;
     for (const plat::XmlNode& group : Elements(office, L"objects"))
@@ -62,6 +131,7 @@ void CheckHintPlaces(const plat::XmlNode& ui, const plat::XmlNode& office, const
                 regions[Attr(object, L"name")] = box;
         }
     for (const auto& day : levels) {
+        const std::string onDay = "on day " + std::to_string(day.first);
         // The objects the day places and does not stop, with a click region.
         std::vector<std::string> present;
         for (const plat::XmlNode& group : Elements(day.second, L"objects"))
@@ -81,13 +151,30 @@ void CheckHintPlaces(const plat::XmlNode& ui, const plat::XmlNode& office, const
                                                          std::to_string(day.first) + " shows"});
                 continue;
             }
+            const Box& box = hint->second;
             for (const std::string& object : present)
-                if (hint->second.Overlaps(regions[object])) {
+                if (box.Overlaps(regions[object])) {
                     const bool named = std::find(place.names.begin(), place.names.end(), object) != place.names.end();
                     findings.push_back({file, "hud/" + name,
-                                        "on day " + std::to_string(day.first) + " it covers the click region of " +
-                                            object + (named ? ", which it names" : "")});
+                                        onDay + " it covers the click region of " + object +
+                                            (named ? ", which it names" : "")});
                 }
+            if (place.names.empty() || std::find(present.begin(), present.end(), place.names.front()) == present.end())
+                continue;
+            const std::string& named = place.names.front();
+            const auto own = regions[named].Nearness(box);
+            for (const std::string& object : present)
+                if (DeskOf(object) != DeskOf(named) && regions[object].Nearness(box) < own) {
+                    findings.push_back({file, "hud/" + name,
+                                        onDay + " it stands nearer " + object + " than " + named + ", which it names"});
+                    break;
+                }
+            const std::string word = NamingWord(named, day.second);
+            auto text = hintTexts.count(name) ? texts.find(hintTexts[name]) : texts.end();
+            if (!word.empty() && text != texts.end() && !HoldsWord(text->second, word))
+                findings.push_back({file, "hud/" + name,
+                                    onDay + " it points at " + named + " and its text (" + text->first +
+                                        ") does not name it: \"" + word + "\""});
         }
     }
 }

@@ -144,7 +144,8 @@ double TwoOrders(int level)
 
 double ThreeOrders(int level) { return level < 45 ? 0 : Between(level, 45, 60, 0.02, 0.12); }
 
-int MaxStage(int level) { return level < 6 ? 1 : level < 26 ? 2 : level < 41 ? 3 : 4; }
+// The two-step orders the second teaching day taught come from the day after.
+int MaxStage(int level) { return level < 3 ? 1 : level < 26 ? 2 : level < 41 ? 3 : 4; }
 
 // The client types of a day, the most patient first.
 std::vector<std::string> ClientTypes(int level)
@@ -329,23 +330,40 @@ std::string WorkerLook(const std::string& worker)
     return found == kLooks.end() ? std::string() : found->second;
 }
 
+const std::vector<EarlyDayPlan>& EarlyDays()
+{
+    static const std::vector<EarlyDayPlan> days = {
+        {2, "the grey desk with the blue folder (two-step orders), the door and the engineer",
+         {"worker01a", kTable01a, kDoor, kEngineer}},
+        {3, "two more client places", {kClientPlace + Two(2), kClientPlace + Two(5)}},
+        {4, "the ink shelf and the blue desk that makes reports from ink", {"shelving02", "worker03a", "table03a"}},
+        {5, "the phone", {"secretary_desk", kPhone}},
+        {6, "the safe", {kSafe}},
+        {7, "the coffee machine and the secretary", {kSecretary, kCoffeeMachine, kCupboard}},
+        {8, "two more client places", {kClientPlace + Two(1), kClientPlace + Two(6)}},
+    };
+    return days;
+}
+
 DayOffice CareerOffice(int level)
 {
+    // The office the teaching days taught: the red desk (table04a) and the
+    // green one (table02a) on paper, the grey desk with the blue folder
+    // (table01a); each early day adds one thing to it (EarlyDays).
     DayOffice office = BaseOffice();
     AddNames(office, {kDoor, kEngineer});
-    AddDesk(office, {"02a", "paper", "0101"});
-    AddDesk(office, {"03a", "paper", "0102"});
+    AddDesk(office, {"01a", "0100", "0200"});
+    AddDesk(office, {"02a", "paper", "0102"});
+    AddDesk(office, {"04a", "paper", "0101"});
     if (level >= 4) {
         AddNames(office, {"shelving02"});
-        AddDesk(office, {"04a", "ink", "0103"});
+        AddDesk(office, {"03a", "ink", "0103"});
     }
     if (level >= 5)
         AddPhone(office);
     if (level >= 6)
-        AddDesk(office, {"01a", "0100", "0200"});
-    if (level >= 7)
         AddNames(office, {kSafe});
-    if (level >= 8)
+    if (level >= 7)
         AddCoffee(office);
     if (level >= 10)
         AddNames(office, {kMiniBar});

@@ -1,4 +1,5 @@
 #pragma once
+#include "CurveRules.h"
 #include "XmlWriter.h"
 
 #include <map>
@@ -40,6 +41,10 @@ struct DayPlan {
 
 // The office of career day 3..60.
 DayOffice CareerOffice(int level);
+// The plan of the early career days: the one thing each adds to the office of
+// the day before (the teaching days' office first), and the objects that
+// bring it.
+const std::vector<EarlyDayPlan>& EarlyDays();
 // The office a survival file starts with (month 1..3), and the objects its
 // stages and upgrades add later with their transforms.
 DayOffice SurvivalStartOffice(int file);

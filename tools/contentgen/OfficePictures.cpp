@@ -54,7 +54,9 @@ Shot RegularOffice()
     shot.skins["shelving02"] = "ink";
     shot.skins["trash_bin"] = "";
     const char* looks[4] = {"w3", "w1", "w4", "w2"};
-    const char* plates[4] = {"spec_l1t1", "spec_l1t2", "spec_l1t3", "spec_l1t4"};
+    // The desks as the career has them: the grey desk with the blue folder,
+    // the green, the blue (ink) and the red one.
+    const char* plates[4] = {"spec_l2t0", "spec_l1t2", "spec_l1t3", "spec_l1t1"};
     for (int k = 1; k <= 4; ++k) {
         const std::string s = "0" + std::to_string(k) + "a";
         shot.skins["worker" + s] = looks[k - 1];
@@ -354,9 +356,8 @@ std::vector<Briefing> Briefings()
     static const char* const kStageOne[4] = {"spec_l1t4", "spec_l1t5", "spec_l2t0", "spec_l1t1"};
     return {
         {5, [](Shot& s) { s.skins["phone"] = ""; }, 755, 208, 2.2, 30},
-        {6, [](Shot& s) { s.skins["worker01a_spec"] = "spec_l2t0"; }, 212, 245, 1.6, 30},
-        {7, [](Shot& s) { s.skins["safe"] = ""; }, 768, 322, 1.8, 36},
-        {8,
+        {6, [](Shot& s) { s.skins["safe"] = ""; }, 768, 322, 1.8, 36},
+        {7,
          [](Shot& s) {
              s.skins["cupboard"] = s.skins["coffeemachine"] = "";
              s.figures.push_back({Look::Secretary, 660, 200, Facing("b")});
@@ -594,6 +595,25 @@ Picture Stacked(const Picture& picture, int states, const std::function<void(cai
 // look under the mouse (lighter, with a lit rim) and the locked one (dark,
 // with a padlock above the office's name, the button's label in the middle,
 // and below it how the office opens: the lines of the note).
+} // namespace
+
+std::string SurvivalLockNote(const TextTable& texts, int office)
+{
+    // The first career level at which the survival screen opens the office.
+    int level = 1;
+    while (level < kCareerLevelCount && !CareerMonthOpen(office, level))
+        ++level;
+    std::string note = texts.Get("sv_locked");
+    const std::string day = texts.Get("month_name_" + std::to_string(CalendarMonth(level))) + " " +
+                            std::to_string(CalendarDay(level));
+    const size_t at = note.find("%day%");
+    if (at != std::string::npos)
+        note.replace(at, 5, day);
+    return note;
+}
+
+namespace {
+
 Picture SurvivalMonth(int month, const std::string& note)
 {
     const int w = 230, h = 170;
@@ -660,7 +680,7 @@ std::vector<OutFile> DrawOfficePictures(const TextTable& texts)
     for (const std::string& option : UpgradeOptions())
         out.push_back({"images\\upgrades\\" + option + ".png", EncodePng(UpgradeCard(option))});
     for (int month = 1; month <= 3; ++month) {
-        out.push_back({"images\\survival\\month" + std::to_string(month) + ".png", EncodePng(SurvivalMonth(month, month > 1 ? texts.Get("sv_locked_" + std::to_string(month)) : std::string()))});
+        out.push_back({"images\\survival\\month" + std::to_string(month) + ".png", EncodePng(SurvivalMonth(month, month > 1 ? SurvivalLockNote(texts, month) : std::string()))});
         out.push_back({"images\\career\\month" + std::to_string(month) + ".png", EncodePng(CareerMonth(month))});
     }
     return out;

@@ -108,6 +108,13 @@ private:
             const plat::XmlNode* page = children && c.page ? Child(*children, c.page) : nullptr;
             if (!mark || (c.page && !page))
                 continue;
+            // The won days' frames and stars lie over the ring of the day
+            // just won, so both show.
+            const plat::XmlNode* firstCell = page ? Child(*children, "day_cell0") : nullptr;
+            if (firstCell && firstCell < mark)
+                Report(std::string(c.layout) + "/" + c.mark,
+                       "lies over the won days' cells (day_cell0 comes before it): the star of the day just won hides "
+                       "under its ring");
             // Only a ring is judged: a mark whose picture has no clear pixel
             // is a plain stand-in (the fixture office's).
             const Box ring = Drawn(*mark, 32);

@@ -13,7 +13,9 @@ namespace contentgen {
 // - a calendar's day ring (the career screen's "mark", the briefing's
 //   "callendar_mark", the debriefing's "calendar_mark"), placed on each
 //   career day as its screen places it, keeps its drawn pixels inside that
-//   day's cell: it cuts no weekday head and no neighbouring day;
+//   day's cell: it cuts no weekday head and no neighbouring day; on the
+//   month pages it lies under the cells the screen fills for the won days
+//   (it comes before them), so the star of the day just won stays in sight;
 // - on the briefing's and the debriefing's month pages (brief_calendar1..3,
 //   db07_calendar1..3) each day's number keeps kCalendarDigitMargin pixels
 //   from the edges of its cell;

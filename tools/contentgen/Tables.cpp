@@ -31,7 +31,7 @@ const std::vector<std::string>& MessageBoxKinds()
 
 const std::vector<int>& BriefingPictureLevels()
 {
-    static const std::vector<int> levels = {5, 6, 7, 8, 10, 12, 16, 21, 24, 26, 41};
+    static const std::vector<int> levels = {5, 6, 7, 10, 12, 16, 21, 24, 26, 41};
     return levels;
 }
 

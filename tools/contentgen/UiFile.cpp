@@ -116,10 +116,11 @@ XmlElement DayRing(LayoutBuilder& b, const std::string& name, int x, int y, int 
 
 // A month's calendar page at x, y as the briefing and the debriefing show
 // it: the weekday heads in a strip above (headsHeight high, picture
-// headsTexture), the page widget (pageName, w x h), over each of its 7 x 5
-// cells a picture the screen fills for a won day, and the day's ring
-// (markName), which the screen moves to the day's cell; it starts on day 1.
-// The clicks pass through the cells and the ring.
+// headsTexture), the page widget (pageName, w x h), the day's ring
+// (markName), which the screen moves to the day's cell (it starts on day 1),
+// and over each of the 7 x 5 cells a picture the screen fills for a won day:
+// the won day's frame and star lie over the ring of the day just won, so both
+// show. The clicks pass through the cells and the ring.
 void CalendarPage(LayoutBuilder& b, XmlElement& layout, const std::string& pageName, const std::string& markName,
                   const std::string& headsTexture, int headsHeight, int x, int y, int w, int h,
                   const CalendarMarkPlace& place)
@@ -129,12 +130,12 @@ void CalendarPage(LayoutBuilder& b, XmlElement& layout, const std::string& pageN
     layout.Add(heads);
     layout.Add(b.Text(pageName, x, y, w, h));
     const int cw = place.cellWidth, ch = place.cellHeight;
-    for (int cell = 0; cell < 35; ++cell)
-        layout.Add(b.Text(Num("day_cell%d", cell), x + cw * (cell % 7), y + ch * (cell / 7), cw, ch)
-                       .SetBool("mousevisible", false));
     const int firstCell = CalendarCell(1);
     layout.Add(DayRing(b, markName, x + cw * (firstCell % 7) + place.markX, y + ch * (firstCell / 7) + place.markY,
                        cw - 2 * place.markX, ch - 2 * place.markY, cw - 1));
+    for (int cell = 0; cell < 35; ++cell)
+        layout.Add(b.Text(Num("day_cell%d", cell), x + cw * (cell % 7), y + ch * (cell / 7), cw, ch)
+                       .SetBool("mousevisible", false));
 }
 
 // The profile name field: 13 characters of the system font, each at most

@@ -6,8 +6,10 @@
 #include "EffectRules.h"
 #include "FileFormRules.h"
 #include "HintRule.h"
+#include "LevelDesigner.h"
 #include "LevelRules.h"
 #include "MediaRules.h"
+#include "MonthWordsRule.h"
 #include "OfficeRules.h"
 #include "ProductRules.h"
 #include "UiRules.h"
@@ -90,6 +92,7 @@ private:
         if (mContext.office.Name() == L"office")
             CheckDaysCanBeWon(mContext.office, played, mContext.findings);
         std::map<int, DayMix> days;
+        std::map<int, plat::XmlNode> roots;
         for (int level = 1; level <= kCareerLevelCount; ++level) {
             const std::string path = "cfg\\l" + std::to_string(level) + ".xml";
             auto found = mContext.documents.find(path);
@@ -102,6 +105,7 @@ private:
             if (top.empty())
                 continue;
             days[level] = ReadDayMix(top.front());
+            roots[level] = top.front();
             for (const wchar_t* key : {L"briefing", L"debriefing_bad", L"debriefing_good", L"debriefing_perfect"})
                 if (HasAttr(top.front(), key))
                     mContext.NeedLoc(path, Narrow(key), Attr(top.front(), key));
@@ -110,6 +114,7 @@ private:
                 mContext.Report(path, "params", "needs \"expert\"");
         }
         CheckCareerCurve(days, mContext.findings);
+        CheckEarlyDays(roots, EarlyDays(), mContext.findings);
         std::map<std::string, plat::XmlNode> survival;
         for (int level = 1; level <= 3; ++level) {
             const std::string path = "cfg\\endless" + std::to_string(level) + ".xml";
@@ -121,6 +126,7 @@ private:
                 survival[path] = top.front();
         }
         CheckStageWords(mContext.locTexts, survival, mContext.findings);
+        CheckMonthWords(mContext.locTexts, mContext.findings);
     }
 
     // The HUD's hints against the objects of the two teaching days.
@@ -135,7 +141,7 @@ private:
             if (!top.empty())
                 days[level] = top.front();
         }
-        CheckHintPlaces(mContext.ui, mContext.office, days, mContext.full, mContext.findings);
+        CheckHintPlaces(mContext.ui, mContext.office, days, mContext.locTexts, mContext.full, mContext.findings);
     }
 
     // The parts' animation files and the pictures their records name.

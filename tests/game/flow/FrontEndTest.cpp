@@ -139,7 +139,8 @@ TEST_F(FrontEnd, ProfileTextsAreThoseOfTheProfileUnderThePairsSuffix)
         int level;
         float seconds;
         int month, day, hours, minutes;
-    } cases[] = {{25, 3725.9f, 2, 8, 1, 2}, {61, 0.0f, 3, 31, 0, 0}};
+        const wchar_t* monthName; // as the career screen names the month
+    } cases[] = {{25, 3725.9f, 2, 8, 1, 2, L"Ambermonth"}, {61, 0.0f, 3, 31, 0, 0, L"Frostmonth"}};
     for (const Case& c : cases) {
         MakeProfile(L"Ada", "woman", c.level);
         app->GetCurrentProfile()->mPlayTime = c.seconds;
@@ -149,6 +150,7 @@ TEST_F(FrontEnd, ProfileTextsAreThoseOfTheProfileUnderThePairsSuffix)
         StringTable* texts = app->GetStringTable();
         EXPECT_EQ(texts->Get("progressmonth" + n), std::to_wstring(c.month)) << c.level;
         EXPECT_EQ(texts->Get("progressday" + n), std::to_wstring(c.day)) << c.level;
+        EXPECT_EQ(texts->Get("progressmonthname" + n), c.monthName) << c.level;
         EXPECT_EQ(texts->Get("hoursplayed" + n), std::to_wstring(c.hours)) << c.level;
         EXPECT_EQ(texts->Get("minutesplayed" + n), std::to_wstring(c.minutes)) << c.level;
         EXPECT_EQ(c.day, LevelCalendarDay(c.level));

@@ -173,7 +173,7 @@ TEST_F(TeachingHints, EachHintStandsBesideWhatItNamesAndLeavesEveryObjectToTheCl
             }
         }
         if (level == 1) {
-            // "Now click this desk to hand the paper over": a click on the
+            // "Now click the red desk to hand the paper over": a click on the
             // desk right next to the hint goes to the office, and the hint
             // stays up.
             ASSERT_NO_FATAL_FAILURE(ShowOnly(5));

@@ -210,7 +210,7 @@ TEST_F(ContentContract, EveryTextureIdTheCodeFormsIsRegistered)
         ids.push_back(Format("brief_calendar%d", k));
         ids.push_back(Format("db07_calendar%d", k));
     }
-    for (int level : {5, 6, 7, 8, 10, 12, 16, 21, 24, 26, 41})
+    for (int level : {5, 6, 7, 10, 12, 16, 21, 24, 26, 41})
         ids.push_back(Format("brief_l%d", level));
     for (const char* day : {"work", "normal", "expert", "weekend"})
         ids.push_back(std::string("mn04_calendar_day_") + day);

@@ -260,6 +260,8 @@ TEST_F(GameUiGallery, GalleryOfEveryLayoutAfterOneSecond)
         strings->SetNumber(number.first, number.second);
     strings->SetText("profilename", L"Wilhelmina Ashcombe");
     strings->SetText("profilename1", L"Wilhelmina Ashcombe");
+    strings->SetText("currentmonthname", L"Ambermonth");
+    strings->SetText("progressmonthname1", L"Ambermonth");
     const int updates = 1000 / (app->mUpdatePeriod > 0 ? app->mUpdatePeriod : 10);
     for (const std::string& name : layouts) {
         SCOPED_TRACE(name);

@@ -293,6 +293,28 @@ TEST(StageProducts, DifferAtBubbleSize)
         }
 }
 
+// A locked survival office says on which career day it opens: the day is the
+// first career level (the next day to play) at which the screen's rule opens
+// it, named as the calendars name it.
+TEST(SurvivalLocks, NameTheDayTheRuleOpensTheOffice)
+{
+    TextTable texts;
+    std::string error;
+    ASSERT_TRUE(LoadTexts(texts, error)) << error;
+    const struct {
+        int office;
+        int level;         // the first career level that opens it
+        const char* day;   // that level's day on the calendar
+    } cases[] = {{2, 20, "Maplemonth 29"}, {3, 40, "Ambermonth 30"}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(CareerMonthOpen(c.office, c.level)) << c.office;
+        EXPECT_FALSE(CareerMonthOpen(c.office, c.level - 1)) << c.office;
+        const std::string note = SurvivalLockNote(texts, c.office);
+        EXPECT_NE(note.find(c.day), std::string::npos) << note;
+        EXPECT_EQ(note.find('%'), std::string::npos) << note;
+    }
+}
+
 // A PNG comes back through the game's reader pixel for pixel, whether the
 // picture has few colours (written indexed, its transparency in the palette:
 // transparent pixels of different colours stay apart) or more than 256.

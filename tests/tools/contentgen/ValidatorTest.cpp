@@ -177,6 +177,22 @@ struct SmallSet {
                "</objects><events_queue><clients_timeline>" + timeline + "</clients_timeline></events_queue>" + dayGraph;
     }
 
+    // The HUD with only the teaching hint 5 (a 260 x 110 box at x, y), its
+    // children given.
+    void HudWithHint5(int x, int y, const std::string& children = std::string())
+    {
+        extraLayouts = "<element type=\"quordialog\" name=\"hud\" x=\"0\" y=\"0\" width=\"800\" height=\"600\">"
+                       "<element type=\"quortutorial\" name=\"tutorial5\" x=\"" + std::to_string(x) + "\" y=\"" +
+                       std::to_string(y) + "\" width=\"260\" height=\"110\">" + children + "</element></element>";
+    }
+
+    // Days 2 and 3 with day 1's objects: early days that keep its office.
+    void KeepDayOne()
+    {
+        laterDays[2] = "<params normal=\"30\" expert=\"40\"/><objects>" + levelObjects + "</objects>";
+        laterDays[3] = laterDays[2];
+    }
+
     DataSet Build() const
     {
         const std::string ui =
@@ -385,11 +401,28 @@ TEST(ContentValidator, RefusesEachBrokenRuleNamingFileAndId)
         {"a hint over a desk of its day",
          [](SmallSet& s) {
              Replace(s.office, "name=\"table01a\">", "name=\"table01a\" rgn=\"250 175 350 175 350 265 250 265\">");
-             s.extraLayouts = "<element type=\"quordialog\" name=\"hud\" x=\"0\" y=\"0\" width=\"800\" height=\"600\">"
-                              "<element type=\"quortutorial\" name=\"tutorial5\" x=\"100\" y=\"150\" width=\"260\""
-                              " height=\"110\"/></element>";
+             s.HudWithHint5(100, 150);
          },
          "cfg\\ui.xml", "hud/tutorial5", "on day 1 it covers the click region of table01a"},
+        {"a hint standing nearer another desk than the one it names",
+         [](SmallSet& s) {
+             Replace(s.office, "name=\"table01a\">", "name=\"table01a\" rgn=\"150 175 250 175 250 265 150 265\">");
+             s.office += "<object class=\"pickable\" name=\"table04a\" rgn=\"510 175 610 175 610 265 510 265\"/>";
+             s.levelObjects += "<object name=\"table04a\" skin=\"plain\" anim=\"idle\"/>";
+             s.HudWithHint5(100, 268);
+         },
+         "cfg\\ui.xml", "hud/tutorial5", "on day 1 it stands nearer table01a than table04a, which it names"},
+        {"a hint whose text does not name the desk it points at",
+         [](SmallSet& s) {
+             s.office += "<object class=\"pickable\" name=\"table04a\" rgn=\"510 175 610 175 610 265 510 265\"/>"
+                         "<object class=\"worker\" name=\"worker04a\"/>";
+             s.levelObjects += "<object name=\"table04a\" skin=\"plain\" anim=\"idle\"/>"
+                               "<object name=\"worker04a\" skin=\"w2\" transform_from=\"paper\" transform_to=\"0101\"/>";
+             Replace(s.loc, "<loc id=\"ok\"", "<loc id=\"hint_05\" text=\"Now click this desk.\"/><loc id=\"ok\"");
+             s.HudWithHint5(480, 268, "<element type=\"quortext\" name=\"text\" x=\"14\" y=\"10\" width=\"232\""
+                            " height=\"64\" label=\"hint_05\"/>");
+         },
+         "cfg\\ui.xml", "hud/tutorial5", "its text (hint_05) does not name it: \"red\""},
         // Survival files.
         {"a second order list of one word", [](SmallSet& s) { Replace(s.templates, "order=\"0102\"/></order_list>", "order=\"0101\"/></order_list>"); },
          "cfg\\endless1.xml", "easy", "the second order list can run out"},
@@ -423,11 +456,30 @@ TEST(ContentValidator, RefusesEachBrokenRuleNamingFileAndId)
         {"an expert money below the day before's",
          [](SmallSet& s) { Replace(s.laterDays[3], "expert=\"40\"", "expert=\"35\""); }, "cfg\\l3.xml", "params",
          "the expert money 35 is below day 2's 40"},
+        {"an early day whose desk makes another product than the day before",
+         [](SmallSet& s) {
+             s.KeepDayOne();
+             Replace(s.laterDays[3], "transform_to=\"0101\"", "transform_to=\"0102\"");
+         },
+         "cfg\\l3.xml", "worker01a", "makes 0102 where day 2 it made 0101"},
+        {"an early day that adds nothing of its plan", [](SmallSet& s) { s.KeepDayOne(); },
+         "cfg\\l3.xml", "objects", "does not add client_place02, client_place05 of its plan: two more client places"},
+        {"an early day that drops an object the day before had",
+         [](SmallSet& s) {
+             s.KeepDayOne();
+             Replace(s.laterDays[3], "<object name=\"phone\"/>", "");
+         },
+         "cfg\\l3.xml", "phone", "drops it, which day 2 had"},
         {"a text promising an upgrade at every survival stage",
          [](SmallSet& s) {
              Replace(s.loc, "<loc id=\"ok\"", "<loc id=\"sv\" text=\"Every stage brings more clients and a new upgrade.\"/><loc id=\"ok\"");
          },
          "cfg\\loc.xml", "sv", "says every stage brings an upgrade, and stage 2 of cfg\\endless1.xml brings none"},
+        {"a text that numbers a month",
+         [](SmallSet& s) {
+             Replace(s.loc, "<loc id=\"ok\"", "<loc id=\"mm\" text=\"Day %progressday1%, month %progressmonth1%\"/><loc id=\"ok\"");
+         },
+         "cfg\\loc.xml", "mm", "shows a month's number (progressmonth): a month is named by its name"},
         {"a third-month day of one-order clients",
          [](SmallSet& s) { s.laterDays[41] = s.Day({"0101", "0102", "0201", "0101", "0102", "0102 0101"}); }, "cfg\\l41.xml",
          "clients_timeline", "17 % of the clients want two orders or more, fewer than 20 % this late"},
@@ -991,6 +1043,7 @@ TEST(ContentValidator, RefusesMarksThatCoverWhatTheyLieOn)
         int dialogY;
         const char* id;      // the finding's, or empty for none
         const char* message;
+        bool cellsFirst = false; // the won days' cells come before the ring, which lies over them
     };
     const Case cases[] = {
         {"a round ring in its cell, numbers inside, the dialog below the HUD", ring(4, 8, 17, 24), page(10, 8, 14), 48, "", ""},
@@ -1000,7 +1053,10 @@ TEST(ContentValidator, RefusesMarksThatCoverWhatTheyLieOn)
          "the numbers of the days 10 come closer than 2 pixels"},
         {"a dialog over the HUD's cash", ring(4, 8, 17, 24), page(10, 8, 14), 20, "debriefing",
          "shown over the day it covers the HUD's money_text"},
+        {"a ring over the won days' cells", ring(4, 8, 17, 24), page(10, 8, 14), 48, "debriefing/calendar_mark",
+         "lies over the won days' cells", true},
     };
+    const char* const cell = "<element type=\"quortext\" name=\"day_cell0\" x=\"0\" y=\"0\" width=\"18\" height=\"29\"/>";
     for (const Case& c : cases) {
         SmallSet set;
         set.extraRegistry = "<texture id=\"ring\" file=\"images\\ui\\ring.png\"/>"
@@ -1012,9 +1068,11 @@ TEST(ContentValidator, RefusesMarksThatCoverWhatTheyLieOn)
             text + "</element></element>"
             "<element type=\"quordialog\" name=\"debriefing\" x=\"60\" y=\"" + std::to_string(c.dialogY) +
             "\" width=\"100\" height=\"100\"><texture id=\"normal\" texture=\"panel\" u=\"0\" v=\"0\"/>"
-            "<element type=\"quortext\" name=\"calendar\" x=\"0\" y=\"0\" width=\"126\" height=\"161\"/>"
+            "<element type=\"quortext\" name=\"calendar\" x=\"0\" y=\"0\" width=\"126\" height=\"161\"/>" +
+            std::string(c.cellsFirst ? cell : "") +
             "<element type=\"quortext\" name=\"calendar_mark\" x=\"0\" y=\"0\" width=\"22\" height=\"33\">"
-            "<texture id=\"normal\" texture=\"ring\" u=\"0\" v=\"0\"/></element></element>";
+            "<texture id=\"normal\" texture=\"ring\" u=\"0\" v=\"0\"/></element>" +
+            std::string(c.cellsFirst ? "" : cell) + "</element>";
         set.media["images\\ui\\ring.png"] = c.ring;
         set.media["images\\ui\\month.png"] = c.page;
         std::vector<std::string> messages;
