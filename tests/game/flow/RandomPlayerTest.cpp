@@ -366,12 +366,15 @@ protected:
 
     static bool Always(GameApp*, const std::string&) { return true; }
 
-    // The career screen's day of the button "CareerScreen/career_day<K>"
-    // is the one chosen.
+    // The career day or survival month of the button named by its number
+    // ("CareerScreen/career_day<K>", "SurvivalScreen/month_pic<K>") is the
+    // one chosen.
     static bool DayChosen(GameApp* game, const std::string& name)
     {
-        return game->mCareerScreen &&
-               game->mCareerScreen->GetSelectedLevel() == std::atoi(name.c_str() + name.find_last_not_of("0123456789") + 1);
+        const int k = std::atoi(name.c_str() + name.find_last_not_of("0123456789") + 1);
+        if (name.rfind("CareerScreen/", 0) == 0)
+            return game->mCareerScreen && game->mCareerScreen->GetSelectedLevel() == k;
+        return game->mSurvivalScreen && game->mSurvivalScreen->GetSelectedLevel() == k;
     }
 
     // The office's Escape key opens nothing now.
@@ -407,6 +410,7 @@ protected:
          "a profile is made only of a name and a look: without them the click does nothing at all"},
         {"UpgradeDialog/pic*", OptionMarked, "choosing the option marked already leaves the mark where it is"},
         {"CareerScreen/career_day*", DayChosen, "choosing the day chosen already leaves the choice where it is"},
+        {"SurvivalScreen/month_pic*", DayChosen, "choosing the month chosen already leaves the choice where it is"},
         {"MainMenu/nameplate", Always, "it opens the website through the desktop, outside the game's window"},
         {"HudPanel/menu", EscapeBarred,
          "the HUD's menu keeps to the Escape key's rule: under the day's own dialog or a question it opens nothing"},
