@@ -103,7 +103,7 @@ struct Scene {
         textures.Load(XmlNode(doc).SelectSingle(L"root"));
         XmlNode node = XmlNode(effectDoc).SelectSingle(L"effect");
         for (int i = 0; i < 500; ++i) {
-            effects.push_back(std::make_unique<Effect>());
+            effects.push_back(std::make_unique<Effect>(&registry));
             effects.back()->Load(node);
             effects.back()->SendMessage("onshow");
         }

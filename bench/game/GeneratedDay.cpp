@@ -65,7 +65,7 @@ void GeneratedDay::Begin()
     // The same draws every time.
     Zelk::SRand(uint32_t(mLevel));
     mApp->GetCurrentProfile()->mLevel = mLevel;
-    StartOfficeLevel(mLevel);
+    mApp->StartOfficeLevel(mLevel);
     OfficeScreen* office = mApp->GetOfficeScreen();
     if (ComicDialog* comic = office->GetComic(); comic && comic->mVisible)
         comic->Hide();

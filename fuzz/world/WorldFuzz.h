@@ -10,6 +10,7 @@
 #include "game/world/OfficeWorld.h"
 #include "platform/NullPlatform.h"
 #include "tests/game/effects/FakeImageApp.h"
+#include "tests/game/world/ParticleScreen.h"
 
 namespace worldfuzz {
 
@@ -18,6 +19,7 @@ struct World {
     {
         app.width = app.height = 64;
         target.Create(320, 240);
+        world.SetScreen(&screen);
     }
     // The archive layer first: the null platform then installs its services
     // over the layer's minimal ones.
@@ -26,6 +28,7 @@ struct World {
     FakeImageApp app;
     TextureRegistry textures{&app};
     ParticleRegistry particles{&textures};
+    worldtest::ParticleScreen screen{&particles};
     OfficeWorld world;
     Zelk::MemoryImage target;
 };

@@ -133,7 +133,7 @@ GameApp::GameApp(uintptr_t instance)
 
     // The archives, each entry replacing the same name of an earlier one; a
     // missing archive is skipped.
-    mPakInterface = new PakInterface();
+    mPakInterface = std::make_unique<PakInterface>();
     for (const char* archive : {"loc.pak", "data.pak", "mod.pak"}) {
         std::string why;
         if (mPakInterface->AddPakFile(archive, &why))
@@ -164,15 +164,14 @@ GameApp::GameApp(uintptr_t instance)
 
     LoadEffectFile();
 
-    mSoundSystem = new SoundSystem();
-    mSfxManager = new SfxManager();
-    mMusicManager = new MusicManager();
-    mTextureRegistry = new TextureRegistry(this);
-    mFontRegistry = new FontRegistry(this);
-    mLocTable = new LocTable();
-    mStringTable = new StringTable();
-    mParticleRegistry = new ParticleRegistry(mTextureRegistry);
-    mCursorManager = nullptr;
+    mSoundSystem = std::make_unique<SoundSystem>();
+    mSfxManager = std::make_unique<SfxManager>();
+    mMusicManager = std::make_unique<MusicManager>();
+    mTextureRegistry = std::make_unique<TextureRegistry>(this);
+    mFontRegistry = std::make_unique<FontRegistry>(this);
+    mLocTable = std::make_unique<LocTable>();
+    mStringTable = std::make_unique<StringTable>();
+    mParticleRegistry = std::make_unique<ParticleRegistry>(mTextureRegistry.get());
     mOfficeScreen = nullptr;
 
     // The game's cursor is drawn over every frame at the mouse (DrawOverlay):
@@ -220,29 +219,20 @@ GameApp::~GameApp()
     // still shows).
     mWidgetManager->RemoveAllWidgets(true, false);
 
-    delete mCursorManager;
-    mCursorManager = nullptr;
-    delete mStringTable;
-    mStringTable = nullptr;
-    delete mLocTable;
-    mLocTable = nullptr;
-    delete mSfxManager;
-    mSfxManager = nullptr;
-    delete mMusicManager;
-    mMusicManager = nullptr;
-    delete mSoundSystem;
-    mSoundSystem = nullptr;
-    delete mParticleRegistry;
-    mParticleRegistry = nullptr;
-    delete mTextureRegistry;
-    mTextureRegistry = nullptr;
-    delete mFontRegistry;
-    mFontRegistry = nullptr;
+    // The services, each before those it uses.
+    mCursorManager.reset();
+    mStringTable.reset();
+    mLocTable.reset();
+    mSfxManager.reset();
+    mMusicManager.reset();
+    mSoundSystem.reset();
+    mParticleRegistry.reset();
+    mTextureRegistry.reset();
+    mFontRegistry.reset();
 
     ReleaseEffectFile();
 
-    delete mPakInterface;
-    mPakInterface = nullptr;
+    mPakInterface.reset();
 
     if (plat::DebugSink* debug = plat::Get().debug)
         debug->CopyToFile(std::string(), 0);
@@ -426,7 +416,7 @@ void GameApp::OnLoadingComplete()
 
     CreateMessageBoxes(this, root);
 
-    mCursorManager = new CursorManager(mTextureRegistry);
+    mCursorManager = std::make_unique<CursorManager>(mTextureRegistry.get());
     mCursorManager->Load(root);
     mCursorManager->Select("normal");
 
@@ -538,3 +528,34 @@ void GameApp::LockWidgets()
 }
 
 void GameApp::UnlockWidgets() { mInputBlocker->SetVisible(false); }
+
+void GameApp::StartOfficeLevel(int level)
+{
+    if (mGlobalBackground)
+        mGlobalBackground->Hide();
+    if (!mOfficeScreen)
+        return;
+    mOfficeScreen->SetVisible(false);
+    mWidgetManager->AddWidget(mOfficeScreen);
+    mOfficeScreen->PlayLevel(level);
+}
+
+void GameApp::LeaveOffice()
+{
+    if (mOfficeScreen)
+        mOfficeScreen->Leave();
+    else
+        ShowFrontEnd();
+}
+
+void GameApp::AllowOfficeEscape(bool allowed)
+{
+    if (mOfficeScreen)
+        mOfficeScreen->SetEscapeAllowed(allowed);
+}
+
+void GameApp::ShowFrontEnd()
+{
+    if (mGlobalBackground)
+        mGlobalBackground->Show();
+}

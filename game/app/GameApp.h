@@ -17,9 +17,8 @@ class Graphics;
 // configuration and builds every screen once the framework has finished
 // loading, pauses the game while the window has no focus, draws the game's
 // cursor over every frame, and takes everything down in order at the end.
-// The screens reach it through GetGameScreens (GameScreens), the lower
-// layers through GetGameServices (GameServices); the program and the tests
-// through GetGameApp.
+// The screens are given it as GameScreens, the lower layers as GameServices;
+// the program and the tests reach it through GetGameApp.
 class GameApp : public GameScreens {
 public:
     // The instance handle is the one the entry point received; it is kept.
@@ -53,6 +52,11 @@ public:
     // The same for the resource manifest or a resource group: the box has
     // the resource manager's text.
     [[noreturn]] void EndForResources();
+
+    void StartOfficeLevel(int level) override;
+    void LeaveOffice() override;
+    void AllowOfficeEscape(bool allowed) override;
+    void ShowFrontEnd() override;
 
     // Raises the input blocker above every top-level widget and shows it, so
     // no widget below takes input; UnlockWidgets hides it again.

@@ -107,5 +107,5 @@ bool GameApp::DeleteProfile(int slot)
 void GameApp::PublishProfileTexts()
 {
     if (mProfileValid && mStringTable)
-        ::PublishProfileTexts(mCurrentProfile, *mStringTable, std::string(), mLocTable);
+        ::PublishProfileTexts(mCurrentProfile, *mStringTable, std::string(), mLocTable.get());
 }

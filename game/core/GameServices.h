@@ -6,6 +6,7 @@
 #include "game/core/ProfileRecord.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CursorManager;
@@ -24,9 +25,12 @@ class Font;
 } // namespace Zelk
 
 // The application as the game's lower parts (services, effects, UI kit and
-// office world) reach it: the services it made, the current profile and the
-// hiscore tables, and the input blocker. The application (GameApp) makes and
-// owns everything here; the layers below it reach it through GetGameServices.
+// office world) are given it: the services it made, the current profile and
+// the hiscore tables, and the input blocker. The application (GameApp) makes
+// and owns everything here and hands it down: the UI elements keep what their
+// dialog was given, an office's objects reach it through the day that runs
+// their world (OfficeScreenInterface).
+// The one exception is the effects' widget lock (GetGameServices).
 class GameServices : public Zelk::ZelkAppBase {
 public:
     // Raises the input blocker above every top-level widget and shows it, so
@@ -36,29 +40,30 @@ public:
 
     // Getters: the members as they are.
     Zelk::Font* GetFont(const std::string& name);
-    SfxManager* GetSfxManager() { return mSfxManager; }
-    MusicManager* GetMusicManager() { return mMusicManager; }
-    TextureRegistry* GetTextureRegistry() { return mTextureRegistry; }
-    ParticleRegistry* GetParticleRegistry() { return mParticleRegistry; }
-    CursorManager* GetCursorManager() { return mCursorManager; }
-    LocTable* GetLocTable() { return mLocTable; }
-    StringTable* GetStringTable() { return mStringTable; }
+    SfxManager* GetSfxManager() { return mSfxManager.get(); }
+    MusicManager* GetMusicManager() { return mMusicManager.get(); }
+    TextureRegistry* GetTextureRegistry() { return mTextureRegistry.get(); }
+    ParticleRegistry* GetParticleRegistry() { return mParticleRegistry.get(); }
+    CursorManager* GetCursorManager() { return mCursorManager.get(); }
+    LocTable* GetLocTable() { return mLocTable.get(); }
+    StringTable* GetStringTable() { return mStringTable.get(); }
     ProfileRecord* GetCurrentProfile() { return &mCurrentProfile; }
     HiscoreTables* GetHiscoreTables() { return &mHiscoreTables; }
 
-    ParticleRegistry* mParticleRegistry = nullptr;
-    CursorManager* mCursorManager = nullptr;
-    PakInterface* mPakInterface = nullptr;
-    SoundSystem* mSoundSystem = nullptr;
-    SfxManager* mSfxManager = nullptr;
-    MusicManager* mMusicManager = nullptr;
-    TextureRegistry* mTextureRegistry = nullptr;
-    FontRegistry* mFontRegistry = nullptr;
+    // The services, made by the application, which takes them down in order.
+    std::unique_ptr<ParticleRegistry> mParticleRegistry;
+    std::unique_ptr<CursorManager> mCursorManager;
+    std::unique_ptr<PakInterface> mPakInterface;
+    std::unique_ptr<SoundSystem> mSoundSystem;
+    std::unique_ptr<SfxManager> mSfxManager;
+    std::unique_ptr<MusicManager> mMusicManager;
+    std::unique_ptr<TextureRegistry> mTextureRegistry;
+    std::unique_ptr<FontRegistry> mFontRegistry;
     PrefHeader mPrefHeader{};
     ProfileRecord mCurrentProfile{};
     bool mProfileValid = false;
-    LocTable* mLocTable = nullptr;
-    StringTable* mStringTable = nullptr;
+    std::unique_ptr<LocTable> mLocTable;
+    std::unique_ptr<StringTable> mStringTable;
     HiscoreTables mHiscoreTables;
     // The expert money of career level n at n - 1; -1 where no level file
     // gives one.
@@ -66,6 +71,9 @@ public:
     int32_t mExpertTargets[kLevelCount];
 };
 
-// The application while it lives (set and cleared with gGameApp), or null.
+// The application while it lives (set and cleared with gGameApp), or null:
+// only for the effect file's WidgetsLock and WidgetsUnlock, which are called
+// with arguments of two kinds and cannot be given their element's.
 extern GameServices* gGameServices;
 GameServices* GetGameServices();
+

@@ -182,6 +182,9 @@ int32_t DlgUpgradeBtnBlink(void* argument)
     return 1;
 }
 
+// Called as a track's control and as a message, with arguments of two
+// kinds, so they cannot learn their element: they lock the widgets of the
+// application that lives.
 int32_t WidgetsLock(void*)
 {
     if (GameServices* app = GetGameServices())

@@ -28,17 +28,23 @@ int32_t CommandFromWord(const std::string& word)
 
 } // namespace
 
-Effect::Effect() = default;
+Effect::Effect(ParticleRegistry* particles) : mParticles(particles) {}
 
 Effect::~Effect()
 {
     mBusyMirror = nullptr;
     // The systems started for this effect can be reached through it only.
-    if (ParticleRegistry* registry = ParticleRegistry::Active())
-        registry->RemoveOwner(this);
+    if (mParticles)
+        mParticles->RemoveOwner(this);
     mTracks.clear();
     mMessages.clear();
     mParams.clear();
+}
+
+void Effect::ClearParticles()
+{
+    if (mParticles && HasParticleSystems())
+        mParticles->ClearOwner(this);
 }
 
 void Effect::Load(const XmlNode& effect)

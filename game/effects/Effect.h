@@ -18,6 +18,7 @@
 #include <vector>
 
 class AnimTrack;
+class ParticleRegistry;
 
 extern Zelk::CriticalSection gEffectLock;
 
@@ -52,7 +53,9 @@ struct EffectMessage {
 
 class Effect {
 public:
-    Effect();
+    // The particle systems its callbacks start are filed in the registry
+    // given (none: the effect starts none).
+    explicit Effect(ParticleRegistry* particles = nullptr);
     virtual ~Effect();
     Effect(const Effect&) = delete;
     Effect& operator=(const Effect&) = delete;
@@ -95,6 +98,9 @@ public:
     // A particle system was filed for this effect (it stays filed while the
     // effect lives): an effect without one has none to update.
     void NoteParticleSystem();
+    ParticleRegistry* GetParticleRegistry() const { return mParticles; }
+    // The systems this effect started stop and lose their particles.
+    void ClearParticles();
     bool HasParticleSystems() const { return mHasParticleSystems.load(std::memory_order_relaxed); }
     bool HasMessage(std::string_view name) const;
     void SetMessageEnabled(std::string_view name, bool enabled);
@@ -117,5 +123,6 @@ private:
     std::atomic<int> mRunningTracks{0};
     std::atomic<bool> mHasParticleSystems{false};
     bool mWakesWidgets = false;
+    ParticleRegistry* mParticles;
     std::atomic<bool>* mBusyMirror = nullptr;
 };

@@ -26,7 +26,7 @@ void ReleaseEffectFile()
     gEffectDocument = nullptr;
 }
 
-Effect* CreateEffect(const std::string& name)
+Effect* CreateEffect(const std::string& name, ParticleRegistry* particles)
 {
     if (gEffectsNode.IsEmpty())
         return nullptr;
@@ -37,7 +37,7 @@ Effect* CreateEffect(const std::string& name)
     for (const XmlNode& node : nodes) {
         std::wstring value;
         if (XmlGetAttrWString(node, L"name", value) && value == wideName) {
-            Effect* effect = new Effect();
+            Effect* effect = new Effect(particles);
             effect->Load(node);
             return effect;
         }

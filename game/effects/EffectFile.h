@@ -6,6 +6,7 @@
 #include <string>
 
 class Effect;
+class ParticleRegistry;
 
 extern XmlDocument* gEffectDocument; // null before loading and after release
 extern XmlNode gEffectsNode;         // the root "effects"; empty likewise
@@ -13,5 +14,6 @@ extern XmlNode gEffectsNode;         // the root "effects"; empty likewise
 void LoadEffectFile();
 void ReleaseEffectFile();
 // A new effect built from the "effect" element of that name (exact
-// comparison); null when there is none or no file. The caller owns it.
-Effect* CreateEffect(const std::string& name);
+// comparison), its particle systems filed in the registry given (none:
+// it starts none); null when there is none or no file. The caller owns it.
+Effect* CreateEffect(const std::string& name, ParticleRegistry* particles = nullptr);

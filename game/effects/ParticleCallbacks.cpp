@@ -29,11 +29,12 @@ void SetKeys(ParticleEmitterConfig& config, std::initializer_list<ParticleColorK
 
 ParticleSystem* System(Effect* effect, int32_t id) { return static_cast<ParticleSystem*>(effect->GetParam(id)); }
 
-// The system under the id, made from the configuration when there is none.
+// The system under the id, made from the configuration when there is none
+// (and the effect has a registry to file it in; null otherwise).
 ParticleSystem* Ensure(Effect* effect, int32_t id, const ParticleEmitterConfig& config)
 {
     ParticleSystem* system = System(effect, id);
-    if (!system) {
+    if (!system && effect->GetParticleRegistry()) {
         system = ParticleSystem::Create(config, effect);
         effect->SetParam(id, system);
     }
@@ -152,7 +153,7 @@ int32_t RenderPSFunc(void* argument)
 
 bool ShowsParticles(Effect* effect)
 {
-    ParticleRegistry* registry = ParticleRegistry::Active();
+    ParticleRegistry* registry = effect ? effect->GetParticleRegistry() : nullptr;
     if (!registry)
         return false;
     Zelk::CritSectGuard guard(&registry->GetLock());

@@ -3,19 +3,12 @@
 #include "game/effects/Effect.h"
 #include "game/effects/ParticleSystem.h"
 
-#include <atomic>
 #include <vector>
 
-namespace {
-std::atomic<ParticleRegistry*> gActive{nullptr};
-}
-
-ParticleRegistry::ParticleRegistry(TextureRegistry* textures) : mTextures(textures) { gActive.store(this); }
+ParticleRegistry::ParticleRegistry(TextureRegistry* textures) : mTextures(textures) {}
 
 ParticleRegistry::~ParticleRegistry()
 {
-    ParticleRegistry* self = this;
-    gActive.compare_exchange_strong(self, nullptr);
     std::multimap<Effect*, ParticleSystem*> systems;
     {
         Zelk::CritSectGuard guard(mLock);
@@ -24,8 +17,6 @@ ParticleRegistry::~ParticleRegistry()
     for (auto& entry : systems)
         delete entry.second;
 }
-
-ParticleRegistry* ParticleRegistry::Active() { return gActive.load(); }
 
 void ParticleRegistry::Register(Effect* owner, ParticleSystem* system)
 {
@@ -50,6 +41,14 @@ void ParticleRegistry::ClearAll()
     Zelk::CritSectGuard guard(mLock);
     for (auto& entry : mSystems)
         entry.second->Clear();
+}
+
+void ParticleRegistry::ClearOwner(Effect* owner)
+{
+    Zelk::CritSectGuard guard(mLock);
+    auto range = mSystems.equal_range(owner);
+    for (auto it = range.first; it != range.second; ++it)
+        it->second->Clear();
 }
 
 void ParticleRegistry::RemoveOwner(Effect* owner)

@@ -13,15 +13,11 @@ class TextureRegistry;
 
 class ParticleRegistry {
 public:
-    // The textures the systems take their images from (may be null). The
-    // newest registry becomes the active one until it dies.
+    // The textures the systems take their images from (may be null).
     explicit ParticleRegistry(TextureRegistry* textures = nullptr);
     ~ParticleRegistry();
     ParticleRegistry(const ParticleRegistry&) = delete;
     ParticleRegistry& operator=(const ParticleRegistry&) = delete;
-
-    // The application's registry, or null.
-    static ParticleRegistry* Active();
 
     // Files the system after the others of the owner; the registry owns it.
     void Register(Effect* owner, ParticleSystem* system);
@@ -29,6 +25,8 @@ public:
     void UpdateOwner(Effect* owner, float seconds);
     // Clears every system (stopped, no particles); they stay filed.
     void ClearAll();
+    // The same for the systems of one owner.
+    void ClearOwner(Effect* owner);
     // Deletes the owner's systems: an effect that dies takes them along.
     void RemoveOwner(Effect* owner);
     size_t GetSystemCount() const;

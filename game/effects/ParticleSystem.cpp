@@ -5,6 +5,7 @@
 #include "framework/graphics/Image.h"
 #include "game/core/DebugTrace.h"
 #include "game/core/TextureRegistry.h"
+#include "game/effects/Effect.h"
 #include "game/effects/ParticleRegistry.h"
 
 #include <cmath>
@@ -41,7 +42,7 @@ int Channel(int from, int to, float f) { return int(float(from) + float(to - fro
 
 ParticleSystem* ParticleSystem::Create(const ParticleEmitterConfig& config, Effect* owner)
 {
-    ParticleRegistry* registry = ParticleRegistry::Active();
+    ParticleRegistry* registry = owner ? owner->GetParticleRegistry() : nullptr;
     ParticleSystem* system = new ParticleSystem(registry ? registry->GetTextures() : nullptr, registry);
     system->Init(&config);
     if (registry)

@@ -160,6 +160,6 @@ void CareerScreen::OnButton(intptr_t id)
             app->mMainMenu->Show();
     } else if (IsButton(id, mStart)) {
         Hide();
-        StartOfficeLevel(mSelectedLevel);
+        App()->StartOfficeLevel(mSelectedLevel);
     }
 }

@@ -8,7 +8,8 @@
 
 #include <cstdio>
 
-ComicDialog::ComicDialog(GameScreens* app, const XmlNode& root) : ScreenDialog(nullptr, app)
+ComicDialog::ComicDialog(GameScreens* app, const XmlNode& root, DayDialogHost* host)
+    : ScreenDialog(nullptr, app), mHost(host)
 {
     LoadByName(root, "comix");
 }
@@ -89,7 +90,10 @@ void ComicDialog::OnButton(intptr_t id)
                 briefing->Show();
     } else if (IsButton(id, mButtons[4])) {
         Hide();
-        LeaveOffice();
+        if (mHost)
+            mHost->Leave();
+        else if (App())
+            App()->LeaveOffice();
     } else if (IsButton(id, mBackButton)) {
         SelectPage(1);
     }

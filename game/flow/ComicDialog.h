@@ -2,6 +2,7 @@
 #include "game/core/XmlFunctions.h"
 #include "game/flow/ScreenDialog.h"
 
+class DayDialogHost;
 class GameScreens;
 class UiButton;
 
@@ -13,7 +14,9 @@ class ComicDialog : public ScreenDialog {
 public:
     static constexpr int kPages = 5;
 
-    ComicDialog(GameScreens* app, const XmlNode& root);
+    // The last page leaves the office through the host (none: through the
+    // application).
+    ComicDialog(GameScreens* app, const XmlNode& root, DayDialogHost* host = nullptr);
     ~ComicDialog() override;
 
     void OnShow() override;
@@ -37,4 +40,5 @@ private:
     UiButton* mButtons[kPages] = {};
     UiButton* mBackButton = nullptr;
     int mCurrentPage = 0;
+    DayDialogHost* mHost;
 };

@@ -15,6 +15,9 @@ public:
     virtual void SetEscapeAllowed(bool allowed) = 0;
     virtual void NextLevel() = 0;
     virtual void RestartLevel() = 0;
+    // The way out of the level: the office hides and lets its level go, the
+    // front end shows again.
+    virtual void Leave() = 0;
     // The keyboard goes to the office again.
     virtual void TakeFocus() = 0;
 };

@@ -235,6 +235,7 @@ void DebriefingDialog::OnButton(intptr_t id)
             mHost->RestartLevel();
     } else if (IsButton(id, mSurvivalLeave)) {
         Hide();
-        LeaveOffice();
+        if (mHost)
+            mHost->Leave();
     }
 }

@@ -103,9 +103,10 @@ void EscapeMenu::OnButton(intptr_t id)
         if (MessageBoxDialog::Show(survival ? "leaverun" : "exitmenu") != 1)
             return;
         Hide();
-        LeaveOffice();
-        if (mHost)
+        if (mHost) {
+            mHost->Leave();
             mHost->GetDay().SetDayRunning(false);
+        }
         if (app && app->GetSfxManager())
             app->GetSfxManager()->StopGroup("game");
     }

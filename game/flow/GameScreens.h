@@ -16,10 +16,11 @@ class SplashScreen;
 class SurvivalScreen;
 class UiDialog;
 
-// The application as the game's screens reach it: its services, every screen
-// it built, and the profiles file pref.dat (the application's operations on
-// it). The application (GameScreens) builds the screens and implements the
-// profile operations; the screens reach it through GetGameScreens.
+// The application as the game's screens are given it: its services, every
+// screen it built, the profiles file pref.dat (the application's operations
+// on it) and the way into and out of the office. The application (GameApp)
+// builds the screens, gives each this interface and implements the
+// operations.
 class GameScreens : public GameServices {
 public:
     // The profiles file pref.dat; GameScreens says what each does.
@@ -32,6 +33,20 @@ public:
     virtual void ListProfiles(std::vector<ProfileRecord>& profiles) = 0;
     virtual bool DeleteProfile(int slot) = 0;
     virtual void PublishProfileTexts() = 0;
+
+    // The office as the front end and the dialogs over every screen reach it.
+    // The hand-over from a front-end screen to the office: the front end
+    // hides, the office screen is put hidden into the widget manager, loads
+    // the level and starts its day (a level that cannot be played sends the
+    // player back; OfficeScreen::PlayLevel).
+    virtual void StartOfficeLevel(int level) = 0;
+    // The way out of a level (OfficeScreen::Leave); the front end shows
+    // again.
+    virtual void LeaveOffice() = 0;
+    // The office screen's escape-allowed flag, when there is an office screen.
+    virtual void AllowOfficeEscape(bool allowed) = 0;
+    // The front end again (the global background and its main menu).
+    virtual void ShowFrontEnd() = 0;
 
     OfficeScreen* GetOfficeScreen() { return mOfficeScreen; }
 
@@ -47,7 +62,3 @@ public:
     SplashScreen* mSplashScreen = nullptr;
     UiDialog* mInputBlocker = nullptr;
 };
-
-// The application while it lives (the one of GetGameServices, when it is
-// the screens' application), or null.
-GameScreens* GetGameScreens();

@@ -37,7 +37,8 @@ void HelpDialog::OnShow()
     else
         App()->mWidgetManager->MoveToTop(this);
     SetPage(0);
-    AllowOfficeEscape(false);
+    if (App())
+        App()->AllowOfficeEscape(false);
 }
 
 void HelpDialog::OnHide()
@@ -45,7 +46,8 @@ void HelpDialog::OnHide()
     mModal = false;
     RemoveBackdrop(mBackdrop.get());
     SetPage(-1);
-    AllowOfficeEscape(true);
+    if (App())
+        App()->AllowOfficeEscape(true);
 }
 
 void HelpDialog::OnButton(intptr_t id) { mPages.OnButton(id, this); }

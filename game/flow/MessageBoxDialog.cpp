@@ -53,9 +53,17 @@ void MessageBoxDialog::Dismiss()
     Hide();
 }
 
-void MessageBoxDialog::OnShow() { AllowOfficeEscape(false); }
+void MessageBoxDialog::OnShow()
+{
+    if (App())
+        App()->AllowOfficeEscape(false);
+}
 
-void MessageBoxDialog::OnHide() { AllowOfficeEscape(true); }
+void MessageBoxDialog::OnHide()
+{
+    if (App())
+        App()->AllowOfficeEscape(true);
+}
 
 void MessageBoxDialog::ReleaseIcon()
 {

@@ -231,8 +231,8 @@ void OfficeDay::StartDay()
 
     SortSchedules();
 
-    if (mServices && mServices->GetParticleRegistry())
-        mServices->GetParticleRegistry()->ClearAll();
+    // Only this office's particles: another day's stay as they are.
+    mWorld.ClearParticles();
     EnableUpgrade(false);
 
     if (mSurvival) {
@@ -305,4 +305,19 @@ void OfficeDay::SendTutorialEvent(TutorialEvent event)
 bool OfficeDay::IsTutorialActionAllowed(TutorialAction action) const
 {
     return mTutorial->IsActionAllowed(int32_t(action));
+}
+
+SfxManager* OfficeDay::GetSfxManager() const { return mServices ? mServices->GetSfxManager() : nullptr; }
+
+Zelk::Font* OfficeDay::GetFont(const std::string& name) const { return mServices ? mServices->GetFont(name) : nullptr; }
+
+std::string OfficeDay::GetPlayerFigure() const
+{
+    ProfileRecord* profile = mServices ? mServices->GetCurrentProfile() : nullptr;
+    return profile ? profile->mFigure : std::string();
+}
+
+ParticleRegistry* OfficeDay::GetParticleRegistry() const
+{
+    return mServices ? mServices->GetParticleRegistry() : nullptr;
 }

@@ -213,6 +213,12 @@ public:
     void SetTutorial(std::unique_ptr<TutorialScript> tutorial);
     // Out of the click queue, the hover, the window and the blinks.
     void ForgetObject(const SceneObject* gone) override;
+    // The services lent to the office's objects: the day's own (none
+    // without them; OfficeDayServices).
+    SfxManager* GetSfxManager() const override;
+    Zelk::Font* GetFont(const std::string& name) const override;
+    std::string GetPlayerFigure() const override;
+    ParticleRegistry* GetParticleRegistry() const override;
 
     // The world, the level's tuning, the rush bonus and the survival model
     // to change (counted as a change) or to read.

@@ -16,6 +16,8 @@ LocTable* ScreensDayServices::GetLocTable() { return mApp.GetLocTable(); }
 
 ParticleRegistry* ScreensDayServices::GetParticleRegistry() { return mApp.GetParticleRegistry(); }
 
+Zelk::Font* ScreensDayServices::GetFont(const std::string& name) { return mApp.GetFont(name); }
+
 bool ScreensDayServices::SavePrefs() { return mApp.SavePrefs(); }
 
 int32_t ScreensDayServices::GetUpdatePeriod() const { return int32_t(mApp.mUpdatePeriod); }

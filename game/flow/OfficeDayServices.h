@@ -1,10 +1,10 @@
 #pragma once
 // What an office day takes from the application: the current profile and
 // the hiscore tables it scores into, the cursor and sound effects of its
-// clicks, the texts and UI variables it publishes, the particles it clears,
-// pref.dat written after a scored day, and the length of an update. A day
-// without services (a test's) publishes, plays and saves nothing and steps
-// by 10 ms.
+// clicks, the texts and UI variables it publishes, the fonts, sounds and
+// particle registry it lends its office's objects, pref.dat written after a
+// scored day, and the length of an update. A day without services (a test's)
+// publishes, plays and saves nothing and steps by 10 ms.
 #include <cstdint>
 #include <string>
 
@@ -17,6 +17,10 @@ class SfxManager;
 class StringTable;
 struct ProfileRecord;
 
+namespace Zelk {
+class Font;
+} // namespace Zelk
+
 class OfficeDayServices {
 public:
     virtual ~OfficeDayServices() = default;
@@ -28,6 +32,8 @@ public:
     virtual StringTable* GetStringTable() = 0;
     virtual LocTable* GetLocTable() = 0;
     virtual ParticleRegistry* GetParticleRegistry() = 0;
+    // The font of the name, or null.
+    virtual Zelk::Font* GetFont(const std::string& name) = 0;
     // False when pref.dat could not be written.
     virtual bool SavePrefs() = 0;
     // The milliseconds of one update.
@@ -45,6 +51,7 @@ public:
     StringTable* GetStringTable() override;
     LocTable* GetLocTable() override;
     ParticleRegistry* GetParticleRegistry() override;
+    Zelk::Font* GetFont(const std::string& name) override;
     bool SavePrefs() override;
     int32_t GetUpdatePeriod() const override;
 

@@ -26,7 +26,7 @@ constexpr int kEscapeKey = 27;
 } // namespace
 
 OfficeScreen::OfficeScreen(GameScreens* app, const XmlNode& root)
-    : UiElement(nullptr), mApp(app), mServices(app ? std::make_unique<ScreensDayServices>(*app) : nullptr),
+    : UiElement(nullptr, app), mApp(app), mServices(app ? std::make_unique<ScreensDayServices>(*app) : nullptr),
       mDay(mServices.get(), this)
 {
     if (app)
@@ -46,7 +46,7 @@ OfficeScreen::OfficeScreen(GameScreens* app, const XmlNode& root)
     mHud->SetVisible(false);
     mUpgradeDialog = new UpgradeDialog(app, root, this);
     mUpgradeDialog->SetVisible(false);
-    mComic = new ComicDialog(app, root);
+    mComic = new ComicDialog(app, root, this);
     mComic->SetVisible(false);
 
     if (app && app->mWidgetManager)
@@ -92,6 +92,9 @@ void OfficeScreen::Update()
 
 void OfficeScreen::StartDay()
 {
+    // The particles of the last day's dialogs go with those of its office.
+    ClearParticles();
+    mHud->ClearParticles();
     mDay.StartDay();
     if (!mDay.IsSurvival()) {
         const int32_t level = mDay.GetLevel();
@@ -127,6 +130,17 @@ void OfficeScreen::RestartLevel()
     mDay.StopDay();
     mDay.ClearOffice();
     PlayLevel(mDay.GetLevel());
+}
+
+void OfficeScreen::Leave()
+{
+    Hide();
+    if (mApp && mApp->mWidgetManager)
+        mApp->mWidgetManager->RemoveWidget(this);
+    mDay.StopDay();
+    mDay.ClearOffice();
+    if (mApp)
+        mApp->ShowFrontEnd();
 }
 
 void OfficeScreen::ShowLives(int32_t lives) { mHud->SetLives(lives); }

@@ -86,6 +86,11 @@ public:
     // again.
     void NextLevel() override;
     void RestartLevel() override;
+    // The way out of the level: hidden and out of the widget manager, the
+    // day stopped and what the level loaded let go (its objects' pictures,
+    // its file, its drawing order: the next level loads its own), then the
+    // front end shows again.
+    void Leave() override;
     bool IsEscapeAllowed() const override { return mEscapeAllowed; }
     void SetEscapeAllowed(bool allowed) override { mEscapeAllowed = allowed; }
     // Every dialog of the day closed at once (escape menu, upgrade offer,

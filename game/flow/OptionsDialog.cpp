@@ -54,7 +54,8 @@ void OptionsDialog::OnShow()
         mSoundSlider->SetValue(int(settings.mSfxVolume));
     if (mMusicSlider)
         mMusicSlider->SetValue(int(settings.mMusicVolume));
-    AllowOfficeEscape(false);
+    if (App())
+        App()->AllowOfficeEscape(false);
 }
 
 void OptionsDialog::Update()
@@ -105,5 +106,6 @@ void OptionsDialog::OnButton(intptr_t id)
 void OptionsDialog::OnHide()
 {
     RemoveBackdrop(mBackdrop);
-    AllowOfficeEscape(true);
+    if (App())
+        App()->AllowOfficeEscape(true);
 }

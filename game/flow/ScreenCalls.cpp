@@ -1,54 +1,12 @@
 #include "game/flow/ScreenCalls.h"
 
-#include "framework/widgets/WidgetManager.h"
-#include "game/flow/GameScreens.h"
+#include "framework/widgets/WidgetContainer.h"
 #include "game/core/LevelCalendar.h"
-#include "game/flow/GlobalBackground.h"
-#include "game/flow/OfficeScreen.h"
 #include "game/ui/UiText.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-
-void AllowOfficeEscape(bool allowed)
-{
-    GameScreens* app = GetGameScreens();
-    if (OfficeScreen* office = app ? app->GetOfficeScreen() : nullptr)
-        office->SetEscapeAllowed(allowed);
-}
-
-void StartOfficeLevel(int level)
-{
-    GameScreens* app = GetGameScreens();
-    if (!app)
-        return;
-    if (app->mGlobalBackground)
-        app->mGlobalBackground->Hide();
-    OfficeScreen* office = app->GetOfficeScreen();
-    if (!office)
-        return;
-    office->SetVisible(false);
-    app->mWidgetManager->AddWidget(office);
-    office->PlayLevel(level);
-}
-
-void LeaveOffice()
-{
-    GameScreens* app = GetGameScreens();
-    if (!app)
-        return;
-    if (OfficeScreen* office = app->GetOfficeScreen()) {
-        office->Hide();
-        app->mWidgetManager->RemoveWidget(office);
-        // What the level loaded goes with it (its objects' pictures, its
-        // file, its drawing order): the next level loads its own.
-        office->GetDay().StopDay();
-        office->GetDay().ClearOffice();
-    }
-    if (app->mGlobalBackground)
-        app->mGlobalBackground->Show();
-}
 
 int32_t CalendarCell(int32_t level)
 {

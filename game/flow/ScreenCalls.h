@@ -8,22 +8,7 @@ class Image;
 class UiElement;
 class UiText;
 
-// Calls the game's screens share.
-
-// The office screen's escape-allowed flag, when the application has an office
-// screen.
-void AllowOfficeEscape(bool allowed);
-
-// The hand-over from a front-end screen to the office: the front end hides,
-// the office screen is put hidden into the widget manager, loads the level
-// and starts its day (a level that cannot be played sends the player back;
-// OfficeScreen::PlayLevel).
-void StartOfficeLevel(int level);
-
-// The way out of a level: the office screen hides and leaves the widget
-// manager, the level's objects and pictures are let go, then the front end
-// shows again (music "main_menu", main menu).
-void LeaveOffice();
+// The widget helpers the game's screens share (no screen of their own).
 
 // The cell of a career level's day on its month's calendar page (seven
 // columns, row after row; the first day of the three months lies in the

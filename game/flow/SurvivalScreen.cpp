@@ -94,6 +94,6 @@ void SurvivalScreen::OnButton(intptr_t id)
             app->mMainMenu->Show();
     } else if (IsButton(id, mStart)) {
         Hide();
-        StartOfficeLevel(mSelectedLevel);
+        App()->StartOfficeLevel(mSelectedLevel);
     }
 }

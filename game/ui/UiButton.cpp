@@ -3,32 +3,13 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/core/CursorManager.h"
 #include "game/core/GameServices.h"
 #include "game/core/LocTable.h"
-#include "game/core/SfxManager.h"
 #include "game/ui/UiAttributes.h"
 
-namespace {
 
-void SelectCursor(const char* mode)
-{
-    GameServices* app = GetGameServices();
-    if (app && app->GetCursorManager())
-        app->GetCursorManager()->Select(mode);
-}
-
-void PlaySound(const char* name)
-{
-    GameServices* app = GetGameServices();
-    if (app && app->GetSfxManager())
-        app->GetSfxManager()->Play(name);
-}
-
-} // namespace
-
-UiButton::UiButton(UiElement* owner, intptr_t id, Zelk::ButtonListener* listener)
-    : UiElement(owner), mId(id), mListener(listener)
+UiButton::UiButton(UiElement* owner, intptr_t id, Zelk::ButtonListener* listener, GameServices* services)
+    : UiElement(owner, services), mId(id), mListener(listener)
 {
     mNoUpdateFraction = true;
     mHasAlpha = true;

@@ -26,7 +26,8 @@ class UiButton : public UiElement {
 public:
     enum State { NORMAL = 0, OVER = 1, DOWN = 2, DISABLED = 3 };
 
-    UiButton(UiElement* owner, intptr_t id, Zelk::ButtonListener* listener);
+    // The services are the ones given, or else the owner's (UiElement).
+    UiButton(UiElement* owner, intptr_t id, Zelk::ButtonListener* listener, GameServices* services = nullptr);
     ~UiButton() override;
     // Takes no fraction steps: the fraction walk passes over it (and a
     // subtree of such elements).

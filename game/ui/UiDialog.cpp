@@ -119,7 +119,7 @@ TextureRegistry* Textures(GameServices* context)
 
 } // namespace
 
-UiDialog::UiDialog(UiElement* owner, GameServices* context) : UiElement(owner), mContext(context) { mNoUpdateFraction = true; }
+UiDialog::UiDialog(UiElement* owner, GameServices* context) : UiElement(owner, context), mContext(context) { mNoUpdateFraction = true; }
 
 UiDialog::~UiDialog()
 {

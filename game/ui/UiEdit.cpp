@@ -26,16 +26,10 @@ enum : int {
 };
 enum : char16_t { CHAR_COPY = 3, CHAR_PASTE = 22, CHAR_CUT = 24, CHAR_UNDO = 26 };
 
-void SelectCursor(const char* mode)
-{
-    GameServices* app = GetGameServices();
-    if (app && app->GetCursorManager())
-        app->GetCursorManager()->Select(mode);
-}
 
 } // namespace
 
-UiEdit::UiEdit(UiElement* owner) : UiElement(owner) { mNoUpdateFraction = true; }
+UiEdit::UiEdit(UiElement* owner, GameServices* services) : UiElement(owner, services) { mNoUpdateFraction = true; }
 
 UiEdit::~UiEdit() = default;
 

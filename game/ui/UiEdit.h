@@ -24,7 +24,8 @@ public:
     static constexpr int kMaxLength = 13;
     static constexpr int kBlinkPeriod = 40;
 
-    explicit UiEdit(UiElement* owner);
+    // The services are the ones given, or else the owner's (UiElement).
+    explicit UiEdit(UiElement* owner, GameServices* services = nullptr);
     ~UiEdit() override;
     // Takes no fraction steps: the fraction walk passes over it (and a
     // subtree of such elements).

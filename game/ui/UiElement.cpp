@@ -4,7 +4,9 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/core/CursorManager.h"
 #include "game/core/GameServices.h"
+#include "game/core/SfxManager.h"
 #include "game/effects/Effect.h"
 #include "game/effects/EffectFile.h"
 #include "game/effects/ParticleCallbacks.h"
@@ -17,11 +19,9 @@
 
 namespace {
 
-// The update period of the running application in seconds (10 ms without
-// one).
-float UpdateSeconds()
+// The update period of the application in seconds (10 ms without one).
+float UpdateSeconds(const GameServices* app)
 {
-    GameServices* app = GetGameServices();
     int period = app ? app->mUpdatePeriod : 10;
     return float(period) / 1000.0f;
 }
@@ -42,12 +42,34 @@ UiEdit* OnlyEditField(const std::map<std::string, UiElement*>& children)
 
 } // namespace
 
-UiElement::UiElement(UiElement* owner) : mOwner(owner)
+UiElement::UiElement(UiElement* owner, GameServices* services)
+    : mOwner(owner), mGameServices(services ? services : owner ? owner->mGameServices : nullptr)
 {
     // Within the constructor this reaches only the element's own (empty)
     // hooks: a new element is visible with its resources taken.
     mResourcesReleased = true;
     SetVisible(true);
+}
+
+void UiElement::SelectCursor(const char* mode) const
+{
+    if (mGameServices && mGameServices->GetCursorManager())
+        mGameServices->GetCursorManager()->Select(mode);
+}
+
+void UiElement::PlaySound(const char* name) const
+{
+    if (mGameServices && mGameServices->GetSfxManager())
+        mGameServices->GetSfxManager()->Play(name);
+}
+
+void UiElement::ClearParticles()
+{
+    if (mEffect)
+        mEffect->ClearParticles();
+    for (Zelk::Widget* child : mWidgets)
+        if (auto* element = dynamic_cast<UiElement*>(child))
+            element->ClearParticles();
 }
 
 UiElement::~UiElement()
@@ -76,7 +98,7 @@ void UiElement::Load(const XmlNode& node)
 
     std::string effectName;
     if (XmlGetAttrString(node, L"effect", effectName) && !effectName.empty()) {
-        if (Effect* effect = CreateEffect(effectName)) {
+        if (Effect* effect = CreateEffect(effectName, mGameServices ? mGameServices->GetParticleRegistry() : nullptr)) {
             delete mEffect;
             mEffect = effect;
             mEffect->SetWakesWidgets();
@@ -117,7 +139,7 @@ int UiElement::GetDrawAlpha() const { return Zelk::TruncToInt(255.0f * GetCompou
 
 void UiElement::Update()
 {
-    float seconds = UpdateSeconds();
+    float seconds = UpdateSeconds(mGameServices);
     if (mEffect)
         mEffect->Update(seconds);
 
@@ -143,7 +165,7 @@ void UiElement::Update()
     Zelk::WidgetContainer::Update();
 
     if (mEffect) {
-        if (ParticleRegistry* particles = ParticleRegistry::Active())
+        if (ParticleRegistry* particles = mEffect->GetParticleRegistry())
             particles->UpdateOwner(mEffect, seconds);
     }
     // Placed, the element stays where it is until its layout, offset or

@@ -12,6 +12,7 @@
 #include <vector>
 
 class Effect;
+class GameServices;
 
 namespace Zelk {
 class Graphics;
@@ -35,7 +36,8 @@ class UiElement : public Zelk::Widget, public EffectTarget {
 public:
     // A new element is visible with its (still empty) resources taken; owner
     // is the element that holds it (null for a top-level screen).
-    explicit UiElement(UiElement* owner);
+    // The services are the ones given, or else the owner's.
+    explicit UiElement(UiElement* owner, GameServices* services = nullptr);
     // Deletes the effect, then every child widget, named or not.
     ~UiElement() override;
 
@@ -117,7 +119,18 @@ public:
     bool LookTreeHolds() const;
 
     UiElement* GetOwner() const { return mOwner; }
+    // The application's services as the element was given them: its own
+    // (a dialog's or a picture's context, a screen's application) or else
+    // its owner's at its making; null when none was given.
+    GameServices* GetServices() const { return mGameServices; }
+    // The cursor of the mode and the sample played, through the services
+    // (nothing without them).
+    void SelectCursor(const char* mode) const;
+    void PlaySound(const char* name) const;
     Effect* GetEffect() const { return mEffect; }
+    // The particle systems of the element's effect and of every element
+    // below it stop and lose their particles.
+    void ClearParticles();
     bool AreResourcesReleased() const { return mResourcesReleased; }
     bool IsShowInProgress() const { return mShowInProgress; }
     bool IsHideInProgress() const { return mHideInProgress; }
@@ -193,6 +206,7 @@ protected:
     Effect* mEffect = nullptr;
     int32_t mLayoutX = 0, mLayoutY = 0, mLayoutWidth = 0, mLayoutHeight = 0;
     UiElement* mOwner;
+    GameServices* mGameServices;
     bool mResourcesReleased = true;
     std::map<std::string, UiElement*> mChildren;
     bool mHideInProgress = false;

@@ -11,7 +11,7 @@
 #include "game/ui/UiAttributes.h"
 #include "game/ui/UiPicture.h"
 
-UiText::UiText(UiElement* owner, GameServices* context) : UiElement(owner), mContext(context) { mNoUpdateFraction = true; SetImage(nullptr); }
+UiText::UiText(UiElement* owner, GameServices* context) : UiElement(owner, context), mContext(context) { mNoUpdateFraction = true; SetImage(nullptr); }
 
 UiText::~UiText() = default;
 

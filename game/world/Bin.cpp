@@ -15,7 +15,7 @@ bool Bin::Interact(SceneObject* other, bool test, int*)
     if (!other || other->GetName() != officenames::kBoss || other->GetItem().empty())
         return false;
     if (!test) {
-        PlayOfficeSample("make_trash");
+        PlayOfficeSample(GetWorld(), "make_trash");
         if (!PlayAnimation("activation"))
             PlayAnimation("idle");
     }

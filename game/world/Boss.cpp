@@ -1,6 +1,5 @@
 #include "game/world/Boss.h"
 
-#include "game/core/GameServices.h"
 #include "game/world/ObjectPart.h"
 #include "game/world/OfficeObjectNames.h"
 #include "game/world/OfficeScreenInterface.h"
@@ -10,7 +9,8 @@
 #include "game/world/Worker.h"
 
 Boss::Boss(OfficeWorld& world)
-    : Person(world), mConferenceChannel(MakeOfficeChannel("boss_conference")), mStepsChannel(MakeOfficeChannel("boss_steps"))
+    : Person(world), mConferenceChannel(MakeOfficeChannel(world, "boss_conference")),
+      mStepsChannel(MakeOfficeChannel(world, "boss_steps"))
 {
 }
 
@@ -57,8 +57,7 @@ void Boss::Reset()
 void Boss::ApplyLevelState(const XmlNode& node)
 {
     SceneObject::ApplyLevelState(node);
-    GameServices* app = GetGameServices();
-    const std::string skin = app ? app->GetCurrentProfile()->mFigure : std::string();
+    const std::string skin = GetWorld().Screen().GetPlayerFigure();
     // The pictures loaded for the level's skin go: the player's figure,
     // played below, loads its own (those of both are kept, not read again).
     ReleasePartImages();
@@ -108,7 +107,7 @@ void Boss::Reproach()
     FaceLastMove();
     float length = 0;
     PlayAnimation("boss_reproach", &length);
-    PlayOfficeSample("wake_up");
+    PlayOfficeSample(GetWorld(), "wake_up");
     ScheduleEvent(length, kActionOver);
     mLastWalking = false;
 }
@@ -120,8 +119,6 @@ bool Boss::Interact(SceneObject* other, bool test, int* word)
     if (!other)
         return false;
     other = other->FindLinkedObject();
-    if (test)
-        SetPartnerItem(other->GetItem());
     const int32_t answer = word ? *word : 0;
     const std::string& name = other->GetName();
     using namespace officenames;
@@ -214,8 +211,8 @@ bool Boss::InteractBin(SceneObject* bin, bool test)
     if (!test) {
         SetItem("");
         ShowIdle();
+        Rush(RushKind::Failure, bin);
     }
-    Rush(RushKind::Failure, bin);
     return true;
 }
 
@@ -231,11 +228,13 @@ bool Boss::InteractClient(int32_t answer, bool test)
 
 bool Boss::InteractSafe(SceneObject* safe, bool test)
 {
-    Rush(RushKind::Failure, safe);
-    if (!GetItem().empty())
+    if (!GetItem().empty()) {
+        Rush(RushKind::Failure, safe);
         return false;
+    }
     if (!test) {
-        PlayOfficeSample("boss_take_money");
+        Rush(RushKind::Failure, safe);
+        PlayOfficeSample(GetWorld(), "boss_take_money");
         SceneObject* named = GetWorld().named.safe;
         SetItem(named ? named->GetItem() : std::string());
         ShowIdle();
@@ -251,8 +250,8 @@ bool Boss::InteractConference(SceneObject* place, bool test)
         mLastWalking = false;
         PlayChannel(mConferenceChannel);
         PlayAnimation("boss_conference");
+        Rush(RushKind::Failure, place);
     }
-    Rush(RushKind::Failure, place);
     return true;
 }
 
@@ -261,8 +260,8 @@ bool Boss::InteractCupboard(SceneObject* cupboard, bool test)
     if (!test) {
         FaceLastMove();
         ActFor("boss_drink", kActionOver);
+        Rush(RushKind::Failure, cupboard);
     }
-    Rush(RushKind::Failure, cupboard);
     return true;
 }
 

@@ -52,9 +52,11 @@ private:
     // The animation played and event code scheduled after its length.
     void ActFor(const std::string& animation, int32_t code);
     void Rush(RushKind kind, SceneObject* target);
-    // Interact by what the boss reached (the two-phase handshake: test asks,
-    // then the act). The partner item is the object's item word; answer is
-    // the word the worker or client gave back.
+    // Interact by what the boss reached (the two-phase handshake: the test
+    // only asks, then the act). The partner item is the object's item word as
+    // the meeting noted it (Person::NotePartnerItem); answer is the word the
+    // worker or client gave back. A click reports to the rush once: a refusal
+    // when it refuses, an act when it is done.
     bool InteractShelving(SceneObject* shelving, bool test);
     bool InteractWorker(int32_t answer, bool test);
     bool InteractPhone(SceneObject* other, bool test);

@@ -16,12 +16,6 @@ const char* const Client::kAnimNames[kAnimCount] = {
     "idle_green",   "idle_yellow", "idle_red",        "idle_thinking",   "presentation_reaction",
     "drink_coffee", "patience_content", "patience_angry", "gratitude", "scandal"};
 
-namespace {
-
-
-
-} // namespace
-
 Client::~Client()
 {
     if (Phone* phone = ObjectAs<Phone>(GetWorld().named.phone))
@@ -101,7 +95,7 @@ void Client::Spawn(const std::string& type, bool vip, const std::vector<std::str
     } else {
         StartLook();
         SetVisible(true);
-        PlayOfficeSample("client_spawn");
+        PlayOfficeSample(GetWorld(), "client_spawn");
     }
 }
 
@@ -179,7 +173,7 @@ void Client::OnPresentation()
     ChangePatience(mParams->client_presentation_effect);
     mAnimLocked = false;
     SetAnim(kPresentationReaction, true, false);
-    PlayOfficeSample("hp_up_presentation");
+    PlayOfficeSample(GetWorld(), "hp_up_presentation");
 }
 
 void Client::SpreadScandal(float delta)
@@ -199,24 +193,12 @@ void Client::Update(float dt)
     // A client switched on without being brought in has nothing to do.
     if (!IsActive() || !mParams)
         return;
-    const ClientParams& params = *mParams;
-    const LevelParams& level = GetWorld().levelParams;
-    OfficeScreenInterface& screen = GetWorld().Screen();
     switch (mState) {
     case kJustArrived:
         mState = kWaitingForBoss;
         break;
     case kDeciding:
-        SetAnim(kIdleThinking, false, false);
-        mTimer += dt;
-        if (mTimer >= params.client_decision_timeout) {
-            PlayOfficeSample("client_ready");
-            NextOrder();
-            mState = kOrdered;
-            screen.SendTutorialEvent(mOrders.size() < 2 ? TutorialEvent::ClientOrderedFew
-                                                        : TutorialEvent::ClientOrderedMany);
-            SetAnim(kGratitude, true, true);
-        }
+        UpdateDeciding(dt);
         break;
     case kOrdered:
         mState = kWaitingForOrder;
@@ -228,39 +210,72 @@ void Client::Update(float dt)
         mState = kPaying;
         break;
     case kPaying:
-        if (mPatience < level.patience_y_level)
-            Pay(params.client_money_r);
-        else if (mPatience < level.patience_g_level)
-            Pay(params.client_money_y);
-        else
-            Pay(params.client_money_g);
-        if (NextOrder()) {
-            mState = kOrdered;
-        } else {
-            PlayOfficeSample("client_positiv");
-            mState = kLeaving;
-        }
+        UpdatePaying();
         break;
     case kLeaving:
         SetActive(false);
         return;
     case kVipCalling:
-        mTimer += dt;
-        if (mTimer >= level.ring_timeout) {
-            Pay(-level.ring_losses_money);
-            if (Phone* phone = ObjectAs<Phone>(GetWorld().named.phone)) {
-                phone->Answer();
-                phone->ClearCaller();
-            }
-            mState = kLeaving;
-            screen.LoseDayLife();
-        }
+        UpdateVipCalling(dt);
         return;
     default:
         break;
     }
-    if (mState != kWaitingForBoss && mState != kWaitingForOrder)
+    if (mState == kWaitingForBoss || mState == kWaitingForOrder)
+        UpdateWaiting(dt);
+}
+
+void Client::UpdateDeciding(float dt)
+{
+    SetAnim(kIdleThinking, false, false);
+    mTimer += dt;
+    if (mTimer < mParams->client_decision_timeout)
         return;
+    PlayOfficeSample(GetWorld(), "client_ready");
+    NextOrder();
+    mState = kOrdered;
+    GetWorld().Screen().SendTutorialEvent(mOrders.size() < 2 ? TutorialEvent::ClientOrderedFew
+                                                             : TutorialEvent::ClientOrderedMany);
+    SetAnim(kGratitude, true, true);
+}
+
+void Client::UpdatePaying()
+{
+    const ClientParams& params = *mParams;
+    const LevelParams& level = GetWorld().levelParams;
+    if (mPatience < level.patience_y_level)
+        Pay(params.client_money_r);
+    else if (mPatience < level.patience_g_level)
+        Pay(params.client_money_y);
+    else
+        Pay(params.client_money_g);
+    if (NextOrder()) {
+        mState = kOrdered;
+    } else {
+        PlayOfficeSample(GetWorld(), "client_positiv");
+        mState = kLeaving;
+    }
+}
+
+void Client::UpdateVipCalling(float dt)
+{
+    const LevelParams& level = GetWorld().levelParams;
+    mTimer += dt;
+    if (mTimer < level.ring_timeout)
+        return;
+    Pay(-level.ring_losses_money);
+    if (Phone* phone = ObjectAs<Phone>(GetWorld().named.phone)) {
+        phone->Answer();
+        phone->ClearCaller();
+    }
+    mState = kLeaving;
+    GetWorld().Screen().LoseDayLife();
+}
+
+void Client::UpdateWaiting(float dt)
+{
+    const ClientParams& params = *mParams;
+    const LevelParams& level = GetWorld().levelParams;
     ShowIdleByPatience();
     float delta = -dt * params.client_patience_speed;
     PeriodItem* stereo = ObjectAs<PeriodItem>(GetWorld().named.stereoSystem);
@@ -272,24 +287,30 @@ void Client::Update(float dt)
         SetAnim(mPatience < level.patience_r_level ? kPatienceAngry : kPatienceContent, true, false);
     if (mPatience < 0.0001f) {
         Pay(-params.client_losses_money);
-        screen.LoseDayLife();
-        PlayOfficeSample("client_negativ");
+        GetWorld().Screen().LoseDayLife();
+        PlayOfficeSample(GetWorld(), "client_negativ");
         mState = kLeaving;
         mPatience = 0;
         return;
     }
-    if (mPatience < params.client_scandal_level) {
-        mScandalTimer += dt;
-        if (mScandalTimer >= params.client_scandal_timeout) {
-            PlayOfficeSample("client_scandal");
-            SetAnim(kScandal, true, true);
-            SpreadScandal(-level.scandal_effect);
-            mScandalTimer = 0;
-            mScandalShown = true;
-        }
-    } else {
+    UpdateScandal(dt);
+}
+
+void Client::UpdateScandal(float dt)
+{
+    const ClientParams& params = *mParams;
+    if (mPatience >= params.client_scandal_level) {
         mScandalTimer = params.client_scandal_timeout;
+        return;
     }
+    mScandalTimer += dt;
+    if (mScandalTimer < params.client_scandal_timeout)
+        return;
+    PlayOfficeSample(GetWorld(), "client_scandal");
+    SetAnim(kScandal, true, true);
+    SpreadScandal(-GetWorld().levelParams.scandal_effect);
+    mScandalTimer = 0;
+    mScandalShown = true;
 }
 
 bool Client::Interact(SceneObject* other, bool test, int* word)
@@ -329,7 +350,7 @@ bool Client::Interact(SceneObject* other, bool test, int* word)
         if (!test) {
             mAnimLocked = false;
             SetAnim(kDrinkCoffee, true, false);
-            PlayOfficeSample("hp_up_coffee");
+            PlayOfficeSample(GetWorld(), "hp_up_coffee");
             ChangePatience(mParams->client_coffee_effect);
         }
         return true;

@@ -110,6 +110,15 @@ protected:
     std::vector<std::string> mOrders;
 
 private:
+    // Update by state: the thinking before an order, the payment of a served
+    // order, the VIP's call that runs out, and the patience of a waiting
+    // client (its scandal when it runs low).
+    void UpdateDeciding(float dt);
+    void UpdatePaying();
+    void UpdateVipCalling(float dt);
+    void UpdateWaiting(float dt);
+    void UpdateScandal(float dt);
+
     const ClientParams* mParams = nullptr;
     int32_t mOrderIndex = -1;
     float mWaitedTime = 0;

@@ -1,12 +1,12 @@
 #include "game/world/ObjectPart.h"
 
+#include "framework/app/ZelkAppBase.h"
 #include "framework/base/PathUtil.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/Rect.h"
 #include "framework/resources/ImageLib.h"
 #include "game/core/DebugTrace.h"
-#include "game/core/GameServices.h"
 #include "game/effects/Effect.h"
 #include "game/effects/EffectFile.h"
 #include "game/effects/ParticleRegistry.h"
@@ -34,11 +34,14 @@ int Sum(int64_t value) { return Zelk::TruncToInt(double(value)); }
 // The orientation a checkmark's records leave out.
 const std::string kNoOrientation;
 
-Zelk::Font* RegistryFont(const std::string& name)
+// The day that runs the owner's world: its fonts and particles.
+OfficeScreenInterface& DayOf(const SceneObject* owner) { return owner ? owner->GetWorld().Screen() : NoOfficeScreen(); }
+
+Zelk::Font* FontOf(const SceneObject* owner, const std::string& name)
 {
-    GameServices* app = GetGameServices();
-    return app && !name.empty() ? app->GetFont(name) : nullptr;
+    return name.empty() ? nullptr : DayOf(owner).GetFont(name);
 }
+
 
 } // namespace
 
@@ -83,9 +86,9 @@ void ObjectPart::LoadFromXml(const XmlNode& element)
     XmlGetAttrInt(element, L"scale_point_x", mScalePoint[0]);
     XmlGetAttrInt(element, L"scale_point_y", mScalePoint[1]);
     if (XmlGetAttrString(element, L"font", font))
-        mFont = RegistryFont(font);
+        mFont = FontOf(mOwner, font);
     if (XmlGetAttrString(element, L"sub_font", subFont))
-        mSubFont = RegistryFont(subFont);
+        mSubFont = FontOf(mOwner, subFont);
 
     std::vector<XmlNode> exchanges;
     element.Select(L"exchange_skin", exchanges);
@@ -117,7 +120,7 @@ void ObjectPart::LoadFromXml(const XmlNode& element)
     delete mEffect;
     mEffect = nullptr;
     if (!effect.empty()) {
-        mEffect = CreateEffect(effect);
+        mEffect = CreateEffect(effect, DayOf(mOwner).GetParticleRegistry());
         if (mEffect) {
             mEffect->MirrorBusy(&mEffectBusy);
             mEffect->SetParam(OBJECT_PARAM_ITEMS, &mItemList);
@@ -321,7 +324,7 @@ void ObjectPart::Update(float dt)
     // A resting effect without particle systems has nothing to update.
     if (mEffect && mEffectBusy.load(std::memory_order_relaxed)) {
         mEffect->Update(dt);
-        if (ParticleRegistry* particles = ParticleRegistry::Active())
+        if (ParticleRegistry* particles = mEffect->GetParticleRegistry())
             particles->UpdateOwner(mEffect, dt);
     }
     UpdateAnimation(dt);

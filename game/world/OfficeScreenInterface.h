@@ -6,8 +6,15 @@
 #include "game/world/TutorialEvents.h"
 
 #include <cstdint>
+#include <string>
 
+class ParticleRegistry;
 class SceneObject;
+class SfxManager;
+
+namespace Zelk {
+class Font;
+} // namespace Zelk
 
 // What a staff action at an object tells the rush bonus.
 enum class RushKind : int32_t {
@@ -38,6 +45,15 @@ public:
     virtual void AdvanceRushBonus(RushKind kind, SceneObject* target) {}
     // An object is being deleted: the screen keeps no pointer to it.
     virtual void ForgetObject(const SceneObject* gone) {}
+
+    // The services the day lends its office's objects (none without a
+    // screen): the sound effects they play, the fonts their texts are
+    // written in, the player's figure word (the boss's look) and the
+    // registry of the particle systems their effects start.
+    virtual SfxManager* GetSfxManager() const { return nullptr; }
+    virtual Zelk::Font* GetFont(const std::string& name) const { return nullptr; }
+    virtual std::string GetPlayerFigure() const { return std::string(); }
+    virtual ParticleRegistry* GetParticleRegistry() const { return nullptr; }
 };
 
 // The answer of a world no day runs: career, nothing changed or hovered.

@@ -1,27 +1,17 @@
 #include "game/world/OfficeSounds.h"
 
-#include "game/core/GameServices.h"
 #include "game/core/SfxManager.h"
+#include "game/world/OfficeWorld.h"
 
-namespace {
-
-SfxManager* Manager()
+void PlayOfficeSample(const OfficeWorld& world, const std::string& name)
 {
-    GameServices* app = GetGameServices();
-    return app ? app->GetSfxManager() : nullptr;
-}
-
-} // namespace
-
-void PlayOfficeSample(const std::string& name)
-{
-    if (SfxManager* manager = Manager())
+    if (SfxManager* manager = world.Screen().GetSfxManager())
         manager->Play(name);
 }
 
-std::unique_ptr<SfxChannel> MakeOfficeChannel(const std::string& name)
+std::unique_ptr<SfxChannel> MakeOfficeChannel(const OfficeWorld& world, const std::string& name)
 {
-    SfxManager* manager = Manager();
+    SfxManager* manager = world.Screen().GetSfxManager();
     return std::unique_ptr<SfxChannel>(manager ? manager->CreateChannel(name) : nullptr);
 }
 

@@ -129,6 +129,12 @@ void OfficeWorld::Reset()
     zOrder.Reset();
 }
 
+void OfficeWorld::ClearParticles()
+{
+    for (SceneObject* object : mObjects)
+        object->ClearParticles();
+}
+
 void OfficeWorld::DeleteObjects()
 {
     // Each deleted object leaves the list itself.

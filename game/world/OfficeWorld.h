@@ -93,6 +93,9 @@ public:
     // Deletes the objects, the first made first (what their destructors
     // reach is this office's).
     void DeleteObjects();
+    // The particle systems of every object's effects (its own and its
+    // parts') stop and lose their particles; other offices' stay.
+    void ClearParticles();
     // Every part of every object into the drawing order, which is then
     // built: carried items are left out (drawn beside their walker), "cash"
     // and "bonus" float on top, parts named after a walker are placed per

@@ -74,9 +74,9 @@ void PeriodItem::SetReady(bool ready)
     DrawReloadTime();
     if (ready) {
         if (GetName() == officenames::kCoffeeMachine)
-            PlayOfficeSample("coffeemashine");
+            PlayOfficeSample(GetWorld(), "coffeemashine");
         else if (GetName() == officenames::kAirConditioner)
-            PlayOfficeSample("conditioner_broke");
+            PlayOfficeSample(GetWorld(), "conditioner_broke");
         if (!PlayAnimation("activation"))
             ShowReady();
     } else {

@@ -82,6 +82,7 @@ void Person::Update(float dt)
         Pickable* target = mTargets.front();
         int32_t word = 0;
         if (target->GetName() == mCurrentPoint) {
+            NotePartnerItem(target);
             const bool agreed = target->Interact(this, true, &word) && Interact(target, true, &word);
             if (agreed) {
                 target->Interact(this, false, &word);

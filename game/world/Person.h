@@ -2,9 +2,10 @@
 // A character that walks the office: the base of the boss, the secretary and
 // the engineer. It keeps a queue of objects to visit and walks its own walk
 // graph (the world's set of its name) to each; standing at one, it runs the
-// two-phase handshake: the object and the walker are each asked whether the
-// action is possible now (test), and only when both agree do both carry it
-// out, the object first. It schedules timed events for the characters,
+// two-phase handshake: the walker notes what the object carries, the object
+// and the walker are each asked whether the action is possible now (test,
+// which changes nothing), and only when both agree do both carry it out, the
+// object first. It schedules timed events for the characters,
 // turns to face where it goes, keeps its parts' base lines under its feet
 // and shows the item it carries in its "held_items" parts.
 //
@@ -48,6 +49,10 @@ public:
     // Out of the queue and the pending target too.
     void ForgetObject(const SceneObject* gone) override;
 
+    // The meeting's first step: the item word of the object the target stands
+    // for becomes the partner item, which the walker's act takes after the
+    // object's own act may have changed the object's item.
+    void NotePartnerItem(SceneObject* target) { SetPartnerItem(target->FindLinkedObject()->GetItem()); }
     // Queued (null is ignored); the object shows a checkmark.
     virtual void EnqueueTarget(Pickable* target);
     // The previous pending target is unpicked and returned.

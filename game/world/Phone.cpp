@@ -4,7 +4,7 @@
 #include "game/world/OfficeObjectNames.h"
 #include "game/world/OfficeSounds.h"
 
-Phone::Phone(OfficeWorld& world) : Pickable(world), mRingChannel(MakeOfficeChannel("phone_ring")) {}
+Phone::Phone(OfficeWorld& world) : Pickable(world), mRingChannel(MakeOfficeChannel(world, "phone_ring")) {}
 
 Phone::~Phone() = default;
 

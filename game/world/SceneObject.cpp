@@ -86,7 +86,7 @@ void SceneObject::Load(const XmlNode& node)
     mEffect = nullptr;
     std::string effect;
     if (XmlGetAttrString(node, L"effect", effect) && !effect.empty()) {
-        mEffect = CreateEffect(effect);
+        mEffect = CreateEffect(effect, mWorld->Screen().GetParticleRegistry());
         if (mEffect) {
             mEffect->MirrorBusy(&mEffectBusy);
             mEffect->SetParam(OBJECT_PARAM_ITEMS, &mItemList);
@@ -305,6 +305,15 @@ void SceneObject::ApplyLevelState(const XmlNode& node)
         SetSkin(oldSkin, false);
         screen.ChangeObjects(change);
     }
+}
+
+void SceneObject::ClearParticles()
+{
+    if (mEffect)
+        mEffect->ClearParticles();
+    for (ObjectPart* part : mParts)
+        if (Effect* effect = part->GetEffect())
+            effect->ClearParticles();
 }
 
 bool SceneObject::Interact(SceneObject* other, bool test, int* out)

@@ -105,6 +105,9 @@ public:
     // The point moved by the position and the offset.
     Zelk::Point AddPosition(const Zelk::Point& point) const;
     Effect* GetEffect() const { return mEffect; }
+    // The particle systems of the object's effect and its parts' stop and
+    // lose their particles.
+    void ClearParticles();
     const plat::PolygonRegion& GetRegion() const { return mRegion; }
     EffectItemList& GetItemList() { return mItemList; }
 

@@ -30,7 +30,7 @@ bool BeginsWith(std::string_view text, std::string_view prefix) { return text.su
 
 } // namespace
 
-Worker::Worker(OfficeWorld& world) : SceneObject(world), mSnoreChannel(MakeOfficeChannel("worker_snore"))
+Worker::Worker(OfficeWorld& world) : SceneObject(world), mSnoreChannel(MakeOfficeChannel(world, "worker_snore"))
 {
     mListPosition = GetWorld().EnterWorker(this);
     mState = kInactive;
@@ -173,7 +173,7 @@ void Worker::SetState(State state)
             mTable->FireEvent("work_start");
         GetWorld().Screen().SendTutorialEvent(TutorialEvent::WorkerStarted);
         mWorkProgress = 0;
-        PlayOfficeSample("take_paper");
+        PlayOfficeSample(GetWorld(), "take_paper");
     } else if (state == kOnBreak) {
         MiniBar* bar = ObjectAs<MiniBar>(GetWorld().named.miniBar);
         if (!bar)
@@ -371,7 +371,7 @@ void Worker::UpdateWorking(float dt)
         SetState(kIdle);
         ProduceResult();
         GetWorld().Screen().SendTutorialEvent(TutorialEvent::WorkerFinished);
-        PlayOfficeSample("worker_finish");
+        PlayOfficeSample(GetWorld(), "worker_finish");
     }
     PeriodItem* conditioner = ObjectAs<PeriodItem>(GetWorld().named.airConditioner);
     const float m =
@@ -434,7 +434,7 @@ void Worker::ShowStateAnimation()
 
 void Worker::TakeMoney()
 {
-    PlayOfficeSample("boss_give_money");
+    PlayOfficeSample(GetWorld(), "boss_give_money");
     ChangeStamina(mParams.worker_bonus_effect);
     PlayAnimRepeat("attention", 1);
     mProtection += GetWorld().levelParams.worker_money_immortality;
@@ -444,12 +444,10 @@ bool Worker::Interact(SceneObject* other, bool test, int* word)
 {
     if (!other || !IsActive())
         return false;
-    if (test) {
-        SetPartnerItem(other->GetItem());
-        if (word)
-            *word = mState;
-    }
-    const std::string bossItem = GetPartnerItem();
+    if (test && word)
+        *word = mState;
+    // The visitor acts after the worker, so its item is still the one it came with.
+    const std::string bossItem = other->GetItem();
     switch (mState) {
     case kIdle:
         return InteractIdle(bossItem, test);
@@ -496,7 +494,7 @@ bool Worker::InteractIdle(const std::string& bossItem, bool test)
     if (!GetItem().empty()) {
         if (!test) {
             SetItem("");
-            PlayOfficeSample("take_paper");
+            PlayOfficeSample(GetWorld(), "take_paper");
             if (mShownAnim == "idle_done") {
                 PlayAnimRepeat("idle_done", 1);
                 SetPartsPaused(false);

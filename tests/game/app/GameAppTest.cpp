@@ -236,7 +236,7 @@ TEST_F(GameAppTest, ReadsItsConfigurationFromTheArchivesFirst)
     {
         GameApp app(0);
         ASSERT_NE(app.mPakInterface, nullptr);
-        EXPECT_EQ(GetPakInterface(), static_cast<PakInterfaceBase*>(app.mPakInterface));
+        EXPECT_EQ(GetPakInterface(), static_cast<PakInterfaceBase*>(app.mPakInterface.get()));
         InitAndLoad(app);
         EXPECT_NE(GFX_GAME_GROUND, nullptr);
         EXPECT_EQ(app.mTitle, L"Modded Title");

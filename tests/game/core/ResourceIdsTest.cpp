@@ -2,14 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 TEST(ResourceIds, NamesAndIdsBothWays)
 {
-    const char* names[] = {"FONT_ARIAL10", "FONT_DEFAULT", "FONT_ARIAL8", "FONT_ARIAL6", "GFX_GAME_GROUND"};
+    // Every id has a name of its own that leads back to it, and a global of its own.
+    std::set<std::string> names;
+    std::set<void*> slots;
     for (int id = 0; id < RESOURCE_ID_MAX; ++id) {
-        EXPECT_EQ(ResourceIds::IdOfName(names[id]), id);
-        EXPECT_EQ(ResourceIds::NameOfId(id), names[id]);
+        const std::string name = ResourceIds::NameOfId(id);
+        EXPECT_FALSE(name.empty()) << id;
+        EXPECT_TRUE(names.insert(name).second) << name;
+        EXPECT_EQ(ResourceIds::IdOfName(name), id) << name;
+        EXPECT_NE(ResourceIds::SlotOfId(id), nullptr) << name;
+        EXPECT_TRUE(slots.insert(ResourceIds::SlotOfId(id)).second) << name;
     }
-    EXPECT_EQ(ResourceIds::IdOfName("FONT_ARIAL8"), 2);
+    EXPECT_EQ(ResourceIds::IdOfName("FONT_ARIAL8"), FONT_ARIAL8_ID);
     for (const char* unknown : {"", "font_arial8", "FONT_ARIAL", "GFX_GAME_GROUND "})
         EXPECT_EQ(ResourceIds::IdOfName(unknown), RESOURCE_ID_MAX) << unknown;
     for (int id : {-1, 5, 7, 1000})

@@ -238,9 +238,9 @@ TEST(EffectParticles, AnEffectsDeathRemovesItsSystems)
     ParticleEmitterConfig config;
     config.rate = 10;
     config.life = 1;
-    auto* keep = new Effect();
+    auto* keep = new Effect(&registry);
     {
-        Effect dying;
+        Effect dying(&registry);
         ParticleSystem::Create(config, &dying);
         ParticleSystem::Create(config, &dying);
         ParticleSystem::Create(config, keep);

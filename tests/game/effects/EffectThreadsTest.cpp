@@ -54,7 +54,7 @@ TEST(EffectThreads, StepsAndDrawsWhileAnotherThreadBuildsAndClears)
 
     std::vector<std::unique_ptr<Effect>> shown;
     for (int i = 0; i < 4; ++i) {
-        shown.push_back(std::make_unique<Effect>());
+        shown.push_back(std::make_unique<Effect>(&registry));
         shown.back()->Load(node);
         shown.back()->SendMessage("go");
         ParticleSystem::Create(Smoke(), shown.back().get())->Start();
@@ -70,7 +70,7 @@ TEST(EffectThreads, StepsAndDrawsWhileAnotherThreadBuildsAndClears)
     constexpr int kRounds = 300;
     std::thread loader([&] {
         for (int round = 0; round < kRounds; ++round) {
-            auto effect = std::make_unique<Effect>();
+            auto effect = std::make_unique<Effect>(&registry);
             effect->Load(node);
             effect->SendMessage("go");
             ParticleSystem::Create(Smoke(), effect.get())->Start();

@@ -130,6 +130,38 @@ TEST_F(DayDialogs, ContinueOverASurvivalDayLoadsNoOtherLevel)
     EXPECT_TRUE(debriefing->mVisible);
 }
 
+// Two offices side by side: the debriefing of one leaves its own office
+// (hidden, out of the widget manager, its day stopped and its level let go)
+// and the other office's day runs on where it was.
+TEST_F(DayDialogs, TwoOfficesLeaveEachOnTheirOwn)
+{
+    ASSERT_NO_FATAL_FAILURE(RunDay(true));
+    // The second office is the application's newest one.
+    auto* other = new OfficeScreen(app.get(), root);
+    app->mWidgetManager->AddWidget(other);
+    other->Show();
+    other->GetDay().SetSurvival(true);
+    ASSERT_TRUE(other->LoadLevel(2));
+    other->StartDay();
+    other->GetDay().SetDayRunning(true);
+    ASSERT_EQ(app->GetOfficeScreen(), other);
+
+    ScoreDay();
+    DebriefingDialog* debriefing = screen->GetDebriefing();
+    UiElement* leave = debriefing->FindChild("survival_leave");
+    ASSERT_NE(leave, nullptr);
+    debriefing->OnButton(reinterpret_cast<intptr_t>(leave));
+    Ticks(20);
+    EXPECT_FALSE(app->mWidgetManager->HasWidget(screen));
+    EXPECT_FALSE(Day().IsDayRunning());
+    EXPECT_TRUE(app->mWidgetManager->HasWidget(other));
+    EXPECT_TRUE(other->GetDay().IsDayRunning());
+
+    other->GetDay().StopDay();
+    app->mWidgetManager->RemoveWidget(other);
+    delete other;
+}
+
 // Each dialog of a day, up when the day is left, restarted or followed by
 // the next: afterwards none of them is up but the new day's briefing, which
 // takes the click on its "continue". A modal dialog's loop ends with its day.
@@ -227,7 +259,7 @@ TEST_F(DayDialogs, EveryWayOutOfADayClosesTheDialogsOfTheDay)
         std::function<void()> take;
         bool newDay;
     } outs[] = {
-        {"leave", [] { LeaveOffice(); }, false},
+        {"leave", [&] { screen->Leave(); }, false},
         {"restart", [&] { screen->RestartLevel(); }, true},
         {"next day", [&] { screen->NextLevel(); }, true},
     };

@@ -119,10 +119,8 @@ protected:
         if (!app)
             return;
         DeleteScreen();
-        delete app->mSfxManager;
-        app->mSfxManager = mOriginalSfx;
-        delete app->mCursorManager;
-        app->mCursorManager = nullptr;
+        app->mSfxManager = std::move(mOriginalSfx);
+        app->mCursorManager.reset();
         app->mWidgetManager->RemoveAllWidgets(false, false);
         app.reset();
         mFolder.Restore();
@@ -139,9 +137,9 @@ protected:
         app = std::make_unique<StepApp>();
         app->GetLocTable()->Load();
         app->mWidgetManager->Resize(Zelk::Rect(0, 0, 800, 600), Zelk::Rect(0, 0, 800, 600));
-        mOriginalSfx = app->mSfxManager;
-        app->mSfxManager = new uitest::RecordingSfx(&calls);
-        app->mCursorManager = new uitest::RecordingCursor(&calls);
+        mOriginalSfx = std::move(app->mSfxManager);
+        app->mSfxManager = std::make_unique<uitest::RecordingSfx>(&calls);
+        app->mCursorManager = std::make_unique<uitest::RecordingCursor>(&calls);
         ASSERT_TRUE(XmlLoadFile("cfg\\ui.xml", uiDocument));
         root = uiDocument.Node().SelectSingle(L"root");
         ASSERT_FALSE(root.IsEmpty());
@@ -207,7 +205,7 @@ protected:
     Log calls;
     OfficeScreen* screen = nullptr;
     testsupport::CurrentFolder mFolder;
-    SfxManager* mOriginalSfx = nullptr;
+    std::unique_ptr<SfxManager> mOriginalSfx;
 };
 
 } // namespace daytest

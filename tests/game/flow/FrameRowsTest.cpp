@@ -94,7 +94,7 @@ protected:
     {
         app->GetCurrentProfile()->mLevel = 60;
         app->mCareerScreen->Hide();
-        StartOfficeLevel(60);
+        app->StartOfficeLevel(60);
         OfficeScreen* office = app->GetOfficeScreen();
         if (!office)
             return nullptr;
@@ -291,7 +291,7 @@ TEST_F(StillDay, ADayUnderTheEscapeMenuDrawsNoFrame)
 {
     app->mSplashScreen->SetVisible(false);
     ASSERT_NO_FATAL_FAILURE(MakeProfile(L"Ada", "man", 60));
-    StartOfficeLevel(60);
+    app->StartOfficeLevel(60);
     OfficeScreen* office = app->GetOfficeScreen();
     ASSERT_NE(office, nullptr);
     Click(office->GetBriefing(), "continue");

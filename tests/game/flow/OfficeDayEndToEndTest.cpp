@@ -229,7 +229,7 @@ protected:
         HiscoreEntry* table = mApp->GetHiscoreTables()->GetTable(false);
         table[HiscoreTables::kPlaces - 1].mScore = 100;
         Zelk::SRand(11);
-        StartOfficeLevel(level);
+        mApp->StartOfficeLevel(level);
         OfficeScreen* office = mApp->GetOfficeScreen();
         office->GetDay().GetBonusStages().SetObserver([this](RushKind kind, SceneObject*) { mAdvances.push_back(int32_t(kind)); });
         if (level == 1) {

@@ -505,7 +505,7 @@ TEST_F(EffectCallbacksTest, WorkSmokeFollowsTheOrientation)
 
 TEST_F(EffectCallbacksTest, ParticleCallbacksMakeTheirSystemsOnceAndStopThemWithoutADraw)
 {
-    Effect effect;
+    Effect effect(app->GetParticleRegistry());
     std::string word = "tr";
     bool mirror = false;
     effect.SetParamValue(0x107, 500);
@@ -537,7 +537,7 @@ TEST_F(EffectCallbacksTest, ParticleCallbacksMakeTheirSystemsOnceAndStopThemWith
 
 TEST_F(EffectCallbacksTest, GoalStarsStartAtZeroAndStopAtOneOnly)
 {
-    Effect effect;
+    Effect effect(app->GetParticleRegistry());
     AnimCallbackArgs args;
     args.owner = &effect;
     args.progress = 1;

@@ -62,7 +62,7 @@ protected:
     }
     std::unique_ptr<UiButton> Make(const wchar_t* name, intptr_t id = 7)
     {
-        auto button = std::make_unique<UiButton>(nullptr, id, &listener);
+        auto button = std::make_unique<UiButton>(nullptr, id, &listener, Context());
         button->Load(Element(root, name), Context());
         return button;
     }

@@ -18,7 +18,7 @@ protected:
     {
         UiTest::SetUp();
         font.zeroWidth = L"#";
-        edit = std::make_unique<UiEdit>(nullptr);
+        edit = std::make_unique<UiEdit>(nullptr, app.get());
         edit->Resize(0, 0, 200, 30);
         edit->SetTextAttr(2, &font, Zelk::Color(0xFF000000u), Zelk::Color(0xFFFFFFFFu));
         edit->SetHighlightColor(Zelk::Color(0xFF0000FFu));

@@ -249,13 +249,13 @@ TEST_F(UiLookTest, TheCursorsPlaceAndPictureAskForAFrame)
 {
     std::unique_ptr<UiDialog> dialog = Build("show_text");
     Manager()->AddWidget(dialog.get());
-    CursorManager cursors(app->GetTextureRegistry());
+    std::unique_ptr<CursorManager> recording = std::move(app->mCursorManager);
+    app->mCursorManager = std::make_unique<CursorManager>(app->GetTextureRegistry());
+    CursorManager& cursors = *app->mCursorManager;
     XmlDocument doc;
     ASSERT_TRUE(doc.LoadText(L"<root><cursors mode='normal' image='panel'/><cursors mode='active' image='+0big'/>"
                              L"</root>"));
     cursors.Load(doc.Node().SelectSingle(L"root"));
-    CursorManager* recording = app->mCursorManager;
-    app->mCursorManager = &cursors;
     cursors.Select("normal");
 
     auto frameAsked = [this] {
@@ -280,7 +280,7 @@ TEST_F(UiLookTest, TheCursorsPlaceAndPictureAskForAFrame)
     cursors.Enable();
     EXPECT_TRUE(frameAsked()) << "shown again elsewhere";
 
-    app->mCursorManager = recording;
     cursors.Clear();
+    app->mCursorManager = std::move(recording);
     Manager()->RemoveWidget(dialog.get());
 }

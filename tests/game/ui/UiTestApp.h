@@ -86,16 +86,14 @@ protected:
         app = std::make_unique<UiTestApp>();
         app->GetLocTable()->Load();
         app->mWidgetManager->Resize(Zelk::Rect(0, 0, 800, 600), Zelk::Rect(0, 0, 800, 600));
-        mOriginalSfx = app->mSfxManager;
-        app->mSfxManager = new RecordingSfx(&calls);
-        app->mCursorManager = new RecordingCursor(&calls);
+        mOriginalSfx = std::move(app->mSfxManager);
+        app->mSfxManager = std::make_unique<RecordingSfx>(&calls);
+        app->mCursorManager = std::make_unique<RecordingCursor>(&calls);
     }
     void TearDown() override
     {
-        delete app->mSfxManager;
-        app->mSfxManager = mOriginalSfx;
-        delete app->mCursorManager;
-        app->mCursorManager = nullptr;
+        app->mSfxManager = std::move(mOriginalSfx);
+        app->mCursorManager.reset();
         app->mWidgetManager->RemoveAllWidgets(false, false);
         app.reset();
         mFolder.Restore();
@@ -139,7 +137,7 @@ protected:
     XmlDocument doc;
     Log calls;
     testsupport::CurrentFolder mFolder;
-    SfxManager* mOriginalSfx = nullptr;
+    std::unique_ptr<SfxManager> mOriginalSfx;
 };
 
 } // namespace uitest

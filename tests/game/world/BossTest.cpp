@@ -97,16 +97,18 @@ TEST_F(BossTest, EachVisitAnswersByTheObjectTheItemAndThePartnersWord)
         rush.clear();
         calls.clear();
         int word = row.word;
-        EXPECT_EQ(boss->Interact(object, true, &word), row.agrees) << label;
+        boss->NotePartnerItem(object);
+        // The test only asks: nothing is reported before the act.
+        const bool agrees = boss->Interact(object, true, &word);
+        EXPECT_EQ(agrees, row.agrees) << label;
+        if (agrees)
+            EXPECT_EQ(rush, std::vector<RushReport>{}) << label;
         if (row.agrees)
             boss->Interact(object, false, &word);
         EXPECT_EQ(boss->GetItem(), row.after) << label;
+        // One click, one report at most: the refusal's or the act's.
         std::vector<RushReport> reports;
         if (row.report != kNoReport)
-            reports.emplace_back(row.report, row.object);
-        // A refused test and a perform each report once when they report.
-        if (row.report != kNoReport && row.agrees && std::string(row.object) != "shelving01" &&
-            std::string(row.object) != "phone")
             reports.emplace_back(row.report, row.object);
         EXPECT_EQ(rush, reports) << label;
         EXPECT_EQ(boss->GetAnimationName(), *row.look ? row.look : "boss_move_empty") << label;

@@ -91,12 +91,12 @@ TEST_F(DeviceTest, TheSafeAndTheBinAnswerByWhatTheBossCarries)
     } rows[] = {
         // Empty hands at the bin: refused by the bin, so nothing is reported.
         {"trash_bin", "", false, "", {}, {}},
-        {"trash_bin", "0102", true, "", {{0, "trash_bin"}, {0, "trash_bin"}}, {"make_trash"}},
+        {"trash_bin", "0102", true, "", {{0, "trash_bin"}}, {"make_trash"}},
         // The safe refuses a boss carrying its own money; another item passes
         // its half and the boss's own half refuses.
         {"safe", "money", false, "money", {}, {}},
         {"safe", "0102", false, "0102", {{0, "safe"}}, {}},
-        {"safe", "", true, "money", {{0, "safe"}, {0, "safe"}}, {"boss_take_money"}},
+        {"safe", "", true, "money", {{0, "safe"}}, {"boss_take_money"}},
     };
     for (const auto& row : rows) {
         boss->SetItem(row.carried);

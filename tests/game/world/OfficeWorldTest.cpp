@@ -1,6 +1,11 @@
 // Offices side by side: each world's objects are made in it, look each other
 // up, take their client places, read their tuning, tell their own day and
 // are deleted in their own world, whichever other office lives beside it.
+#include "game/core/SfxManager.h"
+#include "game/effects/Effect.h"
+#include "game/effects/ParticleEmitterConfig.h"
+#include "game/effects/ParticleRegistry.h"
+#include "game/effects/ParticleSystem.h"
 #include "game/world/Client.h"
 #include "game/world/OfficeDefinitions.h"
 #include "game/world/Person.h"
@@ -12,7 +17,15 @@
 
 namespace {
 
-// What an office tells the day that runs it.
+// The sounds a day's office plays through it.
+class SoundRecord : public SfxManager {
+public:
+    void Play(const std::string& name) override { played.push_back(name); }
+    std::vector<std::string> played;
+};
+
+// What an office tells the day that runs it, and the sounds and particle
+// registry the day lends it.
 class DayRecord : public OfficeScreenInterface {
 public:
     bool IsSurvival() const override { return true; }
@@ -20,8 +33,12 @@ public:
     SceneObject* GetHoveredObject() const override { return nullptr; }
     void AddDayMoney(int32_t amount) override { money += amount; }
     void LoseDayLife() override { ++livesLost; }
+    SfxManager* GetSfxManager() const override { return &sounds; }
+    ParticleRegistry* GetParticleRegistry() const override { return &particles; }
     int money = 0;
     int livesLost = 0;
+    mutable SoundRecord sounds;
+    mutable ParticleRegistry particles;
 };
 
 class OfficeWorldTest : public worldtest::WorldTest {
@@ -158,6 +175,53 @@ TEST_F(OfficeWorldTest, TwoOfficesUpdatedSideBySideEachReadOnlyTheirOwn)
     EXPECT_EQ(day.money, -10);
     EXPECT_EQ(day.livesLost, 1);
     other.DeleteObjects();
+}
+
+// Two offices side by side, each run by its own day: each office's objects
+// play their sounds through their own day and file their particle systems in
+// their own day's registry, and a day clearing its office's particles leaves
+// the other's burning.
+TEST_F(OfficeWorldTest, TwoOfficesSoundAndShowParticlesEachThroughTheirOwnDay)
+{
+    LoadEffects("<effect name='glow'/>");
+    OfficeWorld other;
+    DayRecord day, otherDay;
+    world.SetScreen(&day);
+    other.SetScreen(&otherDay);
+    ParticleEmitterConfig config;
+    config.rate = 50;
+    config.life = 1;
+    std::vector<ParticleSystem*> systems;
+    for (OfficeWorld* office : {&world, &other}) {
+        office->clientParams["regular"] = ClientParams{};
+        MakeIn(*office, "<object class='client' name='client03'/>");
+        SceneObject* lamp = MakeIn(*office, "<object class='item' name='lamp' effect='glow'/>");
+        ASSERT_NE(lamp->GetEffect(), nullptr);
+        systems.push_back(ParticleSystem::Create(config, lamp->GetEffect()));
+        systems.back()->Start();
+    }
+    // A client comes into the first office only: only its day hears it.
+    ASSERT_TRUE(::SpawnClient(world, "regular", false, 2, {"0101"}));
+    EXPECT_EQ(day.sounds.played, std::vector<std::string>{"client_spawn"});
+    EXPECT_EQ(otherDay.sounds.played, std::vector<std::string>{});
+
+    EXPECT_EQ(world.Find("lamp")->GetEffect()->GetParticleRegistry(), &day.particles);
+    EXPECT_EQ(other.Find("lamp")->GetEffect()->GetParticleRegistry(), &otherDay.particles);
+    EXPECT_EQ(day.particles.GetSystemCount(), 1u);
+    EXPECT_EQ(otherDay.particles.GetSystemCount(), 1u);
+    for (ParticleSystem* system : systems)
+        system->Update(0.5f);
+    ASSERT_FALSE(systems[0]->GetParticles().empty());
+    ASSERT_FALSE(systems[1]->GetParticles().empty());
+    world.ClearParticles();
+    EXPECT_TRUE(systems[0]->GetParticles().empty());
+    EXPECT_FALSE(systems[0]->IsEmitting());
+    EXPECT_FALSE(systems[1]->GetParticles().empty());
+    EXPECT_TRUE(systems[1]->IsEmitting());
+    // The objects go before the days that lent them their registries.
+    world.DeleteObjects();
+    other.DeleteObjects();
+    EXPECT_EQ(day.particles.GetSystemCount(), 0u);
 }
 
 } // namespace

@@ -242,6 +242,9 @@ protected:
     {
         int local = 0;
         int* answer = word ? word : &local;
+        // As the walker's own meeting does (Person::Update).
+        if (auto* person = dynamic_cast<Person*>(walker))
+            person->NotePartnerItem(object);
         if (!object->Interact(walker, true, answer) || !walker->Interact(object, true, answer))
             return false;
         object->Interact(walker, false, answer);

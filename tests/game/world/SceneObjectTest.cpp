@@ -320,6 +320,10 @@ TEST_F(SceneObjectTest, AnEffectThatShowsTheObjectTakesOverShowing)
 // part's effect is updated with it from then on.
 TEST_F(SceneObjectTest, EffectsAtRestStepOnFromTheUpdateAfterTheyAreWoken)
 {
+    // The world's day lends its objects' effects the registry of their particle systems.
+    ParticleRegistry particles;
+    worldtest::ParticleScreen screen(&particles);
+    world.SetScreen(&screen);
     LoadEffects("<effect name='pulse'><timers><timer name='t' type='usual' ftime='0.05' direction='forward'>"
                 "<control id='1' type='point' starttime='0.015' function='Rec' active='true'/></timer></timers>"
                 "<messages><message name='go' command='start' timer_id='t'/></messages></effect>");
@@ -356,7 +360,6 @@ TEST_F(SceneObjectTest, EffectsAtRestStepOnFromTheUpdateAfterTheyAreWoken)
     EXPECT_GT(part->GetPlayer().GetFrameIndex(), 0);
 
     // The filed system steps as one stepped by hand alongside.
-    ParticleRegistry particles;
     ParticleEmitterConfig config;
     config.rate = 50;
     config.life = 1;
@@ -372,6 +375,8 @@ TEST_F(SceneObjectTest, EffectsAtRestStepOnFromTheUpdateAfterTheyAreWoken)
     EXPECT_FLOAT_EQ(system->GetEmissionTime(), alongside.GetEmissionTime());
     EXPECT_EQ(system->GetParticles().size(), alongside.GetParticles().size());
     EXPECT_FALSE(system->GetParticles().empty());
+    // The objects go before the registry their effects filed systems in.
+    DeleteAllObjects();
 }
 
 // Writes down the object changes it is asked for, with the skin the object

@@ -9,6 +9,7 @@
 #include "game/effects/EffectFile.h"
 #include "game/world/OfficeScreenInterface.h"
 #include "game/world/OfficeWorld.h"
+#include "tests/game/world/ParticleScreen.h"
 #include "game/world/Client.h"
 #include "game/world/OfficeDefinitions.h"
 #include "game/world/Worker.h"

@@ -175,7 +175,7 @@ protected:
         mApp->GetCurrentProfile()->mLevel = level;
         // The same draws every run.
         Zelk::SRand(uint32_t(level));
-        StartOfficeLevel(level);
+        mApp->StartOfficeLevel(level);
         OfficeScreen* office = mApp->GetOfficeScreen();
         // A comic page opens days 21 and 41: the player turns it to the
         // briefing and goes on from there.
@@ -224,7 +224,7 @@ protected:
         office->GetDay().SetSurvival(true);
         // The same draws every run.
         Zelk::SRand(uint32_t(file));
-        StartOfficeLevel(file);
+        mApp->StartOfficeLevel(file);
         mRun = &run;
         mLives = office->GetDay().GetLives();
         // The offer's own loop sleeps between its steps: the player answers
