@@ -200,7 +200,11 @@ public:
     SceneObject* GetHoveredObject() const override { return mHovered; }
     void SendTutorialEvent(TutorialEvent event) override;
     bool IsTutorialActionAllowed(TutorialAction action) const override;
-    void AddDayMoney(int32_t amount) override { AddMoney(amount); }
+    int32_t AddDayMoney(int32_t amount) override
+    {
+        const int32_t before = mMoney;
+        return AddMoney(amount) - before;
+    }
     void LoseDayLife() override { LoseLife(); }
     void AdvanceRushBonus(RushKind kind, SceneObject* target) override
     {

@@ -141,10 +141,10 @@ void Client::ChangePatience(float delta)
 
 void Client::Pay(float amount)
 {
-    const int32_t money = TruncateToInt32(amount);
+    // The pop-up shows what the day's money took: a loss at $0 takes nothing.
+    const int32_t taken = GetWorld().Screen().AddDayMoney(TruncateToInt32(amount));
     if (ItemBonus* bonus = ObjectAs<ItemBonus>(GetWorld().named.bonus))
-        bonus->ShowPopup(1, this, money, std::wstring());
-    GetWorld().Screen().AddDayMoney(money);
+        bonus->ShowPopup(1, this, taken, std::wstring());
 }
 
 bool Client::NextOrder()

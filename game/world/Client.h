@@ -82,8 +82,8 @@ public:
     bool StartLook();
     // Only while the tutorial allows action 1; kept within 0..100.
     void ChangePatience(float delta);
-    // Shown over the client and added to the day's money, truncated (and
-    // saturated) to an int.
+    // Added to the day's money, truncated (and saturated) to an int, and what
+    // the money took shown over the client.
     void Pay(float amount);
     bool NextOrder();
     void EndVipRing();

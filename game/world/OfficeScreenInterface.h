@@ -36,8 +36,10 @@ public:
     virtual void SendTutorialEvent(TutorialEvent event) {}
     // Whether the tutorial allows the action (always without a screen).
     virtual bool IsTutorialActionAllowed(TutorialAction action) const { return true; }
-    // Money earned (negative: lost) during the day (none without a screen).
-    virtual void AddDayMoney(int32_t amount) {}
+    // Money earned (negative: lost) during the day; answers the change the
+    // day's money took, which a floor or a ceiling can make smaller (none
+    // without a screen).
+    virtual int32_t AddDayMoney(int32_t amount) { return 0; }
     // Survival: a life less (nothing without a screen).
     virtual void LoseDayLife() {}
     // The rush bonus hears of a staff action at the target (nothing without

@@ -1,7 +1,8 @@
 // Clients in the running office day: arrival, the order, payment by
-// patience, the service bonus, scandals and leaving in anger, the stereo,
-// the VIP's call, the tutorial's freeze, and what a client without a visit
-// or a place does.
+// patience, the service bonus, scandals and leaving in anger (the loss shown
+// as taken), the stereo, the VIP's call, the tutorial's freeze, and what a
+// client without a visit or a place does.
+#include "game/world/ObjectPart.h"
 #include "game/world/PeriodItem.h"
 #include "game/world/Phone.h"
 #include "tests/game/world/PeopleFixture.h"
@@ -157,6 +158,40 @@ TEST_F(ClientTest, ScandalsAt40SecondsThenEveryFiveAndOutInAngerAt50CostingMoney
     EXPECT_EQ(sounds.back(), "client_negativ");
     Tick();
     EXPECT_EQ(client->GetState(), Client::kPlaceFree);
+}
+
+TEST_F(ClientTest, TheLossPopupShowsWhatTheDaysMoneyTook)
+{
+    const struct {
+        int32_t before;
+        int32_t after;
+        std::wstring shown; // empty: no pop-up
+    } rows[] = {
+        {200, 150, L"$-50"},
+        {30, 0, L"$-30"},
+        {0, 0, L""},
+    };
+    SceneObject* bonus = World().named.bonus;
+    ASSERT_TRUE(bonus);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.before);
+        for (ObjectPart* part : bonus->GetParts())
+            part->SetShownFlag(false);
+        Day().AddMoney(row.before - Money());
+        ASSERT_TRUE(SpawnClient("regular", false, 2, {"0102"}));
+        Tick();
+        client->SetPatience(0.001f);
+        Tick();
+        ASSERT_EQ(client->GetState(), Client::kLeaving);
+        EXPECT_EQ(Money(), row.after);
+        std::vector<std::wstring> shown;
+        for (const ObjectPart* part : bonus->GetParts())
+            if (part->GetPartName() == "cash" && part->IsVisible())
+                shown.push_back(part->GetText());
+        EXPECT_EQ(shown, row.shown.empty() ? std::vector<std::wstring>{} : std::vector<std::wstring>{row.shown});
+        Tick();
+        ASSERT_EQ(client->GetState(), Client::kPlaceFree);
+    }
 }
 
 TEST_F(ClientTest, TheStereoShownAndNotReadyHalvesTheFall)

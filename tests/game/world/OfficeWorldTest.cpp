@@ -31,7 +31,11 @@ public:
     bool IsSurvival() const override { return true; }
     void ChangeObjects(const StageObject&) override {}
     SceneObject* GetHoveredObject() const override { return nullptr; }
-    void AddDayMoney(int32_t amount) override { money += amount; }
+    int32_t AddDayMoney(int32_t amount) override
+    {
+        money += amount;
+        return amount;
+    }
     void LoseDayLife() override { ++livesLost; }
     SfxManager* GetSfxManager() const override { return &sounds; }
     ParticleRegistry* GetParticleRegistry() const override { return &particles; }
