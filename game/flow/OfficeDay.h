@@ -168,18 +168,20 @@ public:
 
     // Clicks: the first visible, active clickable object under the point
     // is picked and queued (once when it is already the last in the queue);
-    // the queue is handed out at the end of a level update. A client's place
-    // takes no click while its client shows no status (nobody there yet,
-    // thinking, on the phone, leaving).
+    // the queue is handed out at the end of a level update. A click on an
+    // object that takes no click now is refused as it is made (TakesClick).
     void Click(int x, int y);
     // Every clickable object hears the mouse; the first one hoverable is
-    // the hovered object, and the cursor shows it (not over a client's place
-    // that takes no click).
+    // the hovered object, and the cursor shows it (not over an object that
+    // takes no click now).
     void UpdateHover(int x, int y);
-    // Whether a click on the object of that name can be taken now: a client's
-    // place only while its client shows its status (a place without a client
-    // object is left to the boss).
-    bool TakesClick(const std::string& name) const;
+    // Whether a click on the object of that name can be taken now, by the
+    // rules the queue is handed out by: a name the tutorial allows; the door
+    // while the engineer is free, a machine he was sent for while it is ready,
+    // the presentation place and the coffee machine while the secretary is
+    // free and they are ready; a client's place only while its client shows
+    // its status (a place without a client object is left to the boss).
+    bool TakesClick(const std::string& name);
     const std::vector<Pickable*>& GetClickQueue() const { return mClickQueue; }
     void PlayWindowEvent(const std::string& name);
     void ResetWindow();

@@ -21,9 +21,9 @@ void OfficeDay::Click(int x, int y)
     if (!IsDayRunning())
         return;
     Pickable* clicked = mWorld.PickableAt(Zelk::Point{x, y});
-    // A click on a place whose client cannot take the boss yet would send
-    // him there for nothing, and his failed visit would drop the clicks
-    // queued after it: the place shows it cannot be clicked instead.
+    // A click the day would drop when it hands the queue out is refused as it
+    // is made: no sound, no queue entry, and the cursor did not call it
+    // active, so the player knows it was not taken.
     if (!clicked || !TakesClick(clicked->GetName()))
         return;
     clicked->Pick();
@@ -39,17 +39,45 @@ void OfficeDay::UpdateHover(int x, int y)
     Changed();
     if (!IsDayRunning())
         return;
-    TutorialScript* tutorial = mTutorial.get();
-    mHovered = mWorld.HoverAt(Zelk::Point{x, y}, [this, tutorial](const std::string& name) {
-        return tutorial->IsNameAllowed(name) && TakesClick(name);
-    });
+    mHovered = mWorld.HoverAt(Zelk::Point{x, y}, [this](const std::string& name) { return TakesClick(name); });
     if (mServices && mServices->GetCursorManager())
         mServices->GetCursorManager()->Select(mHovered ? "active" : "normal");
 }
 
-bool OfficeDay::TakesClick(const std::string& name) const
+namespace {
+
+// Present and free to walk.
+bool IsFree(Person* person) { return person && !person->IsBusy(); }
+
+bool IsReady(SceneObject* object)
+{
+    const PeriodItem* item = ObjectAs<PeriodItem>(object);
+    return item && item->IsReady();
+}
+
+// The stereo or the air conditioner, by name.
+SceneObject* MachineNamed(const NamedObjects& named, const std::string& name)
+{
+    return name == officenames::kStereoSystem ? named.stereoSystem : named.airConditioner;
+}
+
+} // namespace
+
+bool OfficeDay::TakesClick(const std::string& name)
 {
     using namespace officenames;
+    if (!mTutorial->IsNameAllowed(name))
+        return false;
+    Person* secretary = ObjectAs<Person>(mWorld.named.secretary);
+    Person* engineer = ObjectAs<Person>(mWorld.named.engineer);
+    if (name == kDoor)
+        return IsFree(engineer);
+    if (name == kStereoSystem || name == kAirConditioner)
+        return IsFree(engineer) && engineer->HasPendingTarget() && IsReady(MachineNamed(mWorld.named, name));
+    if (name == kPresentationPlace)
+        return IsFree(secretary) && IsReady(mWorld.named.presentationPlace);
+    if (name == kCoffeeMachine)
+        return IsFree(secretary) && IsReady(mWorld.named.coffeeMachine);
     if (name.rfind(kClientPlace, 0) != 0)
         return true;
     const SceneObject* client = mWorld.FindLast(kClient + name.substr(NameLength(kClientPlace)));
@@ -72,15 +100,14 @@ void OfficeDay::DispatchClicks()
     for (Pickable* object : mClickQueue) {
         const std::string& name = object->GetName();
         if (name == kDoor) {
-            if (engineer && !engineer->IsBusy())
+            if (IsFree(engineer))
                 if (Door* door = ObjectAs<Door>(object))
                     door->OpenIfIdle();
             continue;
         }
         if (name == kStereoSystem || name == kAirConditioner) {
             if (engineer) {
-                PeriodItem* machine = ObjectAs<PeriodItem>(name == kStereoSystem ? mWorld.named.stereoSystem : mWorld.named.airConditioner);
-                if (engineer->HasPendingTarget() && machine && machine->IsReady() && !engineer->IsBusy())
+                if (engineer->HasPendingTarget() && IsReady(MachineNamed(mWorld.named, name)) && IsFree(engineer))
                     engineer->EnqueueTarget(object);
                 engineer->SetPendingTarget(nullptr);
             }
@@ -88,8 +115,7 @@ void OfficeDay::DispatchClicks()
         }
         if (name == kPresentationPlace) {
             if (secretary) {
-                PeriodItem* place = ObjectAs<PeriodItem>(mWorld.named.presentationPlace);
-                if (!secretary->IsBusy() && place && place->IsReady())
+                if (IsFree(secretary) && IsReady(mWorld.named.presentationPlace))
                     secretary->EnqueueTarget(object);
                 secretary->SetPendingTarget(nullptr);
             }
@@ -97,7 +123,7 @@ void OfficeDay::DispatchClicks()
         }
         if (name == kCoffeeMachine) {
             PeriodItem* machine = ObjectAs<PeriodItem>(mWorld.named.coffeeMachine);
-            if (secretary && !secretary->IsBusy() && machine && machine->IsReady()) {
+            if (IsFree(secretary) && IsReady(machine)) {
                 // She fetches coffee and waits for a client to take it to.
                 secretary->EnqueueTarget(machine);
                 secretary->SetPendingTarget(object);

@@ -1,11 +1,14 @@
 // Clicks on the office: picked and queued once per object in a row, handed
 // out once per update to the secretary, the engineer or the boss by the
-// object's name, held while the day ends or the tutorial forbids it.
+// object's name, held while the day ends or the tutorial forbids it; a click
+// the day would drop is refused as it is made.
 #include "game/flow/BriefingDialog.h"
 #include "game/world/Door.h"
 #include "game/world/PeriodItem.h"
 #include "game/world/Person.h"
 #include "tests/game/flow/DayFixture.h"
+
+#include <functional>
 
 using namespace daytest;
 
@@ -186,6 +189,119 @@ TEST_F(ClickTest, ClicksWaitWhileTheDayEndsOrTheTutorialForbidsAndANewDayForgets
     EXPECT_EQ(Day().GetClickQueue().size(), 1u);
     screen->StartDay();
     EXPECT_TRUE(Day().GetClickQueue().empty());
+}
+
+// A click the queue's hand-out would drop is refused as it is made: no
+// "click", no pick, no queue entry, and the object is not hovered; the
+// clicks taken stay queued in order while the tutorial holds them.
+class HeldQueueNames : public TutorialScript {
+public:
+    HeldQueueNames() : TutorialScript(nullptr) {}
+    bool IsActionAllowed(int32_t action) const override { return action != int32_t(TutorialAction::ClicksDispatched); }
+    bool IsNameAllowed(const std::string& name) const override { return name != forbidden; }
+    std::string forbidden;
+};
+
+TEST_F(ClickTest, AClickTheDayWouldDropIsRefusedAsItIsMade)
+{
+    Log log;
+    auto* secretary = Make<RecordingPerson>("secretary", 730, 10, &log, std::string("secretary"));
+    auto* engineer = Make<RecordingPerson>("engineer", 760, 10, &log, std::string("engineer"));
+    auto* coffee = Make<PeriodItem>("coffeemachine", 10, 560);
+    auto* presentation = Make<PeriodItem>("presentation_place", 40, 560);
+    auto* stereo = Make<PeriodItem>("stereo_system", 70, 560);
+    auto* door = Make<RecordingDoor>("door03", 100, 560, &log);
+    auto* table = Make<Pickable>("table09", 130, 560);
+    auto* place = Make<Pickable>("client_place05", 160, 560);
+    auto* client = Make<FakeClient>("client05", 190, 560);
+    World().named.secretary = secretary;
+    World().named.engineer = engineer;
+    World().named.coffeeMachine = coffee;
+    World().named.presentationPlace = presentation;
+    World().named.stereoSystem = stereo;
+    HeldQueueNames& tutorial = UseTutorial<HeldQueueNames>();
+
+    struct Row {
+        const char* what;
+        Pickable* clicked;
+        std::function<void()> set;
+        bool taken;
+    } rows[] = {
+        {"a table", table, [] {}, true},
+        {"a table the tutorial forbids", table, [&] { tutorial.forbidden = "table09"; }, false},
+        {"the door, the engineer free", door, [] {}, true},
+        {"the door, the engineer out", door, [&] { engineer->busy = true; }, false},
+        {"the stereo he was sent for", stereo, [&] { engineer->SetPendingTarget(door); stereo->SetReady(true); },
+         true},
+        {"the stereo, not sent for", stereo, [&] { stereo->SetReady(true); }, false},
+        {"the stereo sent for, working", stereo, [&] { engineer->SetPendingTarget(door); }, false},
+        {"the coffee, ready", coffee, [&] { coffee->SetReady(true); }, true},
+        {"the coffee, not ready", coffee, [] {}, false},
+        {"the coffee, she is out", coffee, [&] { coffee->SetReady(true); secretary->busy = true; }, false},
+        {"the presentation, ready", presentation, [&] { presentation->SetReady(true); }, true},
+        {"the presentation, she is out", presentation, [&] { presentation->SetReady(true); secretary->busy = true; },
+         false},
+        {"a place whose client waits", place, [&] { client->SetState(Client::kWaitingForBoss); }, true},
+        {"a place whose client shows nothing", place, [&] { client->SetState(Client::kPlaceFree); }, false},
+    };
+    for (const Row& row : rows) {
+        tutorial.forbidden.clear();
+        engineer->busy = secretary->busy = false;
+        engineer->SetPendingTarget(nullptr);
+        for (PeriodItem* item : {coffee, presentation, stereo})
+            item->SetReady(false);
+        client->SetState(Client::kPlaceFree);
+        row.set();
+        Day().StartDay(); // an empty queue
+        Day().SetDayRunning(true);
+        const int32_t picked = row.clicked->GetPendingClicks();
+        calls.clear();
+        const Zelk::Point at = row.clicked->GetPosition();
+        screen->MouseMove(at.mX + 10, at.mY + 10);
+        EXPECT_EQ(Day().GetHoveredObject() == row.clicked, row.taken) << row.what;
+        Day().Click(at.mX + 10, at.mY + 10);
+        EXPECT_EQ(Count("sound click"), row.taken ? 1 : 0) << row.what;
+        EXPECT_EQ(row.clicked->GetPendingClicks(), picked + (row.taken ? 1 : 0)) << row.what;
+        EXPECT_EQ(Day().GetClickQueue(), row.taken ? std::vector<Pickable*>{row.clicked} : std::vector<Pickable*>{})
+            << row.what;
+    }
+    // Taken clicks wait in order while the tutorial holds the queue.
+    Day().StartDay();
+    Day().SetDayRunning(true);
+    client->SetState(Client::kWaitingForBoss);
+    tutorial.forbidden = "table09";
+    ClickAll({place, table, door, place});
+    EXPECT_EQ(Day().GetClickQueue(), (std::vector<Pickable*>{place, door, place}));
+}
+
+// Day 4 teaches the two-desk order: the desk takes the paper only once the
+// boss holds it, so a click on it made before he has taken the paper from
+// the shelf is refused, and one made after is taken.
+class DayTwoTutorial : public TutorialScript {
+public:
+    DayTwoTutorial() : TutorialScript(nullptr) {}
+};
+
+TEST_F(ClickTest, TheTeachingDayRefusesTheDeskUntilTheBossHoldsThePaper)
+{
+    Log log;
+    World().named.boss = Make<RecordingPerson>("boss", 700, 10, &log, std::string("boss"));
+    auto* shelf = Make<Pickable>("shelving01", 10, 560);
+    auto* desk = Make<Pickable>("table04a", 40, 560);
+    DayTwoTutorial& tutorial = UseTutorial<DayTwoTutorial>();
+    tutorial.Start(2);
+    for (TutorialEvent event : {TutorialEvent::ClientBroughtIn, TutorialEvent::ClientPlaceClicked,
+                                TutorialEvent::BossReachedClient, TutorialEvent::ClientOrderedFew})
+        tutorial.OnEvent(int32_t(event));
+    Ticks(1); // the order's hint is not shown here: its wait ends, the shelf opens
+    calls.clear();
+    ClickAll({shelf, desk});
+    EXPECT_EQ(log, Log{"boss shelving01"});
+    EXPECT_EQ(Count("sound click"), 1);
+    tutorial.OnEvent(int32_t(TutorialEvent::BossTookFromShelving));
+    ClickAll({desk});
+    EXPECT_EQ(log, (Log{"boss shelving01", "boss table04a"}));
+    EXPECT_EQ(Count("sound click"), 2);
 }
 
 // The mouse over the office: the first hoverable clickable object under it
