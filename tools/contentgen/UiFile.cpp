@@ -549,9 +549,10 @@ XmlElement Splash(LayoutBuilder& b)
         const char* texture;
         const char* label;
     };
+    // A key moves on to the next page: the page that asks for one comes last.
     const Page pages[] = {{"page_studio", "splash_studio", "sp_studio"},
-                          {"page_title", "splash_title", "sp_press_key"},
-                          {"page_version", "splash_version", "sp_version"}};
+                          {"page_version", "splash_version", "sp_version"},
+                          {"page_title", "splash_title", "sp_press_key"}};
     for (const Page& p : pages) {
         XmlElement page = b.Dialog(p.name, 0, 0, 800, 600);
         LayoutBuilder::Texture(page, "normal", p.texture);

@@ -5,6 +5,7 @@
 #include "LayoutRules.h"
 #include "PresentationRules.h"
 #include "ScreenMarkRules.h"
+#include "SplashRule.h"
 #include "ReadabilityRule.h"
 #include "UiFile.h"
 #include "XmlRead.h"
@@ -325,6 +326,7 @@ void CheckUi(ValidationContext& ctx)
     CheckTextsReadable(ctx);
     CheckPresentation(ctx.data, ctx.ui, ctx.locTexts, [&ctx](const std::string& id) { return ctx.TexturePixels(id); }, ctx.findings);
     CheckScreenMarks(ctx.ui, [&ctx](const std::string& id) { return ctx.TexturePixels(id); }, ctx.findings);
+    CheckKeyPages(ctx.ui, ctx.locTexts, ctx.findings);
     if (ctx.full)
         for (const std::string& name : LayoutNames())
             if (!layouts.count(name))

@@ -12,6 +12,7 @@
 #include "MonthWordsRule.h"
 #include "OfficeRules.h"
 #include "ProductRules.h"
+#include "ResultWordsRule.h"
 #include "UiRules.h"
 #include "ValidationContext.h"
 #include "WinnableDays.h"
@@ -93,6 +94,7 @@ private:
             CheckDaysCanBeWon(mContext.office, played, mContext.findings);
         std::map<int, DayMix> days;
         std::map<int, plat::XmlNode> roots;
+        std::set<std::string> failures;
         for (int level = 1; level <= kCareerLevelCount; ++level) {
             const std::string path = "cfg\\l" + std::to_string(level) + ".xml";
             auto found = mContext.documents.find(path);
@@ -109,12 +111,15 @@ private:
             for (const wchar_t* key : {L"briefing", L"debriefing_bad", L"debriefing_good", L"debriefing_perfect"})
                 if (HasAttr(top.front(), key))
                     mContext.NeedLoc(path, Narrow(key), Attr(top.front(), key));
+            if (HasAttr(top.front(), L"debriefing_bad"))
+                failures.insert(Attr(top.front(), L"debriefing_bad"));
             const plat::XmlNode params = top.front().SelectSingle(L"//params");
             if (params.IsEmpty() || !HasAttr(params, L"expert"))
                 mContext.Report(path, "params", "needs \"expert\"");
         }
         CheckCareerCurve(days, mContext.findings);
         CheckEarlyDays(roots, EarlyDays(), mContext.findings);
+        CheckResultWords(mContext.locTexts, failures, mContext.findings);
         std::map<std::string, plat::XmlNode> survival;
         for (int level = 1; level <= 3; ++level) {
             const std::string path = "cfg\\endless" + std::to_string(level) + ".xml";

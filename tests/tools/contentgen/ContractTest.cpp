@@ -97,7 +97,7 @@ TEST_F(ContentContract, EveryLayoutHasTheChildrenItsScreenLooksUp)
         {"help", {"prev_btn", "next_btn", "close"}},
         {"hiscores", {"career_scores", "survival_scores", "prev_btn", "next_btn", "close"}},
         {"load_screen", {"spinner", "text", "tip"}},
-        {"splash", {"page_studio", "page_title", "page_version"}},
+        {"splash", {"page_studio", "page_version", "page_title"}},
         {"hud",
          {"bg_hud", "money_text", "bar", "goal", "goal_value", "expert", "expert_value", "day", "hud_clock", "menu",
           "survival_lives/life1", "survival_lives/life2", "survival_lives/life3", "upgrade_back", "upgrade_btn",

@@ -3,6 +3,10 @@
 #include "assets/ImageFiles.h"
 #include "Generator.h"
 #include "ProductRules.h"
+#include "ResultWordsRule.h"
+#include "SplashRule.h"
+#include "XmlRead.h"
+#include "framework/base/StringUtil.h"
 #include "Validator.h"
 #include "XmlWriter.h"
 #include "assets/ArtKit.h"
@@ -973,6 +977,79 @@ TEST(ContentValidator, RefusesProductsAPlayerCannotTellApart)
                                marks, findings);
     ASSERT_EQ(findings.size(), 1u) << Describe(findings);
     EXPECT_EQ(findings[0].Text(), "cfg\\loc.xml: hint_13: names a grey mark, and the stages' marks are drawn blue, green");
+}
+
+TEST(ContentValidator, RefusesAResultTextThatPromisesWhatItsScreenDoesNotOffer)
+{
+    const std::map<std::string, std::wstring> labels = {
+        {"de_replay", L"Replay"}, {"de_survival_replay", L"Play again"}, {"de_survival_leave", L"Leave"}};
+    struct Case {
+        const char* what;
+        std::string id;
+        std::wstring text;
+        std::string finding; // empty: none
+    };
+    const std::vector<Case> cases = {
+        {"a failed day promising tomorrow", "lvl3_bad", L"The clients left unhappy; try again tomorrow.",
+         "lvl3_bad: speaks of the next day on a screen that leads to none"},
+        {"a failed day naming no button", "lvl3_bad", L"Quicker service pays more.",
+         "lvl3_bad: is a failure that names no way on its screen offers (de_replay)"},
+        {"a failed day naming Replay", "lvl3_bad", L"Quicker service pays more; press replay to try again.", ""},
+        {"a failed day naming the next day", "lvl1_bad", L"Replay, or do better the next day.",
+         "lvl1_bad: speaks of the next day"},
+        {"a good day's tomorrow", "lvl2_good", L"See you tomorrow.", ""},
+        {"a lost run naming no button", "debreif_endlessb", L"The run is over.",
+         "(de_survival_replay or de_survival_leave)"},
+        {"a lost run naming Play again", "debreif_endlessb", L"The run is over. Play again to go further.", ""},
+        {"a good run's tomorrow", "debreif_endlessg", L"The clients will be back tomorrow.",
+         "debreif_endlessg: speaks of the next day"},
+    };
+    for (const Case& c : cases) {
+        std::map<std::string, std::wstring> texts = labels;
+        texts[c.id] = c.text;
+        std::vector<Finding> findings;
+        contentgen::CheckResultWords(texts, {"lvl1_bad", "lvl3_bad"}, findings);
+        const std::string text = Describe(findings);
+        if (c.finding.empty())
+            EXPECT_TRUE(findings.empty()) << c.what << "\n" << text;
+        else
+            EXPECT_NE(text.find(c.finding), std::string::npos) << c.what << "\n" << text;
+    }
+}
+
+TEST(ContentValidator, RefusesASplashPageThatAsksForAKeyAndThenShowsAnother)
+{
+    const std::map<std::string, std::wstring> texts = {
+        {"sp_studio", L"A studio presents"}, {"sp_key", L"Press any key to continue"}, {"sp_version", L"Version 1"}};
+    const auto page = [](const char* name, const char* label) {
+        return std::string("<element type='quordialog' name='") + name + "'><element type='quortext' name='text' label='" +
+               label + "'/></element>";
+    };
+    struct Case {
+        const char* what;
+        std::string pages;
+        std::string finding; // empty: none
+    };
+    const std::vector<Case> cases = {
+        {"the key page in the middle",
+         page("page_studio", "sp_studio") + page("page_title", "sp_key") + page("page_version", "sp_version"),
+         "cfg\\ui.xml: splash/page_title: asks for a key, and the key shows the next page (page_version)"},
+        {"the key page last",
+         page("page_studio", "sp_studio") + page("page_version", "sp_version") + page("page_title", "sp_key"), ""},
+        {"no page asks", page("page_studio", "sp_studio") + page("page_version", "sp_version"), ""},
+    };
+    for (const Case& c : cases) {
+        plat::XmlDocument document;
+        ASSERT_TRUE(document.LoadText(Zelk::StringToWString("<root><element type='quordialog' name='splash'>" + c.pages +
+                                                            "</element></root>")));
+        std::vector<Finding> findings;
+        contentgen::CheckKeyPages(contentgen::Elements(document.Node()).front(), texts, findings);
+        const std::string text = Describe(findings);
+        if (c.finding.empty())
+            EXPECT_TRUE(findings.empty()) << c.what << "\n" << text;
+        else
+            EXPECT_NE(text.find(c.finding), std::string::npos) << c.what << "\n" << text;
+    }
 }
 
 // The fixture office passes. Every level is judged by the game's own check
