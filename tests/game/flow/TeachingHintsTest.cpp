@@ -175,7 +175,8 @@ TEST_F(TeachingHints, EachHintStandsBesideWhatItNamesAndLeavesEveryObjectToTheCl
         if (level == 1) {
             // "Now click the red desk to hand the paper over": a click on the
             // desk right next to the hint goes to the office, and the hint
-            // stays up.
+            // stays up. The teaching rules stand aside: the hint is shown
+            // here without the step that lets the desk take a click.
             ASSERT_NO_FATAL_FAILURE(ShowOnly(5));
             UiElement* hint = Hint(5);
             const Zelk::Point at = hint->GetScreenPos();
@@ -197,6 +198,7 @@ TEST_F(TeachingHints, EachHintStandsBesideWhatItNamesAndLeavesEveryObjectToTheCl
                         nearest = {x, y};
                     }
                 }
+            office->GetDay().SetTutorial(nullptr);
             office->GetDay().SetDayRunning(true);
             const int32_t before = pick->GetPendingClicks();
             hands->Press(nearest);
