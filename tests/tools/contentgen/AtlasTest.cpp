@@ -167,7 +167,7 @@ TEST(ContactSheets, ShowStripsAtASizeToJudgeAndNamesInsideTheirCells)
     for (size_t i = 0; i < places.size(); ++i) {
         const SheetPlace& p = places[i];
         SCOPED_TRACE(labels[i]);
-        EXPECT_GE(p.scale, kLeastSheetScale);
+        EXPECT_GE(p.scale, 0.5); // a figure 40 pixels wide shows at least 20 wide
         // The picture, in its bands, inside its cell above the label.
         EXPECT_LE(p.bandWidth * p.scale, p.w - 10 + 1e-9);
         EXPECT_LE(p.bands * sizes[i].second * p.scale, p.h - 10 - 16 + 1e-9);
