@@ -201,7 +201,7 @@ const Row kRows[] = {
      Both(Replace(L"event=\"clerk\"", L"event=\"martian\"", true),
           Replace(L"event=\"student\"", L"event=\"martian\"", true))},
     {"cfg\\l3.xml", Damage::kValue, Stage::kCareerDay, Outcome::kRefuses,
-     "the order \"9999\" of the client at 40.9 s cannot be made: nothing in the level makes it",
+     "the order \"9999\" of the client at 48.6 s cannot be made: nothing in the level makes it",
      Replace(L"<order name=\"0102\"/>", L"<order name=\"9999\"/>")},
     // Why a survival stage cannot be played is the level loader's to say
     // (its own table); here the game's answer to a survival level refused.
