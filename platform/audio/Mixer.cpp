@@ -162,6 +162,8 @@ void Mixer::SetAudibleListener(std::function<void(bool)> listener)
     std::lock_guard<std::timed_mutex> g(mLock);
     mAudibleListener = std::move(listener);
     mAudible = AnyAudible();
+    if (mAudible && mAudibleListener)
+        mAudibleListener(true);
 }
 
 void Mixer::AdvanceQuiet(size_t frames)

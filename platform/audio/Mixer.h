@@ -154,8 +154,9 @@ public:
     // output may stop pulling frames and let the voices stand.
     bool Audible();
     // Told when a change of the voices makes the mix audible while it was
-    // not (true), and when a mix leaves nothing audible (false). It is
-    // called under the mixer's lock: it may only note the news.
+    // not (true; at once, as it is set, when the mix is audible then), and
+    // when a mix leaves nothing audible (false). It is called under the
+    // mixer's lock: it may only note the news.
     void SetAudibleListener(std::function<void(bool)> listener);
     // For an output that has stopped pulling frames: moves the silent voices
     // on by frames as a mix would (a voice of whole memory ends or wraps as

@@ -69,6 +69,8 @@ bool RealAudioOutput::StartDevice()
         mPlaying = true;
         mWanted = false;
     }
+    // Told under the mixer's lock, the keeper's taken after it: never the
+    // other way round. It tells at once what the voices already there want.
     mMixer.SetAudibleListener([this](bool audible) {
         {
             std::lock_guard<std::mutex> g(mKeepLock);
@@ -76,11 +78,6 @@ bool RealAudioOutput::StartDevice()
         }
         mKeepCv.notify_one();
     });
-    {
-        // What the voices already there want; from now on the listener says.
-        std::lock_guard<std::mutex> g(mKeepLock);
-        mWanted = mWanted || mMixer.Audible();
-    }
     mKeeper = StartThread("zelk-audio", [this] { KeeperThread(); });
     return true;
 }

@@ -406,4 +406,10 @@ TEST(Mixer, TheOutputStandsWhileNothingIsAudibleAndASoundStartedThenPlaysWhole)
     Mix(m, 1);
     EXPECT_FALSE(m.Audible());
     EXPECT_EQ(told, (std::vector<bool>{true, false, true, false}));
+
+    // A listener set while the mix can be heard is told so at once.
+    m.SetGains(loop, 1, 1);
+    std::vector<bool> later;
+    m.SetAudibleListener([&](bool audible) { later.push_back(audible); });
+    EXPECT_EQ(later, (std::vector<bool>{true}));
 }
