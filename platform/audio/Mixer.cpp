@@ -174,20 +174,24 @@ void Mixer::AdvanceQuiet(size_t frames)
         Voice& v = entry.second;
         if (!v.playing || !v.data || v.data->window || VoiceAudible(v))
             continue;
-        const uint64_t end = uint64_t(v.data->Frames()) << 32;
-        // Far enough to pass the end of any memory many times over, in 128 bits.
-        const unsigned __int128 moved = (unsigned __int128)v.step * frames;
-        const unsigned __int128 at = v.position + moved;
         v.rampLeft = 0;
-        if (at < end) {
-            v.position = uint64_t(at);
-        } else if (v.loop && end > 0) {
-            v.position = uint64_t(at % end);
-        } else {
-            v.playing = false;
-            v.position = 0;
-        }
+        // Far enough to pass the end of any memory many times over, in 128 bits.
+        MoveTo(v, v.position + (unsigned __int128)v.step * frames, uint64_t(v.data->Frames()) << 32);
     }
+}
+
+bool Mixer::MoveTo(Voice& v, unsigned __int128 at, uint64_t end)
+{
+    if (at < end) {
+        v.position = uint64_t(at);
+    } else if (v.loop && end > 0) {
+        v.position = uint64_t(at % end);
+    } else {
+        v.playing = false;
+        v.position = 0;
+        return false;
+    }
+    return true;
 }
 
 void Mixer::SetRate(VoiceId voice, uint32_t rate)
@@ -385,14 +389,8 @@ void Mixer::MixVoice(Voice& v, int32_t* acc, size_t frames)
             f += run - 1;
             continue;
         }
-        if (v.position >= end) {
-            if (!v.loop || count == 0) {
-                v.playing = false;
-                v.position = 0;
-                return;
-            }
-            v.position %= end;
-        }
+        if (!MoveTo(v, v.position, end))
+            return;
         uint32_t i = uint32_t(v.position >> 32);
         if (filling && uint64_t(i) + 1 >= ready)
             return;
@@ -410,10 +408,8 @@ void Mixer::MixVoice(Voice& v, int32_t* acc, size_t frames)
         AddFrame(v, acc + 2 * f, left, right);
         v.position += v.step;
     }
-    if (v.position >= end && !v.loop) {
-        v.playing = false;
-        v.position = 0;
-    }
+    if (!v.loop)
+        MoveTo(v, v.position, end);
 }
 
 void Mixer::Silence() { mSilenced.store(true, std::memory_order_release); }

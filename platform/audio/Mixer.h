@@ -187,6 +187,10 @@ private:
     bool AnyAudible() const;
     // After a change to the voice: tells the listener when it made the mix audible.
     void NoteAudible(const Voice& v);
+    // Puts a voice of whole memory (end: its frames, 32 fraction bits) at
+    // position at; past the end a looping voice wraps round, another stops
+    // and goes back to the start (false).
+    static bool MoveTo(Voice& v, unsigned __int128 at, uint64_t end);
     static void MixVoice(Voice& v, int32_t* acc, size_t frames);
     static void MixWindowVoice(Voice& v, int32_t* acc, size_t frames);
     // Adds one frame of the voice at its gains (stepping a ramp) to acc.
