@@ -375,15 +375,25 @@ TEST(Mixer, TheOutputStandsWhileNothingIsAudibleAndASoundStartedThenPlaysWhole)
 
     auto loop = m.CreateVoice(Mono16({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), Mixer::kOutputRate);
     auto once = m.CreateVoice(Mono16(std::vector<int16_t>(100, 7)), Mixer::kOutputRate);
-    m.SetGains(loop, 0, 0);
-    m.SetGains(once, 0, 0);
+    // A stream (the music) written ahead as far as its window holds.
+    auto stream = std::make_shared<SampleData>(1000, 50, 1, 16, SampleMemory{}, SampleData::Window());
+    stream->written.store(50);
+    auto music = m.CreateVoice(stream, Mixer::kOutputRate);
+    for (auto voice : {loop, once, music})
+        m.SetGains(voice, 0, 0);
     m.Start(loop, true);
     m.Start(once, false);
+    m.Start(music, true);
     EXPECT_FALSE(m.Audible());
     EXPECT_TRUE(told.empty());
     m.AdvanceQuiet(123);
     EXPECT_EQ(m.GetPosition(loop), 3u);
     EXPECT_FALSE(m.IsPlaying(once)); // ran out while the output stood
+    // The stream holds where it stands: its owner writes no more than a
+    // window past the frame it still reads.
+    EXPECT_TRUE(m.IsPlaying(music));
+    EXPECT_EQ(m.GetPosition(music), 0u);
+    EXPECT_EQ(stream->played.load(), 0u);
     EXPECT_EQ(m.FramesMixed(), 123u);
 
     auto sound = m.CreateVoice(Mono16({100, 200, 300}), Mixer::kOutputRate);
