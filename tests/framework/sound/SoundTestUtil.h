@@ -49,6 +49,15 @@ inline std::vector<uint8_t> Pcm16(const std::vector<int16_t>& samples)
     return out;
 }
 
+// The left side of interleaved stereo samples.
+inline std::vector<int16_t> Left(const std::vector<int16_t>& stereo)
+{
+    std::vector<int16_t> left;
+    for (size_t i = 0; i < stereo.size(); i += 2)
+        left.push_back(stereo[i]);
+    return left;
+}
+
 // One second at 44100 Hz of a full-scale 71 Hz sine: exactly 71 periods, so
 // it loops without a seam. A low tone shows a step of gain most plainly.
 inline std::vector<int16_t> LowTone()

@@ -30,14 +30,6 @@ std::vector<int16_t> Samples16(const std::string& bytes)
     return samples;
 }
 
-std::vector<int16_t> Left(const std::vector<int16_t>& stereo)
-{
-    std::vector<int16_t> left;
-    for (size_t i = 0; i < stereo.size(); i += 2)
-        left.push_back(stereo[i]);
-    return left;
-}
-
 // SDL's audio thread writing into the file of its "disk" driver instead of a
 // device, installed as the platform's audio output.
 class RealAudio : public ::testing::Test {

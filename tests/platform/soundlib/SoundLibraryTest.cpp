@@ -42,14 +42,6 @@ std::string Fixture(const std::string& name)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::vector<int16_t> Left(const std::vector<int16_t>& stereo)
-{
-    std::vector<int16_t> l;
-    for (size_t i = 0; i < stereo.size(); i += 2)
-        l.push_back(stereo[i]);
-    return l;
-}
-
 class SoundLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override
