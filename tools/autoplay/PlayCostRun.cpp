@@ -54,21 +54,6 @@ double ProcessorTime()
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// How often the threads of the process were put back on a processor so far
-// (each wake-up after a wait or sleep, and each preemption): the context
-// switches of every thread.
-long long ThreadWakes()
-{
-    long long wakes = 0;
-    for (const auto& [tid, name] : procstatus::ListThreads()) {
-        long long switches = 0;
-        if (procstatus::StatusFields(procstatus::ThreadStatusPath(tid),
-                                     {"voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:"}, switches))
-            wakes += switches;
-    }
-    return wakes;
-}
-
 double ResidentMegabytes()
 {
     long long kilobytes = 0;
@@ -84,10 +69,22 @@ void Post(uint32_t message, uintptr_t wParam, intptr_t lParam)
 
 } // namespace
 
-PlayCostRun::PlayCostRun(double seconds, int day, bool windowed, bool dayOnly, bool noMusic)
-    : GameApp(0), mSeconds(seconds), mDay(day), mWindowedPlay(windowed), mDayOnly(dayOnly), mNoMusic(noMusic)
+PlayCostRun::PlayCostRun(double seconds, int day, bool windowed, bool dayOnly, bool noMusic,
+                         std::vector<std::string> stages)
+    : GameApp(0), mSeconds(seconds), mDay(day), mWindowedPlay(windowed), mDayOnly(dayOnly), mNoMusic(noMusic),
+      mStages(std::move(stages))
 {
     Plan();
+}
+
+bool PlayCostRun::Held(const std::string& stage) const
+{
+    if (mStages.empty())
+        return !mDayOnly || stage.rfind("career day", 0) == 0;
+    for (const std::string& prefix : mStages)
+        if (stage.rfind(prefix, 0) == 0)
+            return true;
+    return false;
 }
 
 bool PlayCostRun::Shown(UiElement* element) const
@@ -146,10 +143,10 @@ void PlayCostRun::Plan()
     auto click = [this](std::function<UiElement*()> element) { return [this, element] { ClickOn(element()); }; };
     auto always = [] { return true; };
     auto nothing = [] {};
-    // Only the day measured: a screen on the way to it is waited for, not
-    // held.
+    // A stage not held (only the day measured, or not among the stages
+    // asked for) is waited for and passed.
     auto measure = [&](const std::string& name, std::function<bool()> ready, double settle = 2.0) {
-        if (mDayOnly)
+        if (!Held(name))
             Add(std::move(ready), nothing);
         else
             Add(std::move(ready), nothing, settle, name);
@@ -217,6 +214,7 @@ void PlayCostRun::Plan()
     });
     // Should the click not have reached the button, the briefing is still
     // up: it is clicked again.
+    const std::string dayName = "career day " + std::to_string(mDay);
     Add([this] {
         OfficeScreen* office = GetOfficeScreen();
         if (!office || !office->GetDay().IsDayRunning())
@@ -227,7 +225,7 @@ void PlayCostRun::Plan()
             mPlayedUpdates = mUpdateCount;
         }
         return true;
-    }, nothing, 3.0, "career day " + std::to_string(mDay), [this, briefing] {
+    }, nothing, Held(dayName) ? 3.0 : 0.3, Held(dayName) ? dayName : std::string(), [this, briefing] {
         if (Shown(briefing()))
             ClickOn(briefing());
     });
@@ -239,7 +237,16 @@ void PlayCostRun::Plan()
     Add(always, [this] { Key(kEscapeKey); });
     measure("paused day: escape menu", shown([=] { return escape("resume"); }));
     Add(always, click([=] { return escape("quit"); }));
-    measure("paused day: its question", shown([] { return gMessageBox ? FindElement(gMessageBox, "btn_no") : nullptr; }));
+    auto question = [] { return gMessageBox ? FindElement(gMessageBox, "btn_no") : nullptr; };
+    measure("paused day: its question", shown(question));
+    // Back under the escape menu, muted in the options as a player mutes
+    // the game: the device has nothing to play.
+    auto options = [this](const std::string& name) { return FindElement(mOptionsDialog, name); };
+    Add(always, click(question));
+    Add(shown([=] { return escape("settings"); }), click([=] { return escape("settings"); }));
+    Add(shown([=] { return options("mute_checkbox"); }), click([=] { return options("mute_checkbox"); }));
+    Add(always, click([=] { return options("apply"); }));
+    measure("muted: paused day", shown([=] { return escape("resume"); }));
 }
 
 void PlayCostRun::Advance()
@@ -288,18 +295,21 @@ void PlayCostRun::Advance()
         mPhaseStart = now;
         mCpuStart = ProcessorTime();
         mPresentsStart = mPresentCount;
-        mWakesStart = ThreadWakes();
+        mWakesStart = procstatus::SwitchesByName();
         mRestChangesStart = Zelk::WidgetContainer::RestChanges();
         return;
     case Phase::kMeasuring:
         if (now - mPhaseStart < mSeconds)
             return;
         const double share = (ProcessorTime() - mCpuStart) / (now - mPhaseStart);
+        double wakes = 0;
+        const std::string eachThread = procstatus::SwitchesPerSecondSince(mWakesStart, now - mPhaseStart, &wakes);
         std::printf("%-28s %5.2f %% of a core over %.1f s, %.1f MB resident, %d frames shown, %.0f thread wakes a second, "
-                    "%.0f widget wakes a second\n",
+                    "%.0f widget wakes a second:%s\n",
                     step.measured.c_str(), 100.0 * share, now - mPhaseStart, ResidentMegabytes(),
-                    mPresentCount - mPresentsStart, double(ThreadWakes() - mWakesStart) / (now - mPhaseStart),
-                    double(Zelk::WidgetContainer::RestChanges() - mRestChangesStart) / (now - mPhaseStart));
+                    mPresentCount - mPresentsStart, wakes,
+                    double(Zelk::WidgetContainer::RestChanges() - mRestChangesStart) / (now - mPhaseStart),
+                    eachThread.c_str());
         std::fflush(stdout);
         // When the stage was measured, on the system's monotonic clock, for
         // a profile of the run to be cut by stage (scripts/playperf).

@@ -1,14 +1,17 @@
 #pragma once
 // The game run by a script instead of a person, for what it costs: the front
 // end's screens one after another, a career day played by the scripted
-// player, then the same day under the escape menu and under its question.
-// Each stage is held still for a while; what the process used meanwhile (its
-// threads' processor time over the wall time) and its resident memory at the
-// end are printed, one line per stage. It reports, it does not judge.
+// player, then the same day under the escape menu, under its question, and
+// muted in the options. Each stage is held still for a while; what the
+// process used meanwhile (its threads' processor time over the wall time),
+// its resident memory at the end, the frames shown and the wakes a second of
+// each thread (by name) are printed, one line per stage. It reports, it does
+// not judge.
 #include "game/app/GameApp.h"
 #include "tools/autoplay/AutoPlayer.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,8 +24,10 @@ public:
     // windowed: played in a window (else full screen); dayOnly: only the day
     // is measured, the front end is passed through and the day not paused;
     // noMusic: every track the game starts is paused at once, for what the
-    // music costs.
-    PlayCostRun(double seconds, int day, bool windowed, bool dayOnly, bool noMusic);
+    // music costs; stages: when not empty, only the stages whose names
+    // begin with one of these are held and measured, the others passed
+    // through.
+    PlayCostRun(double seconds, int day, bool windowed, bool dayOnly, bool noMusic, std::vector<std::string> stages);
     bool AppStep(bool* updated) override;
     // False when a stage never came.
     bool Succeeded() const { return !mFailed; }
@@ -40,6 +45,7 @@ private:
     void Add(std::function<bool()> ready, std::function<void()> act, double settle = 0.3, std::string measured = {},
              std::function<void()> poke = {});
     void Plan();
+    bool Held(const std::string& stage) const;
     void Advance();
     // Settled where the player sees it: shown, placed as its layout says, and
     // the topmost widget at its middle.
@@ -53,13 +59,14 @@ private:
     bool mWindowedPlay;
     bool mDayOnly;
     bool mNoMusic;
+    std::vector<std::string> mStages;
     std::string mMusicPaused; // the track paused last
     std::vector<Step> mSteps;
     size_t mNext = 0;
     enum class Phase { kWaiting, kSettling, kMeasuring } mPhase = Phase::kWaiting;
     double mPhaseStart = 0, mLastPoke = 0, mCpuStart = 0;
     int32_t mPresentsStart = 0;
-    long long mWakesStart = 0;
+    std::map<std::string, long long> mWakesStart;
     uint64_t mRestChangesStart = 0;
     bool mFailed = false;
     bool mEnded = false;

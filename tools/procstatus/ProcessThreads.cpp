@@ -1,5 +1,7 @@
 #include "ProcessThreads.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -40,6 +42,35 @@ bool StatusFields(const std::string& path, std::initializer_list<const char*> fi
                 found = true;
             }
     return found;
+}
+
+std::map<std::string, long long> SwitchesByName()
+{
+    std::map<std::string, long long> switches;
+    for (const auto& [tid, name] : ListThreads()) {
+        long long n = 0;
+        if (StatusFields(ThreadStatusPath(tid), {"voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:"}, n))
+            switches[name] += n;
+    }
+    return switches;
+}
+
+std::string SwitchesPerSecondSince(const std::map<std::string, long long>& from, double seconds, double* all)
+{
+    std::string each;
+    long long sum = 0;
+    for (const auto& [name, count] : SwitchesByName()) {
+        auto before = from.find(name);
+        const long long n = count - (before != from.end() ? before->second : 0);
+        sum += n;
+        std::string word = name;
+        std::replace(word.begin(), word.end(), ' ', '_');
+        char text[96];
+        std::snprintf(text, sizeof text, " %s=%.1f", word.c_str(), double(n) / seconds);
+        each += text;
+    }
+    *all = double(sum) / seconds;
+    return each;
 }
 
 } // namespace procstatus

@@ -20,4 +20,14 @@ std::string ThreadStatusPath(long tid);
 // file cannot be read or holds none of them.
 bool StatusFields(const std::string& path, std::initializer_list<const char*> fields, long long& sum);
 
+// How often each thread of this process was put back on a processor so far
+// (each wake-up after a wait or sleep, and each preemption): its context
+// switches, summed by the thread's name.
+std::map<std::string, long long> SwitchesByName();
+
+// The switches a second of every thread name since from (SwitchesByName
+// then, seconds ago) as " name=n.n" each, a space in a name written "_";
+// all: those of every thread a second.
+std::string SwitchesPerSecondSince(const std::map<std::string, long long>& from, double seconds, double* all);
+
 } // namespace procstatus
