@@ -304,6 +304,16 @@ void Mixer::MixWindowVoice(Voice& v, int32_t* acc, size_t frames)
     const uint32_t count = d.Frames();
     const uint64_t end = uint64_t(count) << 32;
     const bool stereo = d.channels == 2;
+    if (d.source && count > 0) {
+        // The frames this mix reads (with the next one to blend with), and
+        // no further: a lap's end for a voice that does not loop.
+        const uint64_t at = v.lap * count + (v.position >> 32);
+        const unsigned __int128 reads = ((v.position & 0xFFFFFFFFu) + (unsigned __int128)v.step * frames) >> 32;
+        uint64_t upTo = at + uint64_t(std::min<unsigned __int128>(reads, d.window)) + 2;
+        if (!v.loop)
+            upTo = std::min<uint64_t>(upTo, (v.lap + (v.position >> 32) / count + 1) * count);
+        d.source->Fill(d, upTo);
+    }
     const uint64_t written = d.written.load(std::memory_order_acquire);
     for (size_t f = 0; f < frames && count > 0; ++f) {
         if (v.position >= end) {

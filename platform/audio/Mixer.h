@@ -54,6 +54,22 @@ template <typename T> struct SampleAllocator {
     template <typename U> bool operator!=(const SampleAllocator<U>& o) const { return !(memory == o.memory); }
 };
 
+struct SampleData;
+
+// What writes a stream's frames into the window of its voice (the decoder
+// of a long track). The mix calls it, on the device's thread under the
+// mixer's lock, for the frames it is about to play: a buffer's worth at a
+// time, so the stream is decoded where it is mixed and nothing else wakes
+// for it.
+class StreamSource {
+public:
+    virtual ~StreamSource() = default;
+    // Writes the stream frames from window.written on, in order, at least up
+    // to upTo where the window has room (never more than a window past
+    // window.played), and raises window.written after them.
+    virtual void Fill(SampleData& window, uint64_t upTo) = 0;
+};
+
 // PCM sample memory shared by the voices that play it. The format is fixed
 // when it is made; the bytes may be written by their owner. Throws
 // std::bad_alloc when the memory cannot be had.
@@ -81,7 +97,8 @@ struct SampleData {
     // than windowFrames past the one the voice still reads (played), and
     // raises written after them; the voice waits at the first frame not
     // written. The voice of a window never changes its position but by
-    // playing.
+    // playing. With a source, the mix has it write the frames as it comes
+    // to them.
     struct Window {};
     SampleData(uint32_t frames, uint32_t windowFrames, uint16_t channels, uint16_t bits, SampleMemory memory, Window)
         : bytes(size_t(windowFrames) * channels * bits / 8, SampleAllocator<uint8_t>(memory)), channels(channels),
@@ -95,6 +112,7 @@ struct SampleData {
     uint32_t streamFrames = 0; // a stream's length in frames
     std::atomic<uint64_t> written{0}; // stream frames written
     std::atomic<uint64_t> played{0};  // the first stream frame the voice still reads
+    std::unique_ptr<StreamSource> source; // of a window: fills it as the mix asks (or null)
     uint32_t BlockAlign() const { return channels * bits / 8u; }
     uint32_t Frames() const
     {

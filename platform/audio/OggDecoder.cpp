@@ -176,4 +176,6 @@ bool OggDecoder::Read(uint8_t* dst, uint64_t bytes)
     return filled == bytes;
 }
 
+bool OggDecoder::Rewind() { return mOpen && mChannels != 0 && ov_pcm_seek(&mFile->vf, 0) == 0; }
+
 } // namespace plat

@@ -35,6 +35,9 @@ public:
     // Decodes exactly bytes bytes of interleaved samples; false when the
     // stream ends or breaks before.
     bool Read(uint8_t* dst, uint64_t bytes);
+    // Goes back to the first frame of an opened stream (a page or two read,
+    // nothing made anew); false when the stream cannot be read from there.
+    bool Rewind();
 
 private:
     struct File;

@@ -3,6 +3,7 @@
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/MemoryByteSource.h"
 #include "platform/audio/OggDecoder.h"
+#include "platform/audio/OggStreamSource.h"
 #include "platform/audio/WaveReader.h"
 #include "platform/clock/Clock.h"
 #include "platform/crash/ThreadStart.h"
@@ -84,7 +85,7 @@ private:
 };
 
 // The bytes of an Ogg file, held in sample memory while it is decoded.
-using FileBytes = std::vector<uint8_t, SampleAllocator<uint8_t>>;
+using FileBytes = OggStreamSource::FileBytes;
 
 int Clamp100(int v) { return std::clamp(v, 0, 100); }
 
@@ -113,18 +114,15 @@ struct SoundLibrary::Stream {
 };
 
 // An Ogg sample being decoded into its memory, block by block, on the
-// library's thread; the voices play what is ready. Of a stream, the window
-// of one channel, filled ahead of its voice lap after lap.
+// library's thread; the voices play what is ready.
 struct SoundLibrary::Decoding {
-    enum Result { kFinished, kStepped, kFull };
     explicit Decoding(std::shared_ptr<const FileBytes> bytes)
         : file(std::move(bytes)), source(file->data(), file->size())
     {
     }
-    Result Step() { return data->window ? StepWindow() : StepWhole() ? kFinished : kStepped; }
     // Decodes the next block; true when the sample is complete. A stream that
     // breaks off leaves the rest of the sample silent.
-    bool StepWhole()
+    bool Step()
     {
         uint8_t* bytes = data->bytes.data();
         uint64_t total = data->bytes.size();
@@ -139,45 +137,12 @@ struct SoundLibrary::Decoding {
         data->SetReadyFrames(uint32_t(done / data->BlockAlign()));
         return done == total;
     }
-    // Decodes up to a block into the window, as far as the voice has made
-    // room; at the end of the file the next lap starts from its beginning. A
-    // stream that breaks off leaves the rest of its lap silent.
-    Result StepWindow()
-    {
-        if (!ogg)
-            Rewind();
-        const uint32_t align = data->BlockAlign();
-        const uint32_t count = data->Frames();
-        const uint64_t written = data->written.load(std::memory_order_relaxed);
-        const uint64_t room = data->played.load(std::memory_order_acquire) + data->window - written;
-        const uint32_t lapFrame = uint32_t(written % count);
-        const uint32_t slot = uint32_t(written % data->window);
-        const uint64_t n = std::min<uint64_t>({room, kDecodeBlockFrames, count - lapFrame, data->window - slot});
-        if (n == 0)
-            return kFull;
-        uint8_t* at = data->bytes.data() + size_t(slot) * align;
-        if (broken || !ogg->Read(at, n * align)) {
-            std::memset(at, 0, size_t(n * align));
-            broken = true;
-        }
-        data->written.store(written + n, std::memory_order_release);
-        if (lapFrame + n == count)
-            Rewind();
-        return kStepped;
-    }
-    void Rewind()
-    {
-        ogg = std::make_unique<OggDecoder>();
-        broken = source.Seek(0, SEEK_SET) != 0 || !ogg->Open(source);
-    }
     std::shared_ptr<const FileBytes> file;
     MemoryByteSource source;
     std::unique_ptr<OggDecoder> ogg = std::make_unique<OggDecoder>(); // after the source: closed before it goes
     std::shared_ptr<SampleData> data;
     uint64_t done = 0;
     int sample = 0;
-    int channel = 0; // of a stream
-    bool broken = false;
 };
 
 #define SOUNDLIB_RECORD(...)                                                                                          \
@@ -462,23 +427,14 @@ uint32_t SoundLibrary::SampleFramesDecoded(int sample)
 bool SoundLibrary::DecodeBlocks(size_t blocks)
 {
     std::lock_guard<std::mutex> d(mDecodeLock);
-    // The decodings take turns; a window its voice has not made room in
-    // waits, and when every one waits there is nothing to do for now.
-    size_t waiting = 0;
-    while (blocks > 0 && waiting < mDecodings.size()) {
+    // The decodings take turns.
+    for (; blocks > 0 && !mDecodings.empty(); --blocks) {
         std::shared_ptr<Decoding> next = std::move(mDecodings.front());
         mDecodings.pop_front();
-        const Decoding::Result result = next->Step();
-        if (result == Decoding::kFull) {
-            ++waiting;
-        } else {
-            waiting = 0;
-            --blocks;
-        }
-        if (result != Decoding::kFinished)
+        if (!next->Step())
             mDecodings.push_back(std::move(next));
     }
-    return waiting < mDecodings.size();
+    return !mDecodings.empty();
 }
 
 void SoundLibrary::AddDecoding(std::shared_ptr<Decoding> decoding)
@@ -495,14 +451,6 @@ void SoundLibrary::DropDecoding(int sample)
     std::lock_guard<std::mutex> d(mDecodeLock);
     mDecodings.erase(std::remove_if(mDecodings.begin(), mDecodings.end(),
                                     [&](const std::shared_ptr<Decoding>& j) { return sample == 0 || j->sample == sample; }),
-                     mDecodings.end());
-}
-
-void SoundLibrary::DropChannelDecoding(int channel)
-{
-    std::lock_guard<std::mutex> d(mDecodeLock);
-    mDecodings.erase(std::remove_if(mDecodings.begin(), mDecodings.end(),
-                                    [&](const std::shared_ptr<Decoding>& j) { return j->channel == channel; }),
                      mDecodings.end());
 }
 
@@ -533,19 +481,9 @@ void SoundLibrary::Transition(int id, bool wasSounding)
         return;
     if (now) {
         GetMixer().Start(c.voice, c.loop);
-        if (c.streamed && c.volume > 0)
-            WakeWorkerThread(); // its window is to be kept filled again
     } else if (!GetMixer().Stop(c.voice)) {
         EndChannel(it); // it ran out just before
     }
-}
-
-bool SoundLibrary::StreamHeard() const
-{
-    for (const auto& [id, c] : mChannels)
-        if (c.streamed && c.volume > 0 && Sounding(c))
-            return true;
-    return false;
 }
 
 void SoundLibrary::Reap()
@@ -561,8 +499,6 @@ void SoundLibrary::Reap()
 void SoundLibrary::EndChannel(std::map<int, Channel>::iterator it)
 {
     GetMixer().DestroyVoice(it->second.voice);
-    if (it->second.streamed)
-        DropChannelDecoding(it->first);
     mChannels.erase(it);
 }
 
@@ -596,20 +532,17 @@ int SoundLibrary::PlaySample(int sample, bool loop, int group, int start, int pr
             return 0;
         EndChannel(oldest);
     }
-    // A stream's channel plays a window of its own, decoded as it plays.
+    // A stream's channel plays a window of its own, which the mix decodes
+    // the file into as it plays.
     std::shared_ptr<SampleData> data = s->second.data;
-    std::shared_ptr<Decoding> decoding;
     if (const std::shared_ptr<const Stream>& stream = s->second.stream) {
         try {
-            decoding = std::make_shared<Decoding>(std::shared_ptr<const FileBytes>(stream, &stream->file));
-            decoding->ogg.reset(); // opened on the library's thread
             data = std::make_shared<SampleData>(stream->frames, kStreamWindowFrames, stream->channels, 16,
                                                 stream->memory, SampleData::Window());
+            data->source = std::make_unique<OggStreamSource>(std::shared_ptr<const FileBytes>(stream, &stream->file));
         } catch (const std::bad_alloc&) {
             return 0;
         }
-        decoding->data = data;
-        decoding->sample = sample;
     }
     uint32_t playRate = rate > 0 ? uint32_t(rate) : kPlayRate;
     uint64_t voiceRate = uint64_t(s->second.rate) * playRate / kPlayRate;
@@ -623,11 +556,6 @@ int SoundLibrary::PlaySample(int sample, bool loop, int group, int start, int pr
     c.pan = Clamp100(pan);
     c.order = mNextOrder++;
     c.voice = GetMixer().CreateVoice(std::move(data), uint32_t(std::min<uint64_t>(voiceRate, UINT32_MAX)));
-    if (decoding) {
-        c.streamed = true;
-        decoding->channel = id;
-        AddDecoding(std::move(decoding));
-    }
     ApplyGains(c);
     Transition(id, false);
     return id;
@@ -739,11 +667,8 @@ int SoundLibrary::SetChannelVolume(int channel, int volume)
     Channel* c = LiveChannel(channel);
     if (!c)
         return 0;
-    const bool wasHeard = StreamHeard();
     c->volume = Clamp100(volume);
     ApplyGains(*c);
-    if (!wasHeard && StreamHeard())
-        WakeWorkerThread(); // its window is to be kept filled again
     return 1;
 }
 
@@ -770,14 +695,11 @@ int SoundLibrary::SetGroupVolume(int group, int volume)
         return 0;
     SyncDevice();
     Reap();
-    const bool wasHeard = StreamHeard();
     for (auto& [id, c] : mChannels)
         if (c.group == group && !c.worker) {
             c.volume = Clamp100(volume);
             ApplyGains(c);
         }
-    if (!wasHeard && StreamHeard())
-        WakeWorkerThread(); // its window is to be kept filled again
     return 1;
 }
 
@@ -836,13 +758,10 @@ void SoundLibrary::WorkerThread()
 {
     // Workers first, then one block of decoding at a time, so that a long
     // decode delays no worker by more than a block. With nothing to decode
-    // the thread sleeps until the first worker is due, for at most a while
-    // while a streamed channel is heard: then it fills the windows of
-    // streamed channels, which hold seconds of sound, so a quarter of a
-    // second of it is decoded at a time. Every wake-up costs: the music
-    // alone would wake it fifty times a second at 20 ms. With no worker and
-    // nothing heard to fill (the music muted) it sleeps until a call wakes
-    // it (every call that asks after a channel reaps the ended ones first).
+    // the thread sleeps until the first worker is due (at most a while, as
+    // the clock may be moved), or with no worker until a call wakes it
+    // (every call that asks after a channel reaps the ended ones first). A
+    // streamed channel wakes nothing: the mix decodes it.
     constexpr int32_t kLongestSleepMs = 250;
     while (!mQuit) {
         int32_t sleepMs = -1; // until woken
@@ -855,8 +774,6 @@ void SoundLibrary::WorkerThread()
                 uint32_t due = 0;
                 if (mStarted && NextWorkerDue(now, channel, due))
                     sleepMs = std::clamp(int32_t(due - now), int32_t(0), kLongestSleepMs);
-                if (mStarted && StreamHeard())
-                    sleepMs = sleepMs < 0 ? kLongestSleepMs : sleepMs;
             }
         }
         if (DecodeBlocks(1))

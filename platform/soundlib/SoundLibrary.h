@@ -16,7 +16,8 @@ class AudioOutput;
 class Clock;
 
 // The game's sound library: wave samples read whole at load and Ogg Vorbis
-// samples decoded in the background on the library's thread, played on
+// samples decoded in the background on the library's thread (a long track
+// by the mix, as each of its channels plays it), played on
 // channels that are voices of the program's one mixer (the audio output of
 // the installed platform), with groups, pauses and timed workers. Ids count
 // from 1 and are never reused in a run; 0 means failure, and a call with 0,
@@ -111,8 +112,9 @@ public:
     // The frames an Ogg sample is decoded by in one step of the background.
     static constexpr uint32_t kDecodeBlockFrames = 4096;
     // An Ogg sample that decodes to more than this is not decoded whole:
-    // each channel of it decodes the file for itself into a window of
-    // kStreamWindowFrames (about three seconds) as it plays.
+    // each channel of it has the mix decode the file for it into a window
+    // of kStreamWindowFrames (about three seconds), a chunk just ahead of
+    // what it plays.
     static constexpr uint64_t kStreamAboveBytes = uint64_t(4) << 20;
     static constexpr uint32_t kStreamWindowFrames = 1u << 17;
 
@@ -164,7 +166,6 @@ private:
         void* data = nullptr;
         uint32_t period = 0;
         uint32_t due = 0;
-        bool streamed = false; // decoded for itself into a window as it plays
     };
 
     struct Decoding;
@@ -189,18 +190,14 @@ private:
     Channel* LiveChannel(int channel);
     void ApplyGains(const Channel& c);
     bool Sounding(const Channel& c) const;
-    // Whether a streamed channel sounds at a volume above 0: its window is
-    // kept filled by the library's thread.
-    bool StreamHeard() const;
     // Reads a file into the sample: a wave whole, an Ogg stream as far as
     // its headers, giving the decoding that goes on in the background, or,
-    // for a long one, its bytes to be decoded by each of its channels.
+    // for a long one, its bytes to be decoded by the mix of each of its
+    // channels.
     static bool Decode(const char* path, Sample& sample, const FileAccess& files, std::shared_ptr<Decoding>& decoding);
-    // Forgets the background decoding of the sample (every one when 0), or
-    // of one channel of a stream; when it returns, no block of it is being
-    // decoded.
+    // Forgets the background decoding of the sample (every one when 0);
+    // when it returns, no block of it is being decoded.
     void DropDecoding(int sample);
-    void DropChannelDecoding(int channel);
     // Queues a decoding for the library's thread.
     void AddDecoding(std::shared_ptr<Decoding> decoding);
     void WorkerThread();

@@ -361,6 +361,64 @@ TEST(Mixer, WindowVoicesMixTheirStreamAsFrameByFrame)
     }
 }
 
+// A window with a source (the decoder of a long track) is filled by the mix
+// itself, with the frames it is about to read and the next one to blend
+// with: never further, however much room the window has, and never past the
+// end of a stream that does not loop. It sounds as the same frames in whole
+// memory do, across the window's wraps and the stream's laps.
+TEST(Mixer, AWindowWithASourceIsFilledByTheMixJustAheadOfIt)
+{
+    // Writes the stream's frames as far as it is asked and the window has room.
+    struct Source : StreamSource {
+        const std::vector<int16_t>* samples = nullptr;
+        void Fill(SampleData& w, uint64_t upTo) override
+        {
+            const uint32_t block = w.BlockAlign(), count = w.Frames();
+            uint64_t n = w.written.load();
+            for (; n < upTo && n < w.played.load() + w.window; ++n)
+                std::memcpy(&w.bytes[(n % w.window) * block], &(*samples)[(n % count) * w.channels], block);
+            w.written.store(n);
+        }
+    };
+    struct Case {
+        const char* what;
+        uint16_t channels;
+        uint32_t rate;
+        bool loop;
+    } cases[] = {
+        {"stereo at the output rate, looping", 2, Mixer::kOutputRate, true},
+        {"mono resampled up, to the end", 1, Mixer::kOutputRate + 1234, false},
+        {"stereo resampled down, looping", 2, 30000, true},
+    };
+    const size_t calls[] = {1, 7, 250, 64, 2, 211, 33, 5, 249, 250, 180, 250, 250, 250, 250};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint32_t frames = 1000, window = 300;
+        const std::vector<int16_t> samples = NoiseSamples(frames * c.channels, 99);
+        auto whole = std::make_shared<SampleData>(frames * c.channels * 2, c.channels, 16);
+        std::memcpy(whole->bytes.data(), samples.data(), whole->bytes.size());
+        auto data = std::make_shared<SampleData>(frames, window, c.channels, 16, SampleMemory{}, SampleData::Window());
+        auto source = std::make_unique<Source>();
+        source->samples = &samples;
+        data->source = std::move(source);
+        Mixer m, reference;
+        auto v = m.CreateVoice(data, c.rate);
+        auto r = reference.CreateVoice(whole, c.rate);
+        m.Start(v, c.loop);
+        reference.Start(r, c.loop);
+        const uint64_t step = (uint64_t(c.rate) << 32) / Mixer::kOutputRate;
+        for (size_t n : calls) {
+            const uint64_t played = data->played.load();
+            ASSERT_EQ(Mix(m, n), Mix(reference, n)) << "a call of " << n << " frames from stream frame " << played;
+            EXPECT_LE(data->written.load(), played + ((step * n) >> 32) + 3) << "filled further than the mix reads";
+        }
+        if (!c.loop) {
+            EXPECT_FALSE(m.IsPlaying(v));
+            EXPECT_EQ(data->written.load(), frames);
+        }
+    }
+}
+
 // The output may stand while nothing can be heard. The listener hears when a
 // change makes the mix audible and when a mix leaves nothing audible (a ramp
 // down to zero sounds to its end). While the output stands, the silent voices

@@ -98,4 +98,31 @@ TEST(OggDecoder, ChainedStreamsOfOneRateDecodeWholeAndOthersAreRefused)
     EXPECT_EQ(mixed.error, "the links of the chained stream differ: 22050 Hz, 2 channels, then 44100 Hz, 2 channels");
 }
 
+// Rewound from anywhere, even from its end, a stream (one link or a chain)
+// decodes again exactly what it gave from its opening: a looping track's
+// next lap starts without a seam.
+TEST(OggDecoder, ARewoundStreamDecodesAgainWhatItGaveFromItsOpening)
+{
+    const std::string second = Fixture("second.ogg");
+    for (const std::string& bytes : {second, hostile::OggChain(second, second)}) {
+        const Decoded whole = Decode(bytes);
+        ASSERT_TRUE(whole.read);
+        MemoryByteSource src(bytes.data(), bytes.size());
+        OggDecoder ogg;
+        ASSERT_TRUE(ogg.Open(src));
+        for (const uint64_t before : {uint64_t(0), uint64_t(1000), ogg.Frames()}) {
+            SCOPED_TRACE(before);
+            std::vector<int16_t> skipped(size_t(before) * 2);
+            ASSERT_TRUE(ogg.Read(reinterpret_cast<uint8_t*>(skipped.data()), skipped.size() * 2));
+            ASSERT_TRUE(ogg.Rewind());
+            std::vector<int16_t> again(whole.samples.size());
+            ASSERT_TRUE(ogg.Read(reinterpret_cast<uint8_t*>(again.data()), again.size() * 2));
+            EXPECT_EQ(again, whole.samples);
+            ASSERT_TRUE(ogg.Rewind());
+        }
+    }
+    OggDecoder unopened;
+    EXPECT_FALSE(unopened.Rewind());
+}
+
 } // namespace

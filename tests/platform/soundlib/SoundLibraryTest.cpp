@@ -490,13 +490,19 @@ TEST_F(SoundLibraryTest, AnOggSampleIsDecodedInTheBackgroundAndItsChannelWaitsFo
     EXPECT_TRUE(std::all_of(got.begin() + long(expect.size()), got.end(), [](int16_t v) { return v == 0; }));
 }
 
-TEST_F(SoundLibraryTest, ALongOggSamplePlaysFromAWindowDecodedAheadOfEachChannel)
+// 26 links of one second of stereo: above the length a sample decodes whole.
+std::string LongTrack()
 {
-    // 26 links of one second of stereo: above the length a sample decodes whole.
     std::string ogg = Fixture("second.ogg");
     const std::string link = ogg;
     for (int i = 1; i < 26; ++i)
         ogg = hostile::OggChain(ogg, link);
+    return ogg;
+}
+
+TEST_F(SoundLibraryTest, ALongOggSamplePlaysFromAWindowDecodedAheadOfEachChannel)
+{
+    const std::string ogg = LongTrack();
     const std::vector<int16_t> want = DecodedLeft(ogg);
     ASSERT_EQ(want.size(), 26u * 44100u);
     ASSERT_GT(want.size() * 4, SoundLibrary::kStreamAboveBytes);
@@ -531,6 +537,70 @@ TEST_F(SoundLibraryTest, ALongOggSamplePlaysFromAWindowDecodedAheadOfEachChannel
     EXPECT_EQ(lib.ChannelStatus(other), SoundLibrary::kEnded);
     EXPECT_EQ(lib.UnloadSample(s), 1);
     EXPECT_EQ(CountingMemory::releases, CountingMemory::allocations);
+}
+
+// The mix decodes a long track a chunk at a time as it plays it. Paused or
+// muted in the middle of a chunk, a channel goes on from the frame it stood
+// at (the device stood meanwhile: nothing heard, nothing decoded, though a
+// muted channel still plays); stopped in the middle of one, it lets its
+// window and decoder go at once, and a new channel starts the track from its
+// first frame.
+TEST_F(SoundLibraryTest, ALongTrackPausedMutedOrStoppedInTheMiddleOfAChunkGoesOnWhereItStood)
+{
+    const std::string ogg = LongTrack();
+    const std::vector<int16_t> want = DecodedLeft(ogg);
+    const int s = Load("music.ogg", ogg);
+    ASSERT_NE(s, 0);
+    const long heldByTheSample = CountingMemory::allocations - CountingMemory::releases;
+    platform.audio.StartCapture();
+    const int ch = Play(s, true);
+    lib.Advance(10); // 441 frames, the first chunk is 2048
+    lib.PauseChannel(ch, true);
+    EXPECT_FALSE(platform.audio.Pulling());
+    lib.Advance(100);
+    lib.PauseChannel(ch, false);
+    lib.Advance(30);
+    lib.SetChannelVolume(ch, 0);
+    lib.Advance(100);
+    EXPECT_FALSE(platform.audio.Pulling());
+    lib.SetChannelVolume(ch, 100);
+    lib.Advance(30);
+    EXPECT_EQ(lib.StopChannel(ch), 1);
+    EXPECT_EQ(CountingMemory::allocations - CountingMemory::releases, heldByTheSample);
+    Play(s);
+    lib.Advance(20);
+
+    // What is heard, frame for frame; the ramps of the volume (5 ms) are
+    // left out of the comparison.
+    const size_t ramp = 220;
+    std::vector<int16_t> expect;
+    std::vector<bool> compared;
+    auto heard = [&](size_t from, size_t frames, size_t ramped = 0) {
+        expect.insert(expect.end(), want.begin() + long(from), want.begin() + long(from + frames));
+        compared.insert(compared.end(), ramped, false);
+        compared.insert(compared.end(), frames - ramped, true);
+    };
+    auto silence = [&](size_t frames) {
+        expect.insert(expect.end(), frames, 0);
+        compared.insert(compared.end(), frames, true);
+    };
+    heard(0, 441);
+    silence(4410);
+    heard(441, 1323);
+    // Muted, the channel plays on at volume 0 to the end of the device's mix
+    // (4096 frames at a time on the null device), then stands.
+    const size_t mutedMix = 4096;
+    heard(1764, ramp, ramp);
+    silence(4410 - ramp);
+    heard(1764 + mutedMix, 1323, ramp);
+    heard(0, 882);
+    const std::vector<int16_t> got = Left(platform.audio.TakeCaptured());
+    ASSERT_EQ(got.size(), expect.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        if (compared[i]) {
+            ASSERT_EQ(got[i], expect[i]) << "frame " << i;
+        }
+    }
 }
 
 TEST_F(SoundLibraryTest, EndingASampleWhileItIsDecodedIsSafe)
@@ -651,17 +721,14 @@ TEST(SoundLibraryThread, RunsWorkersOnceTheyAreDue)
     EXPECT_EQ(calls.load(), atEnd) << "no worker runs after the library ended";
 }
 
-// A streamed channel played at the pace of a real device: the library's own
-// thread keeps its window filled ahead of the mix though nothing wakes it,
-// for longer than one window holds, and the sound comes out whole.
+// A streamed channel played at the pace of a real device, beside the
+// library's own thread, for longer than one window holds: the mix decodes
+// it as it goes, and the sound comes out whole.
 TEST(SoundLibraryThread, KeepsAStreamedWindowAheadOfARealTimeMix)
 {
     NullPlatform platform;
     MemorySoundFiles::Get().Clear();
-    std::string ogg = Fixture("second.ogg");
-    const std::string link = ogg;
-    for (int i = 1; i < 26; ++i)
-        ogg = hostile::OggChain(ogg, link);
+    const std::string ogg = LongTrack();
     const std::vector<int16_t> want = DecodedLeft(ogg);
     const uint32_t kPlayedMs = 4500;
     ASSERT_GT(uint64_t(kPlayedMs) * 44100 / 1000, uint64_t(SoundLibrary::kStreamWindowFrames) * 4 / 3);

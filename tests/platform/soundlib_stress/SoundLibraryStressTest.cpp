@@ -156,9 +156,9 @@ TEST(SoundLibraryStress, OggSamplesDecodeOnTheLibraryThreadWhileTheyPlay)
     EXPECT_EQ(MemorySoundFiles::Get().OpenHandles(), 0);
 }
 
-// A long Ogg sample's channels fill their windows on the library's thread
-// while the mix reads them on another, lap after lap; channels end, the
-// sample is unloaded and the library freed while windows are being filled.
+// A long Ogg sample's channels are decoded by the mix on one thread, lap
+// after lap, while on another channels end, the sample is unloaded and the
+// library freed, most likely while a window is being filled.
 TEST(SoundLibraryStress, LongOggChannelsFillTheirWindowsWhileTheyPlay)
 {
     CountingMemory::Reset();
