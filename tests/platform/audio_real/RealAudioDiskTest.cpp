@@ -2,10 +2,15 @@
 #include "framework/sound/DSoundManager.h"
 #include "framework/sound/SoundInstance.h"
 #include "platform/NullPlatform.h"
+#include "platform/audio/MemoryByteSource.h"
+#include "platform/audio/OggDecoder.h"
 #include "platform/audio/RealAudioOutput.h"
+#include "platform/soundlib/SoundLibrary.h"
 #include "tests/framework/sound/SoundTestUtil.h"
+#include "tests/platform/soundlib/MemorySoundFiles.h"
 #include "tests/framework/app/CrashChild.h"
 #include "tests/support/TempDir.h"
+#include "tools/hostilefiles/OggPages.h"
 #include "tools/procstatus/ProcessThreads.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +19,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -137,18 +144,21 @@ TEST_F(RealAudio, AStreamedVoiceReachesTheDeviceFrameForFrame)
 
 namespace {
 
-// The voluntary context switches of SDL's playback thread so far, or -1
-// when no such thread runs.
-long DeviceThreadWakes()
+// The voluntary context switches so far of the thread whose name starts
+// so, or -1 when no such thread runs.
+long ThreadWakes(const std::string& name)
 {
     long long wakes = 0;
-    for (const auto& [tid, name] : procstatus::ListThreads())
-        if (name.rfind("SDLAudioP", 0) == 0)
+    for (const auto& [tid, listed] : procstatus::ListThreads())
+        if (listed.rfind(name, 0) == 0)
             return procstatus::StatusFields(procstatus::ThreadStatusPath(tid), {"voluntary_ctxt_switches:"}, wakes)
                        ? long(wakes)
                        : -1;
     return -1;
 }
+
+// SDL's playback thread.
+long DeviceThreadWakes() { return ThreadWakes("SDLAudioP"); }
 
 } // namespace
 
@@ -216,6 +226,60 @@ TEST_F(RealAudio, TheDeviceClosesWhileNothingSoundsAndTheNextSoundReachesItWhole
         if (s != 0)
             heard.push_back(s);
     EXPECT_EQ(heard, sound);
+}
+
+// The music through the sound library, as the game plays it, on SDL's
+// thread: the mix decodes the long track as it goes, so the library's own
+// thread does not wake while it plays, and the device gets every frame as
+// the decoder gives it.
+TEST_F(RealAudio, AStreamedTrackIsDecodedByTheMixAndReachesTheDeviceWhole)
+{
+    // 26 links of one second of stereo: a track the library never decodes whole.
+    std::ifstream in(std::string(ZELK_FIXTURES) + "/sound/second.ogg", std::ios::binary);
+    const std::string link((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string ogg = link;
+    for (int i = 1; i < 26; ++i)
+        ogg = hostile::OggChain(ogg, link);
+    plat::MemoryByteSource source(ogg.data(), ogg.size());
+    plat::OggDecoder decoder;
+    ASSERT_TRUE(decoder.Open(source));
+    std::vector<int16_t> decoded(decoder.Bytes() / 2);
+    ASSERT_TRUE(decoder.Read(reinterpret_cast<uint8_t*>(decoded.data()), decoder.Bytes()));
+    const std::vector<int16_t> want = Left(decoded);
+    ASSERT_GT(want.size() * 4, plat::SoundLibrary::kStreamAboveBytes);
+
+    MemorySoundFiles::Get().Clear();
+    MemorySoundFiles::Get().Put("music.ogg", ogg);
+    long libraryWakes = -1;
+    {
+        plat::SoundLibrary lib(true);
+        ASSERT_EQ(lib.Init(GameParams()), 0);
+        MemorySoundFiles::Get().Install(lib);
+        const int sample = lib.LoadSample("music.ogg", 0, nullptr);
+        ASSERT_GT(sample, 0);
+        ASSERT_GT(lib.PlaySample(sample, false, 1, 1, 0, 100, 44100, 50), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const long before = ThreadWakes("zelk-soundlib");
+        ASSERT_GE(before, 0) << "no thread of the library";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        libraryWakes = ThreadWakes("zelk-soundlib") - before;
+        lib.Free(); // the device closes and SDL finishes the file
+    }
+    EXPECT_LE(libraryWakes, 1) << "the library's thread woke while the track played";
+
+    // From the track's first sound to its last (the silence after the
+    // library's end left out), what SDL's thread wrote is the track.
+    std::vector<int16_t> written = Left(Written());
+    written.erase(std::find_if(written.rbegin(), written.rend(), [](int16_t v) { return v != 0; }).base(),
+                  written.end());
+    const auto heard = std::find_if(written.begin(), written.end(), [](int16_t v) { return v != 0; });
+    const auto first = std::find_if(want.begin(), want.end(), [](int16_t v) { return v != 0; });
+    const size_t frames = size_t(written.end() - heard);
+    ASSERT_GT(frames, size_t(plat::Mixer::kOutputRate)) << "less than a second heard";
+    ASSERT_LE(frames, size_t(want.end() - first));
+    const auto differs = std::mismatch(heard, written.end(), first).first;
+    EXPECT_EQ(differs, written.end()) << "the device got other frames than the track's from frame "
+                                      << (differs - heard) << " of " << frames;
 }
 
 namespace {
