@@ -82,11 +82,19 @@ stands_still() {
 await stands_still || { same paused_still paused_later || true; fail "the office kept moving under the escape menu"; }
 # Standing still, the loop waits for input instead of waking to find nothing
 # changed: a few times in five seconds, where waits of a tenth of a second
-# made it ten times a second.
+# made it ten times a second. The music plays on under the menu, decoded
+# where SDL's thread mixes it: no thread of the game wakes to decode it (the
+# sound library's thread woke four times a second to keep it decoded ahead).
 [ "$(main_thread_switches)" -gt 0 ] || fail "no game thread (zelk-app) was found"
-wakes=$(main_thread_wakes_in 5)
+has_thread SDLAudio || fail "the paused day's music does not play"
+all=$(process_wakes_in 5)
+echo "with the music, the paused day's threads woke $all times in 5 seconds:" $(cat "$work/wakes.txt")
+woke() { awk -v name="$1" '$1 == name { n += $2 } END { print n + 0 }' "$work/wakes.txt"; }
+wakes=$(woke zelk-app)
 echo "the paused day's thread woke $wakes times in 5 seconds"
 [ "$wakes" -le 15 ] || fail "the paused day's thread woke $wakes times in 5 seconds, not waiting for input"
+decoding=$(woke zelk-soundlib)
+[ "$decoding" -le 2 ] || fail "the sound library's thread woke $decoding times in 5 seconds while the music played"
 picture paused_later
 shows paused_later "$escape_menu" || fail "the escape menu went away by itself"
 # Muted in the options (the escape menu's Settings), nothing can be heard:
