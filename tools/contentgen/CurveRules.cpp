@@ -1,10 +1,10 @@
 #include "CurveRules.h"
 
+#include "TextWords.h"
 #include "XmlRead.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cwctype>
 #include <set>
 
 namespace contentgen {
@@ -195,20 +195,15 @@ void CheckStageWords(const std::map<std::string, std::wstring>& texts,
     if (without.empty())
         return;
     for (const auto& text : texts) {
-        std::wstring lower;
-        for (wchar_t c : text.second)
-            lower += wchar_t(std::towlower(c));
         size_t start = 0;
-        while (start < lower.size()) {
-            size_t end = lower.find_first_of(L".,;:", start);
+        while (start < text.second.size()) {
+            size_t end = text.second.find_first_of(L".,;:", start);
             if (end == std::wstring::npos)
-                end = lower.size();
-            const std::wstring clause = lower.substr(start, end - start);
-            const bool everyStage = clause.find(L"every stage") != std::wstring::npos ||
-                                    clause.find(L"each stage") != std::wstring::npos ||
-                                    clause.find(L"every new stage") != std::wstring::npos ||
-                                    clause.find(L"each new stage") != std::wstring::npos;
-            if (everyStage && clause.find(L"upgrade") != std::wstring::npos) {
+                end = text.second.size();
+            const std::wstring clause = text.second.substr(start, end - start);
+            const bool everyStage = Says(clause, "every stage") || Says(clause, "each stage") ||
+                                    Says(clause, "every new stage") || Says(clause, "each new stage");
+            if (everyStage && Says(clause, "upgrade")) {
                 findings.push_back({"cfg\\loc.xml", text.first,
                                     "says every stage brings an upgrade, and " + without + " brings none"});
                 break;

@@ -1,5 +1,6 @@
 #include "ProductRules.h"
 
+#include "TextWords.h"
 #include "XmlRead.h"
 #include "game/world/AnmFile.h"
 
@@ -7,7 +8,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cwctype>
 #include <memory>
 #include <set>
 
@@ -211,8 +211,6 @@ void CheckProductsApart(const std::string& file, const std::vector<ShownProduct>
 void CheckMarkWords(const std::map<std::string, std::wstring>& texts, const std::map<int, std::string>& marks,
                     std::vector<Finding>& findings)
 {
-    static const std::set<std::string> kColours = {"grey", "gray", "blue", "green", "red", "yellow", "brown",
-                                                    "orange", "purple", "white", "black", "pink"};
     static const std::set<std::string> kMarks = {"mark", "band", "folder", "pocket", "stripe"};
     std::set<std::string> drawn;
     std::string names;
@@ -223,18 +221,9 @@ void CheckMarkWords(const std::map<std::string, std::wstring>& texts, const std:
     if (drawn.empty())
         return;
     for (const auto& text : texts) {
-        std::vector<std::string> words;
-        std::string word;
-        for (wchar_t c : text.second + L" ") {
-            if (std::iswalpha(c)) {
-                word += char(std::towlower(c));
-            } else if (!word.empty()) {
-                words.push_back(word);
-                word.clear();
-            }
-        }
+        const std::vector<std::string> words = Words(text.second);
         for (size_t k = 0; k + 1 < words.size(); ++k)
-            if (kColours.count(words[k]) && kMarks.count(words[k + 1]) && !drawn.count(words[k]))
+            if (IsColourWord(words[k]) && kMarks.count(words[k + 1]) && !drawn.count(words[k]))
                 findings.push_back({"cfg\\loc.xml", text.first,
                                     "names a " + words[k] + " " + words[k + 1] +
                                         ", and the stages' marks are drawn " + names});

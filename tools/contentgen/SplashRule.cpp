@@ -1,8 +1,7 @@
 #include "SplashRule.h"
 
+#include "TextWords.h"
 #include "XmlRead.h"
-
-#include <cwctype>
 
 namespace contentgen {
 
@@ -12,13 +11,8 @@ namespace {
 bool AsksForKey(const plat::XmlNode& widget, const std::map<std::string, std::wstring>& texts)
 {
     auto found = texts.find(Attr(widget, L"label"));
-    if (HasAttr(widget, L"label") && found != texts.end()) {
-        std::wstring lower;
-        for (wchar_t c : found->second)
-            lower += wchar_t(std::towlower(c));
-        if (lower.find(L"any key") != std::wstring::npos)
-            return true;
-    }
+    if (HasAttr(widget, L"label") && found != texts.end() && Says(found->second, "any key"))
+        return true;
     for (const plat::XmlNode& child : Elements(widget, L"element"))
         if (AsksForKey(child, texts))
             return true;
