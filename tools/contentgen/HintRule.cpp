@@ -2,6 +2,7 @@
 
 #include "HintPlaces.h"
 #include "ProductRules.h"
+#include "TextWords.h"
 #include "XmlRead.h"
 #include "game/effects/ObjectCallbacks.h"
 #include "game/world/OfficeObjectNames.h"
@@ -9,7 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cwctype>
+#include <set>
 #include <sstream>
 
 namespace contentgen {
@@ -93,14 +94,6 @@ std::string NamingWord(const std::string& name, const plat::XmlNode& day)
     return std::string();
 }
 
-bool HoldsWord(const std::wstring& text, const std::string& word)
-{
-    std::wstring lower;
-    for (wchar_t c : text)
-        lower += wchar_t(std::towlower(c));
-    return lower.find(std::wstring(word.begin(), word.end())) != std::wstring::npos;
-}
-
 } // namespace
 
 void CheckHintPlaces(const plat::XmlNode& ui, const plat::XmlNode& office, const std::map<int, plat::XmlNode>& levels,
@@ -140,6 +133,11 @@ void CheckHintPlaces(const plat::XmlNode& ui, const plat::XmlNode& office, const
                 if (Attr(object, L"stop") != "true" && regions.count(name))
                     present.push_back(name);
             }
+        // The colours the day's desks show, as the hints name them.
+        std::set<std::string> deskColours;
+        for (const std::string& object : present)
+            if (StartsWith(object, kTable))
+                deskColours.insert(NamingWord(object, day.second));
         for (const HintPlace& place : HintPlaces()) {
             if (std::find(place.days.begin(), place.days.end(), day.first) == place.days.end())
                 continue;
@@ -159,6 +157,13 @@ void CheckHintPlaces(const plat::XmlNode& ui, const plat::XmlNode& office, const
                                         onDay + " it covers the click region of " + object +
                                             (named ? ", which it names" : "")});
                 }
+            auto text = hintTexts.count(name) ? texts.find(hintTexts[name]) : texts.end();
+            const std::vector<std::string> words = text != texts.end() ? Words(text->second) : std::vector<std::string>();
+            for (size_t k = 0; k + 1 < words.size(); ++k)
+                if (IsColourWord(words[k]) && words[k + 1] == "desk" && !deskColours.count(words[k]))
+                    findings.push_back({file, "hud/" + name,
+                                        onDay + " its text (" + text->first + ") names a " + words[k] +
+                                            " desk, which the day does not have"});
             if (place.names.empty() || std::find(present.begin(), present.end(), place.names.front()) == present.end())
                 continue;
             const std::string& named = place.names.front();
@@ -170,8 +175,7 @@ void CheckHintPlaces(const plat::XmlNode& ui, const plat::XmlNode& office, const
                     break;
                 }
             const std::string word = NamingWord(named, day.second);
-            auto text = hintTexts.count(name) ? texts.find(hintTexts[name]) : texts.end();
-            if (!word.empty() && text != texts.end() && !HoldsWord(text->second, word))
+            if (!word.empty() && text != texts.end() && !Says(text->second, word))
                 findings.push_back({file, "hud/" + name,
                                     onDay + " it points at " + named + " and its text (" + text->first +
                                         ") does not name it: \"" + word + "\""});

@@ -21,7 +21,9 @@ namespace contentgen {
 //   plate count as the desk;
 // - its text (texts: id -> text) names that object as the player sees it: a
 //   desk by the colour its front is tinted in for what it makes that day ("the
-//   red desk"), a shelf, a client's place, the bin by those words.
+//   red desk"), a shelf, a client's place, the bin by those words (whole
+//   words: "tired" does not name the red desk), and a desk it names by a
+//   colour ("the purple desk") is a desk of the day.
 // With full set, the HUD has every hint the days show.
 void CheckHintPlaces(const plat::XmlNode& ui, const plat::XmlNode& office, const std::map<int, plat::XmlNode>& levels,
                      const std::map<std::string, std::wstring>& texts, bool full, std::vector<Finding>& findings);

@@ -1,25 +1,11 @@
 #include "ResultWordsRule.h"
 
-#include <cwctype>
+#include "TextWords.h"
+#include "XmlRead.h"
 
 namespace contentgen {
 
 namespace {
-
-std::wstring Lower(const std::wstring& text)
-{
-    std::wstring lower;
-    for (wchar_t c : text)
-        lower += wchar_t(std::towlower(c));
-    return lower;
-}
-
-// The text of the id, lower case (empty when the table lacks it).
-std::wstring LowerText(const std::map<std::string, std::wstring>& texts, const std::string& id)
-{
-    auto found = texts.find(id);
-    return found == texts.end() ? std::wstring() : Lower(found->second);
-}
 
 void Check(const std::map<std::string, std::wstring>& texts, const std::string& id,
            const std::vector<std::string>& buttons, std::vector<Finding>& findings)
@@ -27,9 +13,9 @@ void Check(const std::map<std::string, std::wstring>& texts, const std::string& 
     auto found = texts.find(id);
     if (found == texts.end())
         return;
-    const std::wstring text = Lower(found->second);
-    for (const wchar_t* word : {L"tomorrow", L"next day"})
-        if (text.find(word) != std::wstring::npos) {
+    const std::wstring& text = found->second;
+    for (const char* nextDay : {"tomorrow", "next day", "another day", "day after"})
+        if (Says(text, nextDay)) {
             findings.push_back({"cfg\\loc.xml", id, "speaks of the next day on a screen that leads to none"});
             break;
         }
@@ -37,8 +23,8 @@ void Check(const std::map<std::string, std::wstring>& texts, const std::string& 
         return;
     std::string names;
     for (const std::string& button : buttons) {
-        const std::wstring label = LowerText(texts, button);
-        if (!label.empty() && text.find(label) != std::wstring::npos)
+        auto label = texts.find(button);
+        if (label != texts.end() && Says(text, Narrow(label->second)))
             return;
         names += (names.empty() ? "" : " or ") + button;
     }

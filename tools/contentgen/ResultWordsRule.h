@@ -15,7 +15,8 @@ namespace contentgen {
 // survival run ends with the run's own two buttons ("de_survival_replay",
 // "de_survival_leave"): its failure text ("debreif_endlessb") names one of
 // them. Neither screen leads to a next day, so none of these texts, nor the
-// run's other results, speaks of tomorrow or of the next day.
+// run's other results, speaks of tomorrow, the next day, the day after or
+// another day. The words are found whole, in any case.
 void CheckResultWords(const std::map<std::string, std::wstring>& texts, const std::set<std::string>& careerFailures,
                       std::vector<Finding>& findings);
 

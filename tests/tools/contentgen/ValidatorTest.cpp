@@ -190,6 +190,19 @@ struct SmallSet {
                        std::to_string(y) + "\" width=\"260\" height=\"110\">" + children + "</element></element>";
     }
 
+    // Day 1 with the red desk (table04a, its worker making 0101 on paper)
+    // and hint 5 below it showing the text hint_05.
+    void RedDeskWithHint5(const std::string& text)
+    {
+        office += "<object class=\"pickable\" name=\"table04a\" rgn=\"510 175 610 175 610 265 510 265\"/>"
+                  "<object class=\"worker\" name=\"worker04a\"/>";
+        levelObjects += "<object name=\"table04a\" skin=\"plain\" anim=\"idle\"/>"
+                        "<object name=\"worker04a\" skin=\"w2\" transform_from=\"paper\" transform_to=\"0101\"/>";
+        Replace(loc, "<loc id=\"ok\"", "<loc id=\"hint_05\" text=\"" + text + "\"/><loc id=\"ok\"");
+        HudWithHint5(480, 268, "<element type=\"quortext\" name=\"text\" x=\"14\" y=\"10\" width=\"232\""
+                               " height=\"64\" label=\"hint_05\"/>");
+    }
+
     // Days 2 and 3 with day 1's objects: early days that keep its office.
     void KeepDayOne()
     {
@@ -417,16 +430,14 @@ TEST(ContentValidator, RefusesEachBrokenRuleNamingFileAndId)
          },
          "cfg\\ui.xml", "hud/tutorial5", "on day 1 it stands nearer table01a than table04a, which it names"},
         {"a hint whose text does not name the desk it points at",
-         [](SmallSet& s) {
-             s.office += "<object class=\"pickable\" name=\"table04a\" rgn=\"510 175 610 175 610 265 510 265\"/>"
-                         "<object class=\"worker\" name=\"worker04a\"/>";
-             s.levelObjects += "<object name=\"table04a\" skin=\"plain\" anim=\"idle\"/>"
-                               "<object name=\"worker04a\" skin=\"w2\" transform_from=\"paper\" transform_to=\"0101\"/>";
-             Replace(s.loc, "<loc id=\"ok\"", "<loc id=\"hint_05\" text=\"Now click this desk.\"/><loc id=\"ok\"");
-             s.HudWithHint5(480, 268, "<element type=\"quortext\" name=\"text\" x=\"14\" y=\"10\" width=\"232\""
-                            " height=\"64\" label=\"hint_05\"/>");
-         },
-         "cfg\\ui.xml", "hud/tutorial5", "its text (hint_05) does not name it: \"red\""},
+         [](SmallSet& s) { s.RedDeskWithHint5("Now click this desk."); }, "cfg\\ui.xml", "hud/tutorial5",
+         "its text (hint_05) does not name it: \"red\""},
+        {"a hint whose text holds the desk's colour only inside another word",
+         [](SmallSet& s) { s.RedDeskWithHint5("Now click this desk: the paper is ordered."); }, "cfg\\ui.xml",
+         "hud/tutorial5", "its text (hint_05) does not name it: \"red\""},
+        {"a hint naming a desk of a colour its day does not have",
+         [](SmallSet& s) { s.RedDeskWithHint5("Now click the red desk, not the purple desk."); }, "cfg\\ui.xml",
+         "hud/tutorial5", "on day 1 its text (hint_05) names a purple desk, which the day does not have"},
         // Survival files.
         {"a second order list of one word", [](SmallSet& s) { Replace(s.templates, "order=\"0102\"/></order_list>", "order=\"0101\"/></order_list>"); },
          "cfg\\endless1.xml", "easy", "the second order list can run out"},
@@ -1003,6 +1014,10 @@ TEST(ContentValidator, RefusesAResultTextThatPromisesWhatItsScreenDoesNotOffer)
         {"a lost run naming Play again", "debreif_endlessb", L"The run is over. Play again to go further.", ""},
         {"a good run's tomorrow", "debreif_endlessg", L"The clients will be back tomorrow.",
          "debreif_endlessg: speaks of the next day"},
+        {"a lost run promising another day", "debreif_endlessb", L"Play again, or come back another day.",
+         "debreif_endlessb: speaks of the next day"},
+        {"a lost run whose words only hold a button's name", "debreif_endlessb", L"The cleaver queue is over.",
+         "(de_survival_replay or de_survival_leave)"},
     };
     for (const Case& c : cases) {
         std::map<std::string, std::wstring> texts = labels;
