@@ -243,11 +243,11 @@ void OfficeDay::StartDay()
     UpdateLevel();
 
     if (!mSurvival) {
+        const int32_t month = LevelCalendarMonth(mLevel);
         SetNumber("currentday", LevelCalendarDay(mLevel));
-        SetNumber("currentmonth", (mLevel - 1) / 20 + 1);
+        SetNumber("currentmonth", month);
         if (mServices && mServices->GetStringTable())
-            mServices->GetStringTable()->SetText("currentmonthname",
-                                                 CalendarMonthName(mServices->GetLocTable(), (mLevel - 1) / 20 + 1));
+            mServices->GetStringTable()->SetText("currentmonthname", CalendarMonthName(mServices->GetLocTable(), month));
         SetNumber("goal", mWorld.levelParams.normal);
         SetNumber("normal", mWorld.levelParams.normal);
         SetNumber("expert", mWorld.levelParams.expert);

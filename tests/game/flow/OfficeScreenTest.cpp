@@ -190,6 +190,7 @@ TEST_F(ScreenTest, StartDayPublishesTheDayAndWaitsForTheBriefing)
     EXPECT_EQ(Variable("currentday"), std::to_wstring(LevelCalendarDay(25)));
     EXPECT_EQ(Variable("currentday"), L"8");
     EXPECT_EQ(Variable("currentmonth"), L"2");
+    EXPECT_EQ(Variable("currentmonthname"), L"Ambermonth"); // as the calendars name it
     EXPECT_EQ(Variable("goal"), L"70");
     EXPECT_EQ(Variable("normal"), L"70");
     EXPECT_EQ(Variable("expert"), L"120");
