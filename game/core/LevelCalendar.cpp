@@ -17,4 +17,4 @@ int32_t LevelCalendarDay(int32_t level) { return LevelCalendar[CalendarLevel(lev
 
 int32_t LevelCalendarMonth(int32_t level) { return (CalendarLevel(level) - 1) / 20 + 1; }
 
-bool CareerMonthOpen(int32_t month, int32_t level) { return !(month - 1 > level / 20); }
+bool CareerMonthOpen(int32_t month, int32_t level) { return month - 1 <= level / 20; }

@@ -591,10 +591,6 @@ Picture Stacked(const Picture& picture, int states, const std::function<void(cai
     return canvas.Take();
 }
 
-// A month's office as the survival screen offers it: its normal look, the
-// look under the mouse (lighter, with a lit rim) and the locked one (dark,
-// with a padlock above the office's name, the button's label in the middle,
-// and below it how the office opens: the lines of the note).
 } // namespace
 
 std::string SurvivalLockNote(const TextTable& texts, int office)
@@ -614,6 +610,10 @@ std::string SurvivalLockNote(const TextTable& texts, int office)
 
 namespace {
 
+// A month's office as the survival screen offers it: its normal look, the
+// look under the mouse (lighter, with a lit rim) and the locked one (dark,
+// with a padlock above the office's name, the button's label in the middle,
+// and below it how the office opens: the lines of the note).
 Picture SurvivalMonth(int month, const std::string& note)
 {
     const int w = 230, h = 170;
