@@ -310,8 +310,9 @@ protected:
 
     // What a player sees of the shown elements: where each stands, whether
     // it is enabled, and its text, picture, value or selection; the widget
-    // with the keyboard's focus; the office day's phase, money and lives.
-    // (Whether the mouse is over a control or presses it is no part of it.)
+    // with the keyboard's focus; the office day's phase, money and lives;
+    // the pages the desktop was asked to open outside the window. (Whether
+    // the mouse is over a control or presses it is no part of it.)
     static void Seen(Zelk::WidgetContainer* container, std::wostringstream& out)
     {
         for (Zelk::Widget* widget : container->mWidgets) {
@@ -350,6 +351,7 @@ protected:
         if (OfficeScreen* office = ShownOffice())
             out << L"day " << int(office->GetDay().GetPhase()) << L' ' << office->GetDay().GetMoney() << L' '
                 << office->GetDay().GetLives() << L' ' << office->GetDay().GetLevel() << L'\n';
+        out << L"desktop " << platform.shell.Requests().size() + platform.shell.OpenedUrls().size() << L'\n';
         return out.str();
     }
 
@@ -363,8 +365,6 @@ protected:
         return !name || CleanWideText(name->GetText()).empty() || !man || !woman ||
                (!man->mVisible && !woman->mVisible);
     }
-
-    static bool Always(GameApp*, const std::string&) { return true; }
 
     // The career day or survival month of the button named by its number
     // ("CareerScreen/career_day<K>", "SurvivalScreen/month_pic<K>") is the
@@ -411,7 +411,6 @@ protected:
         {"UpgradeDialog/pic*", OptionMarked, "choosing the option marked already leaves the mark where it is"},
         {"CareerScreen/career_day*", DayChosen, "choosing the day chosen already leaves the choice where it is"},
         {"SurvivalScreen/month_pic*", DayChosen, "choosing the month chosen already leaves the choice where it is"},
-        {"MainMenu/nameplate", Always, "it opens the website through the desktop, outside the game's window"},
         {"HudPanel/menu", EscapeBarred,
          "the HUD's menu keeps to the Escape key's rule: under the day's own dialog or a question it opens nothing"},
     };
