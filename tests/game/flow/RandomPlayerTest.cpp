@@ -308,20 +308,22 @@ protected:
 
     // --- What a player sees ---
 
-    // What a player sees of the shown elements: where each stands, whether
-    // it is enabled, and its text, picture, value or selection; the widget
-    // with the keyboard's focus; the office day's phase, money and lives;
-    // the pages the desktop was asked to open outside the window. (Whether
-    // the mouse is over a control or presses it is no part of it.)
+    // What a player sees of the shown elements: where each stands in its
+    // owner and its size, as its layout puts them, whether it is enabled, and
+    // its text, picture, value or selection; the widget with the keyboard's
+    // focus; the office day's phase, money and lives; the pages the desktop
+    // was asked to open outside the window. (Whether the mouse is over a
+    // control or presses it is no part of it, nor where an effect that plays
+    // on by itself, such as a title that breathes, moves or scales it.)
     static void Seen(Zelk::WidgetContainer* container, std::wostringstream& out)
     {
         for (Zelk::Widget* widget : container->mWidgets) {
             if (!widget->mVisible)
                 continue;
             if (auto* element = dynamic_cast<UiElement*>(widget)) {
-                const Zelk::Point at = element->GetScreenPos();
-                out << element << L' ' << at.mX << L',' << at.mY << L' ' << element->mWidth << L'x'
-                    << element->mHeight << (element->mDisabled ? L" off" : L"");
+                const Zelk::Rect place = element->GetLayoutRect();
+                out << element << L' ' << place.mX << L',' << place.mY << L' ' << place.mWidth << L'x'
+                    << place.mHeight << (element->mDisabled ? L" off" : L"");
                 if (auto* text = dynamic_cast<UiText*>(element))
                     out << L" \"" << text->GetDisplayText() << L'"';
                 if (auto* edit = dynamic_cast<UiEdit*>(element))
