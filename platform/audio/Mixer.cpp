@@ -166,17 +166,22 @@ void Mixer::SetAudibleListener(std::function<void(bool)> listener)
         mAudibleListener(true);
 }
 
-void Mixer::AdvanceQuiet(size_t frames)
+void Mixer::AdvanceQuiet(size_t frames, bool heardToo)
 {
     std::lock_guard<std::timed_mutex> g(mLock);
     mFramesMixed += frames;
     for (auto& entry : mVoices) {
         Voice& v = entry.second;
-        if (!v.playing || !v.data || v.data->window || VoiceAudible(v))
+        if (!v.playing || !v.data || v.data->window || (VoiceAudible(v) && !heardToo))
             continue;
         v.rampLeft = 0;
         // Far enough to pass the end of any memory many times over, in 128 bits.
         MoveTo(v, v.position + (unsigned __int128)v.step * frames, uint64_t(v.data->Frames()) << 32);
+    }
+    if (heardToo && mAudible && !AnyAudible()) {
+        mAudible = false;
+        if (mAudibleListener)
+            mAudibleListener(false);
     }
 }
 

@@ -180,8 +180,11 @@ public:
     // on by frames as a mix would (a voice of whole memory ends or wraps as
     // it would have; a voice of a window, the music, holds where it stands)
     // and counts them on the clock. Voices that can be heard are left where
-    // they are, so a sound started while the output stands is heard whole.
-    void AdvanceQuiet(size_t frames);
+    // they are, so a sound started while the output stands is heard whole;
+    // with heardToo (there is no device to play them on) they move on as
+    // well, as if played into nothing, and the listener hears when that
+    // leaves nothing audible.
+    void AdvanceQuiet(size_t frames, bool heardToo = false);
     // The mixer's clock: every frame mixed (or skipped) so far.
     uint64_t FramesMixed();
     size_t VoiceCount();

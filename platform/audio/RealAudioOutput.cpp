@@ -72,6 +72,8 @@ bool RealAudioOutput::StartDevice()
     // Told under the mixer's lock, the keeper's taken after it: never the
     // other way round. It tells at once what the voices already there want.
     mMixer.SetAudibleListener([this](bool audible) {
+        if (audible)
+            mLost = false; // tried again at once, the sound from its first frame
         {
             std::lock_guard<std::mutex> g(mKeepLock);
             mWanted = audible;
@@ -98,6 +100,7 @@ void RealAudioOutput::StopDevice()
     {
         std::lock_guard<std::mutex> q(mQuietLock);
         mQuiet = false;
+        mLost = false;
     }
     if (mStarted)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -116,8 +119,18 @@ void RealAudioOutput::KeeperThread()
                 std::lock_guard<std::mutex> q(mQuietLock);
                 AdvanceQuietLocked();
                 mQuiet = false;
+                mLost = false;
             }
             const bool opened = OpenDevice();
+            if (!opened) {
+                // No device: the clock runs on for every voice, so sounds
+                // still end, until a later try opens it.
+                std::lock_guard<std::mutex> q(mQuietLock);
+                mQuiet = true;
+                mLost = true;
+                mQuietSince = std::chrono::steady_clock::now();
+                mQuietFrames = 0;
+            }
             lock.lock();
             mPlaying = opened;
             if (!opened) // the device went away: tried again a while later
@@ -149,6 +162,7 @@ void RealAudioOutput::CloseIfQuiet()
     {
         std::lock_guard<std::mutex> q(mQuietLock);
         mQuiet = true;
+        mLost = false;
         mQuietSince = std::chrono::steady_clock::now();
         mQuietFrames = 0;
     }
@@ -166,7 +180,7 @@ void RealAudioOutput::AdvanceQuietLocked()
     const uint64_t due =
         uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()) * Mixer::kOutputRate / 1000;
     if (due > mQuietFrames) {
-        mMixer.AdvanceQuiet(size_t(due - mQuietFrames));
+        mMixer.AdvanceQuiet(size_t(due - mQuietFrames), mLost);
         mQuietFrames = due;
     }
 }

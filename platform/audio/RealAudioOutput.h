@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/audio/AudioOutput.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -15,7 +16,9 @@ namespace plat {
 // wakes to play silence (a paused SDL device still wakes for every buffer);
 // the first sound that can be heard opens it again, and the sound is played
 // from its first frame. While the device is closed the silent voices move on
-// with the clock as the sound code looks at them (Sync).
+// with the clock as the sound code looks at them (Sync); while it will not
+// open again (it went away) all of them do, as SDL plays into nothing for a
+// device lost while open, and it is tried again every second.
 class RealAudioOutput : public AudioOutput {
 public:
     ~RealAudioOutput() override;
@@ -50,6 +53,9 @@ private:
     // While the device is closed: since when, and how far the voices moved.
     std::mutex mQuietLock;
     bool mQuiet = false;
+    // The device would not open again: every voice moves on, until a sound
+    // wants to be heard after nothing could be.
+    std::atomic<bool> mLost{false};
     std::chrono::steady_clock::time_point mQuietSince;
     uint64_t mQuietFrames = 0;
 };

@@ -51,6 +51,27 @@ protected:
     }
     // The 16-bit samples the device was given, once it closed.
     std::vector<int16_t> Written() const { return Samples16(tmp.Read("out.raw")); }
+    // Waits (bounded) until the device has closed and SDL's thread is gone.
+    bool WaitClosed();
+    // A sound of 4410 frames, each its own number from 1 on.
+    static std::shared_ptr<plat::SampleData> Ramp(std::vector<int16_t>& samples)
+    {
+        samples.resize(4410);
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = int16_t(i + 1);
+        auto data = std::make_shared<plat::SampleData>(uint32_t(samples.size() * 2), 1, 16);
+        std::memcpy(data->bytes.data(), samples.data(), data->bytes.size());
+        return data;
+    }
+    // The frames of the file that are not silent.
+    std::vector<int16_t> Heard() const
+    {
+        std::vector<int16_t> heard;
+        for (const int16_t s : Left(Written()))
+            if (s != 0)
+                heard.push_back(s);
+        return heard;
+    }
 
     testsupport::TempDir tmp;
     const std::string raw = tmp / "out.raw";
@@ -162,6 +183,14 @@ long DeviceThreadWakes() { return ThreadWakes("SDLAudioP"); }
 
 } // namespace
 
+bool RealAudio::WaitClosed()
+{
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((device.DevicePlaying() || DeviceThreadWakes() >= 0) && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return !device.DevicePlaying() && DeviceThreadWakes() < 0;
+}
+
 // The device's thread wakes once a buffer: 2048 frames, about 21 times a
 // second of sound (1024 frames a buffer woke it 43 times). A loaded machine
 // can only make the count lower.
@@ -193,39 +222,58 @@ TEST_F(RealAudio, TheDeviceThreadWakesOnceABufferOfSound)
 TEST_F(RealAudio, TheDeviceClosesWhileNothingSoundsAndTheNextSoundReachesItWhole)
 {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    auto closed = [&] {
-        while ((device.DevicePlaying() || DeviceThreadWakes() >= 0) && std::chrono::steady_clock::now() < give_up)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return !device.DevicePlaying() && DeviceThreadWakes() < 0;
-    };
     ASSERT_TRUE(device.Open());
     plat::Mixer& mixer = device.GetMixer();
     const auto muted = mixer.CreateVoice(std::make_shared<plat::SampleData>(800, 1, 16), plat::Mixer::kOutputRate);
     mixer.SetGains(muted, 0, 0);
     mixer.Start(muted, true);
-    EXPECT_TRUE(closed()) << "the device stayed open with nothing to be heard";
+    EXPECT_TRUE(WaitClosed()) << "the device stayed open with nothing to be heard";
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
 
-    std::vector<int16_t> sound(4410);
-    for (size_t i = 0; i < sound.size(); ++i)
-        sound[i] = int16_t(i + 1);
-    auto data = std::make_shared<plat::SampleData>(uint32_t(sound.size() * 2), 1, 16);
-    std::memcpy(data->bytes.data(), sound.data(), data->bytes.size());
-    const auto voice = mixer.CreateVoice(data, plat::Mixer::kOutputRate);
+    std::vector<int16_t> sound;
+    const auto voice = mixer.CreateVoice(Ramp(sound), plat::Mixer::kOutputRate);
     mixer.Start(voice, false);
     while (mixer.IsPlaying(voice) && std::chrono::steady_clock::now() < give_up)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_FALSE(mixer.IsPlaying(voice));
-    EXPECT_TRUE(closed()) << "the device stayed open after the sound";
+    EXPECT_TRUE(WaitClosed()) << "the device stayed open after the sound";
     EXPECT_TRUE(mixer.IsPlaying(muted));
     device.Close();
 
     // The file of the device's second opening.
-    std::vector<int16_t> heard;
-    for (const int16_t s : Left(Written()))
-        if (s != 0)
-            heard.push_back(s);
-    EXPECT_EQ(heard, sound);
+    EXPECT_EQ(Heard(), sound);
+}
+
+// The device went away while it stood closed and will not open again: the
+// clock runs on for every voice as the sound code looks at them, so a sound
+// started then still ends (SDL plays into nothing for a device lost while
+// open); once the device is back, the next sound opens it and reaches it.
+TEST_F(RealAudio, WhileTheDeviceWillNotOpenASoundStillEnds)
+{
+    ASSERT_TRUE(device.Open());
+    ASSERT_TRUE(WaitClosed());
+    // The disk driver cannot make its file in a folder that is not there.
+    setenv("SDL_DISKAUDIOFILE", (tmp / "gone/out.raw").c_str(), 1);
+    plat::Mixer& mixer = device.GetMixer();
+    std::vector<int16_t> sound;
+    const auto voice = mixer.CreateVoice(Ramp(sound), plat::Mixer::kOutputRate);
+    mixer.Start(voice, false);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (mixer.IsPlaying(voice) && std::chrono::steady_clock::now() < until) {
+        device.Sync(); // as every sound call does
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(mixer.IsPlaying(voice)) << "the sound never ended while the device would not open";
+    EXPECT_FALSE(device.DevicePlaying());
+
+    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    mixer.Start(voice, false);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (mixer.IsPlaying(voice) && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(mixer.IsPlaying(voice));
+    device.Close();
+    EXPECT_EQ(Heard(), sound);
 }
 
 // The music through the sound library, as the game plays it, on SDL's
