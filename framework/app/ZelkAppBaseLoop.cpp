@@ -544,7 +544,15 @@ void ZelkAppBase::PresentRows(const std::vector<RowSpan>& rows, const ColumnSpan
     DDInterface* dd = mDDInterface;
     if (!dd)
         return;
-    Presented(dd->RedrawRows(rows, columns));
+    // Each run of changed rows is presented on its own; the window is handed
+    // them together, as one frame.
+    plat::WindowSystem* windows = plat::Get().windows;
+    if (windows)
+        windows->BeginFrame();
+    const bool shown = dd->RedrawRows(rows, columns);
+    if (windows)
+        windows->EndFrame();
+    Presented(shown);
 }
 
 void ZelkAppBase::Presented(bool succeeded)

@@ -2,6 +2,7 @@
 #include "platform/clock/Clock.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace plat {
 
@@ -189,6 +190,23 @@ void NullWindowSystem::PresentRows(WindowHandle w, int width, int height, int fi
     std::lock_guard<std::mutex> g(mLock);
     mFrame.Write(w, width, height, first, last, left, right, fill);
     ++presentCount;
+    if (mFrameDepth > 0)
+        mFramePresented = true;
+    else
+        ++handOvers;
+}
+
+void NullWindowSystem::BeginFrame()
+{
+    std::lock_guard<std::mutex> g(mLock);
+    ++mFrameDepth;
+}
+
+void NullWindowSystem::EndFrame()
+{
+    std::lock_guard<std::mutex> g(mLock);
+    if (mFrameDepth > 0 && --mFrameDepth == 0 && std::exchange(mFramePresented, false))
+        ++handOvers;
 }
 
 std::vector<uint32_t> NullWindowSystem::LastFrame(int& width, int& height)

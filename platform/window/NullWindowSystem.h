@@ -65,6 +65,12 @@ public:
     void Present(WindowHandle w, const uint32_t* argb, int width, int height, int stride) override;
     void PresentRows(WindowHandle w, int width, int height, int first, int last, int left, int right,
                      const RowFill& fill) override;
+    void BeginFrame() override;
+    void EndFrame() override;
+    // How many times a frame was handed over to be shown: each present
+    // outside a BeginFrame/EndFrame pair, and each outermost pair with a
+    // present inside.
+    int handOvers = 0;
     // The last frame presented, as a test reads it.
     std::vector<uint32_t> LastFrame(int& width, int& height);
     int clientOriginX = 0, clientOriginY = 0;
@@ -102,6 +108,8 @@ public:
 
 private:
     KeptFrame mFrame;
+    int mFrameDepth = 0;          // under mLock
+    bool mFramePresented = false; // a present came inside the open pair; under mLock
     std::mutex mLock;
     std::map<WindowHandle, Record> mWindows;
     WindowHandle mNext = 1;

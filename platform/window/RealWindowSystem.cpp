@@ -669,6 +669,7 @@ void RealWindowSystem::Present(WindowHandle w, const uint32_t* argb, int width, 
                 pending = true;
             }
         }
+        pending = pending && mFrameDepth == 0;
     }
     if (pending)
         mWait.Wake();
@@ -677,12 +678,34 @@ void RealWindowSystem::Present(WindowHandle w, const uint32_t* argb, int width, 
 void RealWindowSystem::PresentRows(WindowHandle w, int width, int height, int first, int last, int left, int right,
                                    const RowFill& fill)
 {
+    bool wake = false;
     {
         std::lock_guard<std::mutex> g(mFrameLock);
         const bool anew = mFrame.Write(w, width, height, first, last, left, right, fill);
         MarkPending(first, last, left, right, anew);
+        wake = mFrameDepth == 0;
     }
-    mWait.Wake();
+    if (wake)
+        mWait.Wake();
+}
+
+void RealWindowSystem::BeginFrame()
+{
+    std::lock_guard<std::mutex> g(mFrameLock);
+    ++mFrameDepth;
+}
+
+void RealWindowSystem::EndFrame()
+{
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> g(mFrameLock);
+        if (mFrameDepth > 0)
+            --mFrameDepth;
+        wake = mFrameDepth == 0 && (mFramePending || mPendingWhole);
+    }
+    if (wake)
+        mWait.Wake();
 }
 
 void RealWindowSystem::MarkPending(int first, int last, int left, int right, bool anew)

@@ -66,6 +66,8 @@ public:
     void Present(WindowHandle w, const uint32_t* argb, int width, int height, int stride) override;
     void PresentRows(WindowHandle w, int width, int height, int first, int last, int left, int right,
                      const RowFill& fill) override;
+    void BeginFrame() override;
+    void EndFrame() override;
 
     // Runs on the first thread until Stop; pumps events and runs handed-over work.
     void RunEventLoop();
@@ -157,6 +159,9 @@ private:
     std::vector<uint8_t> mPendingRows; // 1 for a row not shown yet, one per row of the frame
     int mPendingLeft = INT_MAX, mPendingRight = INT_MIN; // the columns of those rows not shown yet
     bool mPendingWhole = false;
+    // Open BeginFrame/EndFrame pairs: while any is open, a present leaves the
+    // event thread asleep; the last EndFrame wakes it for all of them.
+    int mFrameDepth = 0;
     WindowHandle mShownWindow = 0;      // where the frame was shown last; the event thread's own
     // Something may have changed what the windows show (exposed, resized, the
     // renderer's textures lost): the next frame is shown even when it is the

@@ -167,6 +167,13 @@ public:
         fill(frame.data(), 0, height, 0, width);
         Present(w, frame.data(), width, height, width);
     }
+    // The presents between BeginFrame and EndFrame (any thread's) make one
+    // frame: the window is handed it once, at the EndFrame, not once a
+    // present. A frame's changed rows often lie in several runs, each its
+    // own present; handed over one by one, each would wake whoever shows
+    // them. Pairs nest.
+    virtual void BeginFrame() {}
+    virtual void EndFrame() {}
     // The messages for the program's windows, in arrival order.
     MessageQueue& Queue() { return mQueue; }
     // Sleeps until a message for the program's windows is queued or the

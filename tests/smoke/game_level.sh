@@ -66,6 +66,18 @@ sleep 2
 dump office_running
 picture office_running
 shows office_running "$office_hud" || fail "the office went away"
+# The running day's game thread sleeps at most once a refresh of the display,
+# the updates due then running in a row before the frame: 60 sleeps a second,
+# counted as some 75 to 95 wakes a second (the kernel puts it to sleep now
+# and then besides), where a loop that slept to each 10 ms update woke 140
+# times. A slow machine sleeps less, so wakes less.
+# The wakes of threads named $1 in the last count (process_wakes_in).
+woke() { awk -v name="$1" '$1 == name { n += $2 } END { print n + 0 }' "$work/wakes.txt"; }
+wakes=$(process_wakes_in 5)
+echo "the running day's threads woke $wakes times in 5 seconds:" $(cat "$work/wakes.txt")
+game_thread=$(woke zelk-app)
+[ "$game_thread" -gt 0 ] || fail "no game thread (zelk-app) was found"
+[ "$game_thread" -le 600 ] || fail "the running day's game thread woke $game_thread times in 5 seconds, more than once a refresh"
 
 # Escape: the escape menu comes in over the day, which stops; once the menu
 # has come in, two dumps 2 s apart hold the same pixels (on a busy machine
@@ -89,7 +101,6 @@ await stands_still || { same paused_still paused_later || true; fail "the office
 has_thread SDLAudio || fail "the paused day's music does not play"
 all=$(process_wakes_in 5)
 echo "with the music, the paused day's threads woke $all times in 5 seconds:" $(cat "$work/wakes.txt")
-woke() { awk -v name="$1" '$1 == name { n += $2 } END { print n + 0 }' "$work/wakes.txt"; }
 wakes=$(woke zelk-app)
 echo "the paused day's thread woke $wakes times in 5 seconds"
 [ "$wakes" -le 15 ] || fail "the paused day's thread woke $wakes times in 5 seconds, not waiting for input"

@@ -566,3 +566,35 @@ TEST_F(MainLoop, WindowedFramesComeAtMostOncePerRefreshWhileUpdatesKeepTheirStep
     for (size_t i = 1; i < presents.size(); ++i)
         EXPECT_GE(presents[i] - presents[i - 1], 16u) << "frames " << i - 1 << " and " << i;
 }
+
+// A frame whose changed rows lie in several runs is handed to the window
+// once, in both screen modes: handed over run by run, each run would wake
+// the thread that shows frames.
+TEST_F(MainLoop, AFrameOfSeveralRunsOfRowsIsHandedToTheWindowOnce)
+{
+    for (bool windowed : {true, false}) {
+        SCOPED_TRACE(windowed ? "windowed" : "full screen");
+        app->SwitchScreenMode(windowed, false, true);
+        ASSERT_EQ(app->mWindowed, windowed);
+        std::vector<RowSpan> runs;
+        for (int top : {10, 200, 580}) {
+            RowSpan run;
+            run.Add(top, top + 8);
+            AddRows(runs, run);
+        }
+        ASSERT_EQ(runs.size(), 3u);
+        ColumnSpan columns;
+        columns.Add(0, 800);
+        // The window's first frame goes whole.
+        app->PresentRows(runs, columns);
+        const int handed = platform.windows.handOvers, presents = platform.windows.presentCount;
+        app->PresentRows(runs, columns);
+        EXPECT_GT(platform.windows.presentCount, presents) << "nothing was presented";
+        EXPECT_EQ(platform.windows.handOvers - handed, 1);
+        // A present of its own, outside a frame, is handed over at once.
+        const int alone = platform.windows.handOvers;
+        runs.resize(1);
+        app->PresentRows(runs, columns);
+        EXPECT_EQ(platform.windows.handOvers - alone, 1);
+    }
+}
