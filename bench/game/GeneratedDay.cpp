@@ -48,7 +48,6 @@ GeneratedDay::GeneratedDay(plat::NullPlatform& platform, int level, bool use3D, 
         std::fprintf(stderr, "office_day: the %s renderer did not start\n", use3D ? "3D" : "2D");
         std::abort();
     }
-    mPlayer = std::make_unique<AutoPlayer>(mApp.get());
     Begin();
 }
 
@@ -70,6 +69,11 @@ void GeneratedDay::Begin()
     if (ComicDialog* comic = office->GetComic(); comic && comic->mVisible)
         comic->Hide();
     office->GetBriefing()->Continue();
+    // The player and the pace begin afresh with the day: every play of it
+    // goes alike.
+    mPlayer = std::make_unique<AutoPlayer>(mApp.get());
+    mInRefresh = false;
+    mFractionOwed = 0.0;
     mCrowd.reset();
     if (mClients > 0)
         mCrowd = std::make_unique<ClientCrowd>(office, mClients);

@@ -24,6 +24,8 @@
 // stopped under the escape menu. When the day ends it begins again, a level
 // load that is not timed with the day's ticks (content_load_bench times it;
 // a load that falls inside a refresh of Day60Clients counts with it).
+// Day60WorstTick is the dearest tick of the whole day, played twice alike,
+// each tick counted with the lesser of its two times (goal: 1 ms).
 // FrameMemcpy copies an 800 x 600 frame of 32-bit pixels, the measure of the
 // table at the end.
 #include "bench/common/RatioReporter.h"
@@ -275,25 +277,43 @@ double ThreadSeconds()
 }
 
 // The dearest tick of a whole day 60, from its briefing's "continue" to its
-// end, each tick timed on the thread's processor clock: an iteration plays
-// the day through and its time is that tick's.
+// end, each tick timed on the thread's processor clock. The day is played
+// through until two plays in a row went alike (the same draws, the player
+// begun afresh; the first play after the bench's start takes another
+// course) and each tick counts with the lesser of its times in those two: what a tick does costs it in both, while a tick the machine
+// interrupted (a page fault, a neighbour on the core) is dear in one only, at
+// a place that differs from run to run. The iteration's time is that tick's.
 void Day60WorstTick(benchmark::State& state)
 {
     GeneratedDay& day = Day60(true, 0);
-    constexpr int kMostTicks = 360000; // an hour of day time: a day that never ends
+    constexpr size_t kMostTicks = 360000; // an hour of day time: a day that never ends
+    constexpr int kMostPlays = 4;
     for (auto _ : state) {
-        day.Begin();
-        double worst = 0.0;
-        int ticks = 0;
-        for (; !day.Over() && ticks < kMostTicks; ++ticks) {
-            const double from = ThreadSeconds();
-            day.Tick();
-            worst = std::max(worst, ThreadSeconds() - from);
+        std::vector<double> last, times;
+        bool alike = false;
+        for (int play = 0; play < kMostPlays && !alike; ++play) {
+            day.Begin();
+            times.clear();
+            while (!day.Over() && times.size() < kMostTicks) {
+                const double from = ThreadSeconds();
+                day.Tick();
+                times.push_back(ThreadSeconds() - from);
+            }
+            if (times.size() == kMostTicks) {
+                state.SkipWithError("day 60 did not end");
+                return;
+            }
+            alike = times.size() == last.size();
+            if (!alike)
+                last.swap(times);
         }
-        if (ticks == kMostTicks) {
-            state.SkipWithError("day 60 did not end");
+        if (!alike) {
+            state.SkipWithError("no two plays of day 60 in a row went alike");
             return;
         }
+        double worst = 0.0;
+        for (size_t tick = 0; tick < times.size(); ++tick)
+            worst = std::max(worst, std::min(times[tick], last[tick]));
         state.SetIterationTime(worst);
     }
 }

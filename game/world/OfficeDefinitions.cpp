@@ -131,6 +131,7 @@ void LoadLevelObjects(OfficeWorld& world, const XmlNode& level)
             object->SetVisibleFlag(false);
     }
     world.BuildDrawingOrder();
+    world.HoldPictures();
     ReadLevelTimelines(level, world.levelTimelines);
     LevelParams& params = world.levelParams;
     XmlNode node = level.SelectSingle(L"params");
