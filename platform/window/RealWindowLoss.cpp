@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <set>
@@ -15,6 +16,7 @@ std::mutex gLock;
 std::map<SDL_Window*, unsigned long> gWatched; // the X window of each watched window
 std::set<unsigned long> gLost;                 // X windows an error named
 XErrorHandler gBefore = nullptr;
+std::atomic<bool> gAnyLost{false}; // gLost holds a window: asked each pass without the lock
 
 int OnXError(Display* display, XErrorEvent* error)
 {
@@ -28,6 +30,7 @@ int OnXError(Display* display, XErrorEvent* error)
             ours = ours || w.second == error->resourceid;
         if (ours) {
             gLost.insert(error->resourceid);
+            gAnyLost = true;
             return 0;
         }
     }
@@ -67,6 +70,8 @@ void ForgetWindow(SDL_Window* window)
     std::lock_guard<std::mutex> g(gLock);
     gWatched.erase(window);
 }
+
+bool AnyWindowLost() { return gAnyLost; }
 
 bool IsWindowLost(SDL_Window* window)
 {

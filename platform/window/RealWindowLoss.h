@@ -15,12 +15,15 @@ namespace plat {
 // closes. Until then every other error goes to the handler installed
 // before, as it did. On the thread that makes Xlib calls (the first thread).
 void InstallWindowLossHandler();
-// Records the X window the window has now (SDL may make it anew); nothing
-// for a window that is not on X.
+// Records the X window the window has now; nothing for a window that is not
+// on X. SDL makes a window's X window anew when it makes an OpenGL renderer
+// (or a surface drawn through one) for it: it is watched again after each.
 void WatchWindow(SDL_Window* window);
 // The window is about to be destroyed by the program itself.
 void ForgetWindow(SDL_Window* window);
 // An error named the window's X window since it was watched.
 bool IsWindowLost(SDL_Window* window);
+// Any watched window was lost (cheap: asked on every pass of the event loop).
+bool AnyWindowLost();
 
 } // namespace plat

@@ -154,11 +154,10 @@ void RealWindowSystem::RunEventLoop()
 
 void RealWindowSystem::CloseLostWindows()
 {
+    if (!AnyWindowLost())
+        return;
     for (const auto& w : mWindows) {
-        if (!w.second)
-            continue;
-        WatchWindow(w.second); // SDL may have made its X window anew
-        if (IsWindowLost(w.second) && mLostWindows.insert(w.first).second) {
+        if (w.second && IsWindowLost(w.second) && mLostWindows.insert(w.first).second) {
             fprintf(stderr, "The window was destroyed from outside; the program closes.\n");
             mQueue.Post({WM_CLOSE, kCloseUnattended, 0});
         }
@@ -777,6 +776,7 @@ void RealWindowSystem::ShowPendingFrame()
     }
     if (!p.renderer) {
         p.renderer = CreateCheapestRenderer(win);
+        WatchWindow(win); // an OpenGL renderer comes with a new X window
         if (!p.renderer)
             return;
         SDL_RendererInfo info;
@@ -818,8 +818,11 @@ std::vector<SDL_Rect> RealWindowSystem::WriteOnSurface(SDL_Window* win, Presente
     SDL_Surface* surface = SDL_GetWindowSurface(win);
     if (!surface)
         return rects;
-    if (surface != p.surface || surface->w != p.outputWidth || surface->h != p.outputHeight || p.width != width ||
-        p.height != height)
+    if (surface != p.surface) {
+        whole = true;
+        WatchWindow(win); // a surface drawn through OpenGL comes with a new X window
+    }
+    if (surface->w != p.outputWidth || surface->h != p.outputHeight || p.width != width || p.height != height)
         whole = true;
     p.surface = surface;
     p.outputWidth = surface->w;

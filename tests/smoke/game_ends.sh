@@ -21,9 +21,10 @@
 #               over to the running game and ends with 0; one that cannot
 #               reach it (its socket gone) ends with 0 and says so
 #   windowgone  the game's window destroyed from outside (a desktop's
-#               force-close), full screen on a first run, then windowed: it
-#               closes as a signal closes it, asks nothing, saves pref.dat whole
-#               and ends with 0, no X error text
+#               force-close), full screen on a first run, then windowed, then
+#               windowed through an OpenGL renderer and on a surface drawn
+#               through OpenGL: it closes as a signal closes it, asks nothing,
+#               saves pref.dat whole and ends with 0, no X error text
 #   nodata      the program without its data: "Resource file not found:
 #               properties\resources.xml" in a box, with the folders looked
 #               in, then exit code 4
@@ -214,13 +215,22 @@ secondcopy)
   wait "$pid" 2>/dev/null || true
   ;;
 windowgone)
-  for mode in fullscreen windowed; do
+  for mode in fullscreen windowed opengl glsurface; do
     what="window destroyed, $mode"
-    if [ "$mode" = windowed ]; then
+    case $mode in
+    windowed)
       # Byte 28 of pref.dat's header: 1 windowed.
       python3 -c 'import sys; b = bytearray(open(sys.argv[1], "rb").read()); b[28] = 1; open(sys.argv[1], "wb").write(b)' \
         "$prefs"
-    fi
+      ;;
+    opengl)
+      # An OpenGL renderer, as on a desktop with a GPU, then the window's
+      # surface drawn through one: SDL makes the window's X window anew for
+      # each. The GL driver leaks from a library it unloads.
+      export SDL_RENDER_DRIVER=opengl ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+      ;;
+    glsurface) unset SDL_RENDER_DRIVER; export SDL_FRAMEBUFFER_ACCELERATION=1 ;;
+    esac
     start_game
     window=$(timeout 5 xdotool search --name '^Quillmore$' | head -1)
     [ -n "$window" ] || fail "$what: no window"
