@@ -196,12 +196,7 @@ badlevel | bignumber)
   fi
   pack_mod
   start_game
-  skip_splash profile "$profile_panel"
-  click $man_look
-  click $name_field
-  timeout 5 xdotool type --delay 50 Ada
-  click $create
-  await_screen menu "$main_menu" "$scene_ms"
+  create_first_profile
   click_until career "$career_screen" $career
   before=$(md5sum <"$prefs")
   click $start_day

@@ -34,12 +34,7 @@ if [ "$mode" = windowed ]; then
 fi
 
 # Keys skip the splash's pages to the first start's profile panel.
-skip_splash profile "$profile_panel"
-click $man_look
-click $name_field
-timeout 5 xdotool type --delay 50 Ada
-click $create
-await_screen menu "$main_menu" "$scene_ms"
+create_first_profile
 click $career
 await_screen career "$career_screen" "$scene_ms"
 

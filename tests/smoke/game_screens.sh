@@ -3,7 +3,8 @@
 # where a person clicks, what each screen shows, and the clicks, keys and
 # screen dumps that judge it. The script sets $work (game_work), $pid (the
 # game), $window (its X window) and $pictures (a folder for the pictures a
-# person looks at, or empty) first; $picture_prefix names its pictures.
+# person looks at, or empty) first; $picture_prefix names its pictures, and
+# $settings_file the game's settings file where ZELK_SETTINGS_FILE names none.
 
 here=${here:-$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)}
 picture_prefix=${picture_prefix:-}
@@ -52,11 +53,12 @@ window_geometry() {
   done
   geometry="$X $Y $WIDTH $HEIGHT"
 }
-# Starts the game; waits until it has loaded (pref.dat is there: the first
-# run writes it once its data is loaded) and its window titled Quillmore is
-# up (sets $pid, $window and $geometry). The script sets $prefs and $xdesk.
+# Starts the game ($1, the build's game folder's by default) from another
+# folder; waits until it has loaded (pref.dat is there: the first run writes
+# it once its data is loaded) and its window titled Quillmore is up (sets
+# $pid, $window and $geometry). The script sets $prefs and $xdesk.
 start_game() {
-  (cd "$work/elsewhere" && exec "$work/game/quillmore") >"$work/out.txt" 2>&1 &
+  (cd "$work/elsewhere" && exec "${1:-$work/game/quillmore}") >"$work/out.txt" 2>&1 &
   pid=$!
   limit=$scene_ms
   loaded() {
@@ -195,6 +197,16 @@ toggle_mute() {
   click $options_apply
   await_screen paused "$escape_menu" "$scene_ms"
 }
+# A first start's splash skipped by keys to the profile panel, a new
+# profile "Ada" made there; waits for the main menu.
+create_first_profile() {
+  skip_splash profile "$profile_panel"
+  click $man_look
+  click $name_field
+  timeout 5 xdotool type --delay 50 Ada
+  click $create
+  await_screen menu "$main_menu" "$scene_ms"
+}
 # The briefing's "Start the day"; waits for the day's office.
 start_the_day() {
   click $briefing_start
@@ -213,5 +225,5 @@ close_game() {
   wait_ended "$hang_ms"
   grep -Eq "$crash_words" "$work/out.txt" && { cat "$work/out.txt"; fail "crash text"; }
   [ "$status" -eq 0 ] || { cat "$work/out.txt"; fail "ended with $status"; }
-  grep -q '"InProgress"=dword:00000000' "$ZELK_SETTINGS_FILE" || fail "InProgress not cleared"
+  grep -q '"InProgress"=dword:00000000' "${settings_file:-$ZELK_SETTINGS_FILE}" || fail "InProgress not cleared"
 }

@@ -54,36 +54,16 @@ export SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERA
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_DATA_DIRS" "$work/elsewhere"
 chmod 700 "$XDG_RUNTIME_DIR"
 prefs="$XDG_DATA_HOME/Tarnwick Games/Quillmore/pref.dat"
-registry=$XDG_CONFIG_HOME/zelk/registry.txt
+settings_file=$XDG_CONFIG_HOME/zelk/registry.txt
 pictures=${ZELK_SMOKE_PICTURES:-}
 picture_prefix=installed_
 # shellcheck source=game_screens.sh
 source "$here/game_screens.sh"
 touch "$work/before"
-(cd "$work/elsewhere" && exec "$prefix/bin/quillmore") >"$work/out.txt" 2>&1 &
-pid=$!
-limit=$scene_ms
-loaded() {
-  alive "$pid" || { cat "$work/out.txt"; fail "the installed game ended while starting"; }
-  [ -f "$prefs" ] && "$xdesk" size Quillmore >/dev/null 2>&1
-}
-await loaded || { cat "$work/out.txt"; fail "no window titled Quillmore"; }
-window_geometry
-skip_splash profile "$profile_panel"
-click $man_look
-click $name_field
-timeout 5 xdotool type --delay 50 Ada
-click $create
-await_screen menu "$main_menu" "$scene_ms"
-key alt+F4
-answered() { "$xdesk" key " Hardware Acceleration Confirmation" Return >/dev/null 2>&1 || ! alive "$pid"; }
-await answered || true
-out=$work/out.txt
-wait_ended "$hang_ms"
-grep -Eq "$crash_words" "$work/out.txt" && { cat "$work/out.txt"; fail "crash text"; }
-[ "$status" -eq 0 ] || { cat "$work/out.txt"; fail "the installed game ended with $status"; }
-echo "the installed game showed its main menu and ended with $status"
-grep -q '"InProgress"=dword:00000000' "$registry" || fail "no settings in $registry"
+start_game "$prefix/bin/quillmore"
+create_first_profile
+close_game
+echo "the installed game showed its main menu and ended with $status; its settings are in $settings_file"
 [ -s "$XDG_DATA_HOME/Tarnwick Games/Quillmore/quillmore.log" ] || fail "no log beside pref.dat"
 written=$(find "$prefix" -newer "$work/before" -type f)
 [ -z "$written" ] || fail "the game wrote into the prefix: $written"

@@ -50,6 +50,23 @@ int Write(const std::string& folder, const contentgen::DataSet& data, bool loose
     return 0;
 }
 
+// Writes each file into folder, its folders made as needed.
+bool WriteFiles(const std::string& folder, const std::vector<contentgen::OutFile>& files, std::string& error)
+{
+    for (const contentgen::OutFile& file : files) {
+        std::string name = file.path;
+        std::replace(name.begin(), name.end(), '\\', '/');
+        const std::filesystem::path path = std::filesystem::path(folder) / name;
+        std::error_code ec;
+        std::filesystem::create_directories(path.parent_path(), ec);
+        if (!WriteWholeFile(path.string(), std::string(file.bytes.begin(), file.bytes.end()))) {
+            error = "cannot write " + path.string();
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -96,25 +113,11 @@ int main(int argc, char** argv)
         if (!contentgen::GenerateDataSet(texts, generate, data, error))
             return Fail(error);
         // Only the sheets: none of the game folder's own files.
-        std::error_code ec;
-        std::filesystem::create_directories(options.sheets, ec);
-        for (const contentgen::OutFile& sheet : contentgen::DrawContactSheets(data.files)) {
-            const std::string path = (std::filesystem::path(options.sheets) / sheet.path).string();
-            if (!WriteWholeFile(path, std::string(sheet.bytes.begin(), sheet.bytes.end())))
-                return Fail("cannot write " + path);
-        }
+        if (!WriteFiles(options.sheets, contentgen::DrawContactSheets(data.files), error))
+            return Fail(error);
     }
-    if (!options.icons.empty()) {
-        for (const contentgen::OutFile& icon : contentgen::DrawGameIcons()) {
-            std::string name = icon.path;
-            std::replace(name.begin(), name.end(), '\\', '/');
-            const std::filesystem::path path = std::filesystem::path(options.icons) / name;
-            std::error_code ec;
-            std::filesystem::create_directories(path.parent_path(), ec);
-            if (!WriteWholeFile(path.string(), std::string(icon.bytes.begin(), icon.bytes.end())))
-                return Fail("cannot write " + path.string());
-        }
-    }
+    if (!options.icons.empty() && !WriteFiles(options.icons, contentgen::DrawGameIcons(), error))
+        return Fail(error);
     if (!options.check.empty())
         return Check(options.check);
     return 0;
