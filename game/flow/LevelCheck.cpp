@@ -122,14 +122,7 @@ int64_t PayAtOnce(const OfficeWorld& world, const std::string& kind)
     auto found = world.clientParams.find(kind);
     if (found == world.clientParams.end())
         return 0;
-    const ClientParams& params = found->second;
-    const LevelParams& level = world.levelParams;
-    constexpr float kFullPatience = 100.0f;
-    if (kFullPatience < level.patience_y_level)
-        return TruncateToInt32(params.client_money_r);
-    if (kFullPatience < level.patience_g_level)
-        return TruncateToInt32(params.client_money_y);
-    return TruncateToInt32(params.client_money_g);
+    return TruncateToInt32(Client::MoneyAt(found->second, world.levelParams, Client::kFullPatience));
 }
 
 // The boss carries every item of the day.

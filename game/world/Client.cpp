@@ -80,7 +80,7 @@ void Client::Spawn(const std::string& type, bool vip, const std::vector<std::str
     mVip = vip;
     mState = vip ? kVipCalling : kJustArrived;
     mTimer = 0;
-    mPatience = 100.0f;
+    mPatience = kFullPatience;
     mAnimLocked = false;
     mCurrentAnim = -1;
     mOrders = orders;
@@ -133,8 +133,8 @@ void Client::ChangePatience(float delta)
     if (!GetWorld().Screen().IsTutorialActionAllowed(TutorialAction::PatienceFalls))
         return;
     mPatience += delta;
-    if (mPatience > 100.0f)
-        mPatience = 100.0f;
+    if (mPatience > kFullPatience)
+        mPatience = kFullPatience;
     if (mPatience < 0)
         mPatience = 0;
 }
@@ -239,16 +239,18 @@ void Client::UpdateDeciding(float dt)
     SetAnim(kGratitude, true, true);
 }
 
+float Client::MoneyAt(const ClientParams& params, const LevelParams& level, float patience)
+{
+    if (patience < level.patience_y_level)
+        return params.client_money_r;
+    if (patience < level.patience_g_level)
+        return params.client_money_y;
+    return params.client_money_g;
+}
+
 void Client::UpdatePaying()
 {
-    const ClientParams& params = *mParams;
-    const LevelParams& level = GetWorld().levelParams;
-    if (mPatience < level.patience_y_level)
-        Pay(params.client_money_r);
-    else if (mPatience < level.patience_g_level)
-        Pay(params.client_money_y);
-    else
-        Pay(params.client_money_g);
+    Pay(MoneyAt(*mParams, GetWorld().levelParams, mPatience));
     if (NextOrder()) {
         mState = kOrdered;
     } else {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+struct LevelParams;
+
 class Client : public Pickable, public StatusSource {
 public:
     using Pickable::Pickable;
@@ -102,6 +104,12 @@ public:
 
     // The place index a client's name gives (-1 when its number is missing).
     static int PlaceIndexOf(const std::string& name);
+    // The patience a client comes with, and the most it has.
+    static constexpr float kFullPatience = 100.0f;
+    // What a client of the kind pays for an order served at the patience:
+    // the red money below the level's yellow line, the yellow below its
+    // green line, else the green.
+    static float MoneyAt(const ClientParams& params, const LevelParams& level, float patience);
 
 protected:
     int32_t mState = kNeverSpawned;
@@ -123,7 +131,7 @@ private:
     int32_t mOrderIndex = -1;
     float mWaitedTime = 0;
     float mTimer = 0;
-    float mPatience = 100.0f;
+    float mPatience = kFullPatience;
     bool mScandalShown = false;
     float mScandalTimer = 0;
     int32_t mCurrentAnim = -1;
