@@ -176,11 +176,10 @@ public:
     // takes no click now).
     void UpdateHover(int x, int y);
     // Whether a click on the object of that name can be taken now, by the
-    // rules the queue is handed out by: a name the tutorial allows; the door
-    // while the engineer is free, a machine he was sent for while it is ready,
-    // the presentation place and the coffee machine while the secretary is
-    // free and they are ready; a client's place only while its client shows
-    // its status (a place without a client object is left to the boss).
+    // rules the queue is handed out by: a name the tutorial allows, that the
+    // staff would take (IsHandedOut); a client's place only while its client
+    // shows its status (a place without a client object is left to the
+    // boss).
     bool TakesClick(const std::string& name);
     const std::vector<Pickable*>& GetClickQueue() const { return mClickQueue; }
     void PlayWindowEvent(const std::string& name);
@@ -282,6 +281,12 @@ private:
     void ScoreCareer();
     void ScoreSurvival();
     void DispatchClicks();
+    // Whether the staff would take a click on the object of that name now:
+    // the door while the engineer is free, a machine he was sent for while
+    // it is ready, the presentation place and the coffee machine while the
+    // secretary is free and they are ready; anything else. The one test of
+    // both the click as it is made (TakesClick) and the queue's hand-out.
+    bool IsHandedOut(const std::string& name);
     void SetNumber(const std::string& name, int32_t value);
     void EnableUpgrade(bool enabled);
     // r = rand() / 32767.

@@ -68,6 +68,16 @@ bool OfficeDay::TakesClick(const std::string& name)
     using namespace officenames;
     if (!mTutorial->IsNameAllowed(name))
         return false;
+    if (name.rfind(kClientPlace, 0) != 0)
+        return IsHandedOut(name);
+    const SceneObject* client = mWorld.FindLast(kClient + name.substr(NameLength(kClientPlace)));
+    const StatusSource* status = dynamic_cast<const StatusSource*>(client);
+    return !client || (status && status->IsStatusShown());
+}
+
+bool OfficeDay::IsHandedOut(const std::string& name)
+{
+    using namespace officenames;
     Person* secretary = ObjectAs<Person>(mWorld.named.secretary);
     Person* engineer = ObjectAs<Person>(mWorld.named.engineer);
     if (name == kDoor)
@@ -78,11 +88,7 @@ bool OfficeDay::TakesClick(const std::string& name)
         return IsFree(secretary) && IsReady(mWorld.named.presentationPlace);
     if (name == kCoffeeMachine)
         return IsFree(secretary) && IsReady(mWorld.named.coffeeMachine);
-    if (name.rfind(kClientPlace, 0) != 0)
-        return true;
-    const SceneObject* client = mWorld.FindLast(kClient + name.substr(NameLength(kClientPlace)));
-    const StatusSource* status = dynamic_cast<const StatusSource*>(client);
-    return !client || (status && status->IsStatusShown());
+    return true;
 }
 
 void OfficeDay::DispatchClicks()
@@ -100,14 +106,14 @@ void OfficeDay::DispatchClicks()
     for (Pickable* object : mClickQueue) {
         const std::string& name = object->GetName();
         if (name == kDoor) {
-            if (IsFree(engineer))
+            if (IsHandedOut(name))
                 if (Door* door = ObjectAs<Door>(object))
                     door->OpenIfIdle();
             continue;
         }
         if (name == kStereoSystem || name == kAirConditioner) {
             if (engineer) {
-                if (engineer->HasPendingTarget() && IsReady(MachineNamed(mWorld.named, name)) && IsFree(engineer))
+                if (IsHandedOut(name))
                     engineer->EnqueueTarget(object);
                 engineer->SetPendingTarget(nullptr);
             }
@@ -115,17 +121,16 @@ void OfficeDay::DispatchClicks()
         }
         if (name == kPresentationPlace) {
             if (secretary) {
-                if (IsFree(secretary) && IsReady(mWorld.named.presentationPlace))
+                if (IsHandedOut(name))
                     secretary->EnqueueTarget(object);
                 secretary->SetPendingTarget(nullptr);
             }
             continue;
         }
         if (name == kCoffeeMachine) {
-            PeriodItem* machine = ObjectAs<PeriodItem>(mWorld.named.coffeeMachine);
-            if (IsFree(secretary) && IsReady(machine)) {
+            if (IsHandedOut(name)) {
                 // She fetches coffee and waits for a client to take it to.
-                secretary->EnqueueTarget(machine);
+                secretary->EnqueueTarget(ObjectAs<PeriodItem>(mWorld.named.coffeeMachine));
                 secretary->SetPendingTarget(object);
             }
             continue;
