@@ -83,6 +83,43 @@ protected:
         Ticks(1);
     }
 
+    // The staff, recording where they are sent in the log, and what they
+    // are sent to, each in its named slot of the world; a table, and
+    // client05's place with its client.
+    struct Office {
+        RecordingPerson* boss;
+        RecordingPerson* secretary;
+        RecordingPerson* engineer;
+        PeriodItem* coffee;
+        PeriodItem* presentation;
+        PeriodItem* stereo;
+        RecordingDoor* door;
+        Pickable* table;
+        Pickable* place;
+        FakeClient* client;
+    };
+    Office MakeOffice(Log* log)
+    {
+        const Office office{Make<RecordingPerson>("boss", 700, 10, log, std::string("boss")),
+                            Make<RecordingPerson>("secretary", 730, 10, log, std::string("secretary")),
+                            Make<RecordingPerson>("engineer", 760, 10, log, std::string("engineer")),
+                            Make<PeriodItem>("coffeemachine", 10, 560),
+                            Make<PeriodItem>("presentation_place", 40, 560),
+                            Make<PeriodItem>("stereo_system", 70, 560),
+                            Make<RecordingDoor>("door03", 100, 560, log),
+                            Make<Pickable>("table09", 130, 560),
+                            Make<Pickable>("client_place05", 160, 560),
+                            Make<FakeClient>("client05", 190, 560)};
+        NamedObjects& named = World().named;
+        named.boss = office.boss;
+        named.secretary = office.secretary;
+        named.engineer = office.engineer;
+        named.coffeeMachine = office.coffee;
+        named.presentationPlace = office.presentation;
+        named.stereoSystem = office.stereo;
+        return office;
+    }
+
     std::vector<XmlDocument> documents;
 };
 
@@ -106,19 +143,13 @@ TEST_F(ClickTest, TwoClicksOnOneObjectQueueItOnceAndPickItTwice)
 TEST_F(ClickTest, ClicksGoToTheStaffByName)
 {
     Log log;
-    auto* boss = Make<RecordingPerson>("boss", 700, 10, &log, std::string("boss"));
-    auto* secretary = Make<RecordingPerson>("secretary", 730, 10, &log, std::string("secretary"));
-    auto* engineer = Make<RecordingPerson>("engineer", 760, 10, &log, std::string("engineer"));
-    auto* coffee = Make<PeriodItem>("coffeemachine", 10, 560);
-    auto* door = Make<RecordingDoor>("door03", 40, 560, &log);
-    auto* place = Make<Pickable>("client_place05", 70, 560);
-    auto* lonely = Make<Pickable>("client_place07", 100, 560);
-    auto* table = Make<Pickable>("table09", 130, 560);
-    auto* client = Make<FakeClient>("client05", 160, 560);
-    World().named.boss = boss;
-    World().named.secretary = secretary;
-    World().named.engineer = engineer;
-    World().named.coffeeMachine = coffee;
+    const Office office = MakeOffice(&log);
+    RecordingPerson* secretary = office.secretary;
+    PeriodItem* coffee = office.coffee;
+    Pickable* place = office.place;
+    Pickable* table = office.table;
+    Pickable* door = office.door;
+    auto* lonely = Make<Pickable>("client_place07", 400, 560);
 
     // A place whose client shows no status takes no click: nobody walks
     // there for nothing, and her coffee waits for a client.
@@ -142,7 +173,7 @@ TEST_F(ClickTest, ClicksGoToTheStaffByName)
         log.clear();
         secretary->busy = row.secretaryBusy;
         secretary->SetPendingTarget(nullptr);
-        client->SetState(row.clientStatus ? Client::kWaitingForBoss : Client::kPlaceFree);
+        office.client->SetState(row.clientStatus ? Client::kWaitingForBoss : Client::kPlaceFree);
         for (SceneObject* object : row.clicks) {
             const Zelk::Point at = object->GetPosition();
             Day().Click(at.mX + 10, at.mY + 10);
@@ -205,20 +236,11 @@ public:
 TEST_F(ClickTest, AClickTheDayWouldDropIsRefusedAsItIsMade)
 {
     Log log;
-    auto* secretary = Make<RecordingPerson>("secretary", 730, 10, &log, std::string("secretary"));
-    auto* engineer = Make<RecordingPerson>("engineer", 760, 10, &log, std::string("engineer"));
-    auto* coffee = Make<PeriodItem>("coffeemachine", 10, 560);
-    auto* presentation = Make<PeriodItem>("presentation_place", 40, 560);
-    auto* stereo = Make<PeriodItem>("stereo_system", 70, 560);
-    auto* door = Make<RecordingDoor>("door03", 100, 560, &log);
-    auto* table = Make<Pickable>("table09", 130, 560);
-    auto* place = Make<Pickable>("client_place05", 160, 560);
-    auto* client = Make<FakeClient>("client05", 190, 560);
-    World().named.secretary = secretary;
-    World().named.engineer = engineer;
-    World().named.coffeeMachine = coffee;
-    World().named.presentationPlace = presentation;
-    World().named.stereoSystem = stereo;
+    const Office office = MakeOffice(&log);
+    RecordingPerson *secretary = office.secretary, *engineer = office.engineer;
+    PeriodItem *coffee = office.coffee, *presentation = office.presentation, *stereo = office.stereo;
+    Pickable *door = office.door, *table = office.table, *place = office.place;
+    FakeClient* client = office.client;
     HeldQueueNames& tutorial = UseTutorial<HeldQueueNames>();
 
     struct Row {

@@ -241,6 +241,8 @@ std::string Changed(std::string text, std::initializer_list<std::pair<const char
 TEST_F(LevelTest, ALevelWhoseDayCannotBeWonIsRefusedWithWhy)
 {
     const std::string career = kCareerDay, survival = kSurvivalDay;
+    const std::string noOrder = "stage 1: \"student\" can come without an order: its template \"t\" has no order of "
+                                "weight above 0 in the list it draws one order from";
     struct Case {
         const char* what;
         bool survival;
@@ -318,6 +320,9 @@ TEST_F(LevelTest, ALevelWhoseDayCannotBeWonIsRefusedWithWhy)
          "stage 2 begins at money -150, not above stage 1's 0"},
         {"a threshold past 32 bits", true, Changed(survival, {{"money=\"100\"", "money=\"99999999999\""}}),
          "money=\"99999999999\" in <stage> does not fit its field"},
+        {"the first stage's one kind at weight 0", true,
+         Changed(survival, {{"probability_spawn=\"1\"", "probability_spawn=\"0\""}}),
+         "stage 1 has no client kind with a probability_spawn above 0"},
         {"a negative weight", true, Changed(survival, {{"probability_spawn=\"2\"", "probability_spawn=\"-3\""}}),
          "stage 2: \"lady\" has probability_spawn -3, below 0"},
         {"no weight above 0", true, Changed(survival, {{"probability_spawn=\"2\"", "probability_spawn=\"0\""}}),
@@ -354,13 +359,11 @@ TEST_F(LevelTest, ALevelWhoseDayCannotBeWonIsRefusedWithWhy)
          "stage 1: \"student\" names the order template \"x\", which the level does not have"},
         {"every order of the drawn list at weight 0", true,
          Changed(survival, {{"<orders probability=\"1\" order=\"0102\"/>", "<orders probability=\"0\" order=\"0102\"/>"}}),
-         "stage 1: \"student\" can come without an order: its template \"t\" has no order of weight above 0 in the "
-         "list it draws one order from"},
+         noOrder},
         {"a template without lists", true,
          Changed(survival, {{"<order_template template=\"t\">", "<order_template template=\"t\"></order_template><x>"},
                             {"</order_template></level>", "</x></level>"}}),
-         "stage 1: \"student\" can come without an order: its template \"t\" has no order of weight above 0 in the "
-         "list it draws one order from"},
+         noOrder},
         {"a VIP without a phone in survival", true,
          Changed(survival, {{"<clients name=\"student\"", "<clients name=\"student\" vip=\"1\""}}),
          "stage 1: \"student\" is a VIP, who calls first, and the level has no phone"},
