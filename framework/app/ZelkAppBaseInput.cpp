@@ -368,11 +368,18 @@ void ZelkAppBase::ReleaseInput()
     mLastClockTime = plat::TimeGetTime();
     mPendingMs = 0.0;
     ClearKeyState();
+    plat::WindowSystem* windows = plat::Get().windows;
     if (mWidgetManager->mDownButtons) {
         mWidgetManager->ReleaseCapture();
-        if (plat::WindowSystem* windows = plat::Get().windows)
+        if (windows)
             windows->ReleaseCapture();
     }
+    // The box is gone: the player is back at this window, as at an owner
+    // window its box hands the focus back to. A desktop that leaves the focus
+    // nowhere would keep the program out of focus, and its buttons take no
+    // click then.
+    if (windows && mMainWindow && !mMinimized && !windows->IsActive(mMainWindow))
+        windows->Raise(mMainWindow);
 }
 
 void ZelkAppBase::ClearKeyState()

@@ -46,6 +46,11 @@ void NullWindowSystem::Raise(WindowHandle w)
     if (Record* r = Find(w)) {
         r->raised = true;
         ++r->raiseCount;
+        // Raising hands the window the focus the desktop had put elsewhere.
+        if (activeWindow != 0 && activeWindow != w) {
+            activeWindow = w;
+            mQueue.Post({WM_ACTIVATEAPP, 1, 0});
+        }
     }
 }
 

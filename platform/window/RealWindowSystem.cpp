@@ -7,6 +7,8 @@
 #include "platform/window/RealWindowLoss.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -367,12 +369,38 @@ void RealWindowSystem::Hide(WindowHandle w)
     });
 }
 
+namespace {
+
+// The raise asks a window manager for the focus; without one nobody answers,
+// and the desktop may have left the focus nowhere (a closed message box's).
+// The window takes it itself, as of now: SDL's own request carries the time
+// of the window's last input, which the X server refuses once another window
+// (the box) took the focus after it.
+void TakeInputFocus(SDL_Window* win)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(win, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    Display* display = info.info.x11.display;
+    const Window window = info.info.x11.window;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+        return; // a window not shown cannot take the focus
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XFlush(display);
+}
+
+} // namespace
+
 void RealWindowSystem::Raise(WindowHandle w)
 {
     // After the show it follows, and as little waited for.
     PostToEventThread([this, w] {
-        if (SDL_Window* win = Find(w))
+        if (SDL_Window* win = Find(w)) {
             SDL_RaiseWindow(win);
+            TakeInputFocus(win);
+        }
     });
 }
 

@@ -24,6 +24,13 @@
 #              was before Start
 #   bignumber  the same with a goal in cfg\l1.xml that does not fit 32 bits:
 #              the box names the number
+#   nowin      days no player could win, in mod.pak: career day 1 whose last
+#              client comes after the day's end, then survival level 1 whose
+#              clients ask for an order template it lacks; each Start shows a
+#              box saying why, the screen it came from is back with the same
+#              line in the log and takes clicks again, and pref.dat is as it
+#              was before; full screen, and nowin_windowed the same in an
+#              800 x 600 window
 set -euo pipefail
 case_name=$1
 source_folder=$2
@@ -204,6 +211,61 @@ badlevel | bignumber)
   answer_box
   await_screen career_again "$career_screen" "$scene_ms"
   grep -qF "$line" "$work/out.txt" || { cat "$work/out.txt"; fail "no log line"; }
+  close_game
+  [ "$(md5sum <"$prefs")" = "$before" ] || fail "pref.dat changed"
+  ;;
+nowin | nowin_windowed)
+  mkdir -p "$work/mod/cfg"
+  # Day 1 of the office's first days, its last client at 2000000000 s.
+  printf '%s' '<level briefing="lvl1_brief"><params normal="90" expert="150"/><objects><object name="boss"/>' \
+    '<object name="shelving01"/><object name="worker04a" transform_from="paper" transform_to="0101"/>' \
+    '<object name="table04a"/><object name="client03"/><object name="client_place03"/></objects>' \
+    '<events_queue><clients_timeline><time_point time="1" event="clerk"><orders><order name="0101"/>' \
+    '<order name="0101"/></orders></time_point><time_point time="2000000000" event="clerk"><orders>' \
+    '<order name="0101"/><order name="0101"/></orders></time_point></clients_timeline></events_queue></level>' \
+    >"$work/mod/cfg/l1.xml"
+  # Survival level 1 whose only clients ask for a template it lacks.
+  printf '%s' '<level><objects><object name="boss"/><object name="shelving01"/>' \
+    '<object name="worker04a" transform_from="paper" transform_to="0101"/><object name="table04a"/>' \
+    '<object name="client03"/><object name="client_place03"/></objects><stages><stage money="0"><clients' \
+    ' name="clerk" client_time_spawn_min="1" client_time_spawn_max="2" probability_spawn="1"' \
+    ' order_template="gone"/></stage></stages><order_template template="desk"><order_list><orders' \
+    ' probability="1" order="0101"/></order_list></order_template></level>' >"$work/mod/cfg/endless1.xml"
+  pack_mod
+  start_game
+  if [ "$case_name" = nowin_windowed ]; then
+    "$xdesk" altenter Quillmore
+    windowed() { [ "$("$xdesk" size Quillmore 2>/dev/null)" = "800 600" ]; }
+    await windowed || fail "Alt+Enter did not make the window 800 x 600"
+    window_geometry
+    echo "window at $geometry"
+  fi
+  skip_splash profile "$profile_panel"
+  click $man_look
+  click $name_field
+  timeout 5 xdotool type --delay 50 Ada
+  click $create
+  await_screen menu "$main_menu" "$scene_ms"
+  before=$(md5sum <"$prefs")
+  click_until career "$career_screen" $career
+  click $start_day
+  why="the client at 2e+09 s comes after the day's end at 3600 s"
+  await_box career_refused "This day cannot be played: cfg\\\\l1.xml: $why"
+  answer_box
+  await_screen career_again "$career_screen" "$scene_ms"
+  grep -qF "cfg\l1.xml: $why" "$work/out.txt" || { cat "$work/out.txt"; fail "no log line for the day"; }
+  # After its own box the game takes clicks again, as before it.
+  click_until menu_again "$main_menu" $career_back
+  click_until survival "$survival_screen" $survival
+  sleep 2
+  dump survival_shown
+  picture survival_shown
+  click $survival_start
+  why='stage 1: "clerk" names the order template "gone", which the level does not have'
+  await_box survival_refused "This day cannot be played: cfg\\\\endless1.xml: $why"
+  answer_box
+  await_screen survival_again "$survival_screen" "$scene_ms"
+  grep -qF "cfg\endless1.xml: $why" "$work/out.txt" || { cat "$work/out.txt"; fail "no log line for the run"; }
   close_game
   [ "$(md5sum <"$prefs")" = "$before" ] || fail "pref.dat changed"
   ;;

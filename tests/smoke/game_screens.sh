@@ -12,6 +12,7 @@ picture_prefix=${picture_prefix:-}
 # Where a person clicks, in the scene's own coordinates (the demo layouts).
 man_look="292 320"; name_field="398 218"; create="504 432"
 career="634 183"; start_day="659 553"; comic_next="651 559"; briefing_start="609 502"
+career_back="400 553"; survival="634 241"; survival_start="610 553"
 settings="400 320"; mute_box="540 326"; options_apply="490 444"
 
 # What each screen shows at a few points ("X Y RRGGBB") away from the
@@ -23,6 +24,7 @@ settings="400 320"; mute_box="540 326"; options_apply="490 444"
 profile_panel="400 400 1F3150 230 420 87919D 300 40 3E8A86 520 500 D9B07A"
 main_menu="520 500 1F3150 300 40 3E8A86 140 552 213455"
 career_screen="300 40 1E2E4C 520 500 1E2F4D 400 450 1F3151"
+survival_screen="300 40 1E2E4C 520 500 1E2F4D"
 comic_page="700 515 F8E9CD 520 500 F9E8CE 300 66 3F8C86"
 briefing="634 183 213455 300 42 F2C230 400 400 203252 140 568 D9B07A"
 loading_dim="150 30 1D4046 450 140 1A373D 700 300 594C3C 100 300 594C3C"

@@ -1,5 +1,8 @@
 #include "AppFixture.h"
 #include "framework/sound/MusicInterface.h"
+#include "framework/widgets/ButtonListener.h"
+#include "framework/widgets/ButtonWidget.h"
+#include "framework/widgets/WidgetManager.h"
 #include "platform/window/InputTranslator.h"
 
 #include <algorithm>
@@ -182,6 +185,60 @@ TEST_F(Input, MinimisingMutesAndLosesFocusOnceRestoringUndoesBoth)
     EXPECT_EQ(app->mAutoMuteCount, 0);
     EXPECT_TRUE(Saw("markalldirty"));
     EXPECT_DOUBLE_EQ(app->MusicVolumePassedOn(), 0.85);
+}
+
+// A box shown from a click handler takes the desktop's focus, as a real one
+// does, and the desktop leaves it nowhere when the box closes (no window
+// manager hands it back). The next click on the screen is still a click.
+TEST_F(Input, AClickAfterABoxShownFromAClickHandlerIsTaken)
+{
+    struct FocusTakingBox : plat::MessageBoxes {
+        plat::NullPlatform* platform = nullptr;
+        int shown = 0;
+        int Show(const std::wstring&, const std::wstring&, uint32_t) override
+        {
+            ++shown;
+            platform->windows.activeWindow = plat::WindowHandle(999);
+            platform->windows.Queue().Post({plat::WM_ACTIVATEAPP, 0, 0});
+            return plat::IDOK;
+        }
+    } box;
+    box.platform = &platform;
+    plat::MessageBoxes* const nullBoxes = plat::Get().messageBoxes;
+    plat::Get().messageBoxes = &box;
+    struct Clicks : ButtonListener {
+        ZelkAppBase* app = nullptr;
+        int clicks = 0;
+        void OnButtonClick(intptr_t) override
+        {
+            if (++clicks == 1)
+                app->MsgBox("This day cannot be played", "Quillmore", plat::MB_OK);
+        }
+    } listener;
+    listener.app = app.get();
+    ButtonWidget button(1, &listener);
+    button.Resize(10, 10, 100, 40);
+    app->mWidgetManager->AddWidget(&button);
+    platform.windows.activeWindow = app->mMainWindow;
+
+    const auto click = [&] {
+        Send({{plat::WM_MOUSEMOVE, 0, PointAt(50, 30)}, {plat::WM_LBUTTONDOWN, 0, PointAt(50, 30)},
+              {plat::WM_LBUTTONUP, 0, PointAt(50, 30)}});
+        // What the desktop said while the box was up and after it.
+        for (plat::WindowMessage m; platform.windows.Queue().Peek(m);)
+            app->WindowProc(app->mMainWindow, m);
+        app->DispatchQueuedMessage(false);
+    };
+    click();
+    ASSERT_EQ(box.shown, 1);
+    ASSERT_EQ(listener.clicks, 1);
+    click();
+    EXPECT_EQ(listener.clicks, 2) << "the click after the box was lost";
+    EXPECT_TRUE(app->mHasFocus);
+    EXPECT_EQ(platform.windows.activeWindow, app->mMainWindow.load());
+
+    app->mWidgetManager->RemoveWidget(&button);
+    plat::Get().messageBoxes = nullBoxes;
 }
 
 TEST_F(Input, StoredMutedSurvivesFocusChanges)
