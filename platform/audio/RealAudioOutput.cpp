@@ -4,6 +4,8 @@
 #include "platform/debug/DebugSink.h"
 
 #include <SDL.h>
+#include <cstdlib>
+#include <cstring>
 
 namespace plat {
 
@@ -63,11 +65,15 @@ bool RealAudioOutput::StartDevice()
         return false;
     }
     mStarted = true;
+    // For the tests of the device's own thread: ZELK_AUDIO_STAYS_OPEN=1
+    // keeps the device open while nothing can be heard.
+    const char* staysOpen = getenv("ZELK_AUDIO_STAYS_OPEN");
+    mStaysOpen = staysOpen && std::strcmp(staysOpen, "1") == 0;
     {
         std::lock_guard<std::mutex> g(mKeepLock);
         mQuit = false;
         mPlaying = true;
-        mWanted = false;
+        mWanted = mStaysOpen;
     }
     // Told under the mixer's lock, the keeper's taken after it: never the
     // other way round. It tells at once what the voices already there want.
@@ -76,7 +82,7 @@ bool RealAudioOutput::StartDevice()
             mLost = false; // tried again at once, the sound from its first frame
         {
             std::lock_guard<std::mutex> g(mKeepLock);
-            mWanted = audible;
+            mWanted = audible || mStaysOpen;
         }
         mKeepCv.notify_one();
     });

@@ -47,6 +47,7 @@ private:
     std::mutex mKeepLock;
     std::condition_variable mKeepCv;
     bool mWanted = false;  // the mix can be heard
+    bool mStaysOpen = false; // the device is kept open while nothing can be heard
     bool mPlaying = false; // the device is open and pulling
     bool mQuit = false;
 

@@ -108,7 +108,9 @@ signal|xcall)
   [ "$(grep -c '^Crash: signal' "$out")" -eq 1 ] || { cat "$out"; fail "more than one report"; }
   ;;
 threads)
-  export ZELK_CRASH_WINDOW=0 ZELK_TEST_CRASH=overflowonsignal
+  # The audio device stays open while nothing sounds (it closes a second
+  # after the mix went quiet, and its thread with it).
+  export ZELK_CRASH_WINDOW=0 ZELK_TEST_CRASH=overflowonsignal ZELK_AUDIO_STAYS_OPEN=1
   # The program's own threads: the first (the event thread), the named ones
   # its thread start made, and the desktop library's audio thread, which runs
   # the mix. Other libraries' threads run none of the program's code.
