@@ -218,32 +218,14 @@ bool ObjectPart::LoadImages()
                        record.imageName.c_str());
             continue;
         }
-        record.image = ReadImage(record.imageName);
+        if (!Zelk::gAppBase)
+            continue;
+        bool loadedNow = false;
+        record.image = Zelk::gAppBase->GetSharedImage(record.imageName, "", &loadedNow);
+        if (loadedNow && !record.image.GetImage() && !ImageLib::LastReadProblem().empty())
+            ReportFileProblem(record.imageName, ImageLib::LastReadProblem());
     }
     return true;
-}
-
-void ObjectPart::AddImageNames(std::set<std::string>& names) const
-{
-    const AnmFile* file = mPlayer.GetFile();
-    if (!file)
-        return;
-    for (int i = 0; i < file->GetCount(); ++i) {
-        const std::string& name = file->GetRecord(i).imageName;
-        if (!name.empty() && Zelk::IsPathInsideFolder(name))
-            names.insert(name);
-    }
-}
-
-Zelk::SharedImageRef ObjectPart::ReadImage(const std::string& imageName)
-{
-    if (!Zelk::gAppBase)
-        return {};
-    bool loadedNow = false;
-    Zelk::SharedImageRef image = Zelk::gAppBase->GetSharedImage(imageName, "", &loadedNow);
-    if (loadedNow && !image.GetImage() && !ImageLib::LastReadProblem().empty())
-        ReportFileProblem(imageName, ImageLib::LastReadProblem());
-    return image;
 }
 
 void ObjectPart::ReleaseImages()

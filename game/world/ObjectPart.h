@@ -14,7 +14,6 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 
 class Effect;
@@ -70,12 +69,6 @@ public:
     // orientation and that have none yet; false without a file.
     bool LoadImages();
     void ReleaseImages();
-    // The pictures the part's animation file names, of every skin and
-    // orientation (those inside the game's data), added to names.
-    void AddImageNames(std::set<std::string>& names) const;
-    // The shared picture of the file, read now when it is not yet held (a
-    // picture that cannot be read is reported once, as it is read).
-    static Zelk::SharedImageRef ReadImage(const std::string& imageName);
     float GetDuration() const;
     void Start(bool on);
     void Show(bool show);

@@ -131,7 +131,6 @@ void LoadLevelObjects(OfficeWorld& world, const XmlNode& level)
             object->SetVisibleFlag(false);
     }
     world.BuildDrawingOrder();
-    world.HoldPictures();
     ReadLevelTimelines(level, world.levelTimelines);
     LevelParams& params = world.levelParams;
     XmlNode node = level.SelectSingle(L"params");

@@ -2,8 +2,6 @@
 
 #include "framework/graphics/Point.h"
 #include "game/effects/Effect.h"
-#include "game/effects/ParticleCallbacks.h"
-#include "game/effects/ParticleRegistry.h"
 #include "game/world/Client.h"
 #include "game/world/ObjectPart.h"
 #include "game/world/OfficeEffectWorld.h"
@@ -11,8 +9,6 @@
 #include "game/world/Person.h"
 #include "game/world/Pickable.h"
 #include "game/world/SceneObject.h"
-
-#include <set>
 
 namespace {
 
@@ -131,23 +127,6 @@ void OfficeWorld::Reset()
         object->Reset();
     levelTimelines.Clear();
     zOrder.Reset();
-    mHeldPictures.clear();
-}
-
-void OfficeWorld::HoldPictures()
-{
-    std::set<std::string> names;
-    for (SceneObject* object : mObjects)
-        for (ObjectPart* part : object->GetParts())
-            part->AddImageNames(names);
-    std::vector<Zelk::SharedImageRef> held;
-    held.reserve(names.size());
-    for (const std::string& name : names)
-        held.push_back(ObjectPart::ReadImage(name));
-    mHeldPictures = std::move(held);
-    // And those of the particles their effects may start.
-    if (ParticleRegistry* particles = mScreen->GetParticleRegistry())
-        particles->HoldTextures(ParticleTextureIds());
 }
 
 void OfficeWorld::ClearParticles()
@@ -161,7 +140,6 @@ void OfficeWorld::DeleteObjects()
     // Each deleted object leaves the list itself.
     while (!mObjects.empty())
         delete mObjects.front();
-    mHeldPictures.clear();
 }
 
 void OfficeWorld::BuildDrawingOrder()

@@ -12,7 +12,6 @@
 // nothing carries over from the last one. Everything here is used on the
 // main thread only, without a lock (the office screen is hidden while a
 // level loads).
-#include "framework/graphics/SharedImage.h"
 #include "game/world/LevelParams.h"
 #include "game/world/LevelTimelines.h"
 #include "game/world/NamedObjects.h"
@@ -88,18 +87,9 @@ public:
     // Switches on every visible object.
     void ActivateVisible();
     void DeactivateAll();
-    // Every object reset, the level timelines emptied, the drawing order
-    // reset and the held pictures let go.
+    // Every object reset, the level timelines emptied and the drawing order
+    // reset.
     void Reset();
-    // Reads every picture the parts of the objects may show, of every skin
-    // and orientation, and holds it until the next Reset: a level loaded
-    // has its pictures before its day begins, and no part of it reads one
-    // while the day runs (a part gives its pictures back as it is reset or
-    // switched off, and the next to show them would read them again). The
-    // particles' textures are held by the day's particle registry as long
-    // as it lives.
-    void HoldPictures();
-    size_t HeldPictures() const { return mHeldPictures.size(); }
     // Deletes the objects, the first made first (what their destructors
     // reach is this office's).
     void DeleteObjects();
@@ -180,7 +170,6 @@ private:
     std::list<Person*> mWalkers;
     std::array<Client*, kClientPlaces> mClientSlots = {};
     OfficeScreenInterface* mScreen = &NoOfficeScreen();
-    std::vector<Zelk::SharedImageRef> mHeldPictures;
 };
 
 template <class Kind, class... Args>
