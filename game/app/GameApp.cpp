@@ -153,7 +153,6 @@ GameApp::GameApp(uintptr_t instance)
     mRegKey = "Tarnwick Games\\Quillmore";
 
     gGameApp = this;
-    gGameServices = this;
     mWidth = 800;
     mHeight = 600;
     mProfileValid = false;
@@ -239,8 +238,6 @@ GameApp::~GameApp()
 
     if (gGameApp == this)
         gGameApp = nullptr;
-    if (gGameServices == this)
-        gGameServices = nullptr;
     if (gApp == this)
         gApp = nullptr;
 }

@@ -2,8 +2,4 @@
 
 #include "game/core/FontRegistry.h"
 
-GameServices* gGameServices = nullptr;
-
-GameServices* GetGameServices() { return gGameServices; }
-
 Zelk::Font* GameServices::GetFont(const std::string& name) { return mFontRegistry->Get(name); }

@@ -29,8 +29,8 @@ class Font;
 // the hiscore tables, and the input blocker. The application (GameApp) makes
 // and owns everything here and hands it down: the UI elements keep what their
 // dialog was given, an office's objects reach it through the day that runs
-// their world (OfficeScreenInterface).
-// The one exception is the effects' widget lock (GetGameServices).
+// their world (OfficeScreenInterface); an effect's widget lock reaches it
+// through the element the effect plays on.
 class GameServices : public Zelk::ZelkAppBase {
 public:
     // Raises the input blocker above every top-level widget and shows it, so
@@ -70,10 +70,4 @@ public:
     static constexpr int kLevelCount = kCareerLevelCount;
     int32_t mExpertTargets[kLevelCount];
 };
-
-// The application while it lives (set and cleared with gGameApp), or null:
-// only for the effect file's WidgetsLock and WidgetsUnlock, which are called
-// with arguments of two kinds and cannot be given their element's.
-extern GameServices* gGameServices;
-GameServices* GetGameServices();
 

@@ -1,7 +1,6 @@
 #include "game/effects/DialogCallbacks.h"
 
 #include "framework/graphics/Rect.h"
-#include "game/core/GameServices.h"
 #include "game/effects/AnimRecords.h"
 #include "game/effects/Effect.h"
 #include "game/effects/EffectEasing.h"
@@ -182,19 +181,40 @@ int32_t DlgUpgradeBtnBlink(void* argument)
     return 1;
 }
 
-// Called as a track's control and as a message, with arguments of two
-// kinds, so they cannot learn their element: they lock the widgets of the
-// application that lives.
-int32_t WidgetsLock(void*)
+namespace {
+
+// The element of a message's effect, or null.
+EffectTarget* ElementOf(void* effect)
 {
-    if (GameServices* app = GetGameServices())
-        app->LockWidgets();
+    return effect ? static_cast<EffectTarget*>(static_cast<Effect*>(effect)->GetParam(UI_PARAM_ELEMENT)) : nullptr;
+}
+
+} // namespace
+
+int32_t WidgetsLock(void* args)
+{
+    if (EffectTarget* element = Read(args).element)
+        element->LockWidgets();
     return 1;
 }
 
-int32_t WidgetsUnlock(void*)
+int32_t WidgetsUnlock(void* args)
 {
-    if (GameServices* app = GetGameServices())
-        app->UnlockWidgets();
+    if (EffectTarget* element = Read(args).element)
+        element->UnlockWidgets();
+    return 1;
+}
+
+int32_t WidgetsLockCalled(void* effect)
+{
+    if (EffectTarget* element = ElementOf(effect))
+        element->LockWidgets();
+    return 1;
+}
+
+int32_t WidgetsUnlockCalled(void* effect)
+{
+    if (EffectTarget* element = ElementOf(effect))
+        element->UnlockWidgets();
     return 1;
 }

@@ -22,7 +22,11 @@ int32_t DlgSlideRightAccel(void* args);
 int32_t DlgSlideFromRightAccel(void* args);
 int32_t DlgUpgradeBtnBlink(void* args);
 
-// The game's input blocker on top and shown, or hidden; the argument is not
-// looked at, so they serve tracks and messages alike.
-int32_t WidgetsLock(void* argument);
-int32_t WidgetsUnlock(void* argument);
+// The input blocker of the element's application on top and shown, or
+// hidden. Effects bind them by one name in both forms: as a track's control
+// (with its AnimCallbackArgs) and by a "call" message (with the Effect), so
+// each is two functions, one a form, registered under the same name.
+int32_t WidgetsLock(void* args);
+int32_t WidgetsUnlock(void* args);
+int32_t WidgetsLockCalled(void* effect);
+int32_t WidgetsUnlockCalled(void* effect);

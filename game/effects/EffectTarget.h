@@ -21,7 +21,9 @@ struct UiPoint {
 };
 
 // What the dialog callbacks do to the element: show or hide it, read its
-// layout rectangle and whether the mouse is over it or it is disabled.
+// layout rectangle and whether the mouse is over it or it is disabled, and
+// lock or unlock the input of its application's widgets (the full-screen
+// blocker on top and shown, or hidden).
 class EffectTarget {
 public:
     virtual void SetVisible(bool visible) = 0;
@@ -31,6 +33,8 @@ public:
     virtual int GetLayoutHeight() const = 0;
     virtual bool IsMouseOver() const = 0;
     virtual bool IsDisabled() const = 0;
+    virtual void LockWidgets() = 0;
+    virtual void UnlockWidgets() = 0;
 
 protected:
     ~EffectTarget() = default;

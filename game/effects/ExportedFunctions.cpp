@@ -25,12 +25,12 @@ bool Fits(CallForm form, CallForm wanted) { return form == CallForm::Either || f
 
 } // namespace
 
-const ExportedFunction* ExportedFunctions::Find(const std::string& name)
+const ExportedFunction* ExportedFunctions::Find(const std::string& name, CallForm form)
 {
     Table table = Current();
     for (size_t i = 0; i < table.count; ++i) {
         const ExportedFunction& entry = table.entries[i];
-        if (entry.name && name == entry.name)
+        if (entry.name && name == entry.name && Fits(entry.form, form))
             return &entry;
     }
     return nullptr;
@@ -38,14 +38,14 @@ const ExportedFunction* ExportedFunctions::Find(const std::string& name)
 
 EffectCallback ExportedFunctions::FindTrackCallback(const std::string& name)
 {
-    const ExportedFunction* entry = Find(name);
-    return entry && Fits(entry->form, CallForm::Track) ? entry->function : nullptr;
+    const ExportedFunction* entry = Find(name, CallForm::Track);
+    return entry ? entry->function : nullptr;
 }
 
 EffectCallback ExportedFunctions::FindMessageCallback(const std::string& name)
 {
-    const ExportedFunction* entry = Find(name);
-    return entry && Fits(entry->form, CallForm::Message) ? entry->function : nullptr;
+    const ExportedFunction* entry = Find(name, CallForm::Message);
+    return entry ? entry->function : nullptr;
 }
 
 void ExportedFunctions::Install(const ExportedFunction* table, size_t count)

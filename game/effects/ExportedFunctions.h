@@ -8,7 +8,8 @@
 
 // How a function expects to be called: by a track control (with the
 // control's AnimCallbackArgs), by a "call" message (with the Effect), or
-// either (the function ignores its argument).
+// either (the function ignores its argument). A name may have a row for each
+// form, each with its own function.
 enum class CallForm { Track = 1, Message = 2, Either = 3 };
 
 struct ExportedFunction {
@@ -30,7 +31,8 @@ public:
     static void Install(const ExportedFunction* table, size_t count);
 
 private:
-    static const ExportedFunction* Find(const std::string& name);
+    // The first row of the name that serves the form.
+    static const ExportedFunction* Find(const std::string& name, CallForm form);
 };
 
 // The program's own table (ProgramExports.cpp).

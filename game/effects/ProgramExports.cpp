@@ -8,7 +8,6 @@
 
 #define TRACK(name) {#name, name, CallForm::Track}
 #define MESSAGE(name) {#name, name, CallForm::Message}
-#define EITHER(name) {#name, name, CallForm::Either}
 
 const ExportedFunction kProgramExports[] = {
     // Office objects and their parts.
@@ -61,8 +60,10 @@ const ExportedFunction kProgramExports[] = {
     MESSAGE(FuncOnWorkerWorkingPSEffect),
     MESSAGE(RenderPSFunc),
     MESSAGE(StopPSFunc),
-    // Input.
-    EITHER(WidgetsLock),
-    EITHER(WidgetsUnlock),
+    // Input: one name for the two forms, a function for each.
+    TRACK(WidgetsLock),
+    {"WidgetsLock", WidgetsLockCalled, CallForm::Message},
+    TRACK(WidgetsUnlock),
+    {"WidgetsUnlock", WidgetsUnlockCalled, CallForm::Message},
 };
 const size_t kProgramExportCount = sizeof(kProgramExports) / sizeof(kProgramExports[0]);

@@ -119,13 +119,13 @@ TextureRegistry* Textures(GameServices* context)
 
 } // namespace
 
-UiDialog::UiDialog(UiElement* owner, GameServices* context) : UiElement(owner, context), mContext(context) { mNoUpdateFraction = true; }
+UiDialog::UiDialog(UiElement* owner, GameServices* context) : UiElement(owner, context) { mNoUpdateFraction = true; }
 
 UiDialog::~UiDialog()
 {
     // The background reference goes back with the dialog.
     if (mBackground) {
-        if (TextureRegistry* textures = Textures(mContext))
+        if (TextureRegistry* textures = Textures(mGameServices))
             textures->Release(mBackgroundId);
         mBackground = nullptr;
     }
@@ -151,7 +151,7 @@ XmlNode UiDialog::FindLayout(const XmlNode& node, const std::string& name)
 void UiDialog::LoadByName(const XmlNode& node, const std::string& name)
 {
     if (XmlNode layout = FindLayout(node, name))
-        Load(layout, mContext);
+        Load(layout, mGameServices);
 }
 
 bool UiDialog::HasLayout(const XmlNode& node, const std::string& name) { return !FindLayout(node, name).IsEmpty(); }
@@ -233,7 +233,7 @@ std::string UiDialog::BackgroundIdOf(const XmlNode& layout)
 
 void UiDialog::Load(const XmlNode& node, GameServices* /*context*/)
 {
-    LoadScope scope(Textures(mContext));
+    LoadScope scope(Textures(mGameServices));
     if (scope.Registry())
         scope.ReadAhead(PicturesOfBuild(node));
     UiElement::Load(node);
@@ -255,43 +255,43 @@ void UiDialog::Load(const XmlNode& node, GameServices* /*context*/)
         if (type == "quorbutton") {
             auto* button = new UiButton(this, 0, static_cast<Zelk::ButtonListener*>(this));
             button->SetId(reinterpret_cast<intptr_t>(button));
-            button->Load(child, mContext);
+            button->Load(child, mGameServices);
             widget = button;
         } else if (type == "quortext") {
-            auto* text = new UiText(this, mContext);
-            text->Load(child, mContext);
+            auto* text = new UiText(this, mGameServices);
+            text->Load(child, mGameServices);
             widget = text;
         } else if (type == "quordialog") {
-            auto* dialog = new UiDialog(this, mContext);
+            auto* dialog = new UiDialog(this, mGameServices);
             dialog->LoadByName(node, name);
             widget = dialog;
         } else if (type == "quorbar") {
             auto* bar = new UiBar(this);
-            bar->Load(child, mContext);
+            bar->Load(child, mGameServices);
             widget = bar;
         } else if (type == "quorlist") {
             auto* list = new UiList(this);
-            list->Load(child, mContext);
+            list->Load(child, mGameServices);
             widget = list;
         } else if (type == "quorscroll") {
             auto* scroll = new UiScroll(this);
-            scroll->Load(child, mContext);
+            scroll->Load(child, mGameServices);
             widget = scroll;
         } else if (type == "quorcheckbox") {
             auto* box = new UiCheckBox(this);
-            box->Load(child, mContext);
+            box->Load(child, mGameServices);
             widget = box;
         } else if (type == "quorslider") {
             auto* slider = new UiSlider(this);
-            slider->Load(child, mContext);
+            slider->Load(child, mGameServices);
             widget = slider;
         } else if (type == "quoredit") {
             auto* edit = new UiEdit(this);
-            edit->Load(child, mContext);
+            edit->Load(child, mGameServices);
             widget = edit;
         } else if (type == "quortutorial") {
-            auto* tutorial = new UiTutorial(this, mContext);
-            tutorial->Load(child, mContext);
+            auto* tutorial = new UiTutorial(this, mGameServices);
+            tutorial->Load(child, mGameServices);
             widget = tutorial;
         } else {
             continue;
@@ -327,7 +327,7 @@ void UiDialog::ButtonClicked(intptr_t id)
 void UiDialog::SetBackground(const std::string& textureId, const Zelk::Rect& source)
 {
     if (mBackground) {
-        if (TextureRegistry* textures = Textures(mContext))
+        if (TextureRegistry* textures = Textures(mGameServices))
             textures->Release(mBackgroundId);
         mBackground = nullptr;
     }
@@ -339,7 +339,7 @@ void UiDialog::AcquireResources()
 {
     UiElement::AcquireResources();
     if (!mBackground && !mBackgroundId.empty()) {
-        if (TextureRegistry* textures = Textures(mContext))
+        if (TextureRegistry* textures = Textures(mGameServices))
             mBackground = textures->Get(mBackgroundId);
     }
 }
@@ -348,7 +348,7 @@ void UiDialog::ReleaseResources()
 {
     UiElement::ReleaseResources();
     if (mBackground) {
-        if (TextureRegistry* textures = Textures(mContext))
+        if (TextureRegistry* textures = Textures(mGameServices))
             textures->Release(mBackgroundId);
         mBackground = nullptr;
     }

@@ -17,7 +17,8 @@ class Image;
 // element with an optional background picture that builds its children from
 // its layout in cfg\ui.xml by their type words, and that listens to the
 // buttons it made (a button's id is its own address). The context is the
-// game application in every use; it is handed to every child it builds.
+// game application in every use; it is the element's services
+// (GetServices), handed to every child it builds.
 class UiDialog : public UiElement, public Zelk::ButtonListener {
 public:
     // A test may install a hook that stands in for a fault of the screens:
@@ -73,7 +74,6 @@ public:
     void ButtonClicked(intptr_t id);
     void OnButtonClick(intptr_t id) override { ButtonClicked(id); }
 
-    GameServices* GetContext() const { return mContext; }
     Zelk::Image* GetBackground() const { return mBackground; }
     const Zelk::Rect& GetBackgroundSource() const { return mBackgroundSource; }
     const std::string& GetBackgroundId() const { return mBackgroundId; }
@@ -90,5 +90,4 @@ protected:
     Zelk::Image* mBackground = nullptr;
     Zelk::Rect mBackgroundSource;
     std::string mBackgroundId;
-    GameServices* mContext;
 };

@@ -19,13 +19,6 @@
 
 namespace {
 
-// The update period of the application in seconds (10 ms without one).
-float UpdateSeconds(const GameServices* app)
-{
-    int period = app ? app->mUpdatePeriod : 10;
-    return float(period) / 1000.0f;
-}
-
 // The one edit field among the element's named children; null when it has
 // none or more than one (the player then chooses by a click).
 UiEdit* OnlyEditField(const std::map<std::string, UiElement*>& children)
@@ -49,6 +42,24 @@ UiElement::UiElement(UiElement* owner, GameServices* services)
     // hooks: a new element is visible with its resources taken.
     mResourcesReleased = true;
     SetVisible(true);
+}
+
+void UiElement::LockWidgets()
+{
+    if (mGameServices)
+        mGameServices->LockWidgets();
+}
+
+void UiElement::UnlockWidgets()
+{
+    if (mGameServices)
+        mGameServices->UnlockWidgets();
+}
+
+float UiElement::UpdateSeconds() const
+{
+    const int period = mGameServices ? mGameServices->mUpdatePeriod : 10;
+    return float(period) / 1000.0f;
 }
 
 void UiElement::SelectCursor(const char* mode) const
@@ -139,7 +150,7 @@ int UiElement::GetDrawAlpha() const { return Zelk::TruncToInt(255.0f * GetCompou
 
 void UiElement::Update()
 {
-    float seconds = UpdateSeconds(mGameServices);
+    float seconds = UpdateSeconds();
     if (mEffect)
         mEffect->Update(seconds);
 

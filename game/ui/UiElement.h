@@ -143,6 +143,9 @@ public:
     // The widget's flags, for the effects' callbacks.
     bool IsMouseOver() const override { return mIsOver; }
     bool IsDisabled() const override { return mDisabled; }
+    // The input blocker of the element's services (nothing without them).
+    void LockWidgets() override;
+    void UnlockWidgets() override;
     Zelk::Rect GetLayoutRect() const { return {mLayoutX, mLayoutY, mLayoutWidth, mLayoutHeight}; }
 
     UiPoint GetOffset() const { return mOffset; }
@@ -185,6 +188,9 @@ public:
     int GetDrawAlpha() const;
 
 protected:
+    // The update period of the element's services in seconds (10 ms without
+    // them).
+    float UpdateSeconds() const;
     // Adds everything Draw reads to the look; a kind that draws more adds
     // its own after calling this. Here: the rectangle and layout size, the
     // pictures' alpha (GetDrawAlpha) and whether texts are drawn scaled, the

@@ -1,6 +1,5 @@
 #include "game/ui/UiText.h"
 
-#include "framework/app/ZelkAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/WidgetManager.h"
@@ -11,7 +10,7 @@
 #include "game/ui/UiAttributes.h"
 #include "game/ui/UiPicture.h"
 
-UiText::UiText(UiElement* owner, GameServices* context) : UiElement(owner, context), mContext(context) { mNoUpdateFraction = true; SetImage(nullptr); }
+UiText::UiText(UiElement* owner, GameServices* context) : UiElement(owner, context) { mNoUpdateFraction = true; SetImage(nullptr); }
 
 UiText::~UiText() = default;
 
@@ -99,8 +98,7 @@ void UiText::SetImage(Zelk::Image* image)
 
 void UiText::Update()
 {
-    Zelk::ZelkAppBase* app = Zelk::gAppBase;
-    const float period = float(app ? app->mUpdatePeriod : 10) / 1000.0f;
+    const float period = UpdateSeconds();
     // The manager's updates that passed this text by while its hidden
     // subtree rested count as if each had come: the frames come out as they
     // would have.
@@ -135,7 +133,7 @@ void UiText::Update()
         mFrameTime += period * float(updates);
     }
 
-    StringTable* strings = mContext ? mContext->GetStringTable() : nullptr;
+    StringTable* strings = mGameServices ? mGameServices->GetStringTable() : nullptr;
     // Looked at again only when a variable of the table changed since.
     if (strings && !mVariables.empty() && strings->Changes() != mSeenChanges) {
         mSeenChanges = strings->Changes();
@@ -168,7 +166,7 @@ void UiText::Attached(Zelk::WidgetManager* manager)
 
 void UiText::Rebuild()
 {
-    StringTable* strings = mContext ? mContext->GetStringTable() : nullptr;
+    StringTable* strings = mGameServices ? mGameServices->GetStringTable() : nullptr;
     mTextImage.Drop();
     mDisplayText.clear();
     bool inName = false;

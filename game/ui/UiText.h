@@ -77,7 +77,6 @@ protected:
     // the colours' alpha as it is.
     void DrawText(Zelk::Graphics* g, int width, int height, float opacity);
 
-    GameServices* mContext;
     std::wstring mSourceText;
     bool mBuilt = true;
     std::map<std::string, std::wstring> mVariables;

@@ -42,7 +42,6 @@ Zelk::Font* FontOf(const SceneObject* owner, const std::string& name)
     return name.empty() ? nullptr : DayOf(owner).GetFont(name);
 }
 
-
 } // namespace
 
 ObjectPart::ObjectPart(SceneObject* owner) : mOwner(owner), mPlayer(this)

@@ -15,7 +15,6 @@
 #include "tests/game/ui/UiFixture.h"
 
 #include <climits>
-#include <cstring>
 #include <map>
 #include <string>
 
@@ -95,6 +94,21 @@ struct DialogEffect {
     UiPoint scalePoint;
 };
 
+// An element that notes the widget locks it is asked for.
+class LockNotes : public EffectTarget {
+public:
+    void SetVisible(bool) override {}
+    int GetLayoutX() const override { return 0; }
+    int GetLayoutY() const override { return 0; }
+    int GetLayoutWidth() const override { return 0; }
+    int GetLayoutHeight() const override { return 0; }
+    bool IsMouseOver() const override { return false; }
+    bool IsDisabled() const override { return false; }
+    void LockWidgets() override { notes += "lock "; }
+    void UnlockWidgets() override { notes += "unlock "; }
+    std::string notes;
+};
+
 class EffectCallbacksTest : public UiFixture {};
 
 } // namespace
@@ -120,11 +134,16 @@ TEST_F(EffectCallbacksTest, TheRegistryHoldsExactlyTheFortyNineNamesWithTheirFor
     expected["WidgetsUnlock"] = CallForm::Either;
     ASSERT_EQ(expected.size(), 49u);
 
+    // A name's rows together serve its forms, each form once.
     std::map<std::string, CallForm> actual;
     for (size_t i = 0; i < kProgramExportCount; ++i) {
-        ASSERT_NE(kProgramExports[i].function, nullptr) << kProgramExports[i].name;
-        EXPECT_TRUE(actual.emplace(kProgramExports[i].name, kProgramExports[i].form).second)
-            << "twice: " << kProgramExports[i].name;
+        const ExportedFunction& row = kProgramExports[i];
+        ASSERT_NE(row.function, nullptr) << row.name;
+        auto found = actual.emplace(row.name, row.form);
+        if (!found.second) {
+            EXPECT_EQ(int(found.first->second) & int(row.form), 0) << "a form twice: " << row.name;
+            found.first->second = CallForm(int(found.first->second) | int(row.form));
+        }
     }
     EXPECT_EQ(actual, expected);
 
@@ -135,11 +154,31 @@ TEST_F(EffectCallbacksTest, TheRegistryHoldsExactlyTheFortyNineNamesWithTheirFor
     EXPECT_EQ(ExportedFunctions::FindTrackCallback("DlgShow"), &DlgShow);
     EXPECT_EQ(ExportedFunctions::FindTrackCallback("dlgshow"), nullptr);
     EXPECT_EQ(ExportedFunctions::FindTrackCallback("WidgetsLock"), &WidgetsLock);
-    EXPECT_EQ(ExportedFunctions::FindMessageCallback("WidgetsUnlock"), &WidgetsUnlock);
+    EXPECT_EQ(ExportedFunctions::FindMessageCallback("WidgetsLock"), &WidgetsLockCalled);
+    EXPECT_EQ(ExportedFunctions::FindTrackCallback("WidgetsUnlock"), &WidgetsUnlock);
+    EXPECT_EQ(ExportedFunctions::FindMessageCallback("WidgetsUnlock"), &WidgetsUnlockCalled);
     for (const char* player : {"AnimFrameFromProgress", "AnimSetDoneFlag", "AnimFrameAndDone", "AnimNoOp"}) {
         EXPECT_EQ(ExportedFunctions::FindTrackCallback(player), nullptr) << player;
         EXPECT_EQ(ExportedFunctions::FindMessageCallback(player), nullptr) << player;
     }
+}
+
+TEST_F(EffectCallbacksTest, TheWidgetLockReachesTheElementOfItsEffectInBothForms)
+{
+    // Two elements side by side (two applications' dialogs): each form of
+    // each name acts on the element of the effect it is called for.
+    LockNotes first, second;
+    Effect firstEffect, secondEffect;
+    firstEffect.SetParam(UI_PARAM_ELEMENT, static_cast<EffectTarget*>(&first));
+    secondEffect.SetParam(UI_PARAM_ELEMENT, static_cast<EffectTarget*>(&second));
+    AnimCallbackArgs track;
+    track.owner = &firstEffect;
+    ExportedFunctions::FindTrackCallback("WidgetsLock")(&track);
+    ExportedFunctions::FindMessageCallback("WidgetsLock")(&secondEffect);
+    ExportedFunctions::FindMessageCallback("WidgetsUnlock")(&secondEffect);
+    ExportedFunctions::FindTrackCallback("WidgetsUnlock")(&track);
+    EXPECT_EQ(first.notes, "lock unlock ");
+    EXPECT_EQ(second.notes, "lock unlock ");
 }
 
 TEST_F(EffectCallbacksTest, EveryCallbackWithoutItsParametersDoesNothing)
@@ -148,8 +187,6 @@ TEST_F(EffectCallbacksTest, EveryCallbackWithoutItsParametersDoesNothing)
     UiElement element(nullptr);
     for (size_t i = 0; i < kProgramExportCount; ++i) {
         const ExportedFunction& f = kProgramExports[i];
-        if (std::strncmp(f.name, "Widgets", 7) == 0)
-            continue; // these need no parameter
         Effect empty;
         AnimCallbackArgs args;
         args.owner = &empty;

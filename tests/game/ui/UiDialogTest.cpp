@@ -169,7 +169,7 @@ TEST_F(UiDialogTest, NestedDialogsLoadTheFirstSameNamedLayoutAndNamesAreCompared
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(panels[i]->GetLayoutX(), 10);
         EXPECT_NE(panels[i]->FindChild("inner"), nullptr);
-        EXPECT_EQ(panels[i]->GetContext(), app.get());
+        EXPECT_EQ(panels[i]->GetServices(), app.get());
     }
     // A quote in a name is a name like any other.
     EXPECT_EQ(panels[2]->GetLayoutX(), 7);

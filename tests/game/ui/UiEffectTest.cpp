@@ -39,6 +39,8 @@ const wchar_t kEffects[] =
     L"</timer>"
     L"</timers><messages>"
     L"<message name='onshow' command='start' timer_id='lock'/>"
+    L"<message name='onhide' command='stop' timer_id='lock'/>"
+    L"<message name='onhide' command='call' timer_id='WidgetsUnlock'/>"
     L"</messages></effect>"
     L"<effect name='shrink_fx'><timers>"
     L"<timer name='shrink' type='usual' ftime='0.305' direction='forward'>"
@@ -253,6 +255,16 @@ TEST_F(UiEffectTest, WidgetsLockMakesTheBlockerSwallowClicksUntilUnlocked)
     Updates(*locking, 25);
     click();
     EXPECT_EQ(target->presses, 2) << "still blocked after the unlock";
+
+    // Hidden while locked: its "call" message unlocks at once.
+    locking->SetVisible(false);
+    locking->Show();
+    Updates(*locking, 1);
+    click();
+    EXPECT_EQ(target->presses, 2) << "the click went through the blocker";
+    locking->Hide();
+    click();
+    EXPECT_EQ(target->presses, 3) << "still blocked after the hide";
 
     manager->RemoveWidget(locking);
     manager->RemoveWidget(target);
