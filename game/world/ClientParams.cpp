@@ -1,10 +1,6 @@
 #include "game/world/ClientParams.h"
 
-#include "game/world/FloatAttributes.h"
-
-namespace {
-
-const FloatAttribute<ClientParams> kFields[] = {
+const FloatAttribute<ClientParams> kClientParamFields[kClientParamCount] = {
     {L"client_patience_speed", &ClientParams::client_patience_speed},
     {L"client_decision_timeout", &ClientParams::client_decision_timeout},
     {L"client_presentation_effect", &ClientParams::client_presentation_effect},
@@ -21,9 +17,7 @@ const FloatAttribute<ClientParams> kFields[] = {
     {L"idle_rastart_time_max", &ClientParams::idle_rastart_time_max},
 };
 
-} // namespace
-
 void ReadClientParams(const XmlNode& element, std::map<std::string, ClientParams>& records)
 {
-    ReadNamedFloatRecord(element, kFields, records);
+    ReadNamedFloatRecord(element, kClientParamFields, records);
 }

@@ -3,7 +3,9 @@
 // cfg\office.xml; every value is 0 until read (idle_stop_frame too is a float
 // here).
 #include "game/core/XmlFunctions.h"
+#include "game/world/FloatAttributes.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -23,6 +25,12 @@ struct ClientParams {
     float idle_rastart_time_min = 0;
     float idle_rastart_time_max = 0;
 };
+
+// The record's attribute names in cfg\office.xml, each with the field it
+// fills, in declaration order. The data tool writes a client kind's record
+// under these names, so the two cannot drift apart.
+constexpr size_t kClientParamCount = 14;
+extern const FloatAttribute<ClientParams> kClientParamFields[kClientParamCount];
 
 // One record from the element's attributes, filed under its "name" (empty
 // when missing) unless that name already has one.

@@ -1,5 +1,6 @@
 #include "BalanceModel.h"
 
+#include "ClientKinds.h"
 #include "ConfigFiles.h"
 #include "OfficeModel.h"
 
@@ -55,8 +56,8 @@ void GoalMoney(int level, const std::vector<ClientVisit>& clients, int& goal, in
 {
     double money = 0;
     for (const ClientVisit& visit : clients)
-        money += ClientTypeValue(visit.type, "client_money_g") +
-                 ClientTypeValue(visit.type, "client_money_y") * double(visit.orders.size() - 1);
+        money += ClientKindValue(visit.type, "client_money_g") +
+                 ClientKindValue(visit.type, "client_money_y") * double(visit.orders.size() - 1);
     const double g = GoalShare(level);
     goal = RoundTo10(money * g);
     expert = std::min(RoundTo10(money * (g + 0.2)), int(money * 0.92) / 10 * 10);
@@ -110,13 +111,13 @@ OrderTime OrderSeconds(OfficeRoutes& routes, const std::string& place, const std
 std::vector<double> PatienceAtHandOvers(const std::string& type, double arrival, double greeted,
                                         const std::vector<double>& handOvers)
 {
-    const double speed = ClientTypeValue(type, "client_patience_speed");
-    const double service = ClientTypeValue(type, "client_service_effect");
+    const double speed = ClientKindValue(type, "client_patience_speed");
+    const double service = ClientKindValue(type, "client_service_effect");
     const double timeout = OfficeParam("service_timeout");
     double patience = 100 - speed * std::max(0.0, greeted - arrival);
     std::vector<double> at;
     double waited = 0;
-    double from = greeted + ClientTypeValue(type, "client_decision_timeout");
+    double from = greeted + ClientKindValue(type, "client_decision_timeout");
     for (double handOver : handOvers) {
         const double wait = std::max(0.0, handOver - from);
         patience -= speed * wait;
@@ -159,7 +160,7 @@ std::vector<double> Serve(OfficeRoutes& routes, const ClientVisit& visit, const 
     // The boss sees to each order once the client has named it (after its
     // thinking, then at each hand-over); while the workers work he is free
     // for other clients.
-    double named = t + ClientTypeValue(visit.type, "client_decision_timeout");
+    double named = t + ClientKindValue(visit.type, "client_decision_timeout");
     std::vector<double> handOvers;
     for (const std::string& order : visit.orders) {
         const OrderTime time = OrderSeconds(routes, place, order, pause);

@@ -1,9 +1,11 @@
 #include "ConfigFiles.h"
 
+#include "ClientKinds.h"
 #include "LevelDesigner.h"
 #include "OfficeModel.h"
 #include "SurvivalFiles.h"
 #include "Tables.h"
+#include "XmlRead.h"
 
 namespace contentgen {
 
@@ -48,22 +50,6 @@ const std::pair<const char*, double> kParams[] = {
     {"worker_break_duration_timeout", 10}, {"worker_showtime_zzz", 1.5}, {"worker_alpha_blend_time", 0.5},
     {"client_reminder_timeout", 20}, {"client_alpha_blend_time", 0.5}, {"secretary_move_speed", 190}};
 
-struct ClientType {
-    const char* name;
-    double values[14];
-};
-const char* const kClientAttributes[14] = {
-    "client_patience_speed", "client_decision_timeout", "client_presentation_effect", "client_money_g",
-    "client_money_y", "client_money_r", "client_service_effect", "client_losses_money", "client_scandal_level",
-    "client_scandal_timeout", "client_coffee_effect", "idle_stop_frame", "idle_rastart_time_min",
-    "idle_rastart_time_max"};
-const ClientType kClients[] = {
-    {"student", {1.0, 2.0, 15, 30, 20, 10, 10, 15, 10, 8, 20, 0, 2, 4}},
-    {"clerk", {1.4, 2.5, 15, 50, 35, 20, 12, 25, 15, 7, 25, 0, 2, 4}},
-    {"lady", {1.6, 3.0, 25, 75, 50, 25, 15, 35, 20, 6, 30, 0, 1.5, 3}},
-    {"banker", {2.3, 3.0, 20, 110, 75, 35, 15, 60, 30, 5, 20, 0, 1, 3}},
-    {"vip", {2.8, 2.0, 20, 160, 110, 50, 20, 90, 25, 5, 25, 0, 1, 2}}};
-
 struct WorkerType {
     const char* name;
     double values[16];
@@ -90,7 +76,7 @@ const Orientation kOrientations[] = {{"b", "b", -14, -58},  {"br", "br", 6, -58}
                                      {"bl", "mbr", -26, -58}, {"l", "mr", -34, -60}, {"t", "t", -14, -66},
                                      {"tr", "tr", 6, -64},  {"tl", "mtr", -26, -64}};
 
-// One record per client or worker type: its name, then its numbers under
+// One record per worker look: its name, then its numbers under
 // the attribute names in declaration order.
 template <typename Type, size_t TypeCount, size_t Count>
 void AddTypeRecords(XmlElement& list, const char* element, const Type (&types)[TypeCount],
@@ -125,11 +111,6 @@ double OfficeParam(const std::string& name)
         if (name == param.first)
             return param.second;
     return 0;
-}
-
-double ClientTypeValue(const std::string& type, const std::string& attribute)
-{
-    return TypeValue(kClients, kClientAttributes, type, attribute);
 }
 
 double WorkerLookValue(const std::string& look, const std::string& attribute)
@@ -171,7 +152,13 @@ XmlElement BuildOfficeFile(const std::vector<SoundEntry>& sounds)
     for (const auto& param : kParams)
         params.SetFloat(param.first, param.second);
     root.Add("objects");
-    AddTypeRecords(root.Add("clients"), "client", kClients, kClientAttributes);
+    XmlElement& clients = root.Add("clients");
+    for (const ClientKind& kind : ClientKinds()) {
+        XmlElement& record = clients.Add("client");
+        record.Set("name", kind.name);
+        for (size_t i = 0; i < kClientParamCount; ++i)
+            record.SetFloat(Narrow(kClientParamFields[i].name), kind.values[i]);
+    }
     AddTypeRecords(root.Add("workers"), "worker", kWorkers, kWorkerAttributes);
     XmlElement& perses = root.Add("perses");
     for (const char* name : {"boss:man", "boss:woman", "secretary"}) {

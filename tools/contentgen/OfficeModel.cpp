@@ -1,5 +1,7 @@
 #include "OfficeModel.h"
 
+#include "ClientKinds.h"
+#include "Tables.h"
 #include "game/world/OfficeObjectNames.h"
 
 #include <algorithm>
@@ -612,8 +614,19 @@ const std::vector<PartAnimationTable>& AnimationTables()
                 minibarUp.push_back({Str("worker%02d", k) + row, C, 4, 4});
                 minibarDown.push_back({Str("worker%02d", k) + row, C, 0, 1});
             }
+        // The bubble's signs, then a badge per client kind.
+        std::vector<std::string> badges = {"ready",   "scandal", "coffee",  "sleep",   "snore",
+                                           "timer00", "timer01", "timer02", "timer03", "timer04"};
+        for (const std::string& kind : ClientKindNames())
+            badges.push_back(kind);
         std::vector<PartClip> held;
-        for (const char* item : {"paper", "ink", "clips", "0101", "0102", "0103", "0104", "0105", "0200", "0300", "0400", "money"})
+        std::vector<std::string> plates;
+        for (const std::string& product : ShownProducts())
+            plates.push_back(PlateOfProduct(product));
+        std::vector<std::string> items = {"paper", "ink", "clips"};
+        items.insert(items.end(), ShownProducts().begin(), ShownProducts().end());
+        items.push_back("money");
+        for (const std::string& item : items)
             held.push_back({item, C, 1, 1});
         return std::vector<PartAnimationTable>{
             {"window", none, none, 110, 100, 0, 0, stills({"idle"})},
@@ -658,9 +671,8 @@ const std::vector<PartAnimationTable>& AnimationTables()
               {"disruptive_action", O, 8, 8}}},
             {"table", {"plain", "walnut"}, {"br"}, 100, 90, 0, -90, stills({"idle"})},
             {"table_front", {"plain", "walnut"}, {"br"}, 100, 90, 0, -90, stills({"idle"})},
-            {"spec", {"spec_l1t1", "spec_l1t2", "spec_l1t3", "spec_l1t4", "spec_l1t5", "spec_l2t0", "spec_l3t0", "spec_l4t0"},
-             none, 24, 24, -12, -24, stills({"idle"})},
-            {"client", {"student", "clerk", "lady", "banker", "vip"}, {"b"}, 64, 104, 0, 0,
+            {"spec", plates, none, 24, 24, -12, -24, stills({"idle"})},
+            {"client", ClientKindNames(), {"b"}, 64, 104, 0, 0,
              {{"idle_green", C, 4, 4}, {"idle_yellow", C, 5, 4}, {"idle_red", C, 8, 4}, {"idle_thinking", C, 4, 4},
               {"presentation_reaction", O, 8, 8}, {"drink_coffee", O, 8, 10}, {"patience_content", O, 8, 6},
               {"patience_angry", O, 8, 6}, {"gratitude", O, 8, 6}, {"scandal", O, 10, 12}}},
@@ -668,11 +680,9 @@ const std::vector<PartAnimationTable>& AnimationTables()
             {"status_hp_back", none, none, 14, 64, -2, -59, stills({"idle"})},
             {"status_hp", none, none, 10, 5, 0, 0, stills({"point"})},
             {"status_bubble", none, none, 60, 44, 0, -44, stills({"cloud", "right", "multi_right", "aggro"})},
-            {"status_type", none, none, 28, 28, 16, -38,
-             stills({"ready", "scandal", "coffee", "sleep", "snore", "timer00", "timer01", "timer02", "timer03", "timer04",
-                     "student", "clerk", "lady", "banker", "vip"})},
+            {"status_type", none, none, 28, 28, 16, -38, stills(badges)},
             {"status_production", none, none, 24, 24, 4, -36,
-             stills({"0101", "0102", "0103", "0104", "0105", "0200", "0300", "0400"})},
+             stills(ShownProducts())},
         };
     }();
     return tables;

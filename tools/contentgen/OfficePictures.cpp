@@ -1,5 +1,6 @@
 #include "OfficePictures.h"
 
+#include "ClientKinds.h"
 #include "LevelDesigner.h"
 #include "OfficeModel.h"
 #include "SurvivalFiles.h"
@@ -211,7 +212,14 @@ Bounds ShotBounds(const Shot& shot)
 // a client at each client place.
 Shot LevelShot(const XmlElement& level)
 {
-    static const char* const kClients[] = {"student", "clerk", "lady", "banker"};
+    // Those who walk in, in turn (not the phone's caller).
+    static const std::vector<std::string> kClients = [] {
+        std::vector<std::string> names;
+        for (const ClientKind& kind : ClientKinds())
+            if (!kind.caller)
+                names.push_back(kind.name);
+        return names;
+    }();
     Shot shot;
     std::map<std::string, std::string> trades;
     int clients = 0;
@@ -224,7 +232,7 @@ Shot LevelShot(const XmlElement& level)
                 continue;
             std::string skin = object.Get("skin");
             if (name.rfind("client", 0) == 0 && name.find('_') == std::string::npos)
-                skin = kClients[clients++ % 4];
+                skin = kClients[clients++ % kClients.size()];
             shot.skins[name] = skin;
             if (object.Has("transform_to"))
                 trades[name] = object.Get("transform_to");

@@ -2,6 +2,7 @@
 
 #include "AnimationRules.h"
 #include "BackdropRule.h"
+#include "ClientKindRules.h"
 #include "CurveRules.h"
 #include "EffectRules.h"
 #include "FileFormRules.h"
@@ -57,6 +58,7 @@ public:
         CheckLevels();
         CheckHints();
         CheckAnimations();
+        CheckClientKinds(mContext);
         CheckProducts(mContext);
         CheckMediaDecode(mContext.data, mContext.findings);
         CheckBackdropBlocks(mContext.data, mContext.findings);

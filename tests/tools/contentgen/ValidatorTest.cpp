@@ -1,4 +1,6 @@
+#include "ClientKindRules.h"
 #include "DataSet.h"
+#include "FileFormRules.h"
 #include "GeneratedData.h"
 #include "assets/ImageFiles.h"
 #include "Generator.h"
@@ -1178,6 +1180,35 @@ TEST(ContentValidator, RefusesMarksThatCoverWhatTheyLieOn)
         ASSERT_EQ(messages.size(), 1u) << c.what << ": " << ::testing::PrintToString(messages);
         EXPECT_EQ(messages.front().rfind(std::string(c.id) + ": " + c.message, 0), 0u) << c.what << ": " << messages.front();
     }
+}
+
+TEST(ContentValidator, RefusesAClientKindWithoutAFigureOfItsOwn)
+{
+    // The generated office.xml and the client part's figures alone.
+    DataSet kinds;
+    for (const auto& file : contentgentest::Generated().files)
+        if (file.first == "cfg\\office.xml" || file.first.rfind("images\\anm\\client_", 0) == 0)
+            kinds.files.insert(file);
+    auto check = [](const DataSet& data) {
+        contentgen::ValidationContext ctx(data, true);
+        contentgen::CheckFileForm(ctx, "cfg\\office.xml", data.files.at("cfg\\office.xml"));
+        ctx.Load("cfg\\office.xml", ctx.office);
+        contentgen::CheckClientKinds(ctx);
+        std::vector<std::string> texts;
+        for (const Finding& finding : ctx.findings)
+            texts.push_back(finding.Text());
+        return texts;
+    };
+    EXPECT_EQ(check(kinds), std::vector<std::string>());
+    // The lady drawn as the clerk is; the banker without a figure.
+    kinds.files["images\\anm\\client_lady.png"] = kinds.files.at("images\\anm\\client_clerk.png");
+    kinds.files.erase("images\\anm\\client_banker.png");
+    EXPECT_EQ(check(kinds),
+              (std::vector<std::string>{
+                  "cfg\\office.xml: lady: the client kind has no look of its own: its figure "
+                  "images\\anm\\client_lady.png is the picture of \"clerk\" (give the kind its own Look in the "
+                  "client kinds' list)",
+                  "cfg\\office.xml: banker: the client kind has no figure: images\\anm\\client_banker is missing"}));
 }
 
 TEST(ContentValidator, TheGeneratedDataPasses)

@@ -1,5 +1,7 @@
 #include "assets/PartArt.h"
 
+#include "ClientKinds.h"
+#include "Tables.h"
 #include "assets/ArtKit.h"
 #include "assets/Puppet.h"
 
@@ -234,13 +236,12 @@ void TypeBadge(cairo_t* cr, Look look, double cx, double cy, double s)
     cairo_restore(cr);
 }
 
+// The client kind's own figure; the part's skins are the kinds, so every
+// skin drawn has one (a word of no kind is drawn as a plain man).
 Look ClientLook(const std::string& skin)
 {
-    static const std::map<std::string, Look> looks = {{"student", Look::Student}, {"clerk", Look::Clerk},
-                                                      {"lady", Look::Lady},       {"banker", Look::Banker},
-                                                      {"vip", Look::Vip}};
-    const auto found = looks.find(skin);
-    return found == looks.end() ? Look::Clerk : found->second;
+    const ClientKind* kind = FindClientKind(skin);
+    return kind ? kind->look : Look::Man;
 }
 
 // Workers sit at their desks in the br heading; their look by skin.
@@ -773,14 +774,10 @@ void Indicator(cairo_t* cr, const PartFrame& f)
     } else if (p == "status_production") {
         DrawItemIcon(cr, a, 12, 12, 22);
     } else if (p == "spec") {
-        static const std::map<std::string, std::string> words = {
-            {"spec_l1t1", "0101"}, {"spec_l1t2", "0102"}, {"spec_l1t3", "0103"}, {"spec_l1t4", "0104"},
-            {"spec_l1t5", "0105"}, {"spec_l2t0", "0200"}, {"spec_l3t0", "0300"}, {"spec_l4t0", "0400"}};
         FillRoundedRect(cr, 1, 1, 22, 22, 4, palette::kNavy);
         RoundedRect(cr, 1.5, 1.5, 21, 21, 4);
         Outline(cr, 1, palette::kYellow);
-        const auto found = words.find(f.skin);
-        const std::string word = found == words.end() ? "0101" : found->second;
+        const std::string word = ProductOfPlate(f.skin);
         if (word[1] >= '2' && word[3] == '0')
             StageSign(cr, word[1] - '0', 12, 12, 17);
         else
