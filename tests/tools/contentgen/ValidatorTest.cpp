@@ -1184,11 +1184,13 @@ TEST(ContentValidator, RefusesMarksThatCoverWhatTheyLieOn)
 
 TEST(ContentValidator, RefusesAClientKindWithoutAFigureOfItsOwn)
 {
-    // The generated office.xml and the client part's figures alone.
+    // Three kinds, each with a figure of its own (the generated data's own
+    // figures pass in TheGeneratedDataPasses).
     DataSet kinds;
-    for (const auto& file : contentgentest::Generated().files)
-        if (file.first == "cfg\\office.xml" || file.first.rfind("images\\anm\\client_", 0) == 0)
-            kinds.files.insert(file);
+    kinds.Add("cfg\\office.xml", Utf16Xml("<office><clients><client name='student'/><client name='clerk'/>"
+                                            "<client name='lady'/><client name='banker'/></clients></office>"));
+    for (const char* kind : {"student", "clerk", "lady", "banker"})
+        kinds.Add(std::string("images\\anm\\client_") + kind + ".png", Bytes(std::string("figure of ") + kind));
     auto check = [](const DataSet& data) {
         contentgen::ValidationContext ctx(data, true);
         contentgen::CheckFileForm(ctx, "cfg\\office.xml", data.files.at("cfg\\office.xml"));
