@@ -204,28 +204,42 @@ TEST_F(OfficeWorldTest, TwoOfficesSoundAndShowParticlesEachThroughTheirOwnDay)
         systems.push_back(ParticleSystem::Create(config, lamp->GetEffect()));
         systems.back()->Start();
     }
-    // A client comes into the first office only: only its day hears it.
+    // A dialog of the first office's screen shows particles through the same
+    // registry as its day (the game lends its one registry to both).
+    Effect dialogEffect(&day.particles);
+    ParticleSystem* dialogSystem = ParticleSystem::Create(config, &dialogEffect);
+    dialogSystem->Start();
+    // A client comes into the first office: only its day hears it; then one
+    // into the other: only that one's.
     ASSERT_TRUE(::SpawnClient(world, "regular", false, 2, {"0101"}));
     EXPECT_EQ(day.sounds.played, std::vector<std::string>{"client_spawn"});
     EXPECT_EQ(otherDay.sounds.played, std::vector<std::string>{});
+    ASSERT_TRUE(::SpawnClient(other, "regular", false, 2, {"0101"}));
+    EXPECT_EQ(day.sounds.played, std::vector<std::string>{"client_spawn"});
+    EXPECT_EQ(otherDay.sounds.played, std::vector<std::string>{"client_spawn"});
 
     EXPECT_EQ(world.Find("lamp")->GetEffect()->GetParticleRegistry(), &day.particles);
     EXPECT_EQ(other.Find("lamp")->GetEffect()->GetParticleRegistry(), &otherDay.particles);
-    EXPECT_EQ(day.particles.GetSystemCount(), 1u);
+    EXPECT_EQ(day.particles.GetSystemCount(), 2u);
     EXPECT_EQ(otherDay.particles.GetSystemCount(), 1u);
+    systems.push_back(dialogSystem);
     for (ParticleSystem* system : systems)
         system->Update(0.5f);
-    ASSERT_FALSE(systems[0]->GetParticles().empty());
-    ASSERT_FALSE(systems[1]->GetParticles().empty());
+    for (ParticleSystem* system : systems)
+        ASSERT_FALSE(system->GetParticles().empty());
+    // Clearing the first office's particles leaves the other office's and
+    // its own screen's dialog's.
     world.ClearParticles();
     EXPECT_TRUE(systems[0]->GetParticles().empty());
     EXPECT_FALSE(systems[0]->IsEmitting());
-    EXPECT_FALSE(systems[1]->GetParticles().empty());
-    EXPECT_TRUE(systems[1]->IsEmitting());
+    for (ParticleSystem* system : {systems[1], dialogSystem}) {
+        EXPECT_FALSE(system->GetParticles().empty());
+        EXPECT_TRUE(system->IsEmitting());
+    }
     // The objects go before the days that lent them their registries.
     world.DeleteObjects();
     other.DeleteObjects();
-    EXPECT_EQ(day.particles.GetSystemCount(), 0u);
+    EXPECT_EQ(day.particles.GetSystemCount(), 1u); // the dialog's
 }
 
 } // namespace
