@@ -233,19 +233,8 @@ nowin | nowin_windowed)
     ' probability="1" order="0101"/></order_list></order_template></level>' >"$work/mod/cfg/endless1.xml"
   pack_mod
   start_game
-  if [ "$case_name" = nowin_windowed ]; then
-    "$xdesk" altenter Quillmore
-    windowed() { [ "$("$xdesk" size Quillmore 2>/dev/null)" = "800 600" ]; }
-    await windowed || fail "Alt+Enter did not make the window 800 x 600"
-    window_geometry
-    echo "window at $geometry"
-  fi
-  skip_splash profile "$profile_panel"
-  click $man_look
-  click $name_field
-  timeout 5 xdotool type --delay 50 Ada
-  click $create
-  await_screen menu "$main_menu" "$scene_ms"
+  if [ "$case_name" = nowin_windowed ]; then go_windowed; fi
+  create_first_profile
   before=$(md5sum <"$prefs")
   click_until career "$career_screen" $career
   click $start_day

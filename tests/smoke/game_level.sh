@@ -25,13 +25,7 @@ in_xserver "$@"
 picture_prefix=${mode}_
 game_setup "$source_folder"
 start_game
-if [ "$mode" = windowed ]; then
-  "$xdesk" altenter Quillmore
-  windowed() { [ "$("$xdesk" size Quillmore 2>/dev/null)" = "800 600" ]; }
-  await windowed || fail "Alt+Enter did not make the window 800 x 600"
-  window_geometry
-  echo "window at $geometry"
-fi
+if [ "$mode" = windowed ]; then go_windowed; fi
 
 # Keys skip the splash's pages to the first start's profile panel.
 create_first_profile

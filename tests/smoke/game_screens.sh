@@ -199,6 +199,14 @@ toggle_mute() {
   click $options_apply
   await_screen paused "$escape_menu" "$scene_ms"
 }
+# Alt+Enter from full screen to the 800 x 600 window; sets $geometry anew.
+go_windowed() {
+  "$xdesk" altenter Quillmore
+  windowed() { [ "$("$xdesk" size Quillmore 2>/dev/null)" = "800 600" ]; }
+  await windowed || fail "Alt+Enter did not make the window 800 x 600"
+  window_geometry
+  echo "window at $geometry"
+}
 # A first start's splash skipped by keys to the profile panel, a new
 # profile "Ada" made there; waits for the main menu.
 create_first_profile() {
