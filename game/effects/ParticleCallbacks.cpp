@@ -66,6 +66,12 @@ ParticleEmitterConfig GoalStarsConfig(bool big)
     return config;
 }
 
+std::vector<std::string> ParticleTextureIds()
+{
+    return {GoalStarsConfig(false).imageName, GoalStarsConfig(true).imageName,
+            WorkSmokeConfig(nullptr, false, 0, 0).imageName};
+}
+
 ParticleEmitterConfig WorkSmokeConfig(const char* orientation, bool mirrored, float x, float y)
 {
     float dx = 0, dy = 0, direction = 0;

@@ -3,6 +3,8 @@
 // (parameters 0x102 to 0x105). FuncOnGoalExpertPSEffect serves a track
 // control; the other three serve "call" messages and get the effect itself.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct ParticleEmitterConfig;
 
@@ -25,3 +27,5 @@ bool ShowsParticles(Effect* effect);
 // flag (0x10a, a bool); the position values are 0x107 and 0x108.
 ParticleEmitterConfig GoalStarsConfig(bool big);
 ParticleEmitterConfig WorkSmokeConfig(const char* orientation, bool mirrored, float x, float y);
+// The texture ids those configurations draw with.
+std::vector<std::string> ParticleTextureIds();

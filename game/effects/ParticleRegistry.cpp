@@ -2,6 +2,7 @@
 
 #include "game/effects/Effect.h"
 #include "game/effects/ParticleSystem.h"
+#include "game/core/TextureRegistry.h"
 
 #include <vector>
 
@@ -16,6 +17,18 @@ ParticleRegistry::~ParticleRegistry()
     }
     for (auto& entry : systems)
         delete entry.second;
+    if (mTextures)
+        for (const std::string& id : mHeldTextures)
+            mTextures->Release(id);
+}
+
+void ParticleRegistry::HoldTextures(const std::vector<std::string>& ids)
+{
+    if (!mTextures)
+        return;
+    for (const std::string& id : ids)
+        if (mHeldTextures.insert(id).second)
+            mTextures->Get(id);
 }
 
 void ParticleRegistry::Register(Effect* owner, ParticleSystem* system)

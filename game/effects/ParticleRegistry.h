@@ -6,6 +6,9 @@
 #include "framework/base/CriticalSection.h"
 
 #include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 class Effect;
 class ParticleSystem;
@@ -32,10 +35,15 @@ public:
     size_t GetSystemCount() const;
 
     TextureRegistry* GetTextures() const { return mTextures; }
+    // Takes a reference to the textures of these ids that it holds none of
+    // yet, read now when they are not, and keeps them while it lives: a
+    // system started later takes its picture without reading it.
+    void HoldTextures(const std::vector<std::string>& ids);
     Zelk::CriticalSection& GetLock() const { return mLock; }
 
 private:
     TextureRegistry* mTextures;
     mutable Zelk::CriticalSection mLock;
     std::multimap<Effect*, ParticleSystem*> mSystems;
+    std::set<std::string> mHeldTextures;
 };

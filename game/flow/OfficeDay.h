@@ -272,6 +272,10 @@ private:
     // the HUD's figures or whether it runs, may change with it).
     void Changed() const;
     bool ClockRuns() const;
+    // The pictures the level's day may show held by the world before it
+    // begins: its clients of the kinds the level brings (its schedule, or
+    // its survival stages), the objects and skins the stages bring in.
+    void HoldLevelPictures();
     // The end countdown starts (again) with the delay; a day already over
     // stays over.
     void BeginEnding(float delay);

@@ -11,6 +11,9 @@
 #include "game/world/OfficeObjectNames.h"
 #include "game/world/SceneObject.h"
 
+#include <set>
+#include <string>
+
 namespace {
 
 std::wstring LocText(OfficeDayServices* app, const XmlNode& node, const wchar_t* attribute)
@@ -121,9 +124,27 @@ XmlNode OfficeDay::TakeLevel(std::unique_ptr<XmlDocument> document, const std::s
         mGoalText = LocText(mServices, "debreif_endlessg");
         mFailureText = LocText(mServices, "debreif_endlessb");
     }
+    HoldLevelPictures();
     if (mLevelProblem.empty())
         mLevelProblem = CheckDayCanBeWon(mWorld, mSurvival ? &mSurvivalModel : nullptr);
     return root;
+}
+
+void OfficeDay::HoldLevelPictures()
+{
+    std::set<std::string> clientKinds;
+    for (const TimePoint& point : mWorld.levelTimelines.clients)
+        clientKinds.insert(point.event);
+    if (mSurvival) {
+        for (const SurvivalStage& stage : mSurvivalModel.stages) {
+            for (const ClientTemplate& client : stage.clients)
+                clientKinds.insert(client.name);
+            for (const StageObject& change : stage.objects)
+                for (SceneObject* object : mWorld.FindAll(change.name))
+                    mWorld.NoteLevelSkin(object, change.skin.empty() ? object->GetSkin() : change.skin);
+        }
+    }
+    mWorld.HoldPictures(clientKinds);
 }
 
 void OfficeDay::ClearOffice()

@@ -87,6 +87,14 @@ void MiniBar::ShowSeat(int seat, bool show)
     }
 }
 
+void MiniBar::AddSeatPictureNames(std::set<std::string>& names) const
+{
+    for (const Seat& seat : mSeats)
+        for (const ObjectPart* part : {seat.up, seat.down})
+            if (part)
+                part->AddImageNames(names, std::string());
+}
+
 void MiniBar::Update(float dt)
 {
     SceneObject::Update(dt);

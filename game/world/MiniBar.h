@@ -5,6 +5,8 @@
 #include "game/world/SceneObject.h"
 
 #include <list>
+#include <set>
+#include <string>
 
 class ObjectPart;
 class Worker;
@@ -26,6 +28,9 @@ public:
     void SeatAll();
     void Unseat(Worker* worker);
     void ShowSeat(int seat, bool show);
+    // Adds the pictures of the seated guests (the seats show them without a
+    // skin; the seats are found as the bar is switched on).
+    void AddSeatPictureNames(std::set<std::string>& names) const;
     // A worker leaving the office leaves the guests and its seat.
     void ForgetWorker(Worker* worker);
 

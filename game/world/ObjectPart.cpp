@@ -217,14 +217,37 @@ bool ObjectPart::LoadImages()
                        record.imageName.c_str());
             continue;
         }
-        if (!Zelk::gAppBase)
-            continue;
-        bool loadedNow = false;
-        record.image = Zelk::gAppBase->GetSharedImage(record.imageName, "", &loadedNow);
-        if (loadedNow && !record.image.GetImage() && !ImageLib::LastReadProblem().empty())
-            ReportFileProblem(record.imageName, ImageLib::LastReadProblem());
+        record.image = ReadImage(record.imageName);
     }
     return true;
+}
+
+void ObjectPart::AddImageNames(std::set<std::string>& names, const std::string& objectSkin) const
+{
+    const AnmFile* file = mPlayer.GetFile();
+    if (!file)
+        return;
+    const auto exchanged = mExchange.find(objectSkin);
+    const std::string& skin = exchanged != mExchange.end() ? exchanged->second : objectSkin;
+    for (int i = 0; i < file->GetCount(); ++i) {
+        const AnmRecord& record = file->GetRecord(i);
+        const std::string& name = record.imageName;
+        // As LoadImages finds them: the key (skin + orientation) inside the
+        // record's name.
+        if (!name.empty() && record.name.find(skin) != std::string::npos && Zelk::IsPathInsideFolder(name))
+            names.insert(name);
+    }
+}
+
+Zelk::SharedImageRef ObjectPart::ReadImage(const std::string& imageName)
+{
+    if (!Zelk::gAppBase)
+        return {};
+    bool loadedNow = false;
+    Zelk::SharedImageRef image = Zelk::gAppBase->GetSharedImage(imageName, "", &loadedNow);
+    if (loadedNow && !image.GetImage() && !ImageLib::LastReadProblem().empty())
+        ReportFileProblem(imageName, ImageLib::LastReadProblem());
+    return image;
 }
 
 void ObjectPart::ReleaseImages()

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 class Effect;
@@ -69,6 +70,13 @@ public:
     // orientation and that have none yet; false without a file.
     bool LoadImages();
     void ReleaseImages();
+    // The pictures (those inside the game's data) the part loads in any
+    // orientation once its object takes that skin (the part's word for it),
+    // added to names.
+    void AddImageNames(std::set<std::string>& names, const std::string& objectSkin) const;
+    // The shared picture of the file, read now when it is not yet held (a
+    // picture that cannot be read is reported once, as it is read).
+    static Zelk::SharedImageRef ReadImage(const std::string& imageName);
     float GetDuration() const;
     void Start(bool on);
     void Show(bool show);

@@ -125,10 +125,16 @@ void LoadLevelObjects(OfficeWorld& world, const XmlNode& level)
     const std::map<std::wstring, XmlNode> elements = LevelObjectsByName(level);
     for (SceneObject* object : world.Objects()) {
         auto found = elements.find(Zelk::StringToWString(object->GetName()));
-        if (found != elements.end())
-            object->ApplyLevelState(found->second);
-        else
+        if (found == elements.end()) {
             object->SetVisibleFlag(false);
+            continue;
+        }
+        object->ApplyLevelState(found->second);
+        // The skin it shows now (the old one of a change) and the level's.
+        world.NoteLevelSkin(object, object->GetSkin());
+        std::string skin;
+        if (XmlGetAttrString(found->second, L"skin", skin) && !skin.empty())
+            world.NoteLevelSkin(object, skin);
     }
     world.BuildDrawingOrder();
     ReadLevelTimelines(level, world.levelTimelines);

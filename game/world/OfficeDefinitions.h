@@ -19,7 +19,7 @@ SceneObject* CreateObjectFromDefinition(OfficeWorld& world, const XmlNode& eleme
 void LoadObjectParts(SceneObject* object, const XmlNode& element);
 void LoadApproachPoints(SceneObject* object, const XmlNode& element);
 // The level root over the world: every object reset, then given the level's
-// element of its
-// name (the first "object" below "objects" in document order) or left
+// element of its name (the first "object" below "objects" in document
+// order) with its skins noted (OfficeWorld::NoteLevelSkin), or left
 // hidden; the timelines and the level's goal and expert money.
 void LoadLevelObjects(OfficeWorld& world, const XmlNode& level);

@@ -2,13 +2,19 @@
 
 #include "framework/graphics/Point.h"
 #include "game/effects/Effect.h"
+#include "game/effects/ParticleCallbacks.h"
+#include "game/effects/ParticleRegistry.h"
 #include "game/world/Client.h"
+#include "game/world/MiniBar.h"
 #include "game/world/ObjectPart.h"
 #include "game/world/OfficeEffectWorld.h"
 #include "game/world/OfficeObjectNames.h"
 #include "game/world/Person.h"
 #include "game/world/Pickable.h"
 #include "game/world/SceneObject.h"
+
+#include <algorithm>
+#include <set>
 
 namespace {
 
@@ -127,6 +133,33 @@ void OfficeWorld::Reset()
         object->Reset();
     levelTimelines.Clear();
     zOrder.Reset();
+    mLevelSkins.clear();
+    mHeldPictures.clear();
+    mHeldPictureNames.clear();
+}
+
+void OfficeWorld::HoldPictures(const std::set<std::string>& clientKinds)
+{
+    std::set<std::string> names;
+    for (const auto& [object, skins] : mLevelSkins) {
+        const bool client = std::find(mClientSlots.begin(), mClientSlots.end(), object) != mClientSlots.end();
+        object->AddPictureNames(names, client ? clientKinds : skins);
+    }
+    // The parts that show things without a skin of the object's.
+    for (const Person* walker : mWalkers)
+        if (mLevelSkins.count(walker))
+            walker->AddHeldPictureNames(names);
+    if (const MiniBar* bar = ObjectAs<MiniBar>(named.miniBar); bar && mLevelSkins.count(named.miniBar))
+        bar->AddSeatPictureNames(names);
+    std::vector<Zelk::SharedImageRef> held;
+    held.reserve(names.size());
+    for (const std::string& name : names)
+        held.push_back(ObjectPart::ReadImage(name));
+    mHeldPictures = std::move(held);
+    mHeldPictureNames.assign(names.begin(), names.end());
+    // And those of the particles their effects may start.
+    if (ParticleRegistry* particles = mScreen->GetParticleRegistry())
+        particles->HoldTextures(ParticleTextureIds());
 }
 
 void OfficeWorld::ClearParticles()
@@ -140,6 +173,9 @@ void OfficeWorld::DeleteObjects()
     // Each deleted object leaves the list itself.
     while (!mObjects.empty())
         delete mObjects.front();
+    mLevelSkins.clear();
+    mHeldPictures.clear();
+    mHeldPictureNames.clear();
 }
 
 void OfficeWorld::BuildDrawingOrder()

@@ -12,6 +12,7 @@
 // nothing carries over from the last one. Everything here is used on the
 // main thread only, without a lock (the office screen is hidden while a
 // level loads).
+#include "framework/graphics/SharedImage.h"
 #include "game/world/LevelParams.h"
 #include "game/world/LevelTimelines.h"
 #include "game/world/NamedObjects.h"
@@ -27,6 +28,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -87,9 +89,23 @@ public:
     // Switches on every visible object.
     void ActivateVisible();
     void DeactivateAll();
-    // Every object reset, the level timelines emptied and the drawing order
-    // reset.
+    // Every object reset, the level timelines emptied, the drawing order
+    // reset, the level's skins forgotten and the held pictures let go.
     void Reset();
+    // A skin the object shows while the level runs (the level's loading
+    // notes each object's own, a change's old and new ones).
+    void NoteLevelSkin(const SceneObject* object, const std::string& skin) { mLevelSkins[object].insert(skin); }
+    // Reads the pictures the objects noted may show in any orientation, in
+    // each noted skin (a client in each of the client kinds the level
+    // brings instead), and holds them until the next Reset: the level has
+    // them before its day begins, and no part reads one while the day runs
+    // (a part gives its pictures back as it is reset or switched off, and
+    // the next to show them would read them again). An object the level
+    // leaves out, or a client kind it does not bring, reads nothing. The
+    // particles' textures are held by the day's particle registry as long
+    // as it lives.
+    void HoldPictures(const std::set<std::string>& clientKinds);
+    const std::vector<std::string>& HeldPictureNames() const { return mHeldPictureNames; }
     // Deletes the objects, the first made first (what their destructors
     // reach is this office's).
     void DeleteObjects();
@@ -170,6 +186,9 @@ private:
     std::list<Person*> mWalkers;
     std::array<Client*, kClientPlaces> mClientSlots = {};
     OfficeScreenInterface* mScreen = &NoOfficeScreen();
+    std::map<const SceneObject*, std::set<std::string>> mLevelSkins;
+    std::vector<Zelk::SharedImageRef> mHeldPictures;
+    std::vector<std::string> mHeldPictureNames;
 };
 
 template <class Kind, class... Args>

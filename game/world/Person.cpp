@@ -221,6 +221,13 @@ void Person::BindPersParams(const std::string& recordName)
         mPers = found->second;
 }
 
+void Person::AddHeldPictureNames(std::set<std::string>& names) const
+{
+    for (const ObjectPart* part : {mHeld1, mHeld2})
+        if (part)
+            part->AddImageNames(names, std::string());
+}
+
 void Person::UpdateHeldItems()
 {
     if (HasScheduledEvent()) {

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <deque>
 #include <list>
+#include <set>
 #include <string>
 
 class PathGraphSet;
@@ -87,6 +88,9 @@ public:
     // The carried item shown in the held parts, drawn before or after the
     // body by the orientation.
     void UpdateHeldItems();
+    // Adds the pictures of the carried items (the held parts show them
+    // without a skin).
+    void AddHeldPictureNames(std::set<std::string>& names) const;
     // The facing word of a direction (y down); (0, 0) changes nothing.
     void FaceDirection(const Zelk::Point& direction);
     // (x - 20, y), (x, y), (x + 20, y) under the walker's feet.

@@ -211,6 +211,13 @@ void SceneObject::ReleasePartImages()
         part->ReleaseImages();
 }
 
+void SceneObject::AddPictureNames(std::set<std::string>& names, const std::set<std::string>& skins) const
+{
+    for (const ObjectPart* part : mParts)
+        for (const std::string& skin : skins)
+            part->AddImageNames(names, skin);
+}
+
 ObjectPart* SceneObject::FindPart(const std::string& partName, int n) const
 {
     for (ObjectPart* part : mParts) {

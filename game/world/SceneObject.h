@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdint>
 #include <list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,9 @@ public:
     void StopPartsAtFrame(int32_t frame);
     void SetPartsPaused(bool pause);
     void ReleasePartImages();
+    // Adds the pictures its parts load while the object shows any of these
+    // skins (ObjectPart::AddImageNames).
+    void AddPictureNames(std::set<std::string>& names, const std::set<std::string>& skins) const;
     // The n-th part (from 0) of that name, or null.
     ObjectPart* FindPart(const std::string& partName, int n) const;
 

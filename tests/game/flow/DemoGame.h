@@ -14,6 +14,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,9 +36,26 @@ public:
         windowedCalls.push_back(windowed);
         GameApp::SetWindowedMode(windowed);
     }
+    // Every picture read from its file, by name (read-ahead threads read
+    // them too).
+    Zelk::DDImage* GetImage(const std::string& fileName, bool commitBits) override
+    {
+        {
+            std::lock_guard<std::mutex> hold(readLock);
+            picturesRead.push_back(fileName);
+        }
+        return GameApp::GetImage(fileName, commitBits);
+    }
+    std::vector<std::string> PicturesRead()
+    {
+        std::lock_guard<std::mutex> hold(readLock);
+        return picturesRead;
+    }
     std::function<void()> onStep;
     int steps = 0;
     std::vector<bool> windowedCalls;
+    std::mutex readLock;
+    std::vector<std::string> picturesRead;
 };
 
 class DemoGame : public GeneratedGame {

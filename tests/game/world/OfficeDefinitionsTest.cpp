@@ -22,6 +22,7 @@
 
 #include <cstring>
 #include <functional>
+#include <set>
 #include <typeinfo>
 
 namespace {
@@ -335,6 +336,40 @@ TEST_F(OfficeDefinitionsTest, ALevelSetsTheMoneyAndTheTimelines)
     EXPECT_TRUE(t.clients.empty());
     EXPECT_TRUE(t.clientsWorking.empty());
     EXPECT_TRUE(t.stereoSystem.empty());
+}
+
+// Before its day a level holds the pictures the day may show: of each
+// object it names, in each skin it gives it (a change's old one and new), in
+// any orientation, and a walker's carried items; of its clients, the kinds
+// it brings. An object it leaves out, a skin no object takes and a kind it
+// does not bring are not read for it; the next level lets go of them.
+TEST_F(OfficeDefinitionsTest, ALevelHoldsThePicturesItsDayMayShowAndNoOthers)
+{
+    using worldtest::Animation;
+    WriteAnm("desk", Animation("deskredbidle", "cycle", 10, 2, "images\\red_b.png") +
+                         Animation("deskredtridle", "cycle", 10, 2, "images\\red_tr.png") +
+                         Animation("deskbluebidle", "cycle", 10, 2, "images\\blue.png") +
+                         Animation("deskgreenbidle", "cycle", 10, 2, "images\\green.png"));
+    WriteAnm("lamp", Animation("lampbidle", "cycle", 10, 2, "images\\lamp.png"));
+    WriteAnm("client", Animation("clientladybidle", "cycle", 10, 2, "images\\lady.png") +
+                           Animation("clientvipbidle", "cycle", 10, 2, "images\\vip.png"));
+    WriteAnm("secretary", Animation("secretaryw1bidle", "cycle", 10, 2, "images\\w1.png") +
+                              Animation("secretaryw2bidle", "cycle", 10, 2, "images\\w2.png"));
+    WriteAnm("held_items", Animation("held_itemsb0101", "cycle", 1, 1, "images\\held.png"));
+    Make("<object class='item' name='desk'><part name='desk'/></object>");
+    Make("<object class='item' name='lamp'><part name='lamp'/></object>");
+    Make("<object class='client' name='client01'><part name='client'/></object>");
+    Make("<object class='secretary' name='secretary'><part name='secretary'/><part name='held_items'/></object>");
+    LoadLevelObjects(Parse("<level><objects><object name='desk' skin='red' old_skin='blue'/>"
+                           "<object name='client01'/><object name='secretary' skin='w1'/></objects></level>"));
+    ActivateVisibleObjects();
+    world.HoldPictures({"lady"});
+    EXPECT_EQ(world.HeldPictureNames(),
+              (std::vector<std::string>{"images\\blue.png", "images\\held.png", "images\\lady.png", "images\\red_b.png",
+                                        "images\\red_tr.png", "images\\w1.png"}));
+
+    ResetAllObjects();
+    EXPECT_TRUE(world.HeldPictureNames().empty());
 }
 
 } // namespace
