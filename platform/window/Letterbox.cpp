@@ -22,7 +22,8 @@ int AxisToScene(int v, int window, int place, int size, int scene)
         return 0;
     if (v >= 0 && v < window)
         v = std::clamp(v, place, place + size - 1);
-    return Saturate(FloorDiv((int64_t(v) - place) * scene, size));
+    // The scene pixel under the window pixel's centre.
+    return Saturate(FloorDiv((2 * (int64_t(v) - place) + 1) * scene, 2 * int64_t(size)));
 }
 
 int AxisToWindow(int v, int place, int size, int scene)
@@ -32,7 +33,9 @@ int AxisToWindow(int v, int place, int size, int scene)
     if (size <= 0)
         return place;
     v = std::clamp(v, 0, scene - 1);
-    return Saturate(place - FloorDiv(-int64_t(v) * size, scene)); // place + ceil(v * size / scene)
+    // The first window pixel whose centre lies over scene pixel v:
+    // place + ceil((2 v size - scene) / (2 scene)).
+    return Saturate(place - FloorDiv(int64_t(scene) - 2 * int64_t(v) * size, 2 * int64_t(scene)));
 }
 
 } // namespace

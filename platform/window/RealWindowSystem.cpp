@@ -1,6 +1,7 @@
 #include "platform/window/RealWindowSystem.h"
 #include "platform/text/Utf8.h"
 #include "platform/window/InputTranslator.h"
+#include "platform/window/RealDirectPresenter.h"
 #include "platform/window/Letterbox.h"
 #include "platform/window/RealRendererChoice.h"
 #include "platform/window/RealScaledPresent.h"
@@ -27,6 +28,10 @@ RealWindowSystem::~RealWindowSystem() { Close(); }
 
 void RealWindowSystem::Close()
 {
+    {
+        std::lock_guard<std::mutex> g(mFrameLock);
+        mDirect.clear();
+    }
     for (auto& p : mPresenters) {
         if (p.second.texture)
             SDL_DestroyTexture(p.second.texture);
@@ -338,6 +343,10 @@ void RealWindowSystem::Destroy(WindowHandle w)
             if (p->second.renderer)
                 SDL_DestroyRenderer(p->second.renderer);
             mPresenters.erase(p);
+        }
+        {
+            std::lock_guard<std::mutex> g(mFrameLock);
+            mDirect.erase(w);
         }
         if (SDL_Window* win = Find(w)) {
             ForgetWindow(win);
@@ -696,7 +705,7 @@ void RealWindowSystem::Present(WindowHandle w, const uint32_t* argb, int width, 
                 pending = true;
             }
         }
-        pending = pending && mFrameDepth == 0;
+        pending = pending && mFrameDepth == 0 && !ShowDirect();
     }
     if (pending)
         mWait.Wake();
@@ -710,7 +719,7 @@ void RealWindowSystem::PresentRows(WindowHandle w, int width, int height, int fi
         std::lock_guard<std::mutex> g(mFrameLock);
         const bool anew = mFrame.Write(w, width, height, first, last, left, right, fill);
         MarkPending(first, last, left, right, anew);
-        wake = mFrameDepth == 0;
+        wake = mFrameDepth == 0 && !ShowDirect();
     }
     if (wake)
         mWait.Wake();
@@ -729,7 +738,7 @@ void RealWindowSystem::EndFrame()
         std::lock_guard<std::mutex> g(mFrameLock);
         if (mFrameDepth > 0)
             --mFrameDepth;
-        wake = mFrameDepth == 0 && (mFramePending || mPendingWhole);
+        wake = mFrameDepth == 0 && (mFramePending || mPendingWhole) && !ShowDirect();
     }
     if (wake)
         mWait.Wake();
@@ -747,6 +756,56 @@ void RealWindowSystem::MarkPending(int first, int last, int left, int right, boo
     mFramePending = true;
 }
 
+void RealWindowSystem::TakePending(std::vector<RowRun>& runs, bool& whole, int& left, int& right)
+{
+    mFramePending = false;
+    whole = whole || mPendingWhole || mPendingRows.size() != size_t(mFrame.height);
+    mPendingWhole = false;
+    runs.clear();
+    if (!whole) {
+        // Only the pending rows, the rest of the window as it was.
+        for (int y = 0; y < mFrame.height;) {
+            if (!mPendingRows[size_t(y)]) {
+                ++y;
+                continue;
+            }
+            RowRun run{y, y};
+            while (run.last < mFrame.height && mPendingRows[size_t(run.last)])
+                ++run.last;
+            runs.push_back(run);
+            y = run.last;
+        }
+    }
+    std::fill(mPendingRows.begin(), mPendingRows.end(), uint8_t(0));
+    left = mPendingLeft;
+    right = mPendingRight;
+    mPendingLeft = INT_MAX;
+    mPendingRight = INT_MIN;
+}
+
+bool RealWindowSystem::ShowDirect()
+{
+    auto d = mDirect.find(mFrame.window);
+    // A frame of another window or size, or one to be shown whole, goes
+    // through the event thread, which knows the window's size.
+    if (d == mDirect.end() || mPendingWhole || mFrame.window != mShownWindow)
+        return false;
+    if (!mFramePending)
+        return true;
+    std::vector<RowRun> runs;
+    bool whole = false;
+    int left = 0, right = 0;
+    TakePending(runs, whole, left, right);
+    if (!whole && runs.empty())
+        return true;
+    if (d->second->Show(mFrame.pixels.data(), mFrame.width, mFrame.height, runs, whole, left, right))
+        return true;
+    // Its connection broke: the event thread shows the frame another way.
+    mPendingWhole = true;
+    mFramePending = true;
+    return false;
+}
+
 void RealWindowSystem::ShowPendingFrame()
 {
     // The rows go from the frame handed over straight into the window's
@@ -758,33 +817,14 @@ void RealWindowSystem::ShowPendingFrame()
     // no new one came.
     if (!mFramePending && !(mRepaint && !mFrame.pixels.empty()))
         return;
-    mFramePending = false;
     const WindowHandle window = mFrame.window;
     const int width = mFrame.width, height = mFrame.height;
     auto shown = mPresenters.find(window);
-    bool whole = mRepaint || mPendingWhole || window != mShownWindow || shown == mPresenters.end() ||
-                 !shown->second.Ready() || shown->second.width != width || shown->second.height != height ||
-                 mPendingRows.size() != size_t(height);
-    mPendingWhole = false;
+    bool whole = mRepaint || window != mShownWindow || shown == mPresenters.end() || !shown->second.Ready() ||
+                 shown->second.width != width || shown->second.height != height;
     std::vector<RowRun> runs;
-    if (!whole) {
-        // Only the pending rows, the rest of the window as it was.
-        for (int y = 0; y < height;) {
-            if (!mPendingRows[size_t(y)]) {
-                ++y;
-                continue;
-            }
-            RowRun run{y, y};
-            while (run.last < height && mPendingRows[size_t(run.last)])
-                ++run.last;
-            runs.push_back(run);
-            y = run.last;
-        }
-    }
-    std::fill(mPendingRows.begin(), mPendingRows.end(), uint8_t(0));
-    const int left = mPendingLeft, right = mPendingRight;
-    mPendingLeft = INT_MAX;
-    mPendingRight = INT_MIN;
+    int left = 0, right = 0;
+    TakePending(runs, whole, left, right);
     if (!whole && runs.empty())
         return;
     mRepaint = false;
@@ -793,8 +833,34 @@ void RealWindowSystem::ShowPendingFrame()
     if (!win || width <= 0 || height <= 0)
         return;
     Presenter& p = mPresenters[window];
-    if (!p.renderer && !p.onSurface)
+    if (!p.renderer && !p.onSurface && !p.direct) {
         p.onSurface = DrawsOnWindowSurface();
+        // Where SDL's framebuffer is not asked for by name, the frames go to
+        // the window through a connection of their own.
+        if (p.onSurface && !SDL_getenv("SDL_FRAMEBUFFER_ACCELERATION"))
+            if (std::unique_ptr<RealDirectPresenter> d = RealDirectPresenter::Open(win)) {
+                mDirect[window] = std::move(d);
+                p.direct = true;
+                p.onSurface = false;
+            }
+    }
+    if (p.direct) {
+        auto d = mDirect.find(window);
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(win, &ww, &wh);
+        p.width = width;
+        p.height = height;
+        if (d != mDirect.end()) {
+            d->second->SetOutputSize(ww, wh);
+            if (d->second->Show(mFrame.pixels.data(), width, height, runs, whole, left, right))
+                return;
+            mDirect.erase(d);
+        }
+        // The connection broke: SDL's own surface from now on.
+        p.direct = false;
+        p.onSurface = true;
+        whole = true;
+    }
     if (p.onSurface) {
         const std::vector<SDL_Rect> rects = WriteOnSurface(win, p, width, height, runs, whole, left, right);
         lock.unlock();

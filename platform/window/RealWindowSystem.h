@@ -10,6 +10,7 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct SDL_Texture;
 union SDL_Event;
 
 namespace plat {
+
+class RealDirectPresenter;
 
 // Windows on the desktop through SDL. SDL's video calls belong to the
 // process's first thread, which runs RunEventLoop; calls from other threads
@@ -125,6 +128,15 @@ private:
     static constexpr int kHeardLatelyMs = 1000;
     static constexpr int kQuietPassMs = 1000;
     void ShowPendingFrame();
+    // Takes the pending rows of the frame, in runs, and their columns, and
+    // clears them; whole: the frame is to be shown whole (and no runs are
+    // taken). Under mFrameLock.
+    void TakePending(std::vector<RowRun>& runs, bool& whole, int& left, int& right);
+    // Shows the pending rows of the frame through its window's direct
+    // presenter, on the thread that presents; false where the event thread
+    // is to show them (no such presenter, a frame shown whole the first
+    // time). Under mFrameLock.
+    bool ShowDirect();
     // Marks rows first to last (exclusive), in columns left to right, of the
     // frame kept pending; anew: the frame started anew (of another window or
     // size), to be shown whole. Under mFrameLock.
@@ -168,13 +180,15 @@ private:
     // same as the last. The event thread's own.
     bool mRepaint = true;
     struct Presenter {
-        // Frames go straight into the window's surface (no renderer).
+        // Frames go straight into the window's surface (no renderer), or
+        // through the window's direct presenter (in mDirect).
         bool onSurface = false;
+        bool direct = false;
         SDL_Surface* surface = nullptr; // the surface shown on last, to know it was made anew
         SDL_Renderer* renderer = nullptr;
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0; // of the frames, once the presenter is ready for them
-        bool Ready() const { return onSurface ? width > 0 : texture != nullptr; }
+        bool Ready() const { return onSurface || direct ? width > 0 : texture != nullptr; }
         // The renderer's output keeps its pixels between presents (the
         // software renderer over the window's surface): a frame needs only
         // its changed rows copied, while the output keeps its size.
@@ -182,6 +196,9 @@ private:
         int outputWidth = 0, outputHeight = 0;
     };
     std::map<WindowHandle, Presenter> mPresenters;
+    // The direct presenters of the windows that have one; under mFrameLock
+    // (the thread that presents and the event thread both show through them).
+    std::map<WindowHandle, std::unique_ptr<RealDirectPresenter>> mDirect;
     // Writes the frame's rows of the runs (or all of it) into the window's own
     // surface, under mFrameLock; returns the surface's rectangles to put on
     // the screen.

@@ -49,8 +49,10 @@ TEST(Letterbox, WindowPointsReachTheScenePixelShownThere)
         {{800, 600}, 0, 0, 0, 0},
         {{800, 600}, 799, 599, 799, 599},
         {{800, 600}, -5, 700, -5, 700},
-        // Scaled by 1.28 without bars.
+        // Scaled by 1.28 without bars; window row 727 lies mostly over scene
+        // row 568 (its top edge over 567.97).
         {{1024, 768}, 100, 100, 78, 78},
+        {{1024, 768}, 140, 727, 109, 568},
         {{1024, 768}, 1023, 767, 799, 599},
         {{1024, 768}, 512, 384, 400, 300},
         // Bars on the sides: on a bar the position stops at the scene's edge.
@@ -64,15 +66,16 @@ TEST(Letterbox, WindowPointsReachTheScenePixelShownThere)
         {{1280, 720}, 1279, 719, 799, 599},
         // Beyond the window (a captured drag): the same scale, not clamped.
         {{1280, 720}, -40, 360, -167, 300},
-        {{1280, 720}, 1300, -10, 950, -9},
+        {{1280, 720}, 1300, -10, 950, -8},
         // Bars above and below.
         {{1000, 900}, 500, 10, 400, 0},
         {{1000, 900}, 500, 889, 400, 599},
         {{1000, 900}, 500, 450, 400, 300},
         {{1000, 900}, 999, 824, 799, 599},
-        // Smaller than the scene.
+        // Smaller than the scene: the scene pixel under the window pixel's
+        // centre (639.5 / 0.8 lies in scene column 799).
         {{640, 480}, 320, 240, 400, 300},
-        {{640, 480}, 639, 479, 798, 598},
+        {{640, 480}, 639, 479, 799, 599},
     };
     for (const auto& c : cases) {
         const Letterbox box(c.window.width, c.window.height, 800, 600);

@@ -4,6 +4,11 @@
 # day asked for through the front end and plays it a second, windowed. Day 1
 # begins with the career's comic, whose pages it turns (as on days 21 and 41);
 # day 60 with its briefing. Each day starts as a first start (no profile yet).
+# The frames reach the screen as on a desktop without a GPU (direct_present):
+# on day 60, where a frame is shown at nearly every refresh, the game's thread
+# puts them on the window itself, and the first thread, SDL's, is not woken
+# for them (it woke twice a frame shown: handed the frame, then after
+# XSync's round trip).
 #
 #   autoplay_days.sh GAME_FOLDER AUTOPLAY
 set -euo pipefail
@@ -14,16 +19,30 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/realwindow_common.sh"
 in_xserver "$@"
 game_work "$source_folder"
+direct_present
 cp "$autoplay" "$work/game/"
 program="$work/game/$(basename "$autoplay")"
 for day in 1 60; do
+  seconds=1
+  [ "$day" != 60 ] || seconds=3
   rm -rf "$ZELK_APPDATA_DIR" "$ZELK_DOCUMENTS_DIR" "$ZELK_SETTINGS_FILE"
   status=0
-  out=$(cd "$work/elsewhere" && "$program" --seconds 1 --day "$day" --day-only --windowed 2>"$work/err.txt") ||
+  out=$(cd "$work/elsewhere" && "$program" --seconds "$seconds" --day "$day" --day-only --windowed 2>"$work/err.txt") ||
     status=$?
   echo "$out"
   grep -Eq "$crash_words" "$work/err.txt" && { cat "$work/err.txt"; fail "day $day: crash text"; }
   [ "$status" = 0 ] || { tail -20 "$work/err.txt"; fail "day $day: the program ended with $status"; }
   grep -q "^career day $day " <<<"$out" || fail "day $day was not reached"
+  [ "$day" = 60 ] || continue
+  # "... N frames shown, ...: name=wakes name=wakes ..." (wakes a second)
+  awk -v seconds="$seconds" '/^career day/ {
+      frames = $0; sub(/ frames shown.*/, "", frames); sub(/.*, /, "", frames)
+      first = 0
+      for (i = 1; i <= NF; i++) if ($i ~ /^quillmore/) { first = $i; sub(/.*=/, "", first); first += 0 }
+      frames /= seconds
+      printf "day 60: %.0f frames shown a second, the first thread woke %.0f times a second\n", frames, first
+      if (frames < 10) { print "FAIL: day 60 showed " frames " frames a second"; exit 1 }
+      if (first >= frames) { print "FAIL: the first thread woke " first " times a second for " frames " frames"; exit 1 }
+    }' <<<"$out" || exit 1
 done
 echo "each day reached and played"

@@ -215,7 +215,7 @@ secondcopy)
   wait "$pid" 2>/dev/null || true
   ;;
 windowgone)
-  for mode in fullscreen windowed opengl glsurface; do
+  for mode in fullscreen windowed opengl glsurface direct; do
     what="window destroyed, $mode"
     case $mode in
     windowed)
@@ -230,6 +230,10 @@ windowgone)
       export SDL_RENDER_DRIVER=opengl ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
       ;;
     glsurface) unset SDL_RENDER_DRIVER; export SDL_FRAMEBUFFER_ACCELERATION=1 ;;
+    # As on a desktop without a GPU: the frames put on the window from the
+    # game's thread through a connection of its own, whose requests on the
+    # lost window fail there.
+    direct) unset SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION ;;
     esac
     start_game
     window=$(timeout 5 xdotool search --name '^Quillmore$' | head -1)

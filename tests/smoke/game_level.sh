@@ -14,6 +14,7 @@
 # shows is judged from screen dumps at points of the 800 x 600 scene whose
 # colours the demo pictures fix; the dumps are kept as PNG files in
 # $ZELK_SMOKE_PICTURES when that is set. The waits only detect a hang.
+# The frames reach the screen as on a desktop without a GPU (direct_present).
 set -euo pipefail
 mode=$1
 source_folder=$2
@@ -24,6 +25,7 @@ source "$here/realwindow_common.sh"
 in_xserver "$@"
 picture_prefix=${mode}_
 game_setup "$source_folder"
+direct_present
 start_game
 if [ "$mode" = windowed ]; then go_windowed; fi
 

@@ -51,6 +51,15 @@ game_setup() {
   source "$(dirname "${BASH_SOURCE[0]}")/game_screens.sh"
 }
 
+# The frames reach the screen as on a desktop without a GPU: put on the
+# window by the thread that presents them, through an X connection of its
+# own (game_work names SDL's software renderer). With ZELK_SMOKE_SDL_SURFACE=1
+# they go into SDL's window surface instead, as they did before.
+direct_present() {
+  unset SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION
+  [ -z "${ZELK_SMOKE_SDL_SURFACE:-}" ] || export SDL_FRAMEBUFFER_ACCELERATION=0
+}
+
 # Kills $pid when it is this shell's own child and still runs.
 end_own_game() {
   if [ -n "${pid:-}" ] && alive "$pid" && [ "$(ps -o ppid= -p "$pid" | tr -d ' ')" = "$$" ]; then
