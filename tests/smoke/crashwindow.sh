@@ -65,6 +65,10 @@ sys.exit(0 if libc.tgkill(int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3])) 
 
 case $case_name in
 signal|xcall)
+  # Frames put through SDL's window surface: its XSync after each frame is
+  # such a call (without a GPU the presenting thread puts them on a
+  # connection of its own and never waits for a reply).
+  [ "$case_name" != xcall ] || export SDL_FRAMEBUFFER_ACCELERATION=0
   start
   if [ "$case_name" = xcall ]; then
     mkfifo "$work/grab"

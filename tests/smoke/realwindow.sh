@@ -286,15 +286,18 @@ pointer)
     bw=$dw bh=$(( dw * 600 / 800 )) bx=0 by=$(( (dh - dw * 600 / 800) / 2 ))
   fi
   clamp() { local v=$1 lo=$2 hi=$3; (( v < lo )) && v=$lo; (( v > hi )) && v=$hi; echo "$v"; }
-  # A desktop point to the scene pixel shown there; a bar stops at the edge.
+  # A desktop point to the scene pixel shown there, the one under the
+  # point's centre; a bar stops at the edge.
   to_scene() {
-    sx=$(( ($(clamp "$1" "$bx" $(( bx + bw - 1 ))) - bx) * 800 / bw ))
-    sy=$(( ($(clamp "$2" "$by" $(( by + bh - 1 ))) - by) * 600 / bh ))
+    sx=$(( (2 * ($(clamp "$1" "$bx" $(( bx + bw - 1 ))) - bx) + 1) * 800 / (2 * bw) ))
+    sy=$(( (2 * ($(clamp "$2" "$by" $(( by + bh - 1 ))) - by) + 1) * 600 / (2 * bh) ))
   }
-  # A scene point to the first desktop point that shows it.
+  # A scene point to the first desktop point that shows it: the first whose
+  # centre lies over it.
+  first_over() { local n=$(( 2 * $1 * $2 - $3 )); echo $(( n <= 0 ? 0 : (n + 2 * $3 - 1) / (2 * $3) )); }
   to_desktop() {
-    px=$(( bx + ($1 * bw + 799) / 800 ))
-    py=$(( by + ($2 * bh + 599) / 600 ))
+    px=$(( bx + $(first_over "$1" "$bw" 800) ))
+    py=$(( by + $(first_over "$2" "$bh" 600) ))
   }
   start
   "$xdesk" altenter ZelkApp || { cat "$out"; fail "no window for Alt+Enter"; }

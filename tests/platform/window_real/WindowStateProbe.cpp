@@ -4,12 +4,18 @@
 // event thread is busy with other work (each windowed present asks for it);
 // and the window shows the last frame handed over, whole frames and bands of
 // rows mixed, also when several came while the event thread was busy.
-// Prints what it found and ends with 0 when all of it holds, 1 when some
-// does not, 2 without a desktop. The event thread also rests while nothing
+// What the window shows is read back from the X server, whichever way the
+// frames reached it (through SDL's window surface, or put by the presenting
+// thread itself: the default without a GPU; SDL_FRAMEBUFFER_ACCELERATION set
+// keeps SDL's surface). Prints what it found and ends with 0 when all of it
+// holds, 1 when some does not, 2 without a desktop. The event thread also rests while nothing
 // comes: a quiet while sees a pass about once a second.
 #include "platform/window/RealWindowSystem.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <atomic>
 #include <chrono>
@@ -50,34 +56,53 @@ private:
     std::atomic<bool> mHeld{false};
 };
 
-// The window's surface (its colours), once the event thread has had two
-// passes since: the frame handed over before is shown by then. An empty list
-// when the window has no surface.
+// The window's pixels as the X server holds them; empty when the probe's
+// window is not there at the frame's size. On the event thread.
+std::vector<uint32_t> WindowPixels()
+{
+    std::vector<uint32_t> pixels;
+    // The probe's only window.
+    for (uint32_t id = 1; id < 16 && pixels.empty(); ++id) {
+        SDL_Window* window = SDL_GetWindowFromID(id);
+        int w = 0, h = 0;
+        if (window)
+            SDL_GetWindowSize(window, &w, &h);
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (w != kFrameW || h != kFrameH || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+            continue;
+        XImage* image = XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, kFrameW, kFrameH, AllPlanes, ZPixmap);
+        if (!image)
+            continue;
+        for (int y = 0; y < kFrameH; ++y)
+            for (int x = 0; x < kFrameW; ++x)
+                pixels.push_back(uint32_t(XGetPixel(image, x, y)) & 0xFFFFFFu);
+        XDestroyImage(image);
+    }
+    return pixels;
+}
+
+// What the window shows (its colours), once the event thread has had two
+// passes since and the screen holds still (a frame put by the presenting
+// thread over a connection of its own may reach the server a moment after
+// this probe asks): the frame handed over before is shown by then. An empty
+// list when the window is not there.
 std::vector<uint32_t> ShownFrame(plat::RealWindowSystem& windows, const std::atomic<uint64_t>& passes)
 {
     const uint64_t from = passes.load();
     while (passes.load() < from + 2)
         windows.RunOnEventThread([] {});
-    std::vector<uint32_t> pixels;
-    windows.RunOnEventThread([&] {
-        // The probe's only window.
-        for (uint32_t id = 1; id < 16 && pixels.empty(); ++id) {
-            SDL_Window* window = SDL_GetWindowFromID(id);
-            SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
-            if (!surface || surface->w != kFrameW || surface->h != kFrameH || surface->format->BytesPerPixel != 4)
-                continue;
-            for (int y = 0; y < kFrameH; ++y)
-                for (int x = 0; x < kFrameW; ++x)
-                    pixels.push_back(reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
-                                                                       size_t(y) * size_t(surface->pitch))[x] &
-                                     0xFFFFFFu);
-        }
-    });
+    std::vector<uint32_t> pixels, again;
+    windows.RunOnEventThread([&] { again = WindowPixels(); });
+    for (int tries = 0; tries < 50 && pixels != again; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        pixels = std::move(again);
+        windows.RunOnEventThread([&] { again = WindowPixels(); });
+    }
     return pixels;
 }
 
-// The frame's colour of each row, as the window's surface shows it (its
-// first pixel).
+// The frame's colour of each row, as the window shows it (its first pixel).
 std::vector<uint32_t> ShownRows(plat::RealWindowSystem& windows, const std::atomic<uint64_t>& passes)
 {
     const std::vector<uint32_t> pixels = ShownFrame(windows, passes);
