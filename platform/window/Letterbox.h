@@ -18,8 +18,9 @@ public:
     int Width() const { return mWidth; }
     int Height() const { return mHeight; }
 
-    // A window point to the scene pixel shown there. A point on a bar is
-    // clamped to the scene's nearest edge; a point beyond the window (only
+    // A window point to the scene pixel shown there: the one under the
+    // point's centre, as a scaling to the nearest pixel shows it. A point
+    // on a bar is clamped to the scene's nearest edge; a point beyond the window (only
     // while the mouse is captured) keeps going at the same scale, as the
     // desktop reports a drag out of the window.
     void ToScene(int& x, int& y) const;
