@@ -18,7 +18,8 @@
 // one update of it with its share of the fraction steps; Day60Frame one
 // frame as the loop draws it (the looks, the widgets into the display's
 // screen image, the present to the window) after the updates of one
-// refresh, through the 3D renderer and the 2D blitters; Day60Clients the
+// refresh, through the 3D renderer and the 2D blitters; Day60Looks the looks
+// of such a frame alone (GameApp::PrepareFrame); Day60Clients the
 // same 60th of a second (its updates and its frame) with 1, 4 and 8 clients
 // kept in the office; Day60Stopped the same 60th of a second with the day
 // stopped under the escape menu. When the day ends it begins again, a level
@@ -331,6 +332,25 @@ void Day60Frame(benchmark::State& state)
 }
 BENCHMARK(Day60Frame)->ArgName("3D")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
+// The looks of one frame alone (what the frame's draw is told changed), the
+// updates of its refresh and its drawing untimed.
+void Day60Looks(benchmark::State& state)
+{
+    GeneratedDay& day = Day60(true, 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (day.Over())
+            day.Begin();
+        day.Refresh();
+        state.ResumeTiming();
+        day.App().PrepareFrame();
+        state.PauseTiming();
+        day.Frame();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(Day60Looks)->Unit(benchmark::kMicrosecond);
+
 void Day60Clients(benchmark::State& state)
 {
     GeneratedDay& day = Day60(true, int(state.range(0)));
@@ -380,6 +400,7 @@ int main(int argc, char** argv)
         r.PrintRatio("a tick", "Day60Tick", "FrameMemcpy", 0.10);
         r.PrintRatio("a drawn frame, 3D", "Day60Frame/3D:1", "FrameMemcpy", 4.0);
         r.PrintRatio("a drawn frame, 2D", "Day60Frame/3D:0", "FrameMemcpy", 4.0);
+        r.PrintRatio("the looks of a frame", "Day60Looks", "FrameMemcpy");
         for (const char* clients : {"1", "4", "8"})
             r.PrintRatio(std::string("a 60th of a second (updates, frame), ") + clients + " clients",
                          std::string("Day60Clients/clients:") + clients, "FrameMemcpy");
