@@ -537,14 +537,6 @@ void GameApp::StartOfficeLevel(int level)
     mOfficeScreen->PlayLevel(level);
 }
 
-void GameApp::LeaveOffice()
-{
-    if (mOfficeScreen)
-        mOfficeScreen->Leave();
-    else
-        ShowFrontEnd();
-}
-
 void GameApp::AllowOfficeEscape(bool allowed)
 {
     if (mOfficeScreen)

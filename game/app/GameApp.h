@@ -54,7 +54,6 @@ public:
     [[noreturn]] void EndForResources();
 
     void StartOfficeLevel(int level) override;
-    void LeaveOffice() override;
     void AllowOfficeEscape(bool allowed) override;
     void ShowFrontEnd() override;
 

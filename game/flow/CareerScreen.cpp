@@ -4,7 +4,6 @@
 #include "game/core/LevelCalendar.h"
 #include "game/flow/CalendarResults.h"
 #include "game/flow/GameScreens.h"
-#include "game/flow/MainMenu.h"
 #include "game/flow/MessageBoxDialog.h"
 #include "game/flow/ScreenCalls.h"
 #include "game/ui/UiButton.h"
@@ -156,8 +155,10 @@ void CareerScreen::OnButton(intptr_t id)
         }
     } else if (IsButton(id, mBack)) {
         Hide();
-        if (app->mMainMenu)
-            app->mMainMenu->Show();
+        // The main menu is this screen's sibling under the front end's
+        // background.
+        if (UiElement* menu = FindSibling(this, "main_menu"))
+            menu->Show();
     } else if (IsButton(id, mStart)) {
         Hide();
         App()->StartOfficeLevel(mSelectedLevel);

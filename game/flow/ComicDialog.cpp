@@ -1,8 +1,8 @@
 #include "game/flow/ComicDialog.h"
 
 #include "framework/widgets/WidgetManager.h"
+#include "game/flow/DayDialogHost.h"
 #include "game/flow/GameScreens.h"
-#include "game/flow/OfficeScreen.h"
 #include "game/flow/ScreenCalls.h"
 #include "game/ui/UiButton.h"
 
@@ -58,9 +58,8 @@ void ComicDialog::OnShow()
 
 void ComicDialog::OnHide()
 {
-    GameScreens* app = App();
-    if (OfficeScreen* office = app->GetOfficeScreen())
-        app->mWidgetManager->SetFocus(office);
+    if (mHost)
+        mHost->TakeFocus();
     if (UiDialog* page = mPages[mCurrentPage])
         page->Hide();
 }
@@ -85,15 +84,12 @@ void ComicDialog::OnButton(intptr_t id)
     } else if (IsButton(id, mButtons[1]) || IsButton(id, mButtons[2]) || IsButton(id, mButtons[3])) {
         Hide();
         // The briefing is the comic's sibling under the HUD.
-        if (auto* hud = dynamic_cast<UiElement*>(mParent))
-            if (UiElement* briefing = hud->FindChild("briefing"))
-                briefing->Show();
+        if (UiElement* briefing = FindSibling(this, "briefing"))
+            briefing->Show();
     } else if (IsButton(id, mButtons[4])) {
         Hide();
         if (mHost)
             mHost->Leave();
-        else if (App())
-            App()->LeaveOffice();
     } else if (IsButton(id, mBackButton)) {
         SelectPage(1);
     }

@@ -14,8 +14,9 @@ class ComicDialog : public ScreenDialog {
 public:
     static constexpr int kPages = 5;
 
-    // The last page leaves the office through the host (none: through the
-    // application).
+    // The office it is shown over is its host: hiding gives the keyboard back
+    // to it, the last page leaves it. Without a host (a comic on its own)
+    // the last page only hides.
     ComicDialog(GameScreens* app, const XmlNode& root, DayDialogHost* host = nullptr);
     ~ComicDialog() override;
 

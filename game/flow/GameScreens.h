@@ -34,19 +34,20 @@ public:
     virtual bool DeleteProfile(int slot) = 0;
     virtual void PublishProfileTexts() = 0;
 
-    // The office as the front end and the dialogs over every screen reach it.
+    // The office as the front end and the dialogs over every screen reach it
+    // (the office's own dialogs reach it through their DayDialogHost). The
+    // application (GameApp) does each; these answers are those of screens
+    // without an office or a front end: nothing happens.
     // The hand-over from a front-end screen to the office: the front end
     // hides, the office screen is put hidden into the widget manager, loads
     // the level and starts its day (a level that cannot be played sends the
     // player back; OfficeScreen::PlayLevel).
-    virtual void StartOfficeLevel(int level) = 0;
-    // The way out of a level (OfficeScreen::Leave); the front end shows
-    // again.
-    virtual void LeaveOffice() = 0;
+    virtual void StartOfficeLevel(int level) {}
     // The office screen's escape-allowed flag, when there is an office screen.
-    virtual void AllowOfficeEscape(bool allowed) = 0;
-    // The front end again (the global background and its main menu).
-    virtual void ShowFrontEnd() = 0;
+    virtual void AllowOfficeEscape(bool allowed) {}
+    // The front end again (the global background and its main menu), when
+    // the office has let its level go (OfficeScreen::Leave).
+    virtual void ShowFrontEnd() {}
 
     OfficeScreen* GetOfficeScreen() { return mOfficeScreen; }
 

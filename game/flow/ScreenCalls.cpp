@@ -64,6 +64,12 @@ void SetWholeFrame(UiText* text, Zelk::Image* image)
         text->SetFrame(0, image, Zelk::Rect(0, 0, text->GetLayoutWidth(), text->GetLayoutHeight()));
 }
 
+UiElement* FindSibling(const UiElement* element, const std::string& name)
+{
+    auto* parent = dynamic_cast<UiElement*>(element->mParent);
+    return parent ? parent->FindChild(name) : nullptr;
+}
+
 void ShowIfHidden(UiElement* element)
 {
     if (element && !element->mVisible)

@@ -45,6 +45,10 @@ inline bool IsButton(intptr_t id, const UiElement* button)
 // what is drawn, not what is shown); nothing without a widget.
 void SetWholeFrame(UiText* text, Zelk::Image* image);
 
+// The element's sibling of the name: the named child of its parent (null
+// when its parent is no element or has no child of the name).
+UiElement* FindSibling(const UiElement* element, const std::string& name);
+
 // Shows or hides an element that exists, only when it is not already so.
 void ShowIfHidden(UiElement* element);
 void HideIfShown(UiElement* element);

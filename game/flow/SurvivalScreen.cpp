@@ -2,7 +2,6 @@
 
 #include "game/core/LevelCalendar.h"
 #include "game/flow/GameScreens.h"
-#include "game/flow/MainMenu.h"
 #include "game/flow/ScreenCalls.h"
 #include "game/ui/UiButton.h"
 #include "game/ui/UiText.h"
@@ -87,11 +86,12 @@ void SurvivalScreen::OnButton(intptr_t id)
             return;
         }
     }
-    GameScreens* app = App();
     if (IsButton(id, mBack)) {
         Hide();
-        if (app->mMainMenu)
-            app->mMainMenu->Show();
+        // The main menu is this screen's sibling under the front end's
+        // background.
+        if (UiElement* menu = FindSibling(this, "main_menu"))
+            menu->Show();
     } else if (IsButton(id, mStart)) {
         Hide();
         App()->StartOfficeLevel(mSelectedLevel);

@@ -1,7 +1,9 @@
 #pragma once
 // What the office's objects need of the day that runs their office, reached
-// through their world (OfficeWorld::Screen). A world no day runs answers as
-// a career day with no hovered object, and object changes are not made.
+// through their world (OfficeWorld::Screen). Each answer here is that of a
+// world no day runs (NoOfficeScreen): a career day with no hovered object,
+// object changes are not made, nothing is heard or told; the day
+// (OfficeDay) gives its own.
 #include "game/world/StageObject.h"
 #include "game/world/TutorialEvents.h"
 
@@ -26,12 +28,12 @@ class OfficeScreenInterface {
 public:
     virtual ~OfficeScreenInterface() = default;
     // The mode of the current level: survival rather than career.
-    virtual bool IsSurvival() const = 0;
+    virtual bool IsSurvival() const { return false; }
     // Changes every object of the change's name, blinking from the old look
     // to the new one.
-    virtual void ChangeObjects(const StageObject& change) = 0;
+    virtual void ChangeObjects(const StageObject& change) {}
     // The object the last hover update chose, or null.
-    virtual SceneObject* GetHoveredObject() const = 0;
+    virtual SceneObject* GetHoveredObject() const { return nullptr; }
     // A game event for the tutorial rules (nothing without a screen).
     virtual void SendTutorialEvent(TutorialEvent event) {}
     // Whether the tutorial allows the action (always without a screen).
@@ -58,5 +60,5 @@ public:
     virtual ParticleRegistry* GetParticleRegistry() const { return nullptr; }
 };
 
-// The answer of a world no day runs: career, nothing changed or hovered.
+// The answers of a world no day runs.
 OfficeScreenInterface& NoOfficeScreen();

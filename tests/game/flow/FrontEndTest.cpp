@@ -571,16 +571,25 @@ TEST_F(FrontEnd, TheComicLeadsThroughItsPagesToTheBriefingOrTheFrontEnd)
     Ticks(50);
     EXPECT_FALSE(comic->mVisible);
 
-    // The last page: the front end comes back and the office goes.
-    OfficeScreen* office = app->GetOfficeScreen();
-    app->mWidgetManager->AddWidget(office);
+    // The last page of a comic on its own only hides it.
     comic->SelectPage(5);
     comic->Show();
     comic->OnButton(reinterpret_cast<intptr_t>(comic->GetPageButton(5)));
     Ticks(50);
+    EXPECT_FALSE(comic->mVisible);
+    app->mWidgetManager->RemoveWidget(&hud);
+
+    // The office's own comic: its last page has the office let its level go
+    // and the front end come back.
+    OfficeScreen* office = app->GetOfficeScreen();
+    app->mWidgetManager->AddWidget(office);
+    ComicDialog* last = office->GetComic();
+    last->SelectPage(5);
+    last->Show();
+    last->OnButton(reinterpret_cast<intptr_t>(last->GetPageButton(5)));
+    Ticks(50);
     EXPECT_EQ(office->mParent, nullptr);
     EXPECT_TRUE(app->mGlobalBackground->mVisible);
-    app->mWidgetManager->RemoveWidget(&hud);
 }
 
 } // namespace
