@@ -16,7 +16,7 @@
 #include <cmath>
 
 OfficeDay::OfficeDay(OfficeDayServices* services, OfficeDayView* view)
-    : mServices(services), mView(view), mTutorial(std::make_unique<TutorialScript>(view))
+    : mServices(services), mView(view ? view : &NoDayView()), mTutorial(std::make_unique<TutorialScript>(view))
 {
     mWorld.SetScreen(this);
 }
@@ -46,8 +46,7 @@ void OfficeDay::SetNumber(const std::string& name, int32_t value)
 
 void OfficeDay::EnableUpgrade(bool enabled)
 {
-    if (mView)
-        mView->EnableUpgrade(enabled);
+    mView->EnableUpgrade(enabled);
 }
 
 void OfficeDay::Changed() const
@@ -194,8 +193,7 @@ void OfficeDay::ScoreCareer()
             profile->mBestMoney[mLevel - 1] = mMoney;
         mServices->GetHiscoreTables()->Insert(false, profile->mName, mMoney);
     }
-    if (mView)
-        mView->ShowCareerResult(*text, result, result == DayResult::Failure);
+    mView->ShowCareerResult(*text, result, result == DayResult::Failure);
     if (mServices && !mServices->SavePrefs())
         DebugTrace("pref.dat was not written after the day\n");
 }
@@ -205,14 +203,12 @@ void OfficeDay::ScoreSurvival()
     int place = 10;
     if (mServices)
         place = mServices->GetHiscoreTables()->Insert(true, mServices->GetCurrentProfile()->mName, mMoney);
-    if (mView) {
-        if (place == 0)
-            mView->ShowSurvivalResult(mExpertText, DayResult::Expert);
-        else if (place >= 1 && place <= 9)
-            mView->ShowSurvivalResult(mGoalText, DayResult::Goal);
-        else
-            mView->ShowSurvivalResult(mFailureText, DayResult::Failure);
-    }
+    if (place == 0)
+        mView->ShowSurvivalResult(mExpertText, DayResult::Expert);
+    else if (place >= 1 && place <= 9)
+        mView->ShowSurvivalResult(mGoalText, DayResult::Goal);
+    else
+        mView->ShowSurvivalResult(mFailureText, DayResult::Failure);
     if (mServices && !mServices->SavePrefs())
         DebugTrace("pref.dat was not written after the day\n");
 }
@@ -261,8 +257,7 @@ void OfficeDay::StartDay()
         mSpawnTimer = 0;
         mPendingTemplate = nullptr;
         mLives = 3;
-        if (mView)
-            mView->ShowLives(3);
+        mView->ShowLives(3);
     }
 
     mBonusStages.Advance(RushKind::Failure, nullptr);
@@ -288,10 +283,9 @@ void OfficeDay::LoseLife()
         return;
     --mLives;
     if (mLives < 1) {
-        if (mView)
-            mView->ShowLives(0);
+        mView->ShowLives(0);
         BeginEnding(kSurvivalEndDelay);
-    } else if (mView) {
+    } else {
         mView->ShowLives(mLives);
     }
 }

@@ -101,7 +101,7 @@ void OfficeDay::ApplyUpgrade()
         // The offer stops the day while it is open and starts it again when
         // it closes; an offer closed with its day leaves the day stopped.
         // Without a view nobody answers.
-        const std::string chosen = mView ? mView->ChooseUpgrade(names[0], names[1], names[2]) : std::string();
+        const std::string chosen = mView->ChooseUpgrade(names[0], names[1], names[2]);
         // Unanswered: nothing applied, the upgrade stays pending.
         if (chosen.empty())
             return;

@@ -26,7 +26,7 @@ constexpr int kEscapeKey = 27;
 } // namespace
 
 OfficeScreen::OfficeScreen(GameScreens* app, const XmlNode& root)
-    : UiElement(nullptr, app), mApp(app), mServices(app ? std::make_unique<ScreensDayServices>(*app) : nullptr),
+    : UiElement(nullptr, app), DayDialogHost(mDay), mApp(app), mServices(app ? std::make_unique<ScreensDayServices>(*app) : nullptr),
       mDay(mServices.get(), this)
 {
     if (app)

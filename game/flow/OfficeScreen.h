@@ -62,7 +62,7 @@ public:
     // The day the screen runs: what the rest of the game reads and changes
     // of it goes straight to it (it counts its own changes, and the screen
     // draws the office afresh when they moved).
-    OfficeDay& GetDay() override { return mDay; }
+    OfficeDay& GetDay() { return mDay; }
     const OfficeDay& GetDay() const { return mDay; }
 
     // The level's file over the office (the survival flag set before). False

@@ -10,13 +10,14 @@
 #include <set>
 #include <string>
 
-// Where a script shows its hints (the HUD's).
+// Where a script shows its hints (the HUD's). These answers are those of an
+// owner without hints.
 class TutorialHints {
 public:
     virtual ~TutorialHints() = default;
-    virtual void ShowHint(int32_t id, bool on) = 0;
+    virtual void ShowHint(int32_t id, bool on) {}
     // A hint the owner does not have counts as not shown.
-    virtual bool IsHintShown(int32_t id) const = 0;
+    virtual bool IsHintShown(int32_t id) const { return false; }
 };
 
 // One constant step of a day's table. Empty slots are TutorialAction::None

@@ -1,0 +1,7 @@
+#include "game/flow/OfficeDayView.h"
+
+OfficeDayView& NoDayView()
+{
+    static OfficeDayView none;
+    return none;
+}
