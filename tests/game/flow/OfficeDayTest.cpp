@@ -120,18 +120,24 @@ TEST_F(OfficeDayTest, ItsPhasesRunFromTheStartToTheScoreInBothModes)
          Phase::Running, false, false, "lives 3"},
     };
 
+    // A day made without a view (shown nowhere) goes the same way.
     OfficeDay day(nullptr, &view);
+    OfficeDay unseen(nullptr, nullptr);
     for (const Row& row : rows) {
-        row.act(day);
-        EXPECT_EQ(day.GetPhase(), row.phase) << row.what;
-        EXPECT_EQ(day.IsDayOver(), row.dayOver) << row.what;
-        EXPECT_EQ(day.IsEnding(), row.ending) << row.what;
-        const bool runs = row.phase == Phase::Running || row.phase == Phase::Ending || row.phase == Phase::Over;
-        EXPECT_EQ(day.IsDayRunning(), runs) << row.what;
+        for (OfficeDay* each : {&day, &unseen}) {
+            row.act(*each);
+            EXPECT_EQ(each->GetPhase(), row.phase) << row.what;
+            EXPECT_EQ(each->IsDayOver(), row.dayOver) << row.what;
+            EXPECT_EQ(each->IsEnding(), row.ending) << row.what;
+            const bool runs = row.phase == Phase::Running || row.phase == Phase::Ending || row.phase == Phase::Over;
+            EXPECT_EQ(each->IsDayRunning(), runs) << row.what;
+        }
         EXPECT_EQ(view.shown.empty() ? std::string() : view.shown.back(), row.shown) << row.what;
     }
-    EXPECT_EQ(day.GetLives(), 3);
-    EXPECT_EQ(day.GetMoney(), 0);
+    for (OfficeDay* each : {&day, &unseen}) {
+        EXPECT_EQ(each->GetLives(), 3);
+        EXPECT_EQ(each->GetMoney(), 0);
+    }
 }
 
 // A clock standing still in every phase that stands; the pause stops even a
