@@ -237,24 +237,25 @@ nowin | nowin_windowed)
   create_first_profile
   before=$(md5sum <"$prefs")
   click_until career "$career_screen" $career
-  click $start_day
-  why="the client at 2e+09 s comes after the day's end at 3600 s"
-  await_box career_refused "This day cannot be played: cfg\\\\l1.xml: $why"
-  answer_box
-  await_screen career_again "$career_screen" "$scene_ms"
-  grep -qF "cfg\l1.xml: $why" "$work/out.txt" || { cat "$work/out.txt"; fail "no log line for the day"; }
+  # Clicking $1 refuses the day of file $2 for reason $3: a box says so, the
+  # log has a line, and the screen $4 (looked for at points $5) is back.
+  refused_day() {
+    click $1
+    await_box "$4_refused" "This day cannot be played: cfg\\\\$2: $3"
+    answer_box
+    await_screen "$4_again" "$5" "$scene_ms"
+    grep -qF "cfg\\$2: $3" "$work/out.txt" || { cat "$work/out.txt"; fail "no log line for $2"; }
+  }
+  refused_day "$start_day" l1.xml "the client at 2e+09 s comes after the day's end at 3600 s" \
+    career "$career_screen"
   # After its own box the game takes clicks again, as before it.
   click_until menu_again "$main_menu" $career_back
   click_until survival "$survival_screen" $survival
   sleep 2
   dump survival_shown
   picture survival_shown
-  click $survival_start
-  why='stage 1: "clerk" names the order template "gone", which the level does not have'
-  await_box survival_refused "This day cannot be played: cfg\\\\endless1.xml: $why"
-  answer_box
-  await_screen survival_again "$survival_screen" "$scene_ms"
-  grep -qF "cfg\endless1.xml: $why" "$work/out.txt" || { cat "$work/out.txt"; fail "no log line for the run"; }
+  refused_day "$survival_start" endless1.xml \
+    'stage 1: "clerk" names the order template "gone", which the level does not have' survival "$survival_screen"
   close_game
   [ "$(md5sum <"$prefs")" = "$before" ] || fail "pref.dat changed"
   ;;
