@@ -208,10 +208,6 @@ bool RealDirectPresenter::Show(const uint32_t* frame, int width, int height, con
     }
     if (!mSurface || width <= 0 || height <= 0)
         return true;
-    if (width != mSceneWidth || height != mSceneHeight)
-        whole = true;
-    mSceneWidth = width;
-    mSceneHeight = height;
     const Letterbox box(mWidth, mHeight, width, height);
     int x0 = 0, x1 = 0;
     OutputColumns(box, mWidth, width, left, right, x0, x1);

@@ -37,8 +37,8 @@ public:
     // Writes the rows of each run of the frame (width x height, 0xAARRGGBB)
     // scaled into the letterbox, only the scene's columns [left, right) of
     // them (whole: everything, the bars black) and puts what was written on
-    // the window. False once the connection is broken: nothing is shown by
-    // this presenter any more.
+    // the window (a frame of another size comes whole). False once the
+    // connection is broken: nothing is shown by this presenter any more.
     bool Show(const uint32_t* frame, int width, int height, const std::vector<RowRun>& runs, bool whole, int left,
               int right);
 
@@ -66,7 +66,6 @@ private:
     void* mPixels = nullptr;
     int mWidth = 0, mHeight = 0;
     SDL_Surface* mSurface = nullptr;
-    int mSceneWidth = 0, mSceneHeight = 0; // of the frame shown last
 };
 
 } // namespace plat

@@ -833,32 +833,25 @@ void RealWindowSystem::ShowPendingFrame()
     if (!win || width <= 0 || height <= 0)
         return;
     Presenter& p = mPresenters[window];
-    if (!p.renderer && !p.onSurface && !p.direct) {
+    if (!p.renderer && !p.onSurface) {
         p.onSurface = DrawsOnWindowSurface();
-        // Where SDL's framebuffer is not asked for by name, the frames go to
-        // the window through a connection of their own.
+        // Where SDL's framebuffer is not asked for by name, the frames are
+        // scaled onto a surface of a direct presenter's own instead of SDL's.
         if (p.onSurface && !SDL_getenv("SDL_FRAMEBUFFER_ACCELERATION"))
-            if (std::unique_ptr<RealDirectPresenter> d = RealDirectPresenter::Open(win)) {
+            if (std::unique_ptr<RealDirectPresenter> d = RealDirectPresenter::Open(win))
                 mDirect[window] = std::move(d);
-                p.direct = true;
-                p.onSurface = false;
-            }
     }
-    if (p.direct) {
-        auto d = mDirect.find(window);
+    auto direct = mDirect.find(window);
+    if (direct != mDirect.end()) {
         int ww = 0, wh = 0;
         SDL_GetWindowSize(win, &ww, &wh);
         p.width = width;
         p.height = height;
-        if (d != mDirect.end()) {
-            d->second->SetOutputSize(ww, wh);
-            if (d->second->Show(mFrame.pixels.data(), width, height, runs, whole, left, right))
-                return;
-            mDirect.erase(d);
-        }
+        direct->second->SetOutputSize(ww, wh);
+        if (direct->second->Show(mFrame.pixels.data(), width, height, runs, whole, left, right))
+            return;
         // The connection broke: SDL's own surface from now on.
-        p.direct = false;
-        p.onSurface = true;
+        mDirect.erase(direct);
         whole = true;
     }
     if (p.onSurface) {

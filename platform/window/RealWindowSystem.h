@@ -180,15 +180,15 @@ private:
     // same as the last. The event thread's own.
     bool mRepaint = true;
     struct Presenter {
-        // Frames go straight into the window's surface (no renderer), or
-        // through the window's direct presenter (in mDirect).
+        // Frames are scaled straight onto a surface (no renderer): the
+        // window's direct presenter's when it has one (in mDirect), else
+        // SDL's window surface.
         bool onSurface = false;
-        bool direct = false;
         SDL_Surface* surface = nullptr; // the surface shown on last, to know it was made anew
         SDL_Renderer* renderer = nullptr;
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0; // of the frames, once the presenter is ready for them
-        bool Ready() const { return onSurface || direct ? width > 0 : texture != nullptr; }
+        bool Ready() const { return onSurface ? width > 0 : texture != nullptr; }
         // The renderer's output keeps its pixels between presents (the
         // software renderer over the window's surface): a frame needs only
         // its changed rows copied, while the output keeps its size.
