@@ -68,9 +68,11 @@ std::unique_ptr<RealDirectPresenter> RealDirectPresenter::Open(SDL_Window* windo
         return nullptr;
     p->mCompletion = uint8_t(shm->first_event + XCB_SHM_COMPLETION);
     p->mWindow = uint32_t(info.info.x11.window);
-    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, p->mWindow), nullptr);
-    xcb_get_window_attributes_reply_t* attributes =
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, p->mWindow), nullptr);
+    // Both asked before either answer is waited for: one round trip.
+    const xcb_get_geometry_cookie_t geometryAsked = xcb_get_geometry(c, p->mWindow);
+    const xcb_get_window_attributes_cookie_t attributesAsked = xcb_get_window_attributes(c, p->mWindow);
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, geometryAsked, nullptr);
+    xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(c, attributesAsked, nullptr);
     const bool fits = geometry && attributes && FrameLayout(c, attributes->visual, geometry->depth);
     if (geometry) {
         p->mDepth = geometry->depth;
@@ -114,27 +116,25 @@ bool RealDirectPresenter::MakeSegment(int width, int height)
     if (width <= 0 || height <= 0)
         return true; // nothing to show into yet
     const size_t bytes = size_t(width) * size_t(height) * 4;
-    mShmId = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-    if (mShmId < 0)
+    const int shmId = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (shmId < 0)
         return false;
-    mPixels = shmat(mShmId, nullptr, 0);
+    mPixels = shmat(shmId, nullptr, 0);
     if (mPixels == reinterpret_cast<void*>(-1)) {
         mPixels = nullptr;
-        shmctl(mShmId, IPC_RMID, nullptr);
-        mShmId = -1;
+        shmctl(shmId, IPC_RMID, nullptr);
         return false;
     }
     mSegment = xcb_generate_id(mConnection);
     xcb_generic_error_t* refused =
-        xcb_request_check(mConnection, xcb_shm_attach_checked(mConnection, mSegment, uint32_t(mShmId), 1));
+        xcb_request_check(mConnection, xcb_shm_attach_checked(mConnection, mSegment, uint32_t(shmId), 1));
     // Attached (or refused): the segment goes with the last detach, also
     // when the program ends without one.
-    shmctl(mShmId, IPC_RMID, nullptr);
+    shmctl(shmId, IPC_RMID, nullptr);
     if (refused || xcb_connection_has_error(mConnection)) {
         free(refused);
         shmdt(mPixels);
         mPixels = nullptr;
-        mShmId = -1;
         mSegment = 0;
         return false;
     }
@@ -155,7 +155,6 @@ void RealDirectPresenter::DropSegment()
     if (mPixels)
         shmdt(mPixels);
     mPixels = nullptr;
-    mShmId = -1;
     mWidth = mHeight = 0;
 }
 

@@ -62,7 +62,6 @@ private:
     int mOutputWidth = 0, mOutputHeight = 0;
     // The segment, its size and the surface over its pixels.
     uint32_t mSegment = 0;
-    int mShmId = -1;
     void* mPixels = nullptr;
     int mWidth = 0, mHeight = 0;
     SDL_Surface* mSurface = nullptr;
