@@ -242,10 +242,13 @@ public:
     // from another thread). On the main thread only.
     bool RestsUntilMessage() const;
     // How long the loop then waits for a message instead of sleeping to the
-    // next update. A wake of a paused day costs about what its music's
-    // decoding does, so it waits long; the updates due meanwhile run as it
-    // wakes (RunRestedUpdates).
-    static constexpr int kRestWaitMs = 1000;
+    // next update. A wake of a paused day costs about what a pass of its
+    // music's decoding does, which comes some twenty times a second: the
+    // loop waits long, a wake in ten seconds adding a two-hundredth to the
+    // music's cost. The updates due meanwhile run as it wakes
+    // (RunRestedUpdates); on a resting tree they change nothing.
+    static constexpr int kRestWaitMs = 10000;
+    int mRestWaitMs = kRestWaitMs;
     // After a wait at rest: the updates that came due meanwhile run at once,
     // before whatever ended the wait is handled. The tree rested through
     // them, so they change nothing: none is dropped for the 200 ms the clock

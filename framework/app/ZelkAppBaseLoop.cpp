@@ -272,8 +272,8 @@ bool ZelkAppBase::UpdateFrames(bool allowSleep)
                 plat::WindowSystem* windows = plat::Get().windows;
                 if (windows && RestsUntilMessage()) {
                     // Nothing changes until a message comes: wait for it (or
-                    // for kRestWaitMs).
-                    windows->WaitForMessage(uint32_t(std::max(s, kRestWaitMs)));
+                    // for mRestWaitMs).
+                    windows->WaitForMessage(uint32_t(std::max(s, mRestWaitMs)));
                     if (!paced)
                         RunRestedUpdates(stepTime);
                 } else {
@@ -340,7 +340,7 @@ void ZelkAppBase::RunRestedUpdates(double stepTime)
         return;
     // The whole wait is owed; one far longer than asked (the program
     // stopped) owes no more than a stall after it would.
-    AdvanceClock(double(kRestWaitMs) + 200.0);
+    AdvanceClock(double(mRestWaitMs) + 200.0);
     while (mPendingMs >= stepTime && mWidgetManager->TreeRests(mRefreshPacedWanted && !mMinimized)) {
         if (!UpdateOnce())
             break;
@@ -668,10 +668,9 @@ void ZelkAppBase::CursorThreadProc()
         // No cursor is drawn by the program (the desktop's shows, or the
         // application draws its own over its frames): nothing to move, so
         // the thread sleeps until one is set or the program ends, both of
-        // which wake it (WakeCursorThread), looking again once a second
-        // all the same, instead of waking every 10 ms.
+        // which wake it (WakeCursorThread); a still program never wakes it.
         std::unique_lock<std::mutex> lock(mCursorWakeLock);
-        mCursorWake.wait_for(lock, std::chrono::seconds(1), [this] {
+        mCursorWake.wait(lock, [this] {
             DDInterface* display = mDDInterface;
             return mShuttingDown || (display && display->mShowsCursorImage);
         });

@@ -116,9 +116,9 @@ void RealWindowSystem::RunEventLoop()
         // own pending work (a delayed focus change) run while nothing comes;
         // such work follows the desktop's events (read here, or by SDL
         // inside handed-over work), so a second after the last of them the
-        // thread looks in only once a second.
+        // thread looks in only every mQuietPassMs.
         const bool lately = Clock::now() - heard < std::chrono::milliseconds(kHeardLatelyMs);
-        bool desktop = mWait.Wait(lately ? kIdlePassMs : kQuietPassMs);
+        bool desktop = mWait.Wait(lately ? kIdlePassMs : mQuietPassMs);
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             Translate(e);

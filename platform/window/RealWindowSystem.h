@@ -91,6 +91,9 @@ public:
     // Work the first thread does at every pass of its loop, besides the
     // events (the platform's own checks); set before RunEventLoop.
     void SetEachPass(std::function<void()> work) { mEachPass = std::move(work); }
+    // The longest sleep between passes once the desktop has been quiet for
+    // a while (kQuietPassMs unless set; set before RunEventLoop).
+    void SetQuietPass(int ms) { mQuietPassMs = ms; }
     // The connection to the desktop is gone: window work no longer runs.
     // Whoever waits for some is released, and later calls return at once
     // without it. Any thread may call it.
@@ -123,10 +126,13 @@ private:
     // The longest sleep of the event thread between passes while the desktop
     // was heard from in the last kHeardLatelyMs (SDL finishes some of its
     // work a while after the events that began it: a focus change it holds
-    // back), and after that.
+    // back), and after that. SDL's pass also keeps the desktop's screen saver
+    // away, by a nudge at most every 30 seconds: a quiet pass comes well
+    // within that.
     static constexpr int kIdlePassMs = 100;
     static constexpr int kHeardLatelyMs = 1000;
-    static constexpr int kQuietPassMs = 1000;
+    static constexpr int kQuietPassMs = 10000;
+    int mQuietPassMs = kQuietPassMs;
     void ShowPendingFrame();
     // Takes the pending rows of the frame, in runs, and their columns, and
     // clears them; whole: the frame is to be shown whole (and no runs are

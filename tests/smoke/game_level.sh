@@ -84,31 +84,35 @@ stands_still() {
 }
 await stands_still || { same paused_still paused_later || true; fail "the office kept moving under the escape menu"; }
 # Standing still, the loop waits for input instead of waking to find nothing
-# changed: a few times in five seconds, where waits of a tenth of a second
-# made it ten times a second. The music plays on under the menu, decoded
-# where SDL's thread mixes it: no thread of the game wakes to decode it (the
-# sound library's thread woke four times a second to keep it decoded ahead).
+# changed, and so do the window's event thread and the cursor's: each wakes
+# once in ten seconds at most, where each woke once a second (a wake costs
+# about what a pass of the music's decoding does, some twenty a second).
+# The music plays on under the menu, decoded where SDL's thread mixes it: no
+# thread of the game wakes to decode it (the sound library's thread woke
+# four times a second to keep it decoded ahead).
 [ "$(main_thread_switches)" -gt 0 ] || fail "no game thread (zelk-app) was found"
 has_thread SDLAudio || fail "the paused day's music does not play"
 all=$(process_wakes_in 5)
 echo "with the music, the paused day's threads woke $all times in 5 seconds:" $(cat "$work/wakes.txt")
-wakes=$(woke zelk-app)
-echo "the paused day's thread woke $wakes times in 5 seconds"
-[ "$wakes" -le 15 ] || fail "the paused day's thread woke $wakes times in 5 seconds, not waiting for input"
+for thread in zelk-app zelk-cursor quillmore; do
+  wakes=$(woke $thread)
+  [ "$wakes" -le 2 ] || fail "the paused day's thread $thread woke $wakes times in 5 seconds, not waiting for input"
+done
 decoding=$(woke zelk-soundlib)
 [ "$decoding" -le 2 ] || fail "the sound library's thread woke $decoding times in 5 seconds while the music played"
 picture paused_later
 shows paused_later "$escape_menu" || fail "the escape menu went away by itself"
 # Muted in the options (the escape menu's Settings), nothing can be heard:
 # a second later the sound device is closed, and the game, standing still,
-# wakes a few times a second in all its threads (the device alone woke 21
-# times a second to play silence). Unmuted, the music is heard again: the
-# device opens for it.
+# wakes a few times in five seconds in all its threads (the device alone
+# woke 21 times a second to play silence; a thread that looked in once a
+# second, five). Unmuted, the music is heard again: the device opens for
+# it.
 toggle_mute
 sleep 2
 wakes=$(process_wakes_in 5)
 echo "muted, the paused day's threads woke $wakes times in 5 seconds:" $(cat "$work/wakes.txt")
-[ "$wakes" -le 50 ] || fail "muted, the paused day's threads woke $wakes times in 5 seconds"
+[ "$wakes" -le 4 ] || fail "muted, the paused day's threads woke $wakes times in 5 seconds"
 has_thread SDLAudio && fail "muted, the sound device still runs"
 toggle_mute
 limit=$hang_ms

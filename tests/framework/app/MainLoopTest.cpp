@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <thread>
 
 using namespace Zelk;
@@ -80,6 +81,10 @@ TEST_F(MainLoop, ARestingTreeWaitsForAMessageWhileItsUpdatesAreStillCounted)
     for (const Case& c : cases) {
         SetUp();
         app->probe.restsWhenStill = true;
+        // The seam for a shorter rest wait (the fault of a loop that wakes
+        // to find nothing changed).
+        if (const char* fault = std::getenv("ZELK_FAULT_REST_WAIT_MS"))
+            app->mRestWaitMs = std::atoi(fault);
         app->changeEveryUpdate = c.changes;
         app->Music().mFading = c.fading;
         app->mUrlPending = c.urlPending;
@@ -90,21 +95,21 @@ TEST_F(MainLoop, ARestingTreeWaitsForAMessageWhileItsUpdatesAreStillCounted)
         const int waits = platform.windows.messageWaits;
         const uint64_t sleeps = platform.clock.SleepCalls();
         const uint32_t t0 = platform.clock.NowMs();
-        StepUntil(*app, [&] { return platform.clock.NowMs() - t0 >= 3000; });
-        // The updates due while it waited run when it wakes: three seconds
-        // still hold three hundred (give or take the updates of one wait at
+        StepUntil(*app, [&] { return platform.clock.NowMs() - t0 >= 30000; });
+        // The updates due while it waited run when it wakes: thirty seconds
+        // still hold three thousand (give or take the updates of one wait at
         // either end), with no wait so long that the clock stops owing.
-        const int waitUpdates = Zelk::ZelkAppBase::kRestWaitMs / 10;
-        EXPECT_NEAR(app->mUpdateCount - updates, 300, waitUpdates + 2) << c.what;
+        const int waitUpdates = app->mRestWaitMs / 10;
+        EXPECT_NEAR(app->mUpdateCount - updates, 3000, waitUpdates + 2) << c.what;
         if (c.waits) {
-            const int rests = 3000 / Zelk::ZelkAppBase::kRestWaitMs;
-            EXPECT_GE(platform.windows.messageWaits - waits, rests - 1) << c.what;
-            EXPECT_LE(platform.windows.messageWaits - waits, rests + 1) << c.what;
+            // A still tree costs a wake in ten seconds, not one a second.
+            EXPECT_GE(platform.windows.messageWaits - waits, 2) << c.what;
+            EXPECT_LE(platform.windows.messageWaits - waits, 4) << c.what;
             EXPECT_LE(platform.clock.SleepCalls() - sleeps, 45u) << c.what;
         } else {
             // It steps on, sleeping to each refresh of the display (16 ms).
             EXPECT_EQ(platform.windows.messageWaits - waits, 0) << c.what;
-            EXPECT_GE(platform.clock.SleepCalls() - sleeps, 165u) << c.what;
+            EXPECT_GE(platform.clock.SleepCalls() - sleeps, 1650u) << c.what;
         }
     }
 
@@ -128,7 +133,7 @@ TEST_F(MainLoop, ARestingTreeWaitsForAMessageWhileItsUpdatesAreStillCounted)
     platform.windows.Queue().Post({plat::WM_KEYDOWN, 'B', 0});
     StepUntil(*app, [&] { return !app->probe.events.empty() && app->probe.events.back() == "keydown 66"; }, 10);
     ASSERT_EQ(app->probe.events.back(), "keydown 66");
-    EXPECT_GE(platform.clock.NowMs() - waitFrom, uint32_t(Zelk::ZelkAppBase::kRestWaitMs));
+    EXPECT_GE(platform.clock.NowMs() - waitFrom, uint32_t(app->mRestWaitMs));
     EXPECT_NEAR(app->mUpdateCount - beforeWait, int(platform.clock.NowMs() - waitFrom) / 10, 1);
     app->changeEveryUpdate = true;
     Zelk::WidgetContainer::WakeRestingWalks();

@@ -9,7 +9,8 @@
 // thread itself: the default without a GPU; SDL_FRAMEBUFFER_ACCELERATION set
 // keeps SDL's surface). Prints what it found and ends with 0 when all of it
 // holds, 1 when some does not, 2 without a desktop. The event thread also rests while nothing
-// comes: a quiet while sees a pass about once a second.
+// comes: a quiet while sees a pass every ten seconds (ZELK_FAULT_QUIET_PASS_MS
+// sets another wait, the fault of a thread that looks in oftener).
 #include "platform/window/RealWindowSystem.h"
 
 #include <SDL.h>
@@ -20,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <string>
 #include <thread>
@@ -148,6 +150,8 @@ int main()
     bool ok = true;
     std::atomic<uint64_t> passes{0};
     windows.SetEachPass([&passes] { ++passes; });
+    if (const char* fault = std::getenv("ZELK_FAULT_QUIET_PASS_MS"))
+        windows.SetQuietPass(std::atoi(fault));
     std::thread app([&] {
         plat::WindowDesc desc;
         desc.title = L"WindowStateProbe";
@@ -251,15 +255,16 @@ int main()
              ok;
 
         // With nothing coming from the desktop or the program, the event
-        // thread looks in about once a second: three quiet seconds see a few
-        // passes, not the thirty of a pass every tenth of a second. Frames
-        // handed over after the quiet still wake it.
+        // thread looks in every ten seconds: three quiet seconds see a pass
+        // at most, not the three of a pass a second or the thirty of a pass
+        // every tenth of a second. Frames handed over after the quiet still
+        // wake it.
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         const uint64_t quietFrom = passes.load();
         std::this_thread::sleep_for(std::chrono::seconds(3));
         const uint64_t quietPasses = passes.load() - quietFrom;
         std::printf("passes over three quiet seconds: %llu\n", static_cast<unsigned long long>(quietPasses));
-        ok = Expect(quietPasses <= 8, "the event thread rests while nothing comes") && ok;
+        ok = Expect(quietPasses <= 1, "the event thread rests while nothing comes") && ok;
         windows.PresentRows(w, kFrameW, kFrameH, 250, 260, 0, kFrameW, fillRows(0x20C020u));
         std::fill(bandAndRows.begin() + 250 * kFrameW, bandAndRows.begin() + 260 * kFrameW, 0xFF20C020u);
         ok = Expect(Shows(ShownRows(windows, passes), bandAndRows), "rows handed over after a quiet while") && ok;
