@@ -22,8 +22,7 @@ int AxisToScene(int v, int window, int place, int size, int scene)
         return 0;
     if (v >= 0 && v < window)
         v = std::clamp(v, place, place + size - 1);
-    // The scene pixel under the window pixel's centre.
-    return Saturate(FloorDiv((2 * (int64_t(v) - place) + 1) * scene, 2 * int64_t(size)));
+    return Letterbox::SceneAt(int64_t(v) - place, size, scene);
 }
 
 int AxisToWindow(int v, int place, int size, int scene)
@@ -33,12 +32,21 @@ int AxisToWindow(int v, int place, int size, int scene)
     if (size <= 0)
         return place;
     v = std::clamp(v, 0, scene - 1);
-    // The first window pixel whose centre lies over scene pixel v:
-    // place + ceil((2 v size - scene) / (2 scene)).
-    return Saturate(place - FloorDiv(int64_t(scene) - 2 * int64_t(v) * size, 2 * int64_t(scene)));
+    return Saturate(int64_t(place) + Letterbox::FirstBoxPixelOver(v, size, scene));
 }
 
 } // namespace
+
+int Letterbox::SceneAt(int64_t v, int box, int scene)
+{
+    return Saturate(FloorDiv((2 * v + 1) * scene, 2 * int64_t(box)));
+}
+
+int Letterbox::FirstBoxPixelOver(int64_t p, int box, int scene)
+{
+    // ceil((2 p box - scene) / (2 scene))
+    return Saturate(-FloorDiv(int64_t(scene) - 2 * p * box, 2 * int64_t(scene)));
+}
 
 Letterbox::Letterbox(int windowWidth, int windowHeight, int sceneWidth, int sceneHeight)
     : mWindowWidth(std::max(windowWidth, 0)), mWindowHeight(std::max(windowHeight, 0)),

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 namespace plat {
 
@@ -27,6 +28,13 @@ public:
     // A scene pixel to the first window point that shows it, so ToScene gives
     // the pixel back; a point beyond the scene is clamped to its edge first.
     void ToWindow(int& x, int& y) const;
+
+    // One axis of the scaling, the box's pixels counted from its edge: the
+    // scene pixel under the centre of box pixel v (v may lie outside the
+    // box), and the first box pixel whose centre lies over scene pixel p (p
+    // from 0 to scene, the end). The present stretches by the same rule.
+    static int SceneAt(int64_t v, int box, int scene);
+    static int FirstBoxPixelOver(int64_t p, int box, int scene);
 
 private:
     int mWindowWidth, mWindowHeight;

@@ -211,20 +211,21 @@ bool RealDirectPresenter::Show(const uint32_t* frame, int width, int height, con
     int x0 = 0, x1 = 0;
     OutputColumns(box, mWidth, width, left, right, x0, x1);
     const std::vector<RowRun> written = StretchRows(mSurface, frame, width, height, box, runs, whole, left, right);
-    std::vector<xcb_rectangle_t> puts;
-    for (const RowRun& rows : written) {
-        const int x = whole ? 0 : box.X() + x0;
-        const int w = whole ? mWidth : x1 - x0;
+    // Each run of rows is put; only the last asks for its completion.
+    const int x = whole ? 0 : box.X() + x0;
+    const int w = whole ? mWidth : x1 - x0;
+    const RowRun* lastRun = nullptr;
+    for (const RowRun& rows : written)
         if (w > 0 && rows.last > rows.first)
-            puts.push_back({int16_t(x), int16_t(rows.first), uint16_t(w), uint16_t(rows.last - rows.first)});
+            lastRun = &rows;
+    for (const RowRun& rows : written) {
+        if (w <= 0 || rows.last <= rows.first)
+            continue;
+        xcb_shm_put_image(mConnection, mWindow, mGc, uint16_t(mWidth), uint16_t(mHeight), int16_t(x),
+                          int16_t(rows.first), uint16_t(w), uint16_t(rows.last - rows.first), int16_t(x),
+                          int16_t(rows.first), mDepth, XCB_IMAGE_FORMAT_Z_PIXMAP, &rows == lastRun ? 1 : 0, mSegment, 0);
     }
-    for (size_t i = 0; i < puts.size(); ++i) {
-        const xcb_rectangle_t& r = puts[i];
-        const bool last = i + 1 == puts.size();
-        xcb_shm_put_image(mConnection, mWindow, mGc, uint16_t(mWidth), uint16_t(mHeight), r.x, r.y, r.width,
-                          r.height, r.x, r.y, mDepth, XCB_IMAGE_FORMAT_Z_PIXMAP, last ? 1 : 0, mSegment, 0);
-    }
-    mPutPending = !puts.empty();
+    mPutPending = lastRun != nullptr;
     xcb_flush(mConnection);
     if (xcb_connection_has_error(mConnection)) {
         mBroken = true;

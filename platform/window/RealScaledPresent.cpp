@@ -68,18 +68,6 @@ std::vector<RowRun> Joined(std::vector<RowRun> runs)
     return joined;
 }
 
-// The scene row (or column) under the centre of output row `y` of a box of
-// `box` rows showing a scene of `scene` rows, as Letterbox::ToScene maps it.
-int SceneRowAt(int y, int box, int scene) { return int((2 * int64_t(y) + 1) * scene / (2 * int64_t(box))); }
-
-// The first output row at or below which a box of `box` rows showing a scene of
-// `scene` rows shows scene row `row` or a later one (SceneRowAt):
-// ceil((2 row box - scene) / (2 scene)), and no less than 0.
-int FirstOutputRow(int row, int box, int scene)
-{
-    const int64_t n = 2 * int64_t(row) * box - scene;
-    return n <= 0 ? 0 : int((n + 2 * int64_t(scene) - 1) / (2 * int64_t(scene)));
-}
 
 #if ZELK_STRETCH_X86
 // Eight output pixels at a time where the scale enlarges (no two neighbouring
@@ -172,8 +160,8 @@ void OutputColumns(const Letterbox& box, int surfaceWidth, int width, int left, 
     }
     left = std::clamp(left, 0, width);
     right = std::clamp(right, left, width);
-    x0 = std::min(FirstOutputRow(left, box.Width(), width), boxWidth);
-    x1 = std::clamp(FirstOutputRow(right, box.Width(), width), x0, boxWidth);
+    x0 = std::min(Letterbox::FirstBoxPixelOver(left, box.Width(), width), boxWidth);
+    x1 = std::clamp(Letterbox::FirstBoxPixelOver(right, box.Width(), width), x0, boxWidth);
 }
 
 std::vector<RowRun> StretchRows(SDL_Surface* surface, const uint32_t* frame, int width, int height,
@@ -204,7 +192,7 @@ std::vector<RowRun> StretchRows(SDL_Surface* surface, const uint32_t* frame, int
     // window points to scene pixels.
     std::vector<uint32_t> columns(size_t(std::max(boxWidth, 0)));
     for (int x = 0; x < boxWidth; ++x)
-        columns[size_t(x)] = uint32_t(SceneRowAt(x, box.Width(), width));
+        columns[size_t(x)] = uint32_t(Letterbox::SceneAt(x, box.Width(), width));
     std::vector<uint32_t> scaled(direct ? 0 : columns.size());
     auto rowAt = [&](int y) {
         return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch)) +
@@ -228,11 +216,11 @@ std::vector<RowRun> StretchRows(SDL_Surface* surface, const uint32_t* frame, int
 
     for (const RowRun& run : runs) {
         const int first = std::clamp(run.first, 0, height), last = std::clamp(run.last, first, height);
-        const int top = std::max(FirstOutputRow(first, boxHeight, height) + box.Y(), 0);
-        const int bottom = std::min(FirstOutputRow(last, boxHeight, height) + box.Y(), surface->h);
+        const int top = std::max(Letterbox::FirstBoxPixelOver(first, boxHeight, height) + box.Y(), 0);
+        const int bottom = std::min(Letterbox::FirstBoxPixelOver(last, boxHeight, height) + box.Y(), surface->h);
         int previous = -1;
         for (int y = top; y < bottom; ++y) {
-            const int sceneRow = SceneRowAt(y - box.Y(), boxHeight, height);
+            const int sceneRow = Letterbox::SceneAt(y - box.Y(), boxHeight, height);
             if (sceneRow == previous && direct) {
                 // A row shown twice over: the one just written again.
                 std::memcpy(rowAt(y) + x0, rowAt(y - 1) + x0, size_t(n) * 4);
