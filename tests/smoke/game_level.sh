@@ -51,7 +51,19 @@ until seen loading "$loading_dim" "$started"; do
   [ $(( $(now_ms) - started )) -le "$scene_ms" ] || not_seen loading "$loading_dim" "$scene_ms"
   sleep 0.1
 done
+# The wakes of threads named $1 in the last count (process_wakes_in).
+woke() { awk -v name="$1" '$1 == name { n += $2 } END { print n + 0 }' "$work/wakes.txt"; }
 turn_comic_to_briefing
+# The briefing over the office stands still too: no thread of the game but
+# the sound device's wakes on a clock of its own (the same rule as the
+# paused day's below).
+sleep 2
+process_wakes_in 5 >/dev/null
+echo "at the briefing, the threads woke:" $(cat "$work/wakes.txt")
+for thread in zelk-app zelk-cursor quillmore; do
+  wakes=$(woke $thread)
+  [ "$wakes" -le 2 ] || fail "at the briefing, the thread $thread woke $wakes times in 5 seconds, not waiting for input"
+done
 start_the_day
 sleep 2
 dump office_running
@@ -62,8 +74,6 @@ shows office_running "$office_hud" || fail "the office went away"
 # counted as some 75 to 95 wakes a second (the kernel puts it to sleep now
 # and then besides), where a loop that slept to each 10 ms update woke 140
 # times. A slow machine sleeps less, so wakes less.
-# The wakes of threads named $1 in the last count (process_wakes_in).
-woke() { awk -v name="$1" '$1 == name { n += $2 } END { print n + 0 }' "$work/wakes.txt"; }
 wakes=$(process_wakes_in 5)
 echo "the running day's threads woke $wakes times in 5 seconds:" $(cat "$work/wakes.txt")
 game_thread=$(woke zelk-app)
