@@ -433,16 +433,17 @@ bool DDInterface::Redraw(const Rect* rect)
 
     const bool waitForBlank = mApp && mApp->mWaitForVSync && !mApp->mVBlankWaitSuppressed;
     const bool flipping = !mIsWindowed && !(mApp && mApp->mGDISurfaceShown) && (!mApp || mApp->mPageFlippingAllowed);
-    // Only the rows of the rectangle are presented when the frame is shown
-    // one to one, without the program's cursor and without waiting for the
-    // beam; a flip takes the rows of the frame before too, which the page
-    // it shows now lacks.
+    // Only the rectangle's rows, in its columns, are presented when the
+    // frame is shown one to one, without the program's cursor and without
+    // waiting for the beam; a flip takes the rows and columns of the frame
+    // before too, which the page it shows now lacks.
     int top = 0, bottom = mHeight;
     // The rows of the frame that show something new, as the drawing found
     // them, and their columns (the rectangle's, all of them for one with no
     // width): the display takes them as they are, comparing no row.
     std::vector<std::pair<int, int>> newRows;
     int newLeft = 0, newRight = mWidth;
+    const int frameLeft = dest.left;
     if (rect && !waitForBlank && !mCursorImage && !mIsWidescreen && dest.right - dest.left == mWidth &&
         dest.bottom - dest.top == mHeight) {
         top = std::clamp(rect->mY, 0, mHeight);
@@ -465,29 +466,41 @@ bool DDInterface::Redraw(const Rect* rect)
         } else {
             newRows.emplace_back(dest.top + top, dest.top + bottom);
         }
+        int copyLeft = newLeft, copyRight = newRight;
         if (flipping) {
             const int lastTop = mLastFlipTop, lastBottom = mLastFlipBottom;
+            const int lastLeft = mLastFlipLeft, lastRight = mLastFlipRight;
             mLastFlipTop = top;
             mLastFlipBottom = bottom;
+            mLastFlipLeft = newLeft;
+            mLastFlipRight = newRight;
             if (lastTop < lastBottom) {
                 top = std::clamp(std::min(top, lastTop), 0, mHeight);
                 bottom = std::clamp(std::max(bottom, lastBottom), top, mHeight);
+                copyLeft = std::clamp(std::min(copyLeft, lastLeft), 0, mWidth);
+                copyRight = std::clamp(std::max(copyRight, lastRight), copyLeft, mWidth);
             }
         }
         src.top = top;
         src.bottom = bottom;
         dest.bottom = dest.top + bottom;
         dest.top += top;
+        src.left = copyLeft;
+        src.right = copyRight;
+        dest.right = dest.left + copyRight;
+        dest.left += copyLeft;
     } else {
         mLastFlipTop = 0;
         mLastFlipBottom = mHeight;
+        mLastFlipLeft = 0;
+        mLastFlipRight = mWidth;
     }
 
     // A frame drawn straight into the back page holds there what was drawn
     // into it two frames ago: only a compare knows where it shows something
     // new.
     if (!newRows.empty() && !(mVideoOnlyDraw && flipping))
-        mPrimarySurface->SetNewRows(std::move(newRows), dest.left + newLeft, dest.left + newRight);
+        mPrimarySurface->SetNewRows(std::move(newRows), frameLeft + newLeft, frameLeft + newRight);
     int32_t result = plat::DD_OK;
     const char* context;
     if (mIsWindowed && !mVideoOnlyDraw) {

@@ -121,8 +121,10 @@ public:
     int mDesktopWidth = 0, mDesktopHeight = 0;
     Ratio mDesktopAspect;
     bool mIsWidescreen = false; // presented stretched to another shape
-    // The rows the last flip presented: the page flipped away lacks them.
+    // The rows and columns the last flip presented: the page flipped away
+    // lacks them.
     int mLastFlipTop = 0, mLastFlipBottom = INT_MAX;
+    int mLastFlipLeft = 0, mLastFlipRight = INT_MAX;
     // While RedrawRows shows several spans of rows through one Redraw: the
     // spans (the rows that show something new), in order.
     const std::vector<RowSpan>* mRedrawSpans = nullptr;
