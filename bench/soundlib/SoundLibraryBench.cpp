@@ -1,9 +1,17 @@
-// The sound library's two costs: mixing its channels on the audio thread, and
-// loading an Ogg file, which the caller waits for only as far as the file's
-// bytes and headers.
+// The sound library's costs: mixing its channels on the audio thread, a
+// buffer of its streamed music beside decoding it alone, and loading an Ogg
+// file, which the caller waits for only as far as the file's bytes and
+// headers.
 //   Mix32Channels: one second of 32 channels (half of them at 22050 Hz);
 //     "vs_one_channel" is its time over one channel's in this process,
 //     "of_real_time" the share of the second of sound it took.
+//   MusicBuffer/cold:N: one device buffer (2048 frames) of a streamed track
+//     through the library's channel and the mixer, interleaved with the same
+//     buffer decoded straight into the device's memory (what the play-cost
+//     run's floor program does); "vs_decoding_only" is the first's time over
+//     the second's, "game_us" and "floor_us" their times a buffer. With
+//     cold:1 other work takes the caches before each buffer, as the 46 ms
+//     between two buffers of a still screen do.
 //   LoadOgg/seconds:N: a stereo Ogg Vorbis file of N seconds, made at the
 //     quality of the game's music, loaded by a library with its own thread;
 //     the measured time is the load call, which is what the main loop waits
@@ -212,5 +220,78 @@ BENCHMARK(LoadOgg)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// The game's buffer of music beside the floor's (see the top): the sound
+// library's channel of a streamed track, its window decoded and mixed by the
+// mixer, against the decoder writing the same frames straight into the
+// buffer.
+void MusicBuffer(benchmark::State& state)
+{
+    const std::string& ogg = OggTone(30);
+    if (ogg.empty()) {
+        state.SkipWithError("the Ogg file could not be made");
+        return;
+    }
+    const bool cold = state.range(0) != 0;
+    static std::vector<uint8_t> elsewhere(64u << 20);
+    auto takeCaches = [&] {
+        if (!cold)
+            return;
+        for (size_t i = 0; i < elsewhere.size(); i += 64)
+            elsewhere[i] = uint8_t(elsewhere[i] + 1);
+        benchmark::ClobberMemory();
+    };
+    Library lib;
+    const int music = lib.Load("music.ogg", ogg);
+    const int channel = lib.platform.sound.PlaySample(music, true, 1, 1, 0, 80, 44100, 50);
+    plat::MemoryByteSource bytes(ogg.data(), ogg.size());
+    plat::OggDecoder floor;
+    if (!channel || !floor.Open(bytes) || floor.Channels() != 2) {
+        state.SkipWithError("the music did not play");
+        return;
+    }
+    plat::Mixer& mixer = lib.platform.audio.GetMixer();
+    constexpr size_t kFrames = 2048;
+    std::vector<int16_t> out(kFrames * 2);
+    uint64_t floorLeft = floor.Frames();
+    auto floorBuffer = [&] {
+        for (size_t done = 0; done < kFrames;) {
+            if (floorLeft == 0) {
+                floor.Rewind();
+                floorLeft = floor.Frames();
+            }
+            const size_t n = size_t(std::min<uint64_t>(kFrames - done, floorLeft));
+            floor.Read(reinterpret_cast<uint8_t*>(out.data() + done * 2), n * 4);
+            done += n;
+            floorLeft -= n;
+        }
+        benchmark::DoNotOptimize(out.data());
+    };
+    // Both well under way first, as music that has played a while is: the
+    // window's memory all written once.
+    for (uint32_t done = 0; done < 2 * plat::SoundLibrary::kStreamWindowFrames; done += kFrames) {
+        mixer.Mix(out.data(), kFrames);
+        floorBuffer();
+    }
+    double game = 0, decoding = 0;
+    for (auto _ : state) {
+        takeCaches();
+        auto t0 = std::chrono::steady_clock::now();
+        mixer.Mix(out.data(), kFrames);
+        benchmark::DoNotOptimize(out.data());
+        const double s = Seconds(std::chrono::steady_clock::now() - t0).count();
+        takeCaches();
+        t0 = std::chrono::steady_clock::now();
+        floorBuffer();
+        decoding += Seconds(std::chrono::steady_clock::now() - t0).count();
+        game += s;
+        state.SetIterationTime(s);
+    }
+    const double n = double(state.iterations());
+    state.counters["vs_decoding_only"] = game / decoding;
+    state.counters["game_us"] = game / n * 1e6;
+    state.counters["floor_us"] = decoding / n * 1e6;
+}
+BENCHMARK(MusicBuffer)->ArgName("cold")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(500);
 
 } // namespace

@@ -13,19 +13,26 @@ namespace plat {
 namespace {
 
 // The sums clipped to 16 bits: the signed saturating pack clips as the
-// clamp does, eight at a time.
-void ClipTo16(const int32_t* sums, int16_t* out, size_t count)
+// clamp does, eight at a time. The sums are set back to zero as they are
+// read, ready for the next mix, while their memory is at hand.
+void ClipTo16(int32_t* sums, int16_t* out, size_t count)
 {
     size_t i = 0;
 #if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
     for (; i + 8 <= count; i += 8) {
-        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + i));
-        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + i + 4));
+        __m128i* at = reinterpret_cast<__m128i*>(sums + i);
+        const __m128i low = _mm_loadu_si128(at);
+        const __m128i high = _mm_loadu_si128(at + 1);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi32(low, high));
+        _mm_storeu_si128(at, zero);
+        _mm_storeu_si128(at + 1, zero);
     }
 #endif
-    for (; i < count; ++i)
+    for (; i < count; ++i) {
         out[i] = int16_t(std::clamp(sums[i], -32768, 32767));
+        sums[i] = 0;
+    }
 }
 
 uint64_t StepFor(uint32_t rate) { return (uint64_t(rate) << 32) / Mixer::kOutputRate; }
@@ -435,24 +442,29 @@ void Mixer::Mix(int16_t* out, size_t frames)
     // never give back, the device gets silence.
     std::unique_lock<std::timed_mutex> g(mLock, std::defer_lock);
     while (!mSilenced.load(std::memory_order_acquire)) {
-        // A deadline on the system clock: that timed wait
+        // A free lock is had at once, without reading the clock; a held one
+        // is waited for with a deadline on the system clock: that timed wait
         // (pthread_mutex_timedlock) is the one thread checkers understand.
-        if (g.try_lock_until(std::chrono::system_clock::now() + std::chrono::milliseconds(2)))
+        if (g.try_lock() || g.try_lock_until(std::chrono::system_clock::now() + std::chrono::milliseconds(2)))
             break;
     }
     if (!g.owns_lock()) {
         std::fill(out, out + frames * 2, int16_t(0));
         return;
     }
-    mAccum.assign(frames * 2, 0);
+    // Zero between mixes: the clip below clears what it reads.
+    if (mAccum.size() < frames * 2)
+        mAccum.resize(frames * 2, 0);
+    bool audible = false; // AnyAudible() after the mix, in the same pass over the voices
     for (auto& entry : mVoices) {
         Voice& v = entry.second;
         if (v.playing && v.data)
             MixVoice(v, mAccum.data(), frames);
+        audible = audible || VoiceAudible(v);
     }
     ClipTo16(mAccum.data(), out, frames * 2);
     mFramesMixed += frames;
-    if (const bool audible = AnyAudible(); audible != mAudible) {
+    if (audible != mAudible) {
         mAudible = audible;
         if (mAudibleListener)
             mAudibleListener(audible);

@@ -220,7 +220,7 @@ private:
     std::timed_mutex mLock;
     std::atomic<bool> mSilenced{false};
     std::unordered_map<VoiceId, Voice> mVoices;
-    std::vector<int32_t> mAccum;
+    std::vector<int32_t> mAccum; // the sums of a mix, all zero between mixes
     VoiceId mNextId = 1;
     uint64_t mFramesMixed = 0;
     bool mAudible = false; // as last told to the listener

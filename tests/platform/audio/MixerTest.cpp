@@ -258,7 +258,8 @@ void ReleaseSamplesSlowly(void* memory)
 } // namespace
 
 // A crash silences the mixer: from then on every mix is silence, even while
-// another thread holds the voices and never gives them back.
+// another thread holds the voices and never gives them back; a mix already
+// waiting for them then ends too.
 TEST(Mixer, SilencedMixesAreSilentAndWaitForNoOne)
 {
     Mixer m;
@@ -274,12 +275,19 @@ TEST(Mixer, SilencedMixesAreSilentAndWaitForNoOne)
     std::thread holder([&] { m.DestroyVoice(held); });
     entered.get_future().wait(); // the holder is inside the mixer now
 
+    // The device's thread is waiting for the voices when the crash comes (or,
+    // on a slow machine, it starts just after it: silent all the same).
+    auto waiting = std::async(std::launch::async, [&] { return Mix(m, 64); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     m.Silence();
     auto mixed = std::async(std::launch::async, [&] { return Mix(m, 64); });
-    const bool finished = mixed.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const bool finished = waiting.wait_until(deadline) == std::future_status::ready &&
+                          mixed.wait_until(deadline) == std::future_status::ready;
     mayEnd.set_value();
     holder.join();
     ASSERT_TRUE(finished) << "a silenced mix waited for the thread holding the voices";
+    EXPECT_EQ(waiting.get(), std::vector<int16_t>(128, 0));
     EXPECT_EQ(mixed.get(), std::vector<int16_t>(128, 0));
     // Silent for good, the voices free again.
     EXPECT_EQ(Mix(m, 4), std::vector<int16_t>(8, 0));
