@@ -65,6 +65,8 @@ public:
     // Pixels of the surface's colour key come back transparent.
     uint32_t* GetBits() override;
     bool Palettize() override;
+    // Not known for an image with a surface, whose pixels may be newer there.
+    Rect OpaqueRect() override { return mSurface ? Rect() : MemoryImage::OpaqueRect(); }
 
     virtual void SetSurfaceInVideoMemory(bool inVideoMemory);
     virtual void ApplySurfaceColorKey();

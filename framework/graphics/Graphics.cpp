@@ -8,6 +8,7 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/OpaqueArea.h"
 
 #include <algorithm>
 #include <atomic>
@@ -34,6 +35,32 @@ DrawingList::Op Recorded(DrawingList::Op::Kind kind, Image* image, const Rect& d
     op.color = color;
     op.drawMode = drawMode;
     return op;
+}
+
+// Where the opaque part of src lands when src is stretched over dest: only
+// the pixels every sample of which falls inside it, so a filtered stretch
+// that mixes in a neighbour at the part's edge (a pixel of the destination
+// and one of the source on each side) claims none of them.
+Rect StretchedOpaque(Image* image, const Rect& dest, const Rect& src)
+{
+    const Rect opaque = image->OpaqueRect().Intersection(src);
+    if (opaque.mWidth <= 0 || opaque.mHeight <= 0 || src.mWidth <= 0 || src.mHeight <= 0 || dest.mWidth <= 0 ||
+        dest.mHeight <= 0)
+        return Rect();
+    // One axis: [lo, hi) of the source part to the destination pixels,
+    // rounded inward and narrowed by the margin.
+    auto axis = [](int64_t from, int64_t to, int64_t srcStart, int64_t srcSize, int64_t destStart, int64_t destSize,
+                   int64_t& outLo, int64_t& outHi) {
+        const int64_t margin = 1 + (destSize + srcSize - 1) / srcSize;
+        outLo = destStart + ((from - srcStart) * destSize + srcSize - 1) / srcSize + margin;
+        outHi = destStart + (to - srcStart) * destSize / srcSize - margin;
+    };
+    int64_t left, right, top, bottom;
+    axis(opaque.mX, int64_t(opaque.mX) + opaque.mWidth, src.mX, src.mWidth, dest.mX, dest.mWidth, left, right);
+    axis(opaque.mY, int64_t(opaque.mY) + opaque.mHeight, src.mY, src.mHeight, dest.mY, dest.mHeight, top, bottom);
+    if (right <= left || bottom <= top)
+        return Rect();
+    return Rect(ClampToInt(left), ClampToInt(top), ClampToInt(right - left), ClampToInt(bottom - top));
 }
 
 } // namespace
@@ -202,6 +229,8 @@ void Graphics::FillAt(const Rect& rect, const Color& color, int drawMode)
     }
     if (mDrawnArea)
         mDrawnArea->Add(rect);
+    if (mOpaqueArea && color.mAlpha == 255 && drawMode == DRAWMODE_NORMAL)
+        mOpaqueArea->Offer(rect);
     Rect r = rect;
     if (mBand) {
         // A fill cut at the band is the same fill there.
@@ -223,6 +252,14 @@ void Graphics::BlitAt(Image* image, int x, int y, const Rect& src, const Color& 
     }
     if (mDrawnArea)
         mDrawnArea->Add(to);
+    if (mOpaqueArea && color.mAlpha == 255 && drawMode == DRAWMODE_NORMAL) {
+        // The opaque part of the source where it lands, less a pixel on each
+        // side: a renderer that samples between the pixels may mix its
+        // neighbours into the edge.
+        const Rect opaque = image->OpaqueRect().Intersection(src);
+        mOpaqueArea->Offer(Rect(x + opaque.mX - src.mX + 1, y + opaque.mY - src.mY + 1, opaque.mWidth - 2,
+                                opaque.mHeight - 2));
+    }
     if (!mBand) {
         mDestImage->Blit(image, x, y, src, color, drawMode);
         return;
@@ -253,6 +290,8 @@ void Graphics::StretchAt(Image* image, const Rect& dest, const Rect& src, const 
     }
     if (mDrawnArea)
         mDrawnArea->Add(bounds);
+    if (mOpaqueArea && !mirror && color.mAlpha == 255 && drawMode == DRAWMODE_NORMAL)
+        mOpaqueArea->Offer(StretchedOpaque(image, dest, src).Intersection(bounds));
     Rect cut = clip;
     if (mBand) {
         const Rect inBand = bounds.Intersection(mBand->mRect);

@@ -10,6 +10,7 @@ class Font;
 class Image;
 struct DrawBand;
 struct DrawnArea;
+struct OpaqueArea;
 
 // The drawing state: destination, translation, clip, colour, font, mode and
 // switches. A plain value, copied as a whole.
@@ -31,6 +32,9 @@ public:
     DrawBand* mBand = nullptr;
     // Set to collect the box around everything drawn (outside the band too).
     DrawnArea* mDrawnArea = nullptr;
+    // Set to collect the largest rectangle drawn with opaque pixels (outside
+    // the band too): fills and pictures of full alpha, drawn normally.
+    OpaqueArea* mOpaqueArea = nullptr;
     // Set to write the drawing down there instead of drawing it.
     DrawingList* mRecorder = nullptr;
 };

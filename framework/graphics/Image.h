@@ -53,6 +53,11 @@ public:
     virtual void BlitStretchedMirrored(Image* src, const Rect& destRect, const Rect& srcRect, const Rect& clip,
                                        const Color& color, int drawMode, bool fastStretch);
 
+    // The largest rectangle of its pixels that are all of full alpha: drawn
+    // normally with a colour of full alpha, they hide what lies under them.
+    // Empty when not known.
+    virtual Rect OpaqueRect() { return Rect(); }
+
     int GetWidth() const { return mWidth; }
     int GetHeight() const { return mHeight; }
     // A number no other image of the process has or had, even one made later

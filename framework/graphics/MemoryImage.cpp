@@ -436,6 +436,7 @@ MemoryImage::AdditivePieces MemoryImage::GetAdditivePieces()
 void MemoryImage::DiscardBits()
 {
     mBitsDiscarded = true;
+    OpaqueRect(); // found while the pixels are at hand
     bool in3D = mApp && mApp->Is3DAccelerated();
     if (!in3D) {
         if (!mBits && !mColorIndices)
@@ -478,8 +479,10 @@ void MemoryImage::FreeNativeData()
 
 void MemoryImage::LeavePixelsToTextures()
 {
-    if (mBits && !mColorTable && !mVolatile && mTextureData)
+    if (mBits && !mColorTable && !mVolatile && mTextureData) {
+        OpaqueRect(); // found while the pixels are at hand
         FreeBits();
+    }
 }
 
 void MemoryImage::FreeTextureData()

@@ -110,6 +110,10 @@ public:
     virtual void SetChangesOften(bool changesOften);
     virtual bool Palettize();
 
+    // Found from the pixels when first asked after they changed; not known
+    // while only the renderer's textures hold them (MemoryImageOpaque.cpp).
+    Rect OpaqueRect() override;
+
     bool HasPixelArray() const { return mBits != nullptr; }
     bool IsPalettized() const { return mColorTable != nullptr; }
     size_t PixelCount() const { return size_t(mWidth) * size_t(mHeight); }
@@ -145,6 +149,8 @@ public:
     uint32_t* mAdditiveColors = nullptr;
     std::vector<uint32_t> mAdditivePieces; // each row's first pair, then the pairs
     bool mNeedsAnalysis = false;
+    Rect mOpaqueRect;           // OpaqueRect's answer for the pixels of change mOpaqueRectChange
+    int64_t mOpaqueRectChange = -1;
     GraphicsHost* mApp = nullptr;
 
 protected:

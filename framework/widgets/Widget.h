@@ -43,6 +43,9 @@ public:
 
     virtual void OrderChanged() {}
     virtual void SetVisible(bool visible);
+    // The largest rectangle of the screen image its last drawing there (it
+    // and its children) covered with opaque pixels; empty when not known.
+    virtual Rect CoveredArea() const { return Rect(); }
     // count entries of red, green, blue, alpha.
     virtual void SetColorTable(const int (*colors)[4], int count);
     // count entries of red, green, blue; opaque.

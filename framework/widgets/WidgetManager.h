@@ -117,16 +117,24 @@ public:
     // is drawn in bands around them only (the overlay's own changes added);
     // should a widget find that it drew outside them (mBandsOverflow, set
     // during the draw), or a band have cut drawing that cutting changes, the
-    // frame is drawn whole.
-    void RedrawRects(const std::vector<Rect>& rects)
+    // frame is drawn whole. owners, when given, names for each rectangle the
+    // widget whose drawing changed there (null: not known): what a widget
+    // drawn over that one (a later sibling of it or of a widget it lies in,
+    // with its children) covered with opaque pixels in the frame on the
+    // screen (Widget::CoveredArea) does not show the change and gets no
+    // band, unless the cover is found gone once the frame is drawn (then it
+    // is drawn whole).
+    void RedrawRects(const std::vector<Rect>& rects, const std::vector<const Widget*>& owners = {})
     {
         mRedrawRects = rects;
+        mRedrawOwners = owners;
         mRedrawRectsKnown = true;
     }
     // While a band of a frame is drawn: its rectangle; null otherwise.
     const DrawBand* DrawingBand() const { return mDrawingBand; }
-    // Whether a band of the frame being drawn holds the whole area.
-    bool BandsHold(const DrawnArea& area) const;
+    // Whether the bands of the frame being drawn hold the whole area that
+    // widget drew, but for what the covers used over it hide.
+    bool BandsHold(const DrawnArea& area, const Widget* widget) const;
     // The Graphics a top-level widget is drawn with: the screen image's, moved
     // to the widget, sampling for the renderer in use.
     Graphics WidgetGraphics(const Widget* widget) const;
@@ -177,10 +185,12 @@ public:
     bool mOverlayChanged = false;
     std::vector<Widget*> mShownWidgets; // the visible top-level widgets of the last whole frame, in order
     std::vector<Rect> mRedrawRects;     // where the next frame changes
+    std::vector<const Widget*> mRedrawOwners; // whose drawing changed there (RedrawRects)
     bool mRedrawRectsKnown = false;     // RedrawRects was called for the next frame
     std::vector<Rect> mBands;           // the bands of the frame being drawn
     bool mBandsOverflow = false;
     int mBandFrames = 0; // frames drawn in bands only, and kept
+    int mCoveredFrames = 0; // of those, frames in which a cover hid a change
     // The rows of the screen image the last frame drawn changed, in order;
     // all of them for a whole frame, none when nothing was drawn. Only the
     // columns of mDrawnColumns of them changed.
@@ -203,6 +213,27 @@ private:
     // sets its sampling for the renderer in use.
     void PrepareWidgetGraphics(Graphics& g, const Widget* widget) const;
     const DrawBand* mDrawingBand = nullptr;
+    // A cover that hid a change of the frame being drawn in bands: the
+    // widget, its cover and the part of the change it hid.
+    struct CoverUsed {
+        const Widget* mWidget;
+        Rect mRect;
+        Rect mHidden;
+    };
+    std::vector<CoverUsed> mCoversUsed;
+    bool mOverlaysQueued = false; // the last frame drew queued overlays (over every widget)
+    // The visible widgets drawn over widget, with their children: the
+    // later siblings of it and of each widget it lies in, nearest first.
+    // None when widget is not in this manager's tree.
+    std::vector<const Widget*> WidgetsOver(const Widget* widget) const;
+    // rects less what the covers of the widgets drawn over each one's owner
+    // hide (inPieces: cut into the parts left; else only a rectangle hidden
+    // whole goes); the covers used are written down.
+    std::vector<Rect> ShownChanges(const std::vector<Rect>& rects, const std::vector<const Widget*>& owners,
+                                   bool inPieces);
+    // Whether what each cover used hid is still covered by it, or was drawn
+    // in the bands all the same, now the frame is drawn.
+    bool CoversHold() const;
     void DragMouse(int x, int y);
     void EnterWidget(Widget* widget);
     void LeaveWidget(Widget* widget);

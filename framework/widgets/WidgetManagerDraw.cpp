@@ -3,11 +3,13 @@
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/OpaqueArea.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetHost.h"
 #include "framework/widgets/WidgetManager.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace Zelk {
 
@@ -80,14 +82,108 @@ std::vector<Rect> Bands(const std::vector<Rect>& rects, const Rect& screen)
 
 } // namespace
 
-bool WidgetManager::BandsHold(const DrawnArea& area) const
+std::vector<const Widget*> WidgetManager::WidgetsOver(const Widget* widget) const
+{
+    std::vector<const Widget*> over;
+    const WidgetContainer* node = widget;
+    while (node && node != this) {
+        const WidgetContainer* parent = node->mParent;
+        if (!parent)
+            return {};
+        const auto at = std::find(parent->mWidgets.begin(), parent->mWidgets.end(), node);
+        if (at == parent->mWidgets.end())
+            return {};
+        for (auto later = std::next(at); later != parent->mWidgets.end(); ++later)
+            if ((*later)->mVisible)
+                over.push_back(*later);
+        node = parent;
+    }
+    return node == this ? over : std::vector<const Widget*>();
+}
+
+bool WidgetManager::BandsHold(const DrawnArea& area, const Widget* widget) const
 {
     if (area.Empty())
         return true;
-    for (const Rect& band : mBands)
-        if (area.Within(band))
-            return true;
-    return false;
+    std::vector<Rect> pieces{area.ToRect()}, rest;
+    if (!mCoversUsed.empty() && widget)
+        for (const Widget* over : WidgetsOver(widget))
+            for (const CoverUsed& cover : mCoversUsed)
+                if (cover.mWidget == over) {
+                    rest.clear();
+                    for (const Rect& piece : pieces)
+                        AddRectOutside(piece, cover.mRect, rest);
+                    pieces.swap(rest);
+                }
+    for (const Rect& piece : pieces) {
+        const bool held = std::any_of(mBands.begin(), mBands.end(),
+                                      [&](const Rect& band) { return RectWithin(piece, band); });
+        if (!held)
+            return false;
+    }
+    return true;
+}
+
+// A widget drawn over another one hides what the other one draws where it
+// covers the screen with opaque pixels: a change of the other one there is
+// no change of the frame. The cover is the one the frame on the screen
+// showed; should the frame now drawn show it no longer, CoversHold says so.
+std::vector<Rect> WidgetManager::ShownChanges(const std::vector<Rect>& rects, const std::vector<const Widget*>& owners,
+                                             bool inPieces)
+{
+    mCoversUsed.clear();
+    std::vector<Rect> shown, pieces, rest;
+    const Widget* lastOwner = nullptr;
+    std::vector<const Widget*> over;
+    for (size_t i = 0; i < rects.size(); ++i) {
+        pieces.assign(1, rects[i]);
+        const Widget* owner = i < owners.size() ? owners[i] : nullptr;
+        if (owner != lastOwner) {
+            over = owner ? WidgetsOver(owner) : std::vector<const Widget*>();
+            lastOwner = owner;
+        }
+        const size_t used = mCoversUsed.size();
+        for (const Widget* widget : over) {
+            if (pieces.empty())
+                break;
+            const Rect cover = widget->CoveredArea();
+            rest.clear();
+            for (const Rect& piece : pieces) {
+                const Rect hidden = piece.Intersection(cover);
+                if (hidden.mWidth > 0 && hidden.mHeight > 0)
+                    mCoversUsed.push_back(CoverUsed{widget, cover, hidden});
+                AddRectOutside(piece, cover, rest);
+            }
+            pieces.swap(rest);
+        }
+        if (!inPieces && !pieces.empty()) {
+            // Kept whole: what the covers hid is drawn all the same.
+            mCoversUsed.resize(used);
+            pieces.assign(1, rects[i]);
+        }
+        shown.insert(shown.end(), pieces.begin(), pieces.end());
+    }
+    return shown;
+}
+
+bool WidgetManager::CoversHold() const
+{
+    std::vector<Rect> open, rest;
+    for (const CoverUsed& cover : mCoversUsed) {
+        if (cover.mWidget->mVisible && RectWithin(cover.mHidden, cover.mWidget->CoveredArea()))
+            continue;
+        // Moved or gone: what it hid must have been drawn in the bands.
+        open.assign(1, cover.mHidden);
+        for (const Rect& band : mBands) {
+            rest.clear();
+            for (const Rect& piece : open)
+                AddRectOutside(piece, band, rest);
+            open.swap(rest);
+        }
+        if (!open.empty())
+            return false;
+    }
+    return true;
 }
 
 void WidgetManager::PrepareWidgetGraphics(Graphics& g, const Widget* widget) const
@@ -132,6 +228,8 @@ bool WidgetManager::DrawScreen()
     const bool rectsKnown = mRedrawRectsKnown;
     mRedrawRectsKnown = false;
     rects.swap(mRedrawRects);
+    std::vector<const Widget*> owners;
+    owners.swap(mRedrawOwners);
     mDrawnRows.clear();
     mDrawnColumns = ColumnSpan();
     if (mRepaintWholeFrames) {
@@ -173,6 +271,10 @@ bool WidgetManager::DrawScreen()
 
     mDeferredOverlayWidgets.clear();
     mMinDeferredOverlayPriority = kNoOverlay;
+    // Overlays queued by widgets are drawn over every widget: in a frame
+    // after one that drew them, no cover hides anything.
+    const bool overlaysQueued = mOverlaysQueued;
+    mOverlaysQueued = false;
 
     Graphics g(mImage);
     mCurG = &g;
@@ -183,7 +285,11 @@ bool WidgetManager::DrawScreen()
 
     bool drew = false;
     if (anyDirty && mRepaintWholeFrames && !whole && mImage) {
-        mBands = Bands(rects, Rect(0, 0, mImage->mWidth, mImage->mHeight));
+        // The 2D blitters cut a stretch at a band's edge otherwise than
+        // the whole frame draws it: there a change is hidden only whole.
+        const bool inPieces = mApp && mApp->Renderer3D();
+        mBands = Bands(overlaysQueued ? rects : ShownChanges(rects, owners, inPieces),
+                       Rect(0, 0, mImage->mWidth, mImage->mHeight));
         mBandsOverflow = false;
         bool inexact = false;
         for (const Rect& rect : mBands) {
@@ -196,14 +302,19 @@ bool WidgetManager::DrawScreen()
             AddRows(mDrawnRows, rows);
             mDrawnColumns.Add(rect.mX, rect.mX + rect.mWidth);
         }
+        inexact = inexact || !CoversHold();
+        const bool covered = !mCoversUsed.empty();
+        mCoversUsed.clear();
         if (mBandsOverflow || inexact) {
-            // Drawn outside the bands, or cut where cutting changes the
-            // pixels: the frame again, whole.
+            // Drawn outside the bands, cut where cutting changes the pixels,
+            // or a change left to a cover that has gone: the frame again,
+            // whole.
             for (Widget* widget : mShownWidgets)
                 widget->mDirty = true;
         } else {
             if (!mBands.empty())
                 ++mBandFrames;
+            mCoveredFrames += covered;
             anyDirty = false;
             for (Widget* widget : mShownWidgets)
                 widget->mDirty = false;
@@ -292,6 +403,7 @@ void WidgetManager::DrawQueuedOverlays(int maxPriority)
                 lowest = std::min(lowest, priority);
                 continue;
             }
+            mOverlaysQueued = true;
             Graphics overlayG(*mCurG);
             overlayG.Translate(-mScreenRect.mX, -mScreenRect.mY);
             overlayG.Translate(widget->mX, widget->mY);

@@ -477,7 +477,9 @@ void GameApp::PrepareFrame()
     mLookWakes = Zelk::WidgetContainer::RestChanges();
     mLookPictures = Zelk::MemoryImage::AnyBitsChanges();
     static thread_local std::vector<Zelk::Rect> changed;
+    std::vector<const Zelk::Widget*>& owners = UiElement::ChangeOwners();
     changed.clear();
+    owners.clear();
     std::vector<Zelk::Rect>* rects = known ? &changed : nullptr;
     const int x = -mWidgetManager->mScreenRect.mX, y = -mWidgetManager->mScreenRect.mY;
     // The office screen's drawing changes beyond its look (its world's
@@ -490,9 +492,10 @@ void GameApp::PrepareFrame()
                 else
                     element->CheckLookTreeUnlessStill(rects, x, y, false, quiet);
             }
+    owners.resize(changed.size(), nullptr);
     mWidgetManager->MarkRest();
     if (known)
-        mWidgetManager->RedrawRects(changed);
+        mWidgetManager->RedrawRects(changed, owners);
 
     // The flags every widget is drawn with: the frame drawn whole when they
     // change.

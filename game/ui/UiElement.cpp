@@ -224,6 +224,7 @@ void UiElement::CheckLookTree(std::vector<Zelk::Rect>* changed, int originX, int
     AddLook(look);
     const int left = originX + mX, top = originY + mY;
     mSubtreeChanged = false;
+    const size_t ownStart = changed ? changed->size() : 0;
     const bool lookChanged = look != mCheckedLook;
     if (lookChanged) {
         mCheckedLook.Swap(look);
@@ -251,6 +252,12 @@ void UiElement::CheckLookTree(std::vector<Zelk::Rect>* changed, int originX, int
         MarkDirty();
         mSubtreeChanged = true;
     }
+    if (changed) {
+        // The rectangles added above are this element's changes.
+        std::vector<const Zelk::Widget*>& owners = ChangeOwners();
+        owners.resize(ownStart, nullptr);
+        owners.resize(changed->size(), this);
+    }
     if (ownerChanged && !lookChanged) {
         // Moved or drawn otherwise with its owner: the area it drew last
         // time (inside the owner's) says nothing of where it draws now, and
@@ -267,6 +274,12 @@ void UiElement::CheckLookTree(std::vector<Zelk::Rect>* changed, int originX, int
             if (auto* element = dynamic_cast<UiElement*>(child))
                 if (element->CheckLookTreeUnlessStill(changed, left, top, lookChanged || ownerChanged, stillHere))
                     mSubtreeChanged = mSubtreeChanged || element->mSubtreeChanged;
+}
+
+std::vector<const Zelk::Widget*>& UiElement::ChangeOwners()
+{
+    static thread_local std::vector<const Zelk::Widget*> owners;
+    return owners;
 }
 
 bool UiElement::CheckLookTreeUnlessStill(std::vector<Zelk::Rect>* changed, int originX, int originY,
@@ -301,7 +314,7 @@ void UiElement::DrawTree(Zelk::TreeFlags& flags, Zelk::Graphics* g)
 {
     Zelk::WidgetManager* manager = mWidgetManager;
     if (!manager || g->mDestImage != static_cast<Zelk::Image*>(manager->mImage)) {
-        // Drawn elsewhere: the area is not known.
+        // Drawn elsewhere: the areas are not known.
         mDrawnAreaKnown = false;
         mLookChanged = false;
         mSubtreeChanged = false;
@@ -313,18 +326,27 @@ void UiElement::DrawTree(Zelk::TreeFlags& flags, Zelk::Graphics* g)
         // Drawn as in the last frame, and nothing of it in this band.
         if (g->mDrawnArea)
             g->mDrawnArea->Add(mDrawnArea);
+        if (g->mOpaqueArea)
+            g->mOpaqueArea->Offer(mCovered.mRect);
         return;
     }
     Zelk::DrawnArea* outer = g->mDrawnArea;
+    Zelk::OpaqueArea* outerCovered = g->mOpaqueArea;
     Zelk::DrawnArea area;
+    Zelk::OpaqueArea covered;
     g->mDrawnArea = &area;
+    g->mOpaqueArea = &covered;
     Zelk::Widget::DrawTree(flags, g);
     g->mDrawnArea = outer;
+    g->mOpaqueArea = outerCovered;
     if (outer)
         outer->Add(area);
+    if (outerCovered)
+        outerCovered->Offer(covered.mRect);
     mDrawnArea = area;
+    mCovered = covered;
     mDrawnAreaKnown = true;
-    if (mLookChanged && band && !manager->BandsHold(area))
+    if (mLookChanged && band && !manager->BandsHold(area, this))
         manager->mBandsOverflow = true;
     mLookChanged = false;
     mSubtreeChanged = false;

@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/graphics/DrawnArea.h"
+#include "framework/graphics/OpaqueArea.h"
 #include "framework/graphics/Rect.h"
 #include "framework/widgets/Widget.h"
 #include "game/core/UiLook.h"
@@ -52,6 +53,8 @@ public:
     // frame, an element that did not change and drew nothing there last
     // time is passed over.
     void DrawTree(Zelk::TreeFlags& flags, Zelk::Graphics* g) override;
+    // As noted by the last draw onto the screen image.
+    Zelk::Rect CoveredArea() const override { return mDrawnAreaKnown ? mCovered.mRect : Zelk::Rect(); }
     // Clears both in-progress flags, then acquires (visible) or releases
     // (hidden) the resources, also when the visibility did not change.
     void SetVisible(bool visible) override;
@@ -114,6 +117,10 @@ public:
     // the same). Whether it was checked.
     bool CheckLookTreeUnlessStill(std::vector<Zelk::Rect>* changed, int originX, int originY, bool ownerChanged,
                                   bool stillOwners);
+    // Whose drawing changed in each rectangle the checks added to their
+    // changed list (the element that added it), as long as the list and
+    // this one were cleared together (WidgetManager::RedrawRects).
+    static std::vector<const Zelk::Widget*>& ChangeOwners();
     // Whether the element and its visible children look as the last check
     // found them; nothing is marked or written down.
     bool LookTreeHolds() const;
@@ -223,5 +230,6 @@ private:
     bool mLookChanged = false;     // since the last draw
     bool mSubtreeChanged = false;  // it or an element below it changed, since the last draw
     Zelk::DrawnArea mDrawnArea;    // what the last draw covered on the screen image, when known
+    Zelk::OpaqueArea mCovered;     // what it covered there with opaque pixels, when mDrawnAreaKnown
     bool mDrawnAreaKnown = false;
 };

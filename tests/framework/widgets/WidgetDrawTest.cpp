@@ -440,3 +440,90 @@ TEST_F(FrameDraw, AFrameOfKnownChangesIsDrawnInBandsAroundThem)
     mgr->mImage = nullptr;
     app.onOverlay = nullptr;
 }
+
+namespace {
+
+// A widget whose drawing covers cover of the screen with opaque pixels.
+class CoverWidget : public LogWidget {
+public:
+    using LogWidget::LogWidget;
+    Rect CoveredArea() const override { return cover; }
+    Rect cover;
+};
+
+} // namespace
+
+// A change of a widget under the opaque cover of one drawn over it (a later
+// sibling, here at the top level) does not show and gets no band; a change
+// only partly under it is drawn whole on the 2D blitters; the cover's own
+// changes and those of widgets drawn over it are drawn. A cover found gone
+// once the frame is drawn has that frame drawn whole.
+TEST_F(FrameDraw, AChangeUnderTheOpaqueCoverOfAWidgetDrawnOverItGetsNoBand)
+{
+    MemoryImage screen(&app);
+    screen.Create(100, 100);
+    mgr->mImage = &screen;
+    mgr->Resize(Rect(0, 0, 100, 100), Rect(0, 0, 100, 100));
+    mgr->mRepaintWholeFrames = true;
+    LogWidget* under = Add("U", 0, 0, 100, 100);
+    under->onDraw = [](Graphics* g) {
+        g->SetColor(Color(200, 0, 0));
+        g->FillRect(0, 0, 60, 60);
+    };
+    owned.push_back(std::make_unique<CoverWidget>("C", &log, 20, 20, 60, 60));
+    auto* over = static_cast<CoverWidget*>(owned.back().get());
+    mgr->AddWidget(over);
+    over->cover = Rect(20, 20, 60, 60);
+    over->onDraw = [](Graphics* g) {
+        g->SetColor(Color(0, 0, 200));
+        g->FillRect(0, 0, 60, 60);
+    };
+    LogWidget* top = Add("T", 0, 0, 100, 100);
+    ASSERT_TRUE(mgr->DrawScreen());
+    struct Case {
+        const char* what;
+        Rect changed;
+        const Widget* owner;
+        int top, bottom; // the rows drawn; 0, 0 for none
+        bool covered;
+    } cases[] = {
+        {"under the cover", Rect(30, 30, 10, 10), under, 0, 0, true},
+        {"partly under it", Rect(10, 30, 20, 10), under, 30, 40, false},
+        {"the cover's own", Rect(30, 50, 10, 10), over, 50, 60, false},
+        {"over the cover", Rect(30, 70, 10, 5), top, 70, 75, false},
+        {"not said whose", Rect(30, 30, 10, 10), nullptr, 30, 40, false},
+    };
+    for (const Case& c : cases) {
+        const int covered = mgr->mCoveredFrames;
+        const_cast<Widget*>(c.owner ? c.owner : under)->MarkDirty();
+        mgr->RedrawRects({c.changed}, {c.owner});
+        mgr->DrawScreen();
+        EXPECT_EQ(mgr->mCoveredFrames, covered + c.covered) << c.what;
+        if (c.top == c.bottom) {
+            EXPECT_TRUE(mgr->mDrawnRows.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(mgr->mDrawnRows.size(), 1u) << c.what;
+        EXPECT_EQ(mgr->mDrawnRows[0].mTop, c.top) << c.what;
+        EXPECT_EQ(mgr->mDrawnRows[0].mBottom, c.bottom) << c.what;
+    }
+
+    // The cover draws no longer what it hid (its drawing changed at its
+    // bottom edge, and it let go of its cover there): the frame whole.
+    over->onDraw = [over](Graphics* g) {
+        g->SetColor(Color(0, 0, 200, 100));
+        g->FillRect(0, 0, 60, 60);
+        over->cover = Rect();
+    };
+    const int bandFrames = mgr->mBandFrames;
+    over->MarkDirty();
+    mgr->RedrawRects({Rect(30, 30, 10, 10), Rect(20, 78, 60, 2)}, {under, over});
+    ASSERT_TRUE(mgr->DrawScreen());
+    EXPECT_EQ(mgr->mBandFrames, bandFrames);
+    ASSERT_EQ(mgr->mDrawnRows.size(), 1u);
+    EXPECT_EQ(mgr->mDrawnRows[0].mTop, 0);
+    EXPECT_EQ(mgr->mDrawnRows[0].mBottom, 100);
+    // The red under the cover shows through it.
+    EXPECT_NE(screen.GetBits()[35 * 100 + 35] >> 16 & 0xFF, 0u);
+    mgr->mImage = nullptr;
+}

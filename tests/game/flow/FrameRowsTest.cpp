@@ -15,6 +15,7 @@
 #include "game/flow/CareerScreen.h"
 #include "game/flow/EscapeMenu.h"
 #include "game/flow/HelpDialog.h"
+#include "game/flow/HiscoresDialog.h"
 #include "game/flow/MainMenu.h"
 #include "game/flow/OfficeScreen.h"
 #include "game/flow/OptionsDialog.h"
@@ -132,6 +133,8 @@ protected:
             {"the help closed", [&] { app->mHelpDialog->Hide(); }, 100},
             {"the options", [&] { app->mOptionsDialog->Show(); }, 150},
             {"the options closed", [&] { app->mOptionsDialog->Hide(); }, 100},
+            {"the hiscores", [&] { app->mHiscoresDialog->Show(); }, 150},
+            {"the hiscores closed", [&] { app->mHiscoresDialog->Hide(); }, 100},
             {"the career", [&] { app->mCareerScreen->Show(); }, 200},
         };
         int banded = 0;
@@ -143,14 +146,15 @@ protected:
     }
 
     // The frame drawn and presented as the loop does; when it was drawn in
-    // bands, it is drawn and presented whole once more and the window's two
-    // frames compared. 1 when it was drawn in bands.
+    // bands (or not at all, its changes hidden under covers), it is drawn
+    // and presented whole once more and the window's two frames compared. 1
+    // when it was drawn in bands.
     int Frame(const std::string& what)
     {
         Zelk::WidgetManager* manager = app->mWidgetManager.get();
-        const int before = manager->mBandFrames;
+        const int before = manager->mBandFrames, coveredBefore = manager->mCoveredFrames;
         app->Draw();
-        if (manager->mBandFrames == before)
+        if (manager->mBandFrames == before && manager->mCoveredFrames == coveredBefore)
             return 0;
         const std::vector<uint32_t> banded = Shown();
         manager->MarkOverlayDirty();
@@ -199,8 +203,13 @@ protected:
 TEST_P(FrameRows, AFrameDrawnInItsChangedRowsHoldsThePixelsOfTheWholeFrame)
 {
     // Not a check that proves nothing: the pulsing title and the caret, at
-    // least, change a few rows at a time.
+    // least, change a few rows at a time, and the title pulses under the
+    // dialogs' opaque panels, which hide part of it (through the renderer;
+    // the 2D blitters hide only changes covered whole).
+    const int covered = app->mWidgetManager->mCoveredFrames;
     EXPECT_GT(FrontEnd(), 20);
+    if (GetParam().use3D)
+        EXPECT_GT(app->mWidgetManager->mCoveredFrames - covered, 50);
 
     OfficeScreen* office = BeginDay60();
     ASSERT_NE(office, nullptr);
