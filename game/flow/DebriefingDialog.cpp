@@ -186,10 +186,14 @@ void DebriefingDialog::Update()
     GameScreens* app = App();
     if (!mVisible || !app)
         return;
-    mUpdateRests = false;
     mCountUpTime += float(app->mUpdatePeriod) / 1000.0f;
-    mShown = mCountUpTime > kCountUpTime ? mEarningsTarget : int32_t(float(mEarningsTarget) * mCountUpTime / kCountUpTime);
+    const bool counting = mCountUpTime <= kCountUpTime;
+    mShown = counting ? int32_t(float(mEarningsTarget) * mCountUpTime / kCountUpTime) : mEarningsTarget;
     app->GetStringTable()->SetNumber("earnings", mShown);
+    // Counted up, it shows the same sum at every update: it rests until it
+    // is shown again.
+    if (counting)
+        mUpdateRests = false;
 }
 
 void DebriefingDialog::OnHide()

@@ -61,9 +61,11 @@ void OptionsDialog::OnShow()
 void OptionsDialog::Update()
 {
     UiDialog::Update();
+    // What it reads changes only by the player's input, by the controls'
+    // setters or by this dialog: each wakes the walks, so it rests meanwhile
+    // as its children do.
     if (!mVisible)
         return;
-    mUpdateRests = false;
     GameScreens* app = App();
     PrefHeader& settings = app->mPrefHeader;
     SfxManager* sounds = app->GetSfxManager();

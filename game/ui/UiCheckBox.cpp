@@ -8,6 +8,9 @@ UiCheckBox::~UiCheckBox() = default;
 
 void UiCheckBox::SetChecked(bool checked)
 {
+    // A resting Update may read it (the options take the mute from it).
+    if (mChecked != checked)
+        WakeRestingWalks();
     mChecked = checked;
     MarkDirty();
 }

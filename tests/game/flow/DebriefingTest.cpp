@@ -154,6 +154,17 @@ TEST_F(DebriefingTest, TheMoneyCountsUpInASecondAndAHalf)
         Debriefing()->Update();
         ASSERT_EQ(Variable("earnings"), L"0") << k;
     }
+    // Through the update walk: counted up, it rests; shown again, it counts
+    // from the start.
+    for (int round = 0; round < 2; ++round) {
+        Debriefing()->Hide();
+        ShowFor(3, "goal", false, 1000);
+        Ticks(2);
+        EXPECT_NE(Variable("earnings"), L"1000") << round;
+        Ticks(200);
+        EXPECT_EQ(Variable("earnings"), L"1000") << round;
+        EXPECT_NE(Debriefing()->mLastWMUpdateCount, app->mWidgetManager->mUpdateCnt) << "walked while counted up";
+    }
 }
 
 TEST_F(DebriefingTest, PicturesFollowTheLookAndTheKindAndGoBack)

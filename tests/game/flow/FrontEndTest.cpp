@@ -529,6 +529,106 @@ TEST_F(FrontEnd, OptionsChangeTheVolumesAtOnceAndTheScreenModeOnApply)
     EXPECT_EQ(app->mPrefHeader.mMuted, 1);
 }
 
+// A front-end dialog with nothing moving is passed over by the update walk
+// (and its looks are not checked), and what changes it wakes it: the
+// options take a mute or a volume set by a setter or a click while they
+// rest. A box whose setter wakes nothing shows what the wake is for: its
+// change is missed for as long as the dialog rests.
+TEST_F(FrontEnd, StillDialogsRestAndWakeToWhatChangesThem)
+{
+    SkipSplash();
+    Zelk::WidgetManager* manager = app->mWidgetManager.get();
+    auto passedOver = [&](UiElement* dialog) { return dialog->mLastWMUpdateCount != manager->mUpdateCnt; };
+    // A dialog holding an element that works at every update, as one that
+    // polls would: it is walked.
+    struct Busy : UiElement {
+        using UiElement::UiElement;
+        void Update() override
+        {
+            UiElement::Update();
+            mUpdateRests = false;
+        }
+    };
+    UiDialog busy(nullptr, app.get());
+    busy.AddChild("busy", new Busy(&busy));
+    busy.SetVisible(false);
+    manager->AddWidget(&busy);
+    const struct {
+        const char* name;
+        UiElement* dialog;
+        bool rests;
+    } dialogs[] = {{"options", app->mOptionsDialog, true},
+                   {"help", app->mHelpDialog, true},
+                   {"hiscores", app->mHiscoresDialog, true},
+                   {"career", app->mCareerScreen, true},
+                   {"survival", app->mSurvivalScreen, true},
+                   {"a dialog that polls", &busy, false}};
+    for (const auto& d : dialogs) {
+        d.dialog->Show();
+        Ticks(100);
+        EXPECT_TRUE(d.dialog->mVisible) << d.name;
+        EXPECT_EQ(passedOver(d.dialog), d.rests) << d.name;
+        d.dialog->Hide();
+        Ticks(100);
+    }
+    manager->RemoveWidget(&busy);
+
+    OptionsDialog* options = app->mOptionsDialog;
+    PrefHeader& settings = app->mPrefHeader;
+    struct SilentBox : UiCheckBox {
+        using UiCheckBox::UiCheckBox;
+        void SetChecked(bool checked) override
+        {
+            mChecked = checked;
+            MarkDirty();
+        }
+    };
+    auto* music = dynamic_cast<UiSlider*>(options->FindChild("musvol_slider"));
+    auto* mute = dynamic_cast<UiCheckBox*>(options->FindChild("mute_checkbox"));
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(mute, nullptr);
+    SilentBox* silent = nullptr;
+    auto clickOn = [&](UiElement* element) {
+        const Zelk::Point at = element->GetScreenPos();
+        const int x = at.mX + element->mWidth / 2, y = at.mY + element->mHeight / 2;
+        manager->MouseMove(x, y);
+        manager->MouseDown(x, y, 1);
+        manager->MouseUp(x, y, 1);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        std::function<bool()> taken;
+        bool expected;
+        std::function<void()> before;
+    } acts[] = {
+        {"the mute box set", [&] { mute->SetChecked(!mute->IsChecked()); },
+         [&] { return (settings.mMuted != 0) == mute->IsChecked(); }, true, nullptr},
+        {"the music slider set", [&] { music->SetValue(music->GetValue() == 33 ? 34 : 33); },
+         [&] { return int(settings.mMusicVolume) == music->GetValue(); }, true, nullptr},
+        {"a click on the mute box", [&] { clickOn(mute); },
+         [&] { return (settings.mMuted != 0) == mute->IsChecked(); }, true, nullptr},
+        {"a box whose setter wakes nothing", [&] { silent->SetChecked(settings.mMuted == 0); },
+         [&] { return (settings.mMuted != 0) == silent->IsChecked(); }, false,
+         [&] {
+             silent = new SilentBox(options);
+             options->AddChild("mute_checkbox", silent);
+         }},
+    };
+    options->Show();
+    for (const auto& a : acts) {
+        if (a.before)
+            a.before();
+        Ticks(50);
+        ASSERT_TRUE(passedOver(options)) << a.what;
+        a.act();
+        Ticks(1);
+        EXPECT_EQ(a.taken(), a.expected) << a.what;
+    }
+    options->Hide();
+    Ticks(50);
+}
+
 // ---- comic ----
 
 TEST_F(FrontEnd, TheComicLeadsThroughItsPagesToTheBriefingOrTheFrontEnd)
