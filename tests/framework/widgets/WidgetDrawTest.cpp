@@ -44,6 +44,15 @@ protected:
         for (auto& w : owned)
             w->mDirty = false;
     }
+    // The manager draws onto screen, a 100 x 100 image it fills, repainting
+    // whole frames or not.
+    void DrawOnto(MemoryImage& screen, bool wholeFrames = true)
+    {
+        screen.Create(100, 100);
+        mgr->mImage = &screen;
+        mgr->Resize(Rect(0, 0, 100, 100), Rect(0, 0, 100, 100));
+        mgr->mRepaintWholeFrames = wholeFrames;
+    }
 
     plat::NullPlatform platform;
     OverlayApp app;
@@ -107,10 +116,7 @@ TEST_F(FrameDraw, WholeFramesStartBlackAndDrawEveryVisibleWidget)
     };
     for (const auto& c : cases) {
         MemoryImage screen(&app);
-        screen.Create(100, 100);
-        mgr->mImage = &screen;
-        mgr->Resize(Rect(0, 0, 100, 100), Rect(0, 0, 100, 100));
-        mgr->mRepaintWholeFrames = c.whole;
+        DrawOnto(screen, c.whole);
         LogWidget* clean = Add("C", 60, 60, 20, 20);
         LogWidget* dirty = Add("D", 0, 0, 10, 10);
         Add("H", 0, 0, 100, 100)->mVisible = false;
@@ -164,10 +170,7 @@ TEST_F(FrameDraw, WholeFramesComeOnlyWhenWhatIsShownMayHaveChanged)
     };
     for (const Case& c : cases) {
         MemoryImage screen(&app);
-        screen.Create(100, 100);
-        mgr->mImage = &screen;
-        mgr->Resize(Rect(0, 0, 100, 100), Rect(0, 0, 100, 100));
-        mgr->mRepaintWholeFrames = true;
+        DrawOnto(screen);
         LogWidget* shown = Add("S", 60, 60, 20, 20);
         // Away from the shown one: marking it reaches no visible sibling.
         LogWidget* hidden = Add("H", 0, 0, 30, 30);
@@ -360,10 +363,7 @@ TEST(WidgetText, NumberStripDrawsOneCellPerDigit)
 TEST_F(FrameDraw, AFrameOfKnownChangesIsDrawnInBandsAroundThem)
 {
     MemoryImage screen(&app);
-    screen.Create(100, 100);
-    mgr->mImage = &screen;
-    mgr->Resize(Rect(0, 0, 100, 100), Rect(0, 0, 100, 100));
-    mgr->mRepaintWholeFrames = true;
+    DrawOnto(screen);
     auto picture = std::make_unique<MemoryImage>(&app);
     picture->Create(10, 10);
     std::vector<uint32_t> px(100, 0xFF2040C0u);
@@ -461,10 +461,7 @@ public:
 TEST_F(FrameDraw, AChangeUnderTheOpaqueCoverOfAWidgetDrawnOverItGetsNoBand)
 {
     MemoryImage screen(&app);
-    screen.Create(100, 100);
-    mgr->mImage = &screen;
-    mgr->Resize(Rect(0, 0, 100, 100), Rect(0, 0, 100, 100));
-    mgr->mRepaintWholeFrames = true;
+    DrawOnto(screen);
     LogWidget* under = Add("U", 0, 0, 100, 100);
     under->onDraw = [](Graphics* g) {
         g->SetColor(Color(200, 0, 0));
