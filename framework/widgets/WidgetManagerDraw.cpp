@@ -105,16 +105,18 @@ bool WidgetManager::BandsHold(const DrawnArea& area, const Widget* widget) const
 {
     if (area.Empty())
         return true;
+    // Most frames use no cover: a band holds the area whole or not.
+    if (mCoversUsed.empty() || !widget)
+        return std::any_of(mBands.begin(), mBands.end(), [&](const Rect& band) { return area.Within(band); });
     std::vector<Rect> pieces{area.ToRect()}, rest;
-    if (!mCoversUsed.empty() && widget)
-        for (const Widget* over : WidgetsOver(widget))
-            for (const CoverUsed& cover : mCoversUsed)
-                if (cover.mWidget == over) {
-                    rest.clear();
-                    for (const Rect& piece : pieces)
-                        AddRectOutside(piece, cover.mRect, rest);
-                    pieces.swap(rest);
-                }
+    for (const Widget* over : WidgetsOver(widget))
+        for (const CoverUsed& cover : mCoversUsed)
+            if (cover.mWidget == over) {
+                rest.clear();
+                for (const Rect& piece : pieces)
+                    AddRectOutside(piece, cover.mRect, rest);
+                pieces.swap(rest);
+            }
     for (const Rect& piece : pieces) {
         const bool held = std::any_of(mBands.begin(), mBands.end(),
                                       [&](const Rect& band) { return RectWithin(piece, band); });
