@@ -22,7 +22,10 @@
 // of such a frame alone (GameApp::PrepareFrame); Day60Clients the
 // same 60th of a second (its updates and its frame) with 1, 4 and 8 clients
 // kept in the office; Day60Stopped the same 60th of a second with the day
-// stopped under the escape menu. When the day ends it begins again, a level
+// stopped under the escape menu; Day60ColdCaches the 60th of a second with 1
+// client as well, after other work has taken the caches (64 MB touched,
+// untimed), as the game's thread finds them when it wakes for the next
+// frame. When the day ends it begins again, a level
 // load that is not timed with the day's ticks (content_load_bench times it;
 // a load that falls inside a refresh of Day60Clients counts with it).
 // Day60WorstTick is the dearest tick of the whole day, played twice alike,
@@ -58,6 +61,7 @@
 #include <memory>
 #include <string>
 #include <time.h>
+#include <vector>
 
 namespace {
 
@@ -362,6 +366,23 @@ void Day60Clients(benchmark::State& state)
 }
 BENCHMARK(Day60Clients)->ArgName("clients")->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
 
+void Day60ColdCaches(benchmark::State& state)
+{
+    GeneratedDay& day = Day60(true, 1);
+    static std::vector<uint8_t> elsewhere(64u << 20);
+    for (auto _ : state) {
+        BeginUntimedIfOver(state, day);
+        state.PauseTiming();
+        for (size_t i = 0; i < elsewhere.size(); i += 64)
+            elsewhere[i] = uint8_t(elsewhere[i] + 1);
+        benchmark::ClobberMemory();
+        state.ResumeTiming();
+        day.Refresh();
+        day.Frame();
+    }
+}
+BENCHMARK(Day60ColdCaches)->Unit(benchmark::kMicrosecond);
+
 // The same 60th of a second under the escape menu, the day stopped: its
 // updates and its frame, which finds nothing changed. The menu stays up
 // from one run to the next (nothing after this uses day 60 in 3D).
@@ -405,6 +426,8 @@ int main(int argc, char** argv)
             r.PrintRatio(std::string("a 60th of a second (updates, frame), ") + clients + " clients",
                          std::string("Day60Clients/clients:") + clients, "FrameMemcpy");
         r.PrintRatio("a 60th of a second under the escape menu", "Day60Stopped", "FrameMemcpy");
+        bench::RatioReporter::PrintHeader("day 60 with the caches taken / with them warm");
+        r.PrintRatio("a 60th of a second, 1 client", "Day60ColdCaches", "Day60Clients/clients:1");
         bench::RatioReporter::PrintHeader("day 60 whole, in milliseconds");
         r.PrintTime("its worst tick", "Day60WorstTick/iterations:1/manual_time", 1.0);
     });
