@@ -164,8 +164,11 @@ void RealDirectPresenter::WaitForPut()
     const Clock::time_point limit = Clock::now() + std::chrono::milliseconds(kPutLimitMs);
     while (mPutPending) {
         // Only the last put of a frame asks for its completion; an error
-        // (the window went away) means it will never come.
-        while (xcb_generic_event_t* e = xcb_poll_for_event(mConnection)) {
+        // (the window went away) means it will never come. The socket is
+        // read once; what that read brought is then taken from the queue
+        // without asking the socket again, which would only find it empty.
+        for (xcb_generic_event_t* e = xcb_poll_for_event(mConnection); e;
+             e = xcb_poll_for_queued_event(mConnection)) {
             const uint8_t type = e->response_type & 0x7F;
             if (type == mCompletion || type == 0)
                 mPutPending = false;
