@@ -25,7 +25,8 @@
 // stopped under the escape menu; Day60ColdCaches the 60th of a second with 1
 // client as well, after other work has taken the caches (64 MB touched,
 // untimed), as the game's thread finds them when it wakes for the next
-// frame. When the day ends it begins again, a level
+// frame: part 0 times all of it, part 1 its updates, part 2 its frame, each
+// after the caches were taken. When the day ends it begins again, a level
 // load that is not timed with the day's ticks (content_load_bench times it;
 // a load that falls inside a refresh of Day60Clients counts with it).
 // Day60WorstTick is the dearest tick of the whole day, played twice alike,
@@ -366,22 +367,42 @@ void Day60Clients(benchmark::State& state)
 }
 BENCHMARK(Day60Clients)->ArgName("clients")->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
 
+// The part of the 60th of a second timed: both, its updates alone or its
+// frame alone (the other part runs untimed, with the caches as it found
+// them), each after the caches were taken.
+enum ColdPart { kColdBoth, kColdUpdates, kColdFrame };
+
 void Day60ColdCaches(benchmark::State& state)
 {
     GeneratedDay& day = Day60(true, 1);
+    const auto part = ColdPart(state.range(0));
     static std::vector<uint8_t> elsewhere(64u << 20);
-    for (auto _ : state) {
-        BeginUntimedIfOver(state, day);
+    auto takeCaches = [&state] {
         state.PauseTiming();
         for (size_t i = 0; i < elsewhere.size(); i += 64)
             elsewhere[i] = uint8_t(elsewhere[i] + 1);
         benchmark::ClobberMemory();
         state.ResumeTiming();
+    };
+    for (auto _ : state) {
+        BeginUntimedIfOver(state, day);
+        if (part != kColdFrame)
+            takeCaches();
+        if (part == kColdFrame)
+            state.PauseTiming();
         day.Refresh();
+        if (part == kColdFrame) {
+            state.ResumeTiming();
+            takeCaches();
+        }
+        if (part == kColdUpdates)
+            state.PauseTiming();
         day.Frame();
+        if (part == kColdUpdates)
+            state.ResumeTiming();
     }
 }
-BENCHMARK(Day60ColdCaches)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Day60ColdCaches)->ArgName("part")->Arg(kColdBoth)->Arg(kColdUpdates)->Arg(kColdFrame)->Unit(benchmark::kMicrosecond);
 
 // The same 60th of a second under the escape menu, the day stopped: its
 // updates and its frame, which finds nothing changed. The menu stays up
@@ -427,7 +448,8 @@ int main(int argc, char** argv)
                          std::string("Day60Clients/clients:") + clients, "FrameMemcpy");
         r.PrintRatio("a 60th of a second under the escape menu", "Day60Stopped", "FrameMemcpy");
         bench::RatioReporter::PrintHeader("day 60 with the caches taken / with them warm");
-        r.PrintRatio("a 60th of a second, 1 client", "Day60ColdCaches", "Day60Clients/clients:1");
+        r.PrintRatio("a 60th of a second, 1 client", "Day60ColdCaches/part:0", "Day60Clients/clients:1");
+        r.PrintRatio("its frame", "Day60ColdCaches/part:2", "Day60Frame/3D:1");
         bench::RatioReporter::PrintHeader("day 60 whole, in milliseconds");
         r.PrintTime("its worst tick", "Day60WorstTick/iterations:1/manual_time", 1.0);
     });
