@@ -26,7 +26,8 @@
 // client as well, after other work has taken the caches (64 MB touched,
 // untimed), as the game's thread finds them when it wakes for the next
 // frame: part 0 times all of it, part 1 its updates, part 2 its frame, each
-// after the caches were taken. When the day ends it begins again, a level
+// after the caches were taken; its counters give the objects and parts the
+// walks go through and the size of each. When the day ends it begins again, a level
 // load that is not timed with the day's ticks (content_load_bench times it;
 // a load that falls inside a refresh of Day60Clients counts with it).
 // Day60WorstTick is the dearest tick of the whole day, played twice alike,
@@ -45,6 +46,9 @@
 #include "game/flow/BriefingDialog.h"
 #include "game/flow/EscapeMenu.h"
 #include "game/flow/OfficeScreen.h"
+#include "game/world/ObjectPart.h"
+#include "game/world/OfficeWorld.h"
+#include "game/world/SceneObject.h"
 #include "game/world/Pickable.h"
 #include "platform/NullPlatform.h"
 #include "tools/contentgen/GameFolder.h"
@@ -401,6 +405,16 @@ void Day60ColdCaches(benchmark::State& state)
         if (part == kColdUpdates)
             state.ResumeTiming();
     }
+    // What the walks go through: the day's objects and their parts, each an
+    // allocation of its own.
+    const OfficeWorld& world = day.App().GetOfficeScreen()->GetDay().GetWorld();
+    size_t parts = 0;
+    for (const SceneObject* object : world.Objects())
+        parts += object->GetParts().size();
+    state.counters["objects"] = double(world.Objects().size());
+    state.counters["parts"] = double(parts);
+    state.counters["object_bytes"] = double(sizeof(SceneObject));
+    state.counters["part_bytes"] = double(sizeof(ObjectPart));
 }
 BENCHMARK(Day60ColdCaches)->ArgName("part")->Arg(kColdBoth)->Arg(kColdUpdates)->Arg(kColdFrame)->Unit(benchmark::kMicrosecond);
 
