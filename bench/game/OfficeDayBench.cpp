@@ -35,6 +35,7 @@
 // FrameMemcpy copies an 800 x 600 frame of 32-bit pixels, the measure of the
 // table at the end.
 #include "bench/common/RatioReporter.h"
+#include "bench/common/TakeCaches.h"
 #include "bench/game/GeneratedDay.h"
 #include "framework/app/Random.h"
 #include "framework/graphics/MemoryImage.h"
@@ -380,30 +381,25 @@ void Day60ColdCaches(benchmark::State& state)
 {
     GeneratedDay& day = Day60(true, 1);
     const auto part = ColdPart(state.range(0));
-    static std::vector<uint8_t> elsewhere(64u << 20);
-    auto takeCaches = [&state] {
+    auto untimed = [&state](auto&& work) {
         state.PauseTiming();
-        for (size_t i = 0; i < elsewhere.size(); i += 64)
-            elsewhere[i] = uint8_t(elsewhere[i] + 1);
-        benchmark::ClobberMemory();
+        work();
         state.ResumeTiming();
+    };
+    auto timedIf = [&untimed](bool timed, auto&& work) {
+        if (timed)
+            work();
+        else
+            untimed(work);
     };
     for (auto _ : state) {
         BeginUntimedIfOver(state, day);
         if (part != kColdFrame)
-            takeCaches();
+            untimed(bench::TakeCaches);
+        timedIf(part != kColdFrame, [&day] { day.Refresh(); });
         if (part == kColdFrame)
-            state.PauseTiming();
-        day.Refresh();
-        if (part == kColdFrame) {
-            state.ResumeTiming();
-            takeCaches();
-        }
-        if (part == kColdUpdates)
-            state.PauseTiming();
-        day.Frame();
-        if (part == kColdUpdates)
-            state.ResumeTiming();
+            untimed(bench::TakeCaches);
+        timedIf(part != kColdUpdates, [&day] { day.Frame(); });
     }
     // What the walks go through: the day's objects and their parts, each an
     // allocation of its own.

@@ -26,6 +26,7 @@
 //     all of it, "first_block_vs_whole_decode" until the first block is
 //     ready to play (both of a file decoded whole only), "stalls_main_loop"
 //     is 1 when one load call takes longer than 200 ms.
+#include "bench/common/TakeCaches.h"
 #include "platform/NullPlatform.h"
 #include "platform/audio/MemoryByteSource.h"
 #include "platform/audio/OggDecoder.h"
@@ -233,13 +234,9 @@ void MusicBuffer(benchmark::State& state)
         return;
     }
     const bool cold = state.range(0) != 0;
-    static std::vector<uint8_t> elsewhere(64u << 20);
-    auto takeCaches = [&] {
-        if (!cold)
-            return;
-        for (size_t i = 0; i < elsewhere.size(); i += 64)
-            elsewhere[i] = uint8_t(elsewhere[i] + 1);
-        benchmark::ClobberMemory();
+    auto takeCaches = [cold] {
+        if (cold)
+            bench::TakeCaches();
     };
     Library lib;
     const int music = lib.Load("music.ogg", ogg);
