@@ -105,9 +105,12 @@ bool WidgetManager::BandsHold(const DrawnArea& area, const Widget* widget) const
 {
     if (area.Empty())
         return true;
+    auto held = [this](const Rect& piece) {
+        return std::any_of(mBands.begin(), mBands.end(), [&](const Rect& band) { return RectWithin(piece, band); });
+    };
     // Most frames use no cover: a band holds the area whole or not.
     if (mCoversUsed.empty() || !widget)
-        return std::any_of(mBands.begin(), mBands.end(), [&](const Rect& band) { return area.Within(band); });
+        return held(area.ToRect());
     std::vector<Rect> pieces{area.ToRect()}, rest;
     for (const Widget* over : WidgetsOver(widget))
         for (const CoverUsed& cover : mCoversUsed)
@@ -117,13 +120,7 @@ bool WidgetManager::BandsHold(const DrawnArea& area, const Widget* widget) const
                     AddRectOutside(piece, cover.mRect, rest);
                 pieces.swap(rest);
             }
-    for (const Rect& piece : pieces) {
-        const bool held = std::any_of(mBands.begin(), mBands.end(),
-                                      [&](const Rect& band) { return RectWithin(piece, band); });
-        if (!held)
-            return false;
-    }
-    return true;
+    return std::all_of(pieces.begin(), pieces.end(), held);
 }
 
 // A widget drawn over another one hides what the other one draws where it
