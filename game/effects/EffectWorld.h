@@ -2,6 +2,8 @@
 // What the effect callbacks need of the office world, reached through an
 // interface the world installs. Without one, callbacks that need the world
 // find no object and do nothing.
+#include "game/effects/ProductTint.h"
+
 #include <cstdint>
 #include <string>
 
@@ -17,6 +19,9 @@ public:
     // owner, with the longest name that begins the text; false when there
     // is none.
     virtual bool FindWorkerTransformTo(ObjectPart* part, const std::string& prefix, std::string& code) = 0;
+    // The tints of the desks that make the product word, as the office of
+    // the part's owner read them; false when it has none for the word.
+    virtual bool FindProductTint(ObjectPart* part, const std::string& code, ProductTint& tint) = 0;
 };
 
 // The installed world (null: none). The world outlives its installation.

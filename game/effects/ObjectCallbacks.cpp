@@ -97,8 +97,6 @@ void SetFontColors(EffectItem& item, uint32_t font, uint32_t sub)
 // Layout sizes may lie anywhere in the int range: products saturate.
 int32_t Trunc(float v) { return Zelk::TruncToInt(v); }
 
-uint32_t Opaque(uint32_t r, uint32_t g, uint32_t b) { return 0xFF000000u | (r << 16) | (g << 8) | b; }
-
 } // namespace
 
 int32_t EffectItemShow(void* argument)
@@ -252,29 +250,6 @@ int32_t UpgradeEffectBlink(void* argument)
     return 1;
 }
 
-uint32_t TableSpecColor(const std::string& code, const std::string& skin)
-{
-    struct Row {
-        const char* code;
-        uint32_t six;
-        uint32_t other;
-    };
-    static const Row kRows[] = {
-        {"0101", Opaque(218, 124, 124), Opaque(241, 49, 49)},
-        {"0102", Opaque(91, 201, 160), Opaque(0, 225, 142)},
-        {"0103", Opaque(144, 163, 211), Opaque(84, 123, 222)},
-        {"0104", Opaque(189, 133, 163), Opaque(189, 74, 135)},
-        {"0105", Opaque(191, 163, 120), Opaque(197, 141, 51)},
-        {"0200", Opaque(195, 199, 208), Opaque(194, 209, 209)},
-        {"0300", Opaque(195, 199, 208), Opaque(194, 209, 209)},
-        {"0400", Opaque(195, 199, 208), Opaque(194, 209, 209)},
-    };
-    for (const Row& row : kRows)
-        if (code == row.code)
-            return skin.size() == 6 ? row.six : row.other;
-    return 0;
-}
-
 int32_t EffectTableSpecColor(void* argument)
 {
     Call call = Read(argument);
@@ -289,7 +264,10 @@ int32_t EffectTableSpecColor(void* argument)
     std::string workerName = "worker" + (tableName.size() > 5 ? tableName.substr(5, 3) : std::string());
     if (!world->FindWorkerTransformTo(call.list->items[0].part, workerName, code))
         return 1;
-    uint32_t tint = TableSpecColor(code, skin);
+    // The tints come with the office's data; a word it gives none for leaves
+    // the desk untinted.
+    ProductTint tints;
+    const uint32_t tint = world->FindProductTint(call.list->items[0].part, code, tints) ? DeskTint(tints, skin) : 0;
     ForEachItem(argument, [tint](EffectItem& item, float) {
         if (item.repeatBlock)
             item.repeatBlock[0] = tint;

@@ -3,7 +3,6 @@
 // (parameter 0x100, an EffectItemList) and the visible flag (0x101, a
 // bool). A callback whose parameter is unset does nothing.
 #include <cstdint>
-#include <string>
 
 int32_t EffectItemShow(void* args);
 int32_t EffectItemHide(void* args);
@@ -31,8 +30,3 @@ int32_t UpgradeEffectBlink(void* args);
 int32_t EffectTableSpecColor(void* args);
 int32_t WindowFadeOut(void* args);
 int32_t WindowReset(void* args);
-
-// The tint of a worker's table by the worker's "transform_to" code and the
-// table's skin word (a skin of exactly 6 characters has its own column):
-// opaque 0xAARRGGBB, 0 for an unknown code.
-uint32_t TableSpecColor(const std::string& code, const std::string& skin);

@@ -57,6 +57,9 @@ void LoadOfficeDefinitions(OfficeWorld& world, const XmlNode& office)
     office.Select(L"perses/pers", records);
     for (const XmlNode& record : records)
         ReadPersParams(record, world.persParams);
+    office.Select(L"products/product", records);
+    for (const XmlNode& record : records)
+        ReadProductTint(record, world.productTints);
 }
 
 void LoadObjectParts(SceneObject* object, const XmlNode& element)

@@ -7,7 +7,8 @@ class OfficeWorld;
 class SceneObject;
 
 // The office root into the world: the tuning values, every "objects/object"
-// in document order, then the client, worker and walker records.
+// in document order, then the client, worker and walker records and the
+// desks' tints by product.
 void LoadOfficeDefinitions(OfficeWorld& world, const XmlNode& office);
 // One object element made in the world: the kind of its class word, bound
 // by name in the world, its

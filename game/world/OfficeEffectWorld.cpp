@@ -1,6 +1,7 @@
 #include "game/world/OfficeEffectWorld.h"
 
 #include "game/world/ObjectPart.h"
+#include "game/world/OfficeWorld.h"
 #include "game/world/SceneObject.h"
 #include "game/world/Worker.h"
 
@@ -21,5 +22,17 @@ bool OfficeEffectWorld::FindWorkerTransformTo(ObjectPart* part, const std::strin
     if (!worker)
         return false;
     code = worker->GetTransformTo();
+    return true;
+}
+
+bool OfficeEffectWorld::FindProductTint(ObjectPart* part, const std::string& code, ProductTint& tint)
+{
+    if (!part || !part->GetOwner())
+        return false;
+    const std::map<std::string, ProductTint>& tints = part->GetOwner()->GetWorld().productTints;
+    const auto found = tints.find(code);
+    if (found == tints.end())
+        return false;
+    tint = found->second;
     return true;
 }

@@ -9,4 +9,6 @@ public:
     // Through FindWorkerByNamePrefix in the owner's world and
     // Worker::GetTransformTo.
     bool FindWorkerTransformTo(ObjectPart* part, const std::string& prefix, std::string& code) override;
+    // From OfficeWorld::productTints of the owner's world.
+    bool FindProductTint(ObjectPart* part, const std::string& code, ProductTint& tint) override;
 };

@@ -20,6 +20,7 @@
 #include "game/world/ClientParams.h"
 #include "game/world/PathGraphSet.h"
 #include "game/world/PersParams.h"
+#include "game/world/ProductTints.h"
 #include "game/world/WorkerParams.h"
 #include "game/world/ZOrderManager.h"
 
@@ -157,6 +158,8 @@ public:
     std::map<std::string, ClientParams> clientParams;
     std::map<std::string, WorkerParams> workerParams;
     std::map<std::string, PersParams> persParams;
+    // The desks' tints by the product word their workers make.
+    std::map<std::string, ProductTint> productTints;
     LevelTimelines levelTimelines;
     ZOrderManager zOrder;
     // One walk-graph set per staff member ("boss", "secretary", "engineer",

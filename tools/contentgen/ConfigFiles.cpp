@@ -3,9 +3,11 @@
 #include "ClientKinds.h"
 #include "LevelDesigner.h"
 #include "OfficeModel.h"
+#include "ProductKinds.h"
 #include "SurvivalFiles.h"
 #include "Tables.h"
 #include "XmlRead.h"
+#include "game/world/ProductTints.h"
 
 namespace contentgen {
 
@@ -159,6 +161,12 @@ XmlElement BuildOfficeFile(const std::vector<SoundEntry>& sounds)
         for (size_t i = 0; i < kClientParamCount; ++i)
             record.SetFloat(Narrow(kClientParamFields[i].name), kind.values[i]);
     }
+    XmlElement& products = root.Add("products");
+    for (const ProductKind& kind : ProductKinds())
+        products.Add("product")
+            .Set("name", kind.word)
+            .SetColour(Narrow(kProductColor), kind.deskTint.otherSkins)
+            .SetColour(Narrow(kProductSixLetterSkinColor), kind.deskTint.sixLetterSkin);
     AddTypeRecords(root.Add("workers"), "worker", kWorkers, kWorkerAttributes);
     XmlElement& perses = root.Add("perses");
     for (const char* name : {"boss:man", "boss:woman", "secretary"}) {

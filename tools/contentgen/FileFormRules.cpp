@@ -2,6 +2,7 @@
 
 #include "XmlRead.h"
 #include "framework/base/Utf16.h"
+#include "game/world/ProductTints.h"
 
 namespace contentgen {
 
@@ -58,7 +59,7 @@ void CheckAttributes(ValidationContext& ctx, const std::string& path, const plat
             }
             const std::string value = Narrow(wide);
             if (name == "color" || name == "hcolor" || name == "dcolor" || name == "sel_color" ||
-                name == "hilite_color") {
+                name == "hilite_color" || name == Narrow(kProductSixLetterSkinColor)) {
                 if (!IsHexColour(value))
                     ctx.Report(path, id, "colour " + name + "=" + value + " is not 8 hexadecimal digits AARRGGBB");
             }

@@ -4,8 +4,8 @@
 #include "ProductRules.h"
 #include "TextWords.h"
 #include "XmlRead.h"
-#include "game/effects/ObjectCallbacks.h"
 #include "game/world/OfficeObjectNames.h"
+#include "game/world/ProductTints.h"
 
 #include <algorithm>
 #include <climits>
@@ -69,8 +69,10 @@ std::string DeskOf(const std::string& name)
 }
 
 // The one word a hint's text must hold to name the object as the player sees
-// it that day; empty when the rule has none for it.
-std::string NamingWord(const std::string& name, const plat::XmlNode& day)
+// it that day (a desk by the colour office.xml's tints give it); empty when
+// the rule has none for it.
+std::string NamingWord(const std::string& name, const plat::XmlNode& day,
+                       const std::map<std::string, ProductTint>& tints)
 {
     if (StartsWith(name, kTable)) {
         const std::string worker = kWorker + name.substr(std::string(kTable).size());
@@ -82,7 +84,8 @@ std::string NamingWord(const std::string& name, const plat::XmlNode& day)
                 if (Attr(object, L"name") == name)
                     skin = Attr(object, L"skin");
             }
-        const uint32_t tint = TableSpecColor(makes, skin);
+        const auto product = tints.find(makes);
+        const uint32_t tint = product == tints.end() ? 0 : DeskTint(product->second, skin);
         return tint ? PixelColourName(tint) : std::string();
     }
     if (StartsWith(name, kShelving))
@@ -116,6 +119,10 @@ void CheckHintPlaces(const plat::XmlNode& ui, const plat::XmlNode& office, const
             if (Attr(part, L"name") == "text")
                 hintTexts[name] = Attr(part, L"label");
     }
+    std::map<std::string, ProductTint> tints;
+    for (const plat::XmlNode& list : Elements(office, L"products"))
+        for (const plat::XmlNode& product : Elements(list, L"product"))
+            ReadProductTint(product, tints);
     std::map<std::string, Box> regions;
     for (const plat::XmlNode& group : Elements(office, L"objects"))
         for (const plat::XmlNode& object : Elements(group, L"object")) {
@@ -137,7 +144,7 @@ void CheckHintPlaces(const plat::XmlNode& ui, const plat::XmlNode& office, const
         std::set<std::string> deskColours;
         for (const std::string& object : present)
             if (StartsWith(object, kTable))
-                deskColours.insert(NamingWord(object, day.second));
+                deskColours.insert(NamingWord(object, day.second, tints));
         for (const HintPlace& place : HintPlaces()) {
             if (std::find(place.days.begin(), place.days.end(), day.first) == place.days.end())
                 continue;
@@ -174,7 +181,7 @@ void CheckHintPlaces(const plat::XmlNode& ui, const plat::XmlNode& office, const
                                         onDay + " it stands nearer " + object + " than " + named + ", which it names"});
                     break;
                 }
-            const std::string word = NamingWord(named, day.second);
+            const std::string word = NamingWord(named, day.second, tints);
             if (!word.empty() && text != texts.end() && !Says(text->second, word))
                 findings.push_back({file, "hud/" + name,
                                     onDay + " it points at " + named + " and its text (" + text->first +

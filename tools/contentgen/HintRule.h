@@ -20,8 +20,8 @@ namespace contentgen {
 //   them, then, for the same gap, by the box's middle); a desk's worker and
 //   plate count as the desk;
 // - its text (texts: id -> text) names that object as the player sees it: a
-//   desk by the colour its front is tinted in for what it makes that day ("the
-//   red desk"), a shelf, a client's place, the bin by those words (whole
+//   desk by the colour its front is tinted in for what it makes that day
+//   (office.xml's tint of that product: "the red desk"), a shelf, a client's place, the bin by those words (whole
 //   words: "tired" does not name the red desk), and a desk it names by a
 //   colour ("the purple desk") is a desk of the day.
 // With full set, the HUD has every hint the days show.

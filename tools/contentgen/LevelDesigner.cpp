@@ -1,6 +1,7 @@
 #include "LevelDesigner.h"
 
 #include "BalanceModel.h"
+#include "ClientKinds.h"
 #include "ConfigFiles.h"
 #include "OfficeModel.h"
 #include "game/core/LevelCalendar.h"
@@ -250,7 +251,7 @@ std::vector<ClientVisit> MakeClients(int level, OfficeRoutes& routes, double spa
         visit.time = std::round(arrival * 10) / 10;
         arrival += spacing * (1 + u) * (1 + 0.5 * (counts[size_t(i)] - 1));
         visit.vip = vips[size_t(i)];
-        visit.type = visit.vip ? "vip" : types[random.Pick(types.size())];
+        visit.type = visit.vip ? CallerKind() : types[random.Pick(types.size())];
         // Different variants, each at a drawn stage.
         std::vector<std::string> left = variants;
         std::vector<int> stages;

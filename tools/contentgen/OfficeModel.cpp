@@ -1,7 +1,7 @@
 #include "OfficeModel.h"
 
 #include "ClientKinds.h"
-#include "Tables.h"
+#include "ProductKinds.h"
 #include "game/world/OfficeObjectNames.h"
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <queue>
 #include <utility>
 
@@ -591,7 +592,7 @@ Graph BuildGraph(const std::string& walker, const std::set<std::string>& names, 
 // play their actions once; furniture holds stills (fps 0); carried items
 // hold one frame cycled at 1 fps, so the boss's idle chain can stop them at
 // a frame.
-const std::vector<PartAnimationTable>& AnimationTables()
+std::vector<PartAnimationTable> MakeAnimationTables()
 {
     const int32_t C = 0;
     const int32_t O = 1;
@@ -603,88 +604,102 @@ const std::vector<PartAnimationTable>& AnimationTables()
     };
     const std::vector<std::string> sides = {"t", "tr", "r", "br", "b"};
     const std::vector<std::string> none = {""};
-    static const std::vector<PartAnimationTable> tables = [&] {
-        const std::vector<PartClip> device = {{"idle", C, 0, 1}, {"activation", O, 10, 6}, {"ready", C, 6, 4}, {"hover", C, 6, 4}};
-        const std::vector<PartClip> signal = {{"idle", C, 0, 1}, {"activation", C, 0, 1}, {"hover", C, 0, 1}, {"ready", C, 4, 2}};
-        const std::vector<PartClip> picked = {{"idle", C, 0, 1}, {"hover", C, 6, 4}, {"activation", O, 10, 6}};
-        std::vector<PartClip> minibarUp;
-        std::vector<PartClip> minibarDown;
-        for (const char* row : {"a", "b"})
-            for (int k = 1; k <= 4; ++k) {
-                minibarUp.push_back({Str("worker%02d", k) + row, C, 4, 4});
-                minibarDown.push_back({Str("worker%02d", k) + row, C, 0, 1});
-            }
-        // The bubble's signs, then a badge per client kind.
-        std::vector<std::string> badges = {"ready",   "scandal", "coffee",  "sleep",   "snore",
-                                           "timer00", "timer01", "timer02", "timer03", "timer04"};
-        for (const std::string& kind : ClientKindNames())
-            badges.push_back(kind);
-        std::vector<PartClip> held;
-        std::vector<std::string> plates;
-        for (const std::string& product : ShownProducts())
-            plates.push_back(PlateOfProduct(product));
-        std::vector<std::string> items = {"paper", "ink", "clips"};
-        items.insert(items.end(), ShownProducts().begin(), ShownProducts().end());
-        items.push_back("money");
-        for (const std::string& item : items)
-            held.push_back({item, C, 1, 1});
-        return std::vector<PartAnimationTable>{
-            {"window", none, none, 110, 100, 0, 0, stills({"idle"})},
-            {"window_day", none, none, 110, 100, 0, 0, stills({"idle"})},
-            {"window_morning", none, none, 110, 100, 0, 0, stills({"idle"})},
-            {"carpet", {"grey", "blue"}, none, 480, 120, 0, 0, stills({"idle"})},
-            {"plant", {"fern", "palm"}, none, 40, 60, 0, -60, stills({"idle"})},
-            {"wall_picture", {"city", "sea"}, none, 70, 50, 0, 20, stills({"idle"})},
-            {"secretary_desk", none, none, 120, 70, 0, -70, stills({"idle"})},
-            {"boss", {"man", "woman"}, sides, 72, 112, 0, 0,
-             {{"boss_idle_empty", C, 6, 6}, {"boss_idle_full", C, 6, 6}, {"boss_move_empty", C, 12, 8},
-              {"boss_move_full", C, 12, 8}, {"boss_phone", O, 8, 16}, {"boss_conference", C, 6, 8},
-              {"boss_drink", O, 8, 12}, {"boss_reproach", O, 10, 10}}},
-            {"held_items", none, sides, 28, 20, 0, 0, held},
-            {"secretary", none, sides, 72, 112, 0, 0,
-             {{"secretary_idle", C, 6, 6, none}, {"secretary_presentation", C, 8, 8, none},
-              {"secretary_move_empty", C, 12, 8}, {"secretary_move_full", C, 12, 8}}},
-            {"engineer", none, sides, 72, 112, 0, 0,
-             {{"engineer_idle", C, 6, 6, {"b"}}, {"engineer_move", C, 12, 8}, {"engineer_repair", C, 8, 8}}},
-            {"door", none, none, 70, 106, 0, -106, {{"idle", C, 0, 1}, {"open", O, 10, 6}, {"close", O, 10, 6}}},
-            {"shelving", {"paper", "ink", "clips"}, none, 50, 72, 0, -72, picked},
-            {"checkmark", none, none, 20, 20, -10, -110, {{"idle", C, 10, 6}}},
-            {"trash_bin", none, none, 40, 42, -20, -42, picked},
-            {"phone", none, none, 40, 34, -20, -34, {{"idle", C, 0, 1}, {"ring", C, 12, 4}}},
-            {"safe", none, none, 56, 56, -8, -56, device},
-            {"cupboard", none, none, 70, 56, -20, -56, device},
-            {"coffeemachine", none, none, 40, 46, -20, -24, device},
-            {"conference_place", none, none, 100, 64, 0, -64, device},
-            {"presentation_place", none, none, 60, 84, -22, -84, device},
-            {"air_conditioner", none, none, 70, 40, 0, -100, device},
-            {"stereo_system", none, none, 56, 48, -15, -48, device},
-            {"air_conditioner_signal", none, none, 10, 10, 56, -96, signal},
-            {"stereo_system_signal", none, none, 10, 10, 30, -44, signal},
-            {"mini_bar", none, none, 105, 70, 0, -70, {{"idle", C, 0, 1}, {"active", C, 6, 4}}},
-            {"minibar_pers1_up", none, none, 48, 80, 0, -88, minibarUp},
-            {"minibar_pers2_up", none, none, 48, 80, 57, -88, minibarUp},
-            {"minibar_pers1_down", none, none, 48, 80, 0, -88, minibarDown},
-            {"minibar_pers2_down", none, none, 48, 80, 57, -88, minibarDown},
-            {"worker_up", {"w1", "w2", "w3", "w4"}, {"br"}, 80, 96, 0, 0,
-             {{"idle_usual", C, 6, 6}, {"idle_done", O, 8, 8}, {"work_action", C, 10, 8}, {"idle_distracted", C, 4, 6},
-              {"disruption_reaction", O, 8, 6}, {"conference_reaction", O, 8, 8}, {"attention", O, 8, 6},
-              {"disruptive_action", O, 8, 8}}},
-            {"table", {"plain", "walnut"}, {"br"}, 100, 90, 0, -90, stills({"idle"})},
-            {"table_front", {"plain", "walnut"}, {"br"}, 100, 90, 0, -90, stills({"idle"})},
-            {"spec", plates, none, 24, 24, -12, -24, stills({"idle"})},
-            {"client", ClientKindNames(), {"b"}, 64, 104, 0, 0,
-             {{"idle_green", C, 4, 4}, {"idle_yellow", C, 5, 4}, {"idle_red", C, 8, 4}, {"idle_thinking", C, 4, 4},
-              {"presentation_reaction", O, 8, 8}, {"drink_coffee", O, 8, 10}, {"patience_content", O, 8, 6},
-              {"patience_angry", O, 8, 6}, {"gratitude", O, 8, 6}, {"scandal", O, 10, 12}}},
-            {"client_place", {"stool", "sofa"}, none, 48, 40, -24, -40, stills({"idle"})},
-            {"status_hp_back", none, none, 14, 64, -2, -59, stills({"idle"})},
-            {"status_hp", none, none, 10, 5, 0, 0, stills({"point"})},
-            {"status_bubble", none, none, 60, 44, 0, -44, stills({"cloud", "right", "multi_right", "aggro"})},
-            {"status_type", none, none, 28, 28, 16, -38, stills(badges)},
-            {"status_production", none, none, 24, 24, 4, -36,
-             stills(ShownProducts())},
-        };
-    }();
+    const std::vector<PartClip> device = {{"idle", C, 0, 1}, {"activation", O, 10, 6}, {"ready", C, 6, 4}, {"hover", C, 6, 4}};
+    const std::vector<PartClip> signal = {{"idle", C, 0, 1}, {"activation", C, 0, 1}, {"hover", C, 0, 1}, {"ready", C, 4, 2}};
+    const std::vector<PartClip> picked = {{"idle", C, 0, 1}, {"hover", C, 6, 4}, {"activation", O, 10, 6}};
+    std::vector<PartClip> minibarUp;
+    std::vector<PartClip> minibarDown;
+    for (const char* row : {"a", "b"})
+        for (int k = 1; k <= 4; ++k) {
+            minibarUp.push_back({Str("worker%02d", k) + row, C, 4, 4});
+            minibarDown.push_back({Str("worker%02d", k) + row, C, 0, 1});
+        }
+    // The bubble's signs, then a badge per client kind.
+    std::vector<std::string> badges = {"ready",   "scandal", "coffee",  "sleep",   "snore",
+                                       "timer00", "timer01", "timer02", "timer03", "timer04"};
+    for (const std::string& kind : ClientKindNames())
+        badges.push_back(kind);
+    std::vector<PartClip> held;
+    std::vector<std::string> plates;
+    const std::vector<std::string> products = ShownProducts();
+    for (const std::string& product : products)
+        plates.push_back(PlateOfProduct(product));
+    std::vector<std::string> items = {"paper", "ink", "clips"};
+    items.insert(items.end(), products.begin(), products.end());
+    items.push_back("money");
+    for (const std::string& item : items)
+        held.push_back({item, C, 1, 1});
+    return std::vector<PartAnimationTable>{
+        {"window", none, none, 110, 100, 0, 0, stills({"idle"})},
+        {"window_day", none, none, 110, 100, 0, 0, stills({"idle"})},
+        {"window_morning", none, none, 110, 100, 0, 0, stills({"idle"})},
+        {"carpet", {"grey", "blue"}, none, 480, 120, 0, 0, stills({"idle"})},
+        {"plant", {"fern", "palm"}, none, 40, 60, 0, -60, stills({"idle"})},
+        {"wall_picture", {"city", "sea"}, none, 70, 50, 0, 20, stills({"idle"})},
+        {"secretary_desk", none, none, 120, 70, 0, -70, stills({"idle"})},
+        {"boss", {"man", "woman"}, sides, 72, 112, 0, 0,
+         {{"boss_idle_empty", C, 6, 6}, {"boss_idle_full", C, 6, 6}, {"boss_move_empty", C, 12, 8},
+          {"boss_move_full", C, 12, 8}, {"boss_phone", O, 8, 16}, {"boss_conference", C, 6, 8},
+          {"boss_drink", O, 8, 12}, {"boss_reproach", O, 10, 10}}},
+        {"held_items", none, sides, 28, 20, 0, 0, held},
+        {"secretary", none, sides, 72, 112, 0, 0,
+         {{"secretary_idle", C, 6, 6, none}, {"secretary_presentation", C, 8, 8, none},
+          {"secretary_move_empty", C, 12, 8}, {"secretary_move_full", C, 12, 8}}},
+        {"engineer", none, sides, 72, 112, 0, 0,
+         {{"engineer_idle", C, 6, 6, {"b"}}, {"engineer_move", C, 12, 8}, {"engineer_repair", C, 8, 8}}},
+        {"door", none, none, 70, 106, 0, -106, {{"idle", C, 0, 1}, {"open", O, 10, 6}, {"close", O, 10, 6}}},
+        {"shelving", {"paper", "ink", "clips"}, none, 50, 72, 0, -72, picked},
+        {"checkmark", none, none, 20, 20, -10, -110, {{"idle", C, 10, 6}}},
+        {"trash_bin", none, none, 40, 42, -20, -42, picked},
+        {"phone", none, none, 40, 34, -20, -34, {{"idle", C, 0, 1}, {"ring", C, 12, 4}}},
+        {"safe", none, none, 56, 56, -8, -56, device},
+        {"cupboard", none, none, 70, 56, -20, -56, device},
+        {"coffeemachine", none, none, 40, 46, -20, -24, device},
+        {"conference_place", none, none, 100, 64, 0, -64, device},
+        {"presentation_place", none, none, 60, 84, -22, -84, device},
+        {"air_conditioner", none, none, 70, 40, 0, -100, device},
+        {"stereo_system", none, none, 56, 48, -15, -48, device},
+        {"air_conditioner_signal", none, none, 10, 10, 56, -96, signal},
+        {"stereo_system_signal", none, none, 10, 10, 30, -44, signal},
+        {"mini_bar", none, none, 105, 70, 0, -70, {{"idle", C, 0, 1}, {"active", C, 6, 4}}},
+        {"minibar_pers1_up", none, none, 48, 80, 0, -88, minibarUp},
+        {"minibar_pers2_up", none, none, 48, 80, 57, -88, minibarUp},
+        {"minibar_pers1_down", none, none, 48, 80, 0, -88, minibarDown},
+        {"minibar_pers2_down", none, none, 48, 80, 57, -88, minibarDown},
+        {"worker_up", {"w1", "w2", "w3", "w4"}, {"br"}, 80, 96, 0, 0,
+         {{"idle_usual", C, 6, 6}, {"idle_done", O, 8, 8}, {"work_action", C, 10, 8}, {"idle_distracted", C, 4, 6},
+          {"disruption_reaction", O, 8, 6}, {"conference_reaction", O, 8, 8}, {"attention", O, 8, 6},
+          {"disruptive_action", O, 8, 8}}},
+        {"table", {"plain", "walnut"}, {"br"}, 100, 90, 0, -90, stills({"idle"})},
+        {"table_front", {"plain", "walnut"}, {"br"}, 100, 90, 0, -90, stills({"idle"})},
+        {"spec", plates, none, 24, 24, -12, -24, stills({"idle"})},
+        {"client", ClientKindNames(), {"b"}, 64, 104, 0, 0,
+         {{"idle_green", C, 4, 4}, {"idle_yellow", C, 5, 4}, {"idle_red", C, 8, 4}, {"idle_thinking", C, 4, 4},
+          {"presentation_reaction", O, 8, 8}, {"drink_coffee", O, 8, 10}, {"patience_content", O, 8, 6},
+          {"patience_angry", O, 8, 6}, {"gratitude", O, 8, 6}, {"scandal", O, 10, 12}}},
+        {"client_place", {"stool", "sofa"}, none, 48, 40, -24, -40, stills({"idle"})},
+        {"status_hp_back", none, none, 14, 64, -2, -59, stills({"idle"})},
+        {"status_hp", none, none, 10, 5, 0, 0, stills({"point"})},
+        {"status_bubble", none, none, 60, 44, 0, -44, stills({"cloud", "right", "multi_right", "aggro"})},
+        {"status_type", none, none, 28, 28, 16, -38, stills(badges)},
+        {"status_production", none, none, 24, 24, 4, -36, stills(products)},
+    };
+}
+
+// The tables made once, and again when a kind is added to or taken from the
+// lists they are made from (a test adds one for a while): a table found
+// stays where it is until then.
+const std::vector<PartAnimationTable>& AnimationTables()
+{
+    static std::mutex mutex;
+    static std::vector<PartAnimationTable> tables;
+    static std::pair<size_t, size_t> madeFor;
+    std::lock_guard<std::mutex> lock(mutex);
+    const std::pair<size_t, size_t> kinds(ClientKinds().size(), ProductKinds().size());
+    if (tables.empty() || kinds != madeFor) {
+        tables = MakeAnimationTables();
+        madeFor = kinds;
+    }
     return tables;
 }
 

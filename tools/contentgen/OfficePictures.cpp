@@ -3,6 +3,7 @@
 #include "ClientKinds.h"
 #include "LevelDesigner.h"
 #include "OfficeModel.h"
+#include "ProductKinds.h"
 #include "SurvivalFiles.h"
 #include "Tables.h"
 #include "TextTable.h"
@@ -11,7 +12,6 @@
 #include "assets/OfficeScene.h"
 #include "assets/PartArt.h"
 #include "assets/Puppet.h"
-#include "game/effects/ObjectCallbacks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,8 +132,8 @@ uint32_t DeskTint(const Shot& shot, const std::string& table)
     const auto plate = shot.skins.find("worker" + table.substr(5) + "_spec");
     if (plate == shot.skins.end() || plate->second.size() != 9)
         return 0;
-    const std::string code = std::string("0") + plate->second[6] + "0" + plate->second[8];
-    return TableSpecColor(code, shot.skins.at(table));
+    const ProductKind* product = FindProductKind(std::string("0") + plate->second[6] + "0" + plate->second[8]);
+    return product ? DeskTint(product->deskTint, shot.skins.at(table)) : 0;
 }
 
 // The room drawn as the game draws it: the ground, then the parts back to
@@ -213,13 +213,10 @@ Bounds ShotBounds(const Shot& shot)
 Shot LevelShot(const XmlElement& level)
 {
     // Those who walk in, in turn (not the phone's caller).
-    static const std::vector<std::string> kClients = [] {
-        std::vector<std::string> names;
-        for (const ClientKind& kind : ClientKinds())
-            if (!kind.caller)
-                names.push_back(kind.name);
-        return names;
-    }();
+    std::vector<std::string> walkIns;
+    for (const ClientKind& kind : ClientKinds())
+        if (!kind.caller)
+            walkIns.push_back(kind.name);
     Shot shot;
     std::map<std::string, std::string> trades;
     int clients = 0;
@@ -232,7 +229,7 @@ Shot LevelShot(const XmlElement& level)
                 continue;
             std::string skin = object.Get("skin");
             if (name.rfind("client", 0) == 0 && name.find('_') == std::string::npos)
-                skin = kClients[clients++ % kClients.size()];
+                skin = walkIns[clients++ % walkIns.size()];
             shot.skins[name] = skin;
             if (object.Has("transform_to"))
                 trades[name] = object.Get("transform_to");
@@ -368,26 +365,26 @@ std::vector<Briefing> Briefings()
         {7,
          [](Shot& s) {
              s.skins["cupboard"] = s.skins["coffeemachine"] = "";
-             s.figures.push_back({Look::Secretary, 660, 200, Facing("b")});
+             s.figures.push_back({staff::kSecretary, 660, 200, Facing("b")});
          },
          630, 130, 1.3, 56},
         {10, [](Shot& s) { s.skins["mini_bar"] = ""; s.skins["minibar_pers1_up"] = ""; }, 707, 420, 1.3, 62},
         {12,
          [](Shot& s) {
              s.skins["conference_place"] = "";
-             s.figures.push_back({Look::Man, 140, 330, Facing("mr")});
+             s.figures.push_back({staff::kBossMan, 140, 330, Facing("mr")});
          },
          80, 300, 1.3, 62},
         {16,
          [](Shot& s) {
              s.skins["presentation_place"] = "";
-             s.figures.push_back({Look::Secretary, 715, 372, Facing("t")});
+             s.figures.push_back({staff::kSecretary, 715, 372, Facing("t")});
          },
          700, 310, 1.3, 56},
         {21,
          [](Shot& s) {
              s.skins["air_conditioner"] = "";
-             s.figures.push_back({Look::Engineer, 470, 182, Facing("t")});
+             s.figures.push_back({staff::kEngineer, 470, 182, Facing("t")});
          },
          455, 100, 1.3, 50},
         {24, [](Shot& s) { s.skins["stereo_system"] = ""; }, 533, 136, 1.6, 38},
@@ -465,14 +462,14 @@ Picture HelpPage(int page)
     const int w = 300, h = 220;
     switch (page) {
     case 1:  // clients order; supplies come from the shelves
-        shot.figures.push_back({Look::Man, 260, 400, Facing("t")});
+        shot.figures.push_back({staff::kBossMan, 260, 400, Facing("t")});
         return Framed(w, h, shot, 400, 300, 0.375, [](cairo_t* cr) {
             Ring(cr, 250, 530, 62);
             Ring(cr, 205, 115, 70);
             Arrow(cr, 260, 390, 215, 200);
         }, false);
     case 2:  // supplies to a desk; the product comes back
-        shot.figures.push_back({Look::Man, 330, 290, Facing("t")});
+        shot.figures.push_back({staff::kBossMan, 330, 290, Facing("t")});
         return Framed(w, h, shot, 320, 220, 1.15, [](cairo_t* cr) {
             DrawItemIcon(cr, "paper", 300, 170, 26);
             Arrow(cr, 310, 180, 345, 215);
@@ -480,7 +477,7 @@ Picture HelpPage(int page)
             Ring(cr, 330, 215, 58);
         }, false);
     case 3:  // the product to the client's place, before patience runs out
-        shot.figures.push_back({Look::Man, 290, 560, Facing("mbr")});
+        shot.figures.push_back({staff::kBossMan, 290, 560, Facing("mbr")});
         return Framed(w, h, shot, 300, 470, 1.0, [](cairo_t* cr) {
             DrawItemIcon(cr, "0101", 300, 480, 26);
             Arrow(cr, 300, 470, 330, 500);
@@ -494,7 +491,7 @@ Picture HelpPage(int page)
         for (const char* name : {"cupboard", "coffeemachine", "presentation_place", "stereo_system", "mini_bar"})
             shot.skins[name] = "";
         shot.barGuests = false;
-        shot.figures.push_back({Look::Secretary, 715, 372, Facing("t")});
+        shot.figures.push_back({staff::kSecretary, 715, 372, Facing("t")});
         Canvas canvas(w, h);
         cairo_t* cr = canvas.cr();
         Vignette(cr, shot, 0, 0, 150, 110, 618, 112, 0.95, 48);
@@ -554,9 +551,9 @@ Picture UpgradeCard(const std::string& option)
         }
     }
     if (option == "coffee")
-        shot.figures.push_back({Look::Secretary, 660, 196, Facing("b")});
+        shot.figures.push_back({staff::kSecretary, 660, 196, Facing("b")});
     if (option == "presentation")
-        shot.figures.push_back({Look::Secretary, 740, 372, Facing("tr")});
+        shot.figures.push_back({staff::kSecretary, 740, 372, Facing("tr")});
     if (shot.skins.empty())
         return Framed(160, 120, RegularOffice(), 400, 300, 0.2);
     return Fitted(160, 120, shot, 8);

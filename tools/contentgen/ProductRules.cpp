@@ -3,8 +3,10 @@
 #include "TextWords.h"
 #include "XmlRead.h"
 #include "game/world/AnmFile.h"
+#include "game/world/ProductTints.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -78,11 +80,18 @@ std::string Share(double share)
     return std::to_string(long(std::lround(share * 100))) + " %";
 }
 
+// A product's word: 0SVV, stage S from 1, variant VV.
+bool IsProductWord(const std::string& word)
+{
+    return word.size() == 4 && word[0] == '0' && word[1] >= '1' && word[1] <= '9' && std::isdigit(uint8_t(word[2])) &&
+           std::isdigit(uint8_t(word[3]));
+}
+
 // The words a product passes through on its way: 0XYZ is made from 0(X-1)YZ,
 // down to the stage-1 product 01YZ.
 void AddWithStages(const std::string& word, std::set<std::string>& words)
 {
-    if (word.size() < 4 || word[0] != '0' || word[1] < '1' || word[1] > '9')
+    if (!IsProductWord(word))
         return;
     for (char stage = '1'; stage <= word[1]; ++stage)
         words.insert(std::string("0") + stage + word.substr(2));
@@ -230,6 +239,62 @@ void CheckMarkWords(const std::map<std::string, std::wstring>& texts, const std:
     }
 }
 
+namespace {
+
+// office.xml's products with their desks' tints, by word.
+std::map<std::string, ProductTint> ListedProducts(const plat::XmlNode& office)
+{
+    std::map<std::string, ProductTint> tints;
+    for (const plat::XmlNode& list : Elements(office, L"products"))
+        for (const plat::XmlNode& product : Elements(list, L"product"))
+            ReadProductTint(product, tints);
+    return tints;
+}
+
+// Every element below the node with a "transform_to": a worker and the word
+// it makes.
+void CollectTransforms(const plat::XmlNode& node, std::vector<std::pair<std::string, std::string>>& workers)
+{
+    for (const plat::XmlNode& child : Elements(node)) {
+        if (HasAttr(child, L"transform_to"))
+            workers.emplace_back(Attr(child, L"name"), Attr(child, L"transform_to"));
+        CollectTransforms(child, workers);
+    }
+}
+
+bool Opaque(uint32_t argb) { return (argb >> 24) == 0xFF; }
+
+bool Blank(const DecodedPicture& picture)
+{
+    return std::none_of(picture.argb.begin(), picture.argb.end(), Covered);
+}
+
+} // namespace
+
+void CheckProductTints(ValidationContext& ctx)
+{
+    if (ctx.office.IsEmpty())
+        return;
+    const std::string file = "cfg\\office.xml";
+    const std::map<std::string, ProductTint> listed = ListedProducts(ctx.office);
+    for (const auto& product : listed)
+        for (const auto& column : {std::make_pair(kProductColor, product.second.otherSkins),
+                                   std::make_pair(kProductSixLetterSkinColor, product.second.sixLetterSkin)})
+            if (!Opaque(column.second))
+                ctx.Report(file, product.first,
+                           "the product's " + Narrow(column.first) +
+                               " is no opaque colour: the desks that make it would stand untinted");
+    for (const auto& document : ctx.documents) {
+        std::vector<std::pair<std::string, std::string>> workers;
+        CollectTransforms(document.second.Node(), workers);
+        for (const auto& worker : workers)
+            if (!listed.count(worker.second))
+                ctx.Report(document.first, worker.first,
+                           "makes " + worker.second + ", which office.xml's products do not list: its desk would stand "
+                           "untinted");
+    }
+}
+
 void CheckProducts(ValidationContext& ctx)
 {
     // A whole data set's pictures only: the fixture office's are plain
@@ -241,10 +306,22 @@ void CheckProducts(ValidationContext& ctx)
     const std::unique_ptr<AnmFile> anm = AnmFile::Parse(bytes.data(), bytes.size(), &error);
     if (!anm)
         return;  // the animation rules report it
+    // Every product office.xml lists and every product some level orders,
+    // with the stages it passes through.
     std::set<std::string> words;
+    for (const auto& product : ListedProducts(ctx.office)) {
+        if (IsProductWord(product.first))
+            words.insert(product.first);
+        else
+            ctx.Report("cfg\\office.xml", product.first, "is no product word 0SVV (stage S, variant VV)");
+    }
     for (const auto& document : ctx.documents)
         if (IsLevelFile(document.first))
             CollectOrders(document.second.Node(), words);
+    // The mark of every later product.
+    for (const std::string& word : std::set<std::string>(words))
+        if (word[1] > '1')
+            words.insert(word.substr(0, 2) + "00");
     std::map<std::string, DecodedPicture> sheets;
     // The first frame of the first record whose name holds the word, as the
     // game's player finds it.
@@ -278,27 +355,50 @@ void CheckProducts(ValidationContext& ctx)
         }
         return false;
     };
+    // A product and a mark are drawn on their own: a word the art has no
+    // drawing for is an empty frame.
+    auto drawn = [&](const std::string& word, DecodedPicture& out) {
+        if (!frame(word, out)) {
+            ctx.Report(kHeldItems, word, "the product has no picture: no record holds its word");
+            return false;
+        }
+        if (Blank(out)) {
+            ctx.Report(kHeldItems, word, "the product has no drawing of its own: its picture shows nothing (draw it "
+                                         "with the item icons, DrawItemIcon)");
+            return false;
+        }
+        return true;
+    };
     std::vector<ShownProduct> shown;
     std::map<int, std::string> markColours;
     std::map<std::string, DecodedPicture> marks;
     for (const std::string& word : words) {
-        ShownProduct product;
-        product.word = word;
-        if (word[1] == '1') {
-            if (!frame(word, product.picture))
-                continue;
-        } else {
-            DecodedPicture mark;
-            if (!frame("01" + word.substr(2), product.product) || !frame(word.substr(0, 2) + "00", mark) ||
-                mark.width != product.product.width || mark.height != product.product.height)
-                continue;
-            markColours[word[1] - '0'] = ColourName(mark);
-            product.picture = product.product;
-            for (size_t k = 0; k < mark.argb.size(); ++k)
-                product.picture.argb[k] = Over(mark.argb[k], product.product.argb[k]);
-            marks[word.substr(0, 2) + "00"] = std::move(mark);
+        const std::string product = "01" + word.substr(2), mark = word.substr(0, 2) + "00";
+        if (word == mark) {
+            DecodedPicture picture;
+            if (drawn(word, picture)) {
+                markColours[word[1] - '0'] = ColourName(picture);
+                marks[word] = std::move(picture);
+            }
+            continue;
         }
-        shown.push_back(std::move(product));
+        ShownProduct composed;
+        composed.word = word;
+        if (word == product) {
+            if (drawn(word, composed.picture))
+                shown.push_back(std::move(composed));
+            continue;
+        }
+        // A later product: its stage-1 product and its mark, each judged on
+        // its own above, composed as the game shows the two parts.
+        DecodedPicture over;
+        if (!frame(product, composed.product) || !frame(mark, over) || Blank(composed.product) || Blank(over) ||
+            over.width != composed.product.width || over.height != composed.product.height)
+            continue;
+        composed.picture = composed.product;
+        for (size_t k = 0; k < over.argb.size(); ++k)
+            composed.picture.argb[k] = Over(over.argb[k], composed.product.argb[k]);
+        shown.push_back(std::move(composed));
     }
     CheckProductsApart(kHeldItems, shown, marks, ctx.findings);
     CheckMarkWords(ctx.locTexts, markColours, ctx.findings);

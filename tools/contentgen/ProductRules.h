@@ -45,10 +45,17 @@ std::string PixelColourName(uint32_t argb);
 void CheckMarkWords(const std::map<std::string, std::wstring>& texts, const std::map<int, std::string>& marks,
                     std::vector<Finding>& findings);
 
-// Reads the products the data set's days and survival files order (and the
-// stages each passes through) from anm\held_items.anm and its pictures, and
-// runs the rules above and the mark words against the text table, in a
-// whole data set.
+// Reads every product office.xml lists and every product the data set's days
+// and survival files order (with the stages each passes through and their
+// marks) from anm\held_items.anm and its pictures: each has a picture, and
+// one that shows something (a product the art kit has no drawing for is an
+// empty frame); then runs the rules above and the mark words against the
+// text table, in a whole data set.
 void CheckProducts(ValidationContext& ctx);
+
+// The desks' tints of office.xml's products: both of each product's colours
+// opaque, and every worker's "transform_to" word (in office.xml and the
+// levels) a listed product, or its desk would stand untinted.
+void CheckProductTints(ValidationContext& ctx);
 
 } // namespace contentgen

@@ -1,5 +1,6 @@
 #include "SurvivalFiles.h"
 
+#include "ClientKinds.h"
 #include "LevelDesigner.h"
 #include "OfficeModel.h"
 #include "game/world/OfficeObjectNames.h"
@@ -67,7 +68,7 @@ std::vector<Stage> Stages(int file)
     const Client clerk{"clerk", false, 18, 26, 2, 0, 0.05, "easy"};
     const Client lady{"lady", false, 11, 15, 1, 0, 0.1, "two_step"};
     const Client banker{"banker", false, 10, 14, 1, 0, 0.15, "two_step"};
-    const Client vip{"vip", true, 20, 30, 0.5, 0, 0, "easy"};
+    const Client vip{CallerKind(), true, 20, 30, 0.5, 0, 0, "easy"};
     std::vector<Stage> stages;
     if (file == 1) {
         // Two chairs and students at first: however slowly they are served,

@@ -1,6 +1,7 @@
 #pragma once
 #include "XmlWriter.h"
 
+#include <string>
 #include <vector>
 
 // The survival files cfg\endless1.xml to cfg\endless3.xml: each over the
@@ -15,7 +16,7 @@ XmlElement SurvivalLevelFile(int file);
 // A client type of a survival stage: its spawn times, spawn weight, extended
 // and multi-order chances and its order template.
 struct SurvivalClient {
-    const char* name;
+    std::string name;
     bool vip;
     double min, max, spawn, extended, multi;
     const char* orders;

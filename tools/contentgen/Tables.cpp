@@ -14,25 +14,6 @@ int MonthOffset(int month)
     return month >= 1 && month <= 3 ? kOffsets[month - 1] : 0;
 }
 
-const std::vector<std::string>& ShownProducts()
-{
-    static const std::vector<std::string> words = {"0101", "0102", "0103", "0104", "0105", "0200", "0300", "0400"};
-    return words;
-}
-
-std::string PlateOfProduct(const std::string& word)
-{
-    return std::string("spec_l") + word[1] + "t" + word[3];
-}
-
-std::string ProductOfPlate(const std::string& skin)
-{
-    for (const std::string& word : ShownProducts())
-        if (skin == PlateOfProduct(word))
-            return word;
-    return "0101";
-}
-
 const std::vector<std::string>& UpgradeOptions()
 {
     static const std::vector<std::string> options = {"coffee",      "minibar",      "conference",

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-// The tool's own tables shared by several files: the career calendar and
-// the upgrade options.
+// The tool's own tables shared by several files: the career calendar, the
+// upgrade options and the message box's question kinds.
 namespace contentgen {
 
 // Day of the month of career level 1..60 (levels 1-20 in month 1, 21-40 in
@@ -43,16 +43,6 @@ constexpr int kDebriefingWeekdaysHeight = 12;
 constexpr int kCalendarDigitMargin = 2;
 // The help's pages: the office's work, then survival.
 constexpr int kHelpPages = 5;
-
-// The products as the game shows them on their own: the stage-1 products
-// 0101 to 0105 and the marks of the later stages 0200, 0300 and 0400 (a
-// later product 0SVV is its stage-1 product 01VV under its stage's mark).
-// The boss's hands, the bubbles and the desks' plates have a picture of each.
-const std::vector<std::string>& ShownProducts();
-// A desk's plate skin for a shown product ("spec_l1t2" for 0102, "spec_l2t0"
-// for 0200), and back; a skin of no shown product gives 0101.
-std::string PlateOfProduct(const std::string& word);
-std::string ProductOfPlate(const std::string& skin);
 
 // The upgrade options' names: pictures images\upgrades\<name>.png under the
 // texture id db08_<name>, captions db08_<name> in the texts.

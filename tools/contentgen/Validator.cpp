@@ -59,6 +59,7 @@ public:
         CheckHints();
         CheckAnimations();
         CheckClientKinds(mContext);
+        CheckProductTints(mContext);
         CheckProducts(mContext);
         CheckMediaDecode(mContext.data, mContext.findings);
         CheckBackdropBlocks(mContext.data, mContext.findings);

@@ -23,6 +23,13 @@ XmlElement& XmlElement::SetFloat(const std::string& key, double value) { return 
 
 XmlElement& XmlElement::SetBool(const std::string& key, bool value) { return Set(key, value ? "true" : "false"); }
 
+XmlElement& XmlElement::SetColour(const std::string& key, uint32_t argb)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(argb));
+    return Set(key, text);
+}
+
 std::string XmlElement::Get(const std::string& key) const
 {
     for (const auto& attribute : attributes)

@@ -22,6 +22,8 @@ struct XmlElement {
     // exponent, trailing zeros dropped.
     XmlElement& SetFloat(const std::string& key, double value);
     XmlElement& SetBool(const std::string& key, bool value);
+    // A colour as the game reads one: eight hexadecimal digits AARRGGBB.
+    XmlElement& SetColour(const std::string& key, uint32_t argb);
     // The attribute's value, or empty.
     std::string Get(const std::string& key) const;
     bool Has(const std::string& key) const;

@@ -359,7 +359,7 @@ TEST_F(EffectCallbacksTest, UpgradeBlinkShowsUncheckedItemsAndSetsTheOwnerFlagAt
 }
 
 namespace {
-// Tables and workers by name, as the office world answers.
+// Tables, workers and the desks' tints by name, as the office world answers.
 class FakeWorld : public EffectWorld {
 public:
     bool GetPartOwner(ObjectPart* part, std::string& name, std::string& skin) override
@@ -380,9 +380,18 @@ public:
             }
         return false;
     }
+    bool FindProductTint(ObjectPart*, const std::string& code, ProductTint& tint) override
+    {
+        const auto found = tints.find(code);
+        if (found == tints.end())
+            return false;
+        tint = found->second;
+        return true;
+    }
     bool hasOwner = true;
     std::string tableName = "table01a", skin = "skin01";
     std::map<std::string, std::string> workers{{"worker01a", "0102"}};
+    std::map<std::string, ProductTint> tints{{"0102", {0xFF5BC9A0u, 0xFF00E18Eu}}, {"0300", {0xFFC3C7D0u, 0xFFC2D1D1u}}};
     std::string asked;
 };
 } // namespace
@@ -400,7 +409,8 @@ TEST_F(EffectCallbacksTest, TableSpecColourTintsByTheWorkersProductAndTheSkinLen
         {"six-character skin", "table01a", "skin01", "0102", true, 0xFF5BC9A0u, "worker01a"},
         {"five-character skin", "table01a", "skin1", "0102", true, 0xFF00E18Eu, "worker01a"},
         {"later stage", "table01a", "skin01", "0300", true, 0xFFC3C7D0u, "worker01a"},
-        {"unknown code", "table01a", "skin01", "0999", true, 0, "worker01a"},
+        {"later stage, other skin", "table01a", "walnut_", "0300", true, 0xFFC2D1D1u, "worker01a"},
+        {"a word the office gives no tint", "table01a", "skin01", "0999", true, 0, "worker01a"},
         {"no table owner", "table01a", "skin01", "0102", false, 0x12345678u, ""},
         {"no worker", "tableZZZ", "skin01", "0102", true, 0x12345678u, "workerZZZ"},
         {"short name", "tab", "skin01", "0102", true, 0xFF5BC9A0u, "worker"},

@@ -1,4 +1,5 @@
 // cfg\office.xml into objects and records, and level files applied to them.
+#include "game/effects/EffectWorld.h"
 #include "game/world/Bin.h"
 #include "game/world/Boss.h"
 #include "game/world/Client.h"
@@ -170,7 +171,8 @@ TEST_F(OfficeDefinitionsTest, TheOfficeGivesItsTuningValuesAndFirstRecords)
         "worker_alpha_blend_time='0.5' normal='700' expert='900' cupboard_reload_timeout='3'/>";
     XmlNode office = Parse(
         "<office>" + params +
-        "<objects><object class='item' name='a'/><object class='nothing' name='b'/><object class='item' name='c'/>"
+        "<objects><object class='item' name='a'><part name='top'/></object><object class='nothing' name='b'/>"
+        "<object class='item' name='c'/>"
         "</objects>"
         "<clients><client name='student' client_money_g='10' idle_stop_frame='4.5'/>"
         "<client name='student' client_money_g='99'/><client name='clerk' client_coffee_effect='2'/></clients>"
@@ -180,6 +182,8 @@ TEST_F(OfficeDefinitionsTest, TheOfficeGivesItsTuningValuesAndFirstRecords)
         "<orientations orientation='b' actual_orientation='mb' ofs_x='4' ofs_y='-2'/>"
         "<orientations orientation='b' actual_orientation='t'/><orientations orientation='tr'/></pers>"
         "<pers name='boss' idle_stop_frame='9'/></perses>"
+        "<products><product name='0102' color='FF00E18E' six_letter_skin_color='ff5bc9a0'/>"
+        "<product name='0102' color='FF000001'/><product name='0300' color='FFC2D1D1'/></products>"
         "</office>");
     LoadOfficeDefinitions(office);
     ASSERT_EQ(world.Objects().size(), 2u);
@@ -207,6 +211,24 @@ TEST_F(OfficeDefinitionsTest, TheOfficeGivesItsTuningValuesAndFirstRecords)
     EXPECT_EQ(boss.orientations.at("b").actual_orientation, "mb");
     EXPECT_EQ(boss.orientations.at("b").ofs_y, -2);
     EXPECT_EQ(boss.orientations.at("tr").actual_orientation, "");
+
+    // The desks' tints, as the effect callbacks find them in the office of a
+    // part: a colour the record leaves out is no tint.
+    EffectWorld* effects = GetEffectWorld();
+    ASSERT_NE(effects, nullptr);
+    ASSERT_EQ(world.Objects().front()->GetParts().size(), 1u);
+    ObjectPart* part = world.Objects().front()->GetParts()[0];
+    const struct {
+        const char* word;
+        bool found;
+        uint32_t sixLetterSkin, otherSkins;
+    } tints[] = {{"0102", true, 0xFF5BC9A0u, 0xFF00E18Eu}, {"0300", true, 0, 0xFFC2D1D1u}, {"0101", false, 0, 0}};
+    for (const auto& row : tints) {
+        ProductTint tint;
+        EXPECT_EQ(effects->FindProductTint(part, row.word, tint), row.found) << row.word;
+        EXPECT_EQ(tint.sixLetterSkin, row.sixLetterSkin) << row.word;
+        EXPECT_EQ(tint.otherSkins, row.otherSkins) << row.word;
+    }
 }
 
 TEST_F(OfficeDefinitionsTest, EveryTuningValueIsReadByItsOwnName)

@@ -2,7 +2,9 @@
 // the generated anm\<part>.anm: the player takes the first record whose name
 // contains the request (part + skin + orientation + animation), so that
 // record must be exactly the one asked for, with the timing its use needs.
+#include "ClientKinds.h"
 #include "GeneratedData.h"
+#include "ProductKinds.h"
 
 #include "game/world/AnmFile.h"
 
@@ -46,9 +48,20 @@ std::vector<Row> Requests()
     const std::vector<Clip> device = {{"idle", 'S', 0, 1}, {"activation", 'O', 10, 6}, {"ready", 'C', 6, 4}, {"hover", 'C', 6, 4}};
     const std::vector<Clip> signal = {{"idle", 'S', 0, 1}, {"activation", 'S', 0, 1}, {"hover", 'S', 0, 1}, {"ready", 'C', 4, 2}};
     const std::vector<Clip> picked = {{"idle", 'S', 0, 1}, {"hover", 'C', 6, 4}, {"activation", 'O', 10, 6}};
+    // The client kinds and the products are the tool's lists: the game asks
+    // for each by its word.
+    const std::vector<std::string> kinds = contentgen::ClientKindNames();
+    const std::vector<std::string> products = contentgen::ShownProducts();
+    std::vector<std::string> plates, badges = {"ready",   "scandal", "coffee",  "sleep",   "snore",
+                                               "timer00", "timer01", "timer02", "timer03", "timer04"};
+    for (const std::string& product : products)
+        plates.push_back(contentgen::PlateOfProduct(product));
+    badges.insert(badges.end(), kinds.begin(), kinds.end());
     std::vector<Clip> held, seatedUp, seatedDown;
-    for (const char* item : {"paper", "ink", "clips", "0101", "0102", "0103", "0104", "0105", "0200", "0300", "0400", "money"})
+    for (const std::string& item : {"paper", "ink", "clips", "money"})
         held.push_back({item, 'C', 1, 1});
+    for (const std::string& product : products)
+        held.push_back({product, 'C', 1, 1});
     for (const char* worker : {"worker01a", "worker02a", "worker03a", "worker04a", "worker01b", "worker02b", "worker03b", "worker04b"}) {
         seatedUp.push_back({worker, 'C', 4, 4});
         seatedDown.push_back({worker, 'S', 0, 1});
@@ -64,7 +77,7 @@ std::vector<Row> Requests()
           {"secretary_move_empty", 'C', 12, 8}, {"secretary_move_full", 'C', 12, 8}}},
         {"engineer", none, sides,
          {{"engineer_idle", 'C', 6, 6, {"b"}}, {"engineer_move", 'C', 12, 8}, {"engineer_repair", 'C', 8, 8}}},
-        {"client", {"student", "clerk", "lady", "banker", "vip"}, {"b"},
+        {"client", kinds, {"b"},
          {{"idle_green", 'C', 4, 4}, {"idle_yellow", 'C', 5, 4}, {"idle_red", 'C', 8, 4}, {"idle_thinking", 'C', 4, 4},
           {"presentation_reaction", 'O', 8, 8}, {"drink_coffee", 'O', 8, 10}, {"patience_content", 'O', 8, 6},
           {"patience_angry", 'O', 8, 6}, {"gratitude", 'O', 8, 6}, {"scandal", 'O', 10, 12}}},
@@ -74,8 +87,7 @@ std::vector<Row> Requests()
           {"disruptive_action", 'O', 8, 8}}},
         {"table", {"plain", "walnut"}, {"br"}, Stills({"idle"})},
         {"checkmark", none, none, {{"idle", 'C', 10, 6}}},
-        {"spec", {"spec_l1t1", "spec_l1t2", "spec_l1t3", "spec_l1t4", "spec_l1t5", "spec_l2t0", "spec_l3t0", "spec_l4t0"}, none,
-         Stills({"idle"})},
+        {"spec", plates, none, Stills({"idle"})},
         {"shelving", {"paper", "ink", "clips"}, none, picked},
         {"trash_bin", none, none, picked},
         {"air_conditioner_signal", none, none, signal},
@@ -94,10 +106,8 @@ std::vector<Row> Requests()
         {"status_hp", none, none, Stills({"point"})},
         {"status_hp_back", none, none, Stills({"idle"})},
         {"status_bubble", none, none, Stills({"cloud", "right", "multi_right", "aggro"})},
-        {"status_type", none, none,
-         Stills({"ready", "scandal", "coffee", "sleep", "snore", "timer00", "timer01", "timer02", "timer03", "timer04", "student",
-                 "clerk", "lady", "banker", "vip"})},
-        {"status_production", none, none, Stills({"0101", "0102", "0103", "0104", "0105", "0200", "0300", "0400"})},
+        {"status_type", none, none, Stills(badges)},
+        {"status_production", none, none, Stills(products)},
         {"plant", {"fern", "palm"}, none, Stills({"idle"})},
         {"wall_picture", {"city", "sea"}, none, Stills({"idle"})},
         {"carpet", {"grey", "blue"}, none, Stills({"idle"})},

@@ -4,7 +4,6 @@
 #include "Validator.h"
 #include "game/core/PakInterface.h"
 #include "game/core/XmlFunctions.h"
-#include "game/effects/ObjectCallbacks.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -301,26 +300,6 @@ TEST_F(ContentContract, All49CallbacksAreUsed)
     ASSERT_EQ(exported.size(), 49u);
     for (const std::string& name : exported)
         EXPECT_TRUE(bound.count(name)) << name << " is bound by no effect";
-}
-
-// The desk that makes a product is tinted by the game's table of product
-// words, in either skin (a six-letter one or a plate's): a product the tool
-// adds without a row there stands on an untinted desk. A word the table does
-// not know is named.
-TEST(ProductTints, EveryShownProductHasItsDesksTint)
-{
-    auto untinted = [](const std::vector<std::string>& words) {
-        std::vector<std::string> missing;
-        for (const std::string& word : words)
-            for (const std::string& skin : {std::string("walnut"), contentgen::PlateOfProduct(word)})
-                if (TableSpecColor(word, skin) == 0)
-                    missing.push_back(word + " in " + skin);
-        return missing;
-    };
-    EXPECT_EQ(untinted(contentgen::ShownProducts()), std::vector<std::string>());
-    std::vector<std::string> withNew = contentgen::ShownProducts();
-    withNew.push_back("0106");
-    EXPECT_EQ(untinted(withNew), (std::vector<std::string>{"0106 in walnut", "0106 in spec_l1t6"}));
 }
 
 TEST_F(ContentContract, EveryLevelGivesItsExpertMoney)

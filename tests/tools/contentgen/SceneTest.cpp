@@ -1,8 +1,11 @@
 // The generated office as the game loads it: every object of office.xml
 // made, the named objects bound, every kind of object present, and a drawing
 // order in which the anchor is the one part with nothing behind it.
+#include "ClientKinds.h"
 #include "GeneratedData.h"
+#include "ProductKinds.h"
 
+#include "game/effects/EffectWorld.h"
 #include "game/world/ObjectPart.h"
 #include "game/world/OfficeDefinitions.h"
 #include "game/world/OfficeWorld.h"
@@ -77,6 +80,24 @@ TEST_F(ContentScene, EveryObjectIsMadeAndEveryNamedObjectAndKindIsThere)
                                             "status_bubble", "specialization", "item_bonus"}));
 }
 
+// The desks' tints come with the office: the game, having read the generated
+// office.xml, finds a tint for every product the tool lists, and tints a
+// desk making 0102 paler in a walnut skin than in a plain one.
+TEST_F(ContentScene, EveryProductsDeskTintComesWithTheOffice)
+{
+    SceneObject* table = world.Find("table01a");
+    ASSERT_NE(table, nullptr);
+    ASSERT_FALSE(table->GetParts().empty());
+    EffectWorld* effects = GetEffectWorld();
+    ASSERT_NE(effects, nullptr);
+    ProductTint tint;
+    for (const std::string& word : contentgen::ShownProducts())
+        EXPECT_TRUE(effects->FindProductTint(table->GetParts()[0], word, tint)) << word;
+    ASSERT_TRUE(effects->FindProductTint(table->GetParts()[0], "0102", tint));
+    EXPECT_EQ(DeskTint(tint, "walnut"), 0xFF5BC9A0u);
+    EXPECT_EQ(DeskTint(tint, "plain"), 0xFF00E18Eu);
+}
+
 TEST_F(ContentScene, TheAnchorIsTheOnlyRootOfTheDrawingOrder)
 {
     AddAllObjectsToZOrder();
@@ -110,7 +131,7 @@ TEST_F(ContentScene, TheWholeOfficeDrawsEveryPart)
     const std::map<std::string, std::vector<std::string>> skins = {
         {"table", {"walnut"}},           {"client_place", {"sofa", "stool"}}, {"shelving", {"paper", "ink", "clips"}},
         {"plant", {"palm", "fern"}},     {"wall_picture", {"sea", "city"}},   {"carpet", {"blue"}},
-        {"worker_up", {"w1", "w2", "w3", "w4"}}, {"client", {"student", "clerk", "lady", "banker", "vip"}},
+        {"worker_up", {"w1", "w2", "w3", "w4"}}, {"client", contentgen::ClientKindNames()},
         {"boss", {"man"}},               {"spec", {"spec_l1t1", "spec_l1t2", "spec_l1t3", "spec_l2t0", "spec_l3t0"}}};
     std::string xml = "<level><objects>";
     std::map<std::string, size_t> used;

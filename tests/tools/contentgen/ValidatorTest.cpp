@@ -159,9 +159,13 @@ struct SmallSet {
         "</order_list><order_list probability=\"1\"><orders probability=\"1\" order=\"0201\"/>"
         "<orders probability=\"1\" order=\"0202\"/></order_list></order_template>";
     std::string upgrades = "<upgrade_add_list name=\"coffee\"><object_list name=\"worker02a\"/></upgrade_add_list>";
-    // office.xml's tuning values and client types.
+    // office.xml's tuning values, client types and the desks' tints of the
+    // products its workers make.
     std::string params = "<params/>";
     std::string clientTypes;
+    std::string products = "<products><product name=\"0101\" color=\"FFF13131\" six_letter_skin_color=\"FFDA7C7C\"/>"
+                           "<product name=\"0102\" color=\"FF00E18E\" six_letter_skin_color=\"FF5BC9A0\"/>"
+                           "<product name=\"0200\" color=\"FFC2D1D1\" six_letter_skin_color=\"FFC3C7D0\"/></products>";
     // Career days after the first, by number: what each file holds inside
     // "level". Day 3 keeps day 2's goal and brings a new object.
     std::map<int, std::string> laterDays = {
@@ -231,7 +235,7 @@ struct SmallSet {
         data.Add("cfg\\effect.xml", Utf16Xml(effectFile));
         data.Add("cfg\\ui.xml", Utf16Xml(ui));
         data.Add("cfg\\office.xml", Utf16Xml("<office><music/><sounds/>" + params + "<objects>" + office + "</objects>" +
-                                             clientTypes + "<graphs>" + bossGraph + "</graphs></office>"));
+                                             clientTypes + products + "<graphs>" + bossGraph + "</graphs></office>"));
         data.Add("cfg\\l1.xml", Utf16Xml("<level><params normal=\"1\" expert=\"2\"/><objects>" + levelObjects + stageWorker +
                                          "</objects><events_queue><clients_timeline>" + day +
                                          "</clients_timeline></events_queue>" + dayGraph + "</level>"));

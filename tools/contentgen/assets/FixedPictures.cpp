@@ -44,9 +44,9 @@ void Backdrop(cairo_t* cr, int w, int h, uint32_t top, uint32_t bottom)
 }
 
 const char* const kSkins[2] = {"man", "woman"};
-Look SkinLook(int skin)
+const Look& SkinLook(int skin)
 {
-    return skin == 0 ? Look::Man : Look::Woman;
+    return skin == 0 ? staff::kBossMan : staff::kBossWoman;
 }
 
 // A boss portrait: the figure cut at the picture's bottom, on a backdrop

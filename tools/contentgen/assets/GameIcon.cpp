@@ -30,7 +30,7 @@ Picture GameIcon(int size)
     cairo_fill(cr);
     Pose pose;
     pose.mood = 1;
-    DrawPuppet(cr, s / 2.0, s * 1.72, s * 1.62, Look::Man, pose);
+    DrawPuppet(cr, s / 2.0, s * 1.72, s * 1.62, staff::kBossMan, pose);
     cairo_restore(cr);
     return c.Take();
 }

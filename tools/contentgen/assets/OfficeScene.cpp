@@ -1,5 +1,6 @@
 #include "assets/OfficeScene.h"
 
+#include "ClientKinds.h"
 #include "assets/ArtKit.h"
 #include "assets/Puppet.h"
 
@@ -45,7 +46,7 @@ void Plant(cairo_t* cr, double x, double floorY, double size)
                   Shade(palette::kPlant, 0.85 + 0.08 * i));
 }
 
-void Desk(cairo_t* cr, double x, double y, bool worker, Look look, uint32_t seed)
+void Desk(cairo_t* cr, double x, double y, bool worker, const Look& look, uint32_t seed)
 {
     if (worker) {
         Pose pose;
@@ -101,7 +102,8 @@ void DrawOfficeScene(cairo_t* cr, const SceneOptions& o)
     for (int k = 0; k < 3; ++k)
         ShadedBox(cr, 170 + 60 * k, 122, 50, 48, 8, Shade(0xFF8C7B6B, d));
     // Two rows of desks.
-    const Look looks[] = {Look::Worker, Look::Clerk, Look::Student, Look::Worker};
+    // Workers, and clients at two of the desks.
+    const Look looks[] = {staff::Worker(0), ClientLook("clerk"), ClientLook("student"), staff::Worker(0)};
     for (int row = 0; row < 2; ++row)
         for (int k = 0; k < 4; ++k) {
             uint32_t r = pick.Next();

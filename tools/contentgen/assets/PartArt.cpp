@@ -1,7 +1,7 @@
 #include "assets/PartArt.h"
 
 #include "ClientKinds.h"
-#include "Tables.h"
+#include "ProductKinds.h"
 #include "assets/ArtKit.h"
 #include "assets/Puppet.h"
 
@@ -36,7 +36,8 @@ void Outline(cairo_t* cr, double width, uint32_t c)
     cairo_stroke(cr);
 }
 
-// The product each stage-1 desk makes: one colour and shape a variant.
+// The product each stage-1 desk makes: one colour and shape a variant. A
+// variant with no drawing here draws nothing (the validator names it).
 void Product(cairo_t* cr, int variant, double cx, double cy, double s)
 {
     switch (variant) {
@@ -82,7 +83,7 @@ void Product(cairo_t* cr, int variant, double cx, double cy, double s)
         cairo_fill(cr);
         break;
     }
-    default: {  // a disk
+    case 5: {  // a disk
         FillRoundedRect(cr, cx - s * 0.38, cy - s * 0.38, s * 0.76, s * 0.76, s * 0.06, 0xFF2E4670);
         cairo_rectangle(cr, cx - s * 0.2, cy - s * 0.38, s * 0.4, s * 0.26);
         SetColor(cr, 0xFFC8CCD0);
@@ -90,6 +91,8 @@ void Product(cairo_t* cr, int variant, double cx, double cy, double s)
         FillRoundedRect(cr, cx - s * 0.26, cy + s * 0.02, s * 0.52, s * 0.3, s * 0.03, 0xFFFFFFFF);
         break;
     }
+    default:
+        break;
     }
 }
 
@@ -135,6 +138,7 @@ void Money(cairo_t* cr, double cx, double cy, double s)
 // The stages of an order, each its own colour and shape so that a player
 // tells them apart at bubble size: a blue folder (0200), a green folder with
 // a red approval seal (0300), a brown parcel tied with a red ribbon (0400).
+const int kLastStage = 4;
 const uint32_t kFolderBlue = 0xFF3C7DD9;
 const uint32_t kFolderGreen = 0xFF3FA34D;
 const uint32_t kParcel = 0xFFB5853D;
@@ -225,7 +229,7 @@ void StageSign(cairo_t* cr, int stage, double cx, double cy, double s)
 }
 
 // A head and shoulders for the client types on the bubbles.
-void TypeBadge(cairo_t* cr, Look look, double cx, double cy, double s)
+void TypeBadge(cairo_t* cr, const Look& look, double cx, double cy, double s)
 {
     Pose pose;
     pose.mood = 1;
@@ -236,14 +240,6 @@ void TypeBadge(cairo_t* cr, Look look, double cx, double cy, double s)
     cairo_restore(cr);
 }
 
-// The client kind's own figure; the part's skins are the kinds, so every
-// skin drawn has one (a word of no kind is drawn as a plain man).
-Look ClientLook(const std::string& skin)
-{
-    const ClientKind* kind = FindClientKind(skin);
-    return kind ? kind->look : Look::Man;
-}
-
 // Workers sit at their desks in the br heading; their look by skin.
 int WorkerVariant(const std::string& skin) { return skin.size() == 2 && skin[0] == 'w' ? (skin[1] - '1') & 3 : 0; }
 
@@ -251,13 +247,13 @@ void Walker(cairo_t* cr, const PartFrame& f)
 {
     Pose pose;
     pose.heading = f.orientation.empty() ? "b" : f.orientation;
-    Look look = Look::Man;
+    Look look = staff::kBossMan;
     if (f.part == "boss")
-        look = f.skin == "woman" ? Look::Woman : Look::Man;
+        look = f.skin == "woman" ? staff::kBossWoman : staff::kBossMan;
     else if (f.part == "secretary")
-        look = Look::Secretary;
+        look = staff::kSecretary;
     else if (f.part == "engineer")
-        look = Look::Engineer;
+        look = staff::kEngineer;
     const std::string& a = f.clip;
     const double s = Swing(f);
     const bool full = a.find("_full") != std::string::npos;
@@ -332,7 +328,10 @@ void ClientFigure(cairo_t* cr, const PartFrame& f)
     }
     if (a == "drink_coffee")
         pose.rightArm = 0.3 + 2.2 * std::sin(kPi * Phase(f));
-    DrawPuppet(cr, f.width / 2.0, 100, 96, ClientLook(f.skin), pose);
+    const Look look = ClientLook(f.skin);
+    if (look.IsNone())
+        return;  // nor the cup without a figure to hold it
+    DrawPuppet(cr, f.width / 2.0, 100, 96, look, pose);
     if (a == "drink_coffee")
         Cylinder(cr, f.width / 2.0 + 18 - 8 * std::sin(kPi * Phase(f)), 62 - 26 * std::sin(kPi * Phase(f)), 4, 7, 0xFFFFFFFF);
 }
@@ -342,7 +341,6 @@ void SeatedWorker(cairo_t* cr, const PartFrame& f)
     Pose pose;
     pose.heading = "br";
     pose.seated = true;
-    pose.variant = WorkerVariant(f.skin);
     const std::string& a = f.clip;
     const double s = Swing(f);
     pose.leftArm = 0.45;
@@ -372,7 +370,7 @@ void SeatedWorker(cairo_t* cr, const PartFrame& f)
         pose.lift = 0.5 * s;
     }
     // The desk in front hides all but the head, shoulders and arms.
-    DrawPuppet(cr, 40, 96, 86, Look::Worker, pose);
+    DrawPuppet(cr, 40, 96, 86, staff::Worker(WorkerVariant(f.skin)), pose);
     if (a == "idle_done" && f.frame < 4)
         Paper(cr, 60, 18, 14);
 }
@@ -778,7 +776,7 @@ void Indicator(cairo_t* cr, const PartFrame& f)
         RoundedRect(cr, 1.5, 1.5, 21, 21, 4);
         Outline(cr, 1, palette::kYellow);
         const std::string word = ProductOfPlate(f.skin);
-        if (word[1] >= '2' && word[3] == '0')
+        if (word[1] >= '2' && word[1] - '0' <= kLastStage && word[3] == '0')
             StageSign(cr, word[1] - '0', 12, 12, 17);
         else
             DrawItemIcon(cr, word, 12, 12, 17);
@@ -795,18 +793,18 @@ void BarGuest(cairo_t* cr, const PartFrame& f)
     const auto found = looks.find(f.clip);
     Pose pose;
     pose.heading = "t";
-    pose.variant = found == looks.end() ? 0 : found->second;
+    const Look& look = staff::Worker(found == looks.end() ? 0 : found->second);
     const bool up = f.part.find("_up") != std::string::npos;
     Line(cr, f.width / 2.0, f.height - 22, f.width / 2.0, f.height - 2, 3, 0xFF5A6470);
     Cylinder(cr, f.width / 2.0, f.height - 26, 12, 4, palette::kRed);
     if (up) {
         pose.rightArm = 1.2 + 0.9 * std::fabs(Swing(f));
         pose.lift = std::fabs(Swing(f));
-        DrawPuppet(cr, f.width / 2.0, f.height + 8, 74, Look::Worker, pose);
+        DrawPuppet(cr, f.width / 2.0, f.height + 8, 74, look, pose);
     } else {
         pose.leftArm = pose.rightArm = 2.2;
         pose.lift = -6;
-        DrawPuppet(cr, f.width / 2.0, f.height - 4, 60, Look::Worker, pose);
+        DrawPuppet(cr, f.width / 2.0, f.height - 4, 60, look, pose);
         Text(cr, "z", f.width - 8.0, 12, 10, true, palette::kCream, true, 1);
     }
 }
@@ -840,6 +838,9 @@ void DrawItemIcon(cairo_t* cr, const std::string& word, double cx, double cy, do
     if (word.size() == 4 && word[0] == '0') {
         const int stage = word[1] - '0';
         const int variant = word[3] - '0';
+        // The stages are four: a later one has no mark drawn.
+        if (stage > kLastStage)
+            return;
         if (stage >= 2 && variant == 0)
             return StageBand(cr, stage, cx, cy, size);
         if (stage >= 2)

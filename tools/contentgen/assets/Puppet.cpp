@@ -6,45 +6,25 @@
 
 namespace contentgen {
 
-namespace {
+namespace staff {
 
-struct Colours {
-    uint32_t suit, hair, shirt;
-    bool longHair, tie;
-};
+const Look kBossMan = {palette::kSuitMan, 0xFF3B2A1E, 0xFFFFFFFF, false, true, false};
+const Look kBossWoman = {palette::kSuitWoman, 0xFF6B3A1E, 0xFFFCE9D8, true, false, true};
+const Look kSecretary = {0xFF7A3E9D, 0xFF2A1A10, 0xFFFFF4DC, true, false, true};
+const Look kEngineer = {0xFFE08A2E, 0xFF5A3A20, 0xFF3C6FB0, false, false, false};
 
-Colours ColoursOf(Look look, int variant)
+const Look& Worker(int variant)
 {
-    switch (look) {
-    case Look::Man:
-        return {palette::kSuitMan, 0xFF3B2A1E, 0xFFFFFFFF, false, true};
-    case Look::Woman:
-        return {palette::kSuitWoman, 0xFF6B3A1E, 0xFFFCE9D8, true, false};
-    case Look::Student:
-        return {0xFF4A90C2, 0xFF2A1A10, 0xFFFFE08A, false, false};
-    case Look::Clerk:
-        return {0xFF6B6B6B, 0xFF1A1A1A, 0xFFFFFFFF, false, true};
-    case Look::Worker: {
-        // Four looks: steady green, quick blue with a tie, calm brown, dreamy violet.
-        const Colours workers[4] = {{0xFF3E7D5A, 0xFF8A5A2B, 0xFFE8F0E0, true, false},
-                                    {0xFF3C6FB0, 0xFF2A1A10, 0xFFFFFFFF, false, true},
-                                    {0xFF8A6A45, 0xFF1A1A1A, 0xFFF5E6C8, false, false},
-                                    {0xFF7A5AA0, 0xFFD9A441, 0xFFFCE9F0, true, false}};
-        return workers[variant & 3];
-    }
-    case Look::Secretary:
-        return {0xFFC2553A, 0xFF2A1A10, 0xFFFFF4DC, true, false};
-    case Look::Engineer:
-        return {0xFFE08A2E, 0xFF5A3A20, 0xFF3C6FB0, false, false};
-    case Look::Lady:
-        return {0xFFB04A8A, 0xFFD9A441, 0xFFFFFFFF, true, false};
-    case Look::Banker:
-        return {0xFF2A2A33, 0xFF9A9A9A, 0xFFFFFFFF, false, true};
-    case Look::Vip:
-        return {0xFF5A1E2E, 0xFF1A1A1A, 0xFFF2C230, false, true};
-    }
-    return {palette::kSuitMan, 0xFF000000, 0xFFFFFFFF, false, false};
+    static const Look workers[4] = {{0xFF3E7D5A, 0xFF8A5A2B, 0xFFE8F0E0, true, false, false},
+                                    {0xFF3C6FB0, 0xFF2A1A10, 0xFFFFFFFF, false, true, false},
+                                    {0xFF8A6A45, 0xFF1A1A1A, 0xFFF5E6C8, false, false, false},
+                                    {0xFF7A5AA0, 0xFFD9A441, 0xFFFCE9F0, true, false, false}};
+    return workers[variant & 3];
 }
+
+} // namespace staff
+
+namespace {
 
 void Limb(cairo_t* cr, double x, double y, double length, double angle, double width, uint32_t c)
 {
@@ -60,9 +40,10 @@ void Limb(cairo_t* cr, double x, double y, double length, double angle, double w
 
 } // namespace
 
-void DrawPuppet(cairo_t* cr, double x, double feetY, double height, Look look, const Pose& pose)
+void DrawPuppet(cairo_t* cr, double x, double feetY, double height, const Look& c, const Pose& pose)
 {
-    const Colours c = ColoursOf(look, pose.variant);
+    if (c.IsNone())
+        return;
     std::string heading = pose.heading;
     bool mirror = heading == "l" || heading == "tl" || heading == "bl" || heading == "ml" || heading == "mr" ||
                   heading == "mbr" || heading == "mtr";
@@ -88,9 +69,7 @@ void DrawPuppet(cairo_t* cr, double x, double feetY, double height, Look look, c
         const double legGap = 6 * u * (1 - turn * 0.7);
         const double swing = pose.stride * 7 * u * (0.4 + 0.6 * turn);
         const double rise = std::fabs(pose.stride) * 3 * u * (1 - turn * 0.5);
-        const uint32_t trousers = look == Look::Woman || look == Look::Lady || look == Look::Secretary
-                                      ? Shade(c.suit, 0.55)
-                                      : Shade(c.suit, 0.7);
+        const uint32_t trousers = c.stockings ? Shade(c.suit, 0.55) : Shade(c.suit, 0.7);
         ShadedBox(cr, -legGap - 5 * u + swing, -38 * u, 9 * u, 38 * u - (pose.stride > 0 ? rise : 0), 0, trousers);
         ShadedBox(cr, legGap - 4 * u - swing, -38 * u, 9 * u, 38 * u - (pose.stride < 0 ? rise : 0), 0,
                   Shade(trousers, 1.08));
