@@ -404,6 +404,15 @@ TEST(ContentValidator, RefusesEachBrokenRuleNamingFileAndId)
              Replace(s.office, "<part name=\"table\"", "<part name=\"table\" effect=\"tint_fx\"");
          },
          "cfg\\office.xml", "table01a", "part table binds the effect tint_fx, which calls EffectTableSpecColor"},
+        // The desks' tints come with office.xml's products.
+        {"a worker making a product office.xml does not list",
+         [](SmallSet& s) { Replace(s.products, "<product name=\"0102\"", "<product name=\"0112\""); }, "cfg\\l1.xml",
+         "worker03a", "makes 0102, which office.xml's products do not list: its desk would stand untinted"},
+        {"a product without its walnut desks' tint",
+         [](SmallSet& s) { Replace(s.products, " six_letter_skin_color=\"FF5BC9A0\"", ""); }, "cfg\\office.xml", "0102",
+         "the product's six_letter_skin_color is no opaque colour: the desks that make it would stand untinted"},
+        {"a desks' tint of five digits", [](SmallSet& s) { Replace(s.products, "color=\"FFF13131\"", "color=\"F1313\""); },
+         "cfg\\office.xml", "0101", "colour color=F1313 is not 8 hexadecimal digits AARRGGBB"},
         {"UpgradeEffectBlink on a part", [](SmallSet& s) { Replace(s.office, "<part name=\"shelving\"", "<part name=\"shelving\" effect=\"add_fx\""); },
          "cfg\\office.xml", "shelving01", "part shelving binds the effect add_fx, which calls UpgradeEffectBlink"},
         // Career days.
