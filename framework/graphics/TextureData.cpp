@@ -171,7 +171,7 @@ plat::DDSurface* TextureData::CreateTextureSurface(plat::D3DDevice* device, plat
     desc.caps2 = plat::DDSCAPS2_D3DTEXTUREMANAGE;
     desc.pixelFormat = TexturePixelFormat(format);
     plat::DDSurface* surface = nullptr;
-    if (plat::Failed(directDraw->CreateSurface(desc, &surface)))
+    if (plat::Failed(directDraw->CreateSurfaceToFill(desc, &surface)))
         return nullptr;
     return surface;
 }
@@ -237,8 +237,15 @@ void TextureData::CreateTextures(MemoryImage* image, plat::D3DDevice* device, pl
                     piece.mTexture->SetPalette(mPalette);
                 mTexMemSize += piece.mWidth * piece.mHeight * bytes;
             }
-            UploadTexturePiece(image, piece.mTexture, col * mTexPieceWidth, row * mTexPieceHeight, piece.mWidth,
-                               piece.mHeight, format);
+            if (!UploadTexturePiece(image, piece.mTexture, col * mTexPieceWidth, row * mTexPieceHeight,
+                                    piece.mWidth, piece.mHeight, format) &&
+                newLayout) {
+                // A new surface holds whatever its memory held until its
+                // first upload: one that could not be filled is not drawn,
+                // as one that could not be made.
+                mPixelFormat = 0;
+                return;
+            }
         }
     }
     mWidth = image->mWidth;
@@ -246,39 +253,74 @@ void TextureData::CreateTextures(MemoryImage* image, plat::D3DDevice* device, pl
     mBitsChangedCount = image->mChangeCount;
 }
 
-void TextureData::UploadTexturePiece(MemoryImage* image, plat::DDSurface* texture, int x, int y, int width,
+bool TextureData::UploadTexturePiece(MemoryImage* image, plat::DDSurface* texture, int x, int y, int width,
                                      int height, int format)
 {
     plat::DDSurfaceDesc desc;
     if (CheckD3DResult(texture->Lock(nullptr, desc, plat::DDLOCK_WAIT | plat::DDLOCK_WRITEONLY), "Lock Texture"))
-        return;
-    const int w = std::min(width, image->mWidth - x), h = std::min(height, image->mHeight - y);
+        return false;
+    const int w = std::max(std::min(width, image->mWidth - x), 0), h = std::max(std::min(height, image->mHeight - y), 0);
     const bool palettized = IsPalettized(image);
     const uint32_t* bits = palettized ? nullptr : image->GetBits();
     const int bytes = BytesPerTexel(format);
+    const size_t pitch = size_t(desc.pitch);
     uint8_t* base = static_cast<uint8_t*>(desc.surface);
-    for (int row = 0; row < h; ++row) {
-        const size_t first = size_t(y + row) * size_t(image->mWidth) + size_t(x);
-        uint8_t* line = base + size_t(row) * size_t(desc.pitch);
-        for (int col = 0; col < w; ++col) {
-            const size_t i = first + size_t(col);
-            const uint32_t argb = palettized ? image->mColorTable[image->mColorIndices[i]] : bits[i];
-            switch (format) {
-            case PixelFormat_A8R8G8B8: reinterpret_cast<uint32_t*>(line)[col] = argb; break;
-            case PixelFormat_A4R4G4B4: reinterpret_cast<uint16_t*>(line)[col] = ToA4R4G4B4(argb); break;
-            case PixelFormat_R5G6B5: reinterpret_cast<uint16_t*>(line)[col] = ToR5G6B5(argb); break;
-            default: line[col] = palettized ? image->mColorIndices[i] : 0; break;
-            }
+    // The texels of one row of the image, from its colours or its indices.
+    auto convert = [&](uint8_t* line, size_t first) {
+        if (format == PixelFormat_Palette8) {
+            if (palettized)
+                std::memcpy(line, image->mColorIndices + first, size_t(w));
+            else
+                std::memset(line, 0, size_t(w));
+            return;
         }
-        // The texel beside the last one repeats it, so filtering at the edge
-        // does not pull in what lies beyond.
+        if (!palettized && format == PixelFormat_A8R8G8B8) {
+            std::memcpy(line, bits + first, size_t(w) * 4);
+            return;
+        }
+        auto argb = [&](int col) {
+            return palettized ? image->mColorTable[image->mColorIndices[first + size_t(col)]] : bits[first + size_t(col)];
+        };
+        switch (format) {
+        case PixelFormat_A8R8G8B8:
+            for (int col = 0; col < w; ++col)
+                reinterpret_cast<uint32_t*>(line)[col] = argb(col);
+            break;
+        case PixelFormat_A4R4G4B4:
+            for (int col = 0; col < w; ++col)
+                reinterpret_cast<uint16_t*>(line)[col] = ToA4R4G4B4(argb(col));
+            break;
+        case PixelFormat_R5G6B5:
+            for (int col = 0; col < w; ++col)
+                reinterpret_cast<uint16_t*>(line)[col] = ToR5G6B5(argb(col));
+            break;
+        default: std::memset(line, 0, size_t(w) * size_t(bytes)); break;
+        }
+    };
+    // What a row holds past its texels: the repeated last texel (so that
+    // filtering at the edge does not pull in what lies beyond), then zeros
+    // to the texture's width. A new surface is not cleared before its first
+    // upload, so the texels past the image are written here, each time alike.
+    const size_t filled = size_t(w < width && w > 0 ? w + 1 : w) * size_t(bytes);
+    const size_t rowBytes = size_t(width) * size_t(bytes);
+    for (int row = 0; row < h; ++row) {
+        uint8_t* line = base + size_t(row) * pitch;
+        convert(line, size_t(y + row) * size_t(image->mWidth) + size_t(x));
         if (w > 0 && w < width)
             std::memcpy(line + size_t(w) * size_t(bytes), line + size_t(w - 1) * size_t(bytes), size_t(bytes));
+        if (filled < rowBytes)
+            std::memset(line + filled, 0, rowBytes - filled);
     }
-    if (h > 0 && h < height)
-        std::memcpy(base + size_t(h) * size_t(desc.pitch), base + size_t(h - 1) * size_t(desc.pitch),
-                    size_t(desc.pitch));
+    // The row below the last one repeats it; the rows under it are zeros.
+    int rows = h;
+    if (h > 0 && h < height) {
+        std::memcpy(base + size_t(h) * pitch, base + size_t(h - 1) * pitch, pitch);
+        ++rows;
+    }
+    if (rows < height)
+        std::memset(base + size_t(rows) * pitch, 0, size_t(height - rows) * pitch);
     CheckD3DResult(texture->Unlock(), "Texture Unlock");
+    return true;
 }
 
 bool TextureData::ReadBack(MemoryImage* image, uint32_t* bits)

@@ -46,10 +46,14 @@ public:
     // false when a piece cannot be locked.
     bool ReadBack(MemoryImage* image, uint32_t* bits);
 
-    // A surface for one piece, or null (no error is recorded).
+    // A surface for one piece, or null (no error is recorded); its texels
+    // are not cleared: the first upload writes every one.
     static plat::DDSurface* CreateTextureSurface(plat::D3DDevice* device, plat::DirectDraw* directDraw, int width,
                                                  int height, int format);
-    static void UploadTexturePiece(MemoryImage* image, plat::DDSurface* texture, int x, int y, int width,
+    // Writes the piece's texels: the image's part, its last column and row
+    // repeated once beyond it, zeros past them. False when the surface
+    // could not be locked (nothing written).
+    static bool UploadTexturePiece(MemoryImage* image, plat::DDSurface* texture, int x, int y, int width,
                                    int height, int format);
 
     // Texel conversions of the formats (A4R4G4B4, R5G6B5) and their reverse.

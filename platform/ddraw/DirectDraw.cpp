@@ -679,17 +679,22 @@ void DirectDrawDevice::KeepTable16(const DDPixelFormat& f)
 
 // ---- surfaces ----
 
-DDSurface::DDSurface(DirectDrawDevice* device, const DDSurfaceDesc& desc) : mDevice(device), mDesc(desc)
+DDSurface::DDSurface(DirectDrawDevice* device, const DDSurfaceDesc& desc, bool clear) : mDevice(device), mDesc(desc)
 {
     const int bytes = int(mDesc.pixelFormat.rgbBitCount + 7) / 8;
     // Rows are padded beyond their pixels on purpose: nothing may assume packed rows.
     mDesc.pitch = ((mDesc.width * bytes + 15) & ~15) + 16;
     const size_t size = size_t(mDesc.pitch) * size_t(std::max(mDesc.height, 0));
-    // Fresh memory that the clearing below writes whole: its pages come in
-    // one request, not a fault each.
+    // Fresh memory that the clearing below, or the caller, writes whole: its
+    // pages come in one request, not a fault each.
     mMemory.reserve(size);
     PrefaultForWriting(mMemory.data(), size);
-    mMemory.assign(size, 0);
+    if (clear)
+        mMemory.assign(size, 0);
+    else if (device->config.unclearedFill >= 0)
+        mMemory.assign(size, uint8_t(device->config.unclearedFill));
+    else
+        mMemory.resize(size);
     mDesc.surface = nullptr;
     mDesc.flags |= DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | DDSD_PIXELFORMAT | DDSD_CAPS;
     Touch();
@@ -1281,7 +1286,14 @@ int32_t DirectDraw::RestoreDisplayMode()
     return DD_OK;
 }
 
-int32_t DirectDraw::CreateSurface(const DDSurfaceDesc& in, DDSurface** out)
+int32_t DirectDraw::CreateSurface(const DDSurfaceDesc& in, DDSurface** out) { return MakeSurface(in, out, true); }
+
+int32_t DirectDraw::CreateSurfaceToFill(const DDSurfaceDesc& in, DDSurface** out)
+{
+    return MakeSurface(in, out, false);
+}
+
+int32_t DirectDraw::MakeSurface(const DDSurfaceDesc& in, DDSurface** out, bool clear)
 {
     DirectDrawDevice& d = DirectDrawDevice::Get();
     *out = nullptr;
@@ -1311,7 +1323,7 @@ int32_t DirectDraw::CreateSurface(const DDSurfaceDesc& in, DDSurface** out)
     // a lost device; everything else defaults to video memory.
     if (!(desc.caps & (DDSCAPS_SYSTEMMEMORY | DDSCAPS_VIDEOMEMORY)))
         desc.caps |= (desc.caps2 & DDSCAPS2_D3DTEXTUREMANAGE) ? DDSCAPS_SYSTEMMEMORY : DDSCAPS_VIDEOMEMORY;
-    DDSurface* s = new DDSurface(&d, desc);
+    DDSurface* s = new DDSurface(&d, desc, clear);
     DDSurface* back = nullptr;
     if ((desc.caps & DDSCAPS_FLIP) && (desc.flags & DDSD_BACKBUFFERCOUNT) && desc.backBufferCount > 0) {
         DDSurfaceDesc bd = s->mDesc;

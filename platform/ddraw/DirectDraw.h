@@ -168,7 +168,9 @@ public:
 private:
     friend class DirectDrawDevice;
     friend class DirectDraw;
-    DDSurface(DirectDrawDevice* device, const DDSurfaceDesc& desc);
+    // The pixels start cleared to zero, or, unless clear, as whatever the
+    // memory held.
+    DDSurface(DirectDrawDevice* device, const DDSurfaceDesc& desc, bool clear = true);
     ~DDSurface() = default;
     bool Inside(const DDRect& r) const;
     // The pixels of rows [top, bottom) changed: a new version, and in a
@@ -182,7 +184,20 @@ private:
     const DDSurface* ChainFront() const;
     DirectDrawDevice* mDevice;
     DDSurfaceDesc mDesc;
-    std::vector<uint8_t> mMemory;
+    // Grown without clearing: a surface's constructor says whether it is.
+    template <class T> struct UnclearedAllocator : std::allocator<T> {
+        template <class U> struct rebind {
+            using other = UnclearedAllocator<U>;
+        };
+        UnclearedAllocator() = default;
+        template <class U> UnclearedAllocator(const UnclearedAllocator<U>&) {}
+        template <class U> void construct(U* p) { ::new (static_cast<void*>(p)) U; }
+        template <class U, class... A> void construct(U* p, A&&... args)
+        {
+            ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
+        }
+    };
+    std::vector<uint8_t, UnclearedAllocator<uint8_t>> mMemory;
     std::atomic<int> mRefs{1};
     int mLocks = 0;
     int mLockTop = 0, mLockBottom = 0; // the rows the lock covers
@@ -204,7 +219,7 @@ private:
     DDPalette* mPalette = nullptr;
     uint64_t mVersion = 0;
     // The ARGB view and what it was made from.
-    std::vector<uint32_t> mView;
+    std::vector<uint32_t, UnclearedAllocator<uint32_t>> mView; // every pixel written when made
     uint64_t mViewVersion = 0;
     uint64_t mViewPaletteVersion = 0;
     // Opaque's answer and the versions it was found for.
@@ -237,6 +252,10 @@ struct DesktopConfig {
         uint8_t guid[16] = {0x5A, 0x45, 0x4C, 0x4B, 0x33, 0x44, 0x00, 0x01};
     } adapter;
     std::string systemFolder;            // where bare driver names are looked for
+    // Test switch: the memory of a surface made to be filled starts with
+    // every byte at this value (memory that held something else) instead of
+    // whatever it held; -1: left as it is.
+    int unclearedFill = -1;
 };
 
 // The adapter identity as the display and 3D interfaces report it.
@@ -369,6 +388,10 @@ public:
     int32_t SetDisplayMode(int width, int height, int bitDepth);
     int32_t RestoreDisplayMode();
     int32_t CreateSurface(const DDSurfaceDesc& desc, DDSurface** out);
+    // CreateSurface for a caller that writes every pixel before anything
+    // reads it (a texture about to be uploaded): the memory is not cleared
+    // first, so its pixels are whatever it held until then.
+    int32_t CreateSurfaceToFill(const DDSurfaceDesc& desc, DDSurface** out);
     int32_t CreateClipper(uint32_t flags, DDClipper** out);
     int32_t GetMonitorFrequency(uint32_t* hz);
     int32_t GetScanLine(uint32_t* line);
@@ -390,6 +413,7 @@ void GetScreenDeviceCaps(int& width, int& height, int& bitsPerPixel);
 // The system folder, where bare driver file names are found.
 std::string GetSystemDirectory();
     DirectDraw() = default;
+    int32_t MakeSurface(const DDSurfaceDesc& desc, DDSurface** out, bool clear);
     std::atomic<int> mRefs{1};
 };
 

@@ -124,6 +124,8 @@ class TextureCache : public D3DFixture {};
 TEST_F(TextureCache, EdgeTexelsRepeatTheLastColumnAndRow)
 {
     ASSERT_TRUE(Start());
+    // A new piece's memory is not cleared: it holds what it held before.
+    plat::DirectDrawDevice::Get().config.unclearedFill = 0xA5;
     auto image = Pattern(100, 100);
     ASSERT_TRUE(renderer->PrepareTextures(image.get()));
     TextureData* data = Textures(*image);
@@ -135,8 +137,34 @@ TEST_F(TextureCache, EdgeTexelsRepeatTheLastColumnAndRow)
     EXPECT_EQ(Texel(texture, 99, 40), bits[40 * 100 + 99]);
     EXPECT_EQ(Texel(texture, 100, 40), bits[40 * 100 + 99]);
     EXPECT_EQ(Texel(texture, 30, 100), bits[99 * 100 + 30]);
-    EXPECT_EQ(Texel(texture, 101, 40), 0u); // beyond the repeated texel nothing is written
+    // Beyond the repeated texels the piece is cleared, in every row.
+    for (int y = 0; y < 128; ++y)
+        for (int x = y < 101 ? 101 : 0; x < 128; ++x)
+            ASSERT_EQ(Texel(texture, x, y), 0u) << x << ", " << y;
+    // Uploaded again, the same texels.
+    image->GetBits()[5 * 100 + 5] = 0xFF123456u;
+    image->MarkBitsChanged();
+    ASSERT_TRUE(renderer->PrepareTextures(image.get()));
+    EXPECT_EQ(Texel(texture, 5, 5), 0xFF123456u);
+    EXPECT_EQ(Texel(texture, 101, 40), 0u);
     EXPECT_EQ(Texel(texture, 30, 101), 0u);
+}
+
+// A new piece that cannot be locked for its first upload holds nothing of
+// the image: it is not drawn, as a piece that could not be made, and the
+// next draw makes the textures again.
+TEST_F(TextureCache, UnfilledTextureIsSkippedAndTriedAgain)
+{
+    ASSERT_TRUE(Start());
+    plat::DirectDrawDevice::Get().config.unclearedFill = 0xA5;
+    auto image = Filled(10, 10, 0xFF00FF00);
+    ClearTarget(0);
+    plat::DirectDrawDevice::Get().FailNext("Lock", plat::DDERR_SURFACEBUSY);
+    renderer->Blt(image.get(), 0, 0, Rect(0, 0, 10, 10), Color::White, 0, false);
+    EXPECT_EQ(Pixel(0, 0), 0u) << "not drawn";
+    gLast3DError.clear();
+    renderer->Blt(image.get(), 0, 0, Rect(0, 0, 10, 10), Color::White, 0, false);
+    EXPECT_EQ(Pixel(0, 0), 0x00FF00u);
 }
 
 TEST_F(TextureCache, FormatChoice)
