@@ -126,7 +126,8 @@ public:
     virtual void Unmute(bool automatic);
     virtual double GetLoadingProgress();
     // A new surface image of the decoded file (null when it cannot be
-    // decoded); the caller owns it.
+    // decoded), its alpha analysed and its largest opaque rectangle found;
+    // the caller owns it.
     virtual DDImage* GetImage(const std::string& fileName, bool commitBits);
     // The image shared under the file name and variant (letter case does not
     // matter); a name beginning with "!" gives an empty image to fill in.
@@ -405,6 +406,15 @@ public:
     // it since the last purge.
     void PurgeSharedImages();
     void RemoveImageTextures(MemoryImage* image) override;
+    // Makes now what the image's first draw would make: its textures, while
+    // the display draws with the 3D renderer. For a picture a screen is about
+    // to show, made ready where the player waits anyway (the loading screen)
+    // rather than inside the screen's first frame. Called by the thread that
+    // draws; nothing for an image that is not a memory image.
+    void PrepareToDraw(Image* image);
+    // A handle to every shared image that holds a picture now (each keeps its
+    // image until the handle goes), for work on all of them.
+    std::vector<SharedImageRef> SharedImagesHeld();
 
     // ---- timing (the main loop) ----
     int32_t mUpdatesSinceDraw = 0;

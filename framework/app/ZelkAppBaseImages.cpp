@@ -2,6 +2,7 @@
 // loaded from files, images shared by name, and copies of images.
 #include "framework/app/ZelkAppBase.h"
 #include "framework/base/StringUtil.h"
+#include "framework/graphics/D3DInterface.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/graphics/Graphics.h"
@@ -45,6 +46,25 @@ void ZelkAppBase::RemoveImageTextures(MemoryImage* image)
         dd->RemoveImageTextures(image);
 }
 
+void ZelkAppBase::PrepareToDraw(Image* image)
+{
+    auto* memory = dynamic_cast<MemoryImage*>(image);
+    DDInterface* display = mDDInterface;
+    if (!memory || !display || !display->mD3DInterface || !display->mD3DInterface->mD3DDevice || !Is3DAccelerated())
+        return;
+    display->mD3DInterface->PrepareTextures(memory);
+}
+
+std::vector<SharedImageRef> ZelkAppBase::SharedImagesHeld()
+{
+    std::vector<SharedImageRef> held;
+    CritSectGuard g(DisplayLock());
+    for (auto& entry : mSharedImageMap)
+        if (entry.second.mImage)
+            held.push_back(SharedImageRef(&entry.second));
+    return held;
+}
+
 DDImage* ZelkAppBase::GetImage(const std::string& fileName, bool commitBits)
 {
     std::unique_ptr<ImageLib::Image> decoded(ImageLib::GetImage(fileName, true));
@@ -53,6 +73,11 @@ DDImage* ZelkAppBase::GetImage(const std::string& fileName, bool commitBits)
     DDImage* image = new DDImage(mDDInterface);
     image->mFilePath = fileName;
     image->TakeBits(decoded->TakeBits(), decoded->mWidth, decoded->mHeight, commitBits);
+    // What the pixels alone decide is found here, on the thread that reads
+    // the picture, and not by the first frame that draws it: its kind of
+    // alpha and its largest opaque rectangle.
+    image->AnalyzeBits();
+    image->OpaqueRect();
     return image;
 }
 

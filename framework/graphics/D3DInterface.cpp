@@ -63,11 +63,11 @@ int EnumTextureFormatCodes(const plat::DDPixelFormat* format, void* context)
     return context ? EnumTextureFormatsToMask(&f, context) : EnumTextureFormatsToGlobal(&f, nullptr);
 }
 
-bool CheckD3DResult(int32_t result, const std::string& context)
+bool CheckD3DResult(int32_t result, const char* context)
 {
     if (!plat::Failed(result))
         return false;
-    gLast3DError = context + ": " + DirectXErrorName(result);
+    gLast3DError = std::string(context ? context : "") + ": " + DirectXErrorName(result);
     if (gGraphicsHost)
         gGraphicsHost->WriteRegistryString("Test3D\\RuntimeError", gLast3DError);
     return true;

@@ -39,7 +39,9 @@ extern bool gDeviceLost;
 
 // For a failure code: gLast3DError = context + ": " + the code's name, the same
 // text in the settings value "Test3D\RuntimeError", and true. False otherwise.
-bool CheckD3DResult(int32_t result, const std::string& context);
+// The context is a plain text: every draw passes one, and a success makes
+// nothing of it.
+bool CheckD3DResult(int32_t result, const char* context);
 // Stage 0 filtering, set only when it differs from gLinearFilter.
 void SetLinearFilter(plat::D3DDevice* device, bool linear);
 // The device's pixel format of a texture format code (PixelFormatCode).

@@ -1,6 +1,7 @@
 // The largest opaque rectangle of a memory image's pixels.
 #include "framework/graphics/MemoryImage.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Zelk {
@@ -20,7 +21,8 @@ Rect MemoryImage::OpaqueRect()
     }
     // Row by row, each column's run of opaque pixels ending in this row; the
     // largest rectangle standing on the row is found over those heights with
-    // a stack of columns whose heights rise.
+    // a stack of columns whose heights rise. A row whose tallest run times
+    // the width cannot beat the best found is not searched.
     const size_t width = size_t(mWidth);
     std::vector<int> heights(width + 1, 0);
     std::vector<size_t> rising;
@@ -29,8 +31,20 @@ Rect MemoryImage::OpaqueRect()
     Rect found;
     for (int y = 0; y < mHeight; ++y) {
         const size_t row = size_t(y) * width;
-        for (size_t x = 0; x < width; ++x)
-            heights[x] = (ReadPixel(row + x) >> 24) == 0xFF ? heights[x] + 1 : 0;
+        int tallest = 0;
+        auto rise = [&](auto opaque) {
+            for (size_t x = 0; x < width; ++x) {
+                const int h = opaque(row + x) ? heights[x] + 1 : 0;
+                heights[x] = h;
+                tallest = std::max(tallest, h);
+            }
+        };
+        if (mBits)
+            rise([bits = mBits](size_t i) { return bits[i] >= 0xFF000000u; });
+        else
+            rise([this](size_t i) { return mColorTable[mColorIndices[i]] >= 0xFF000000u; });
+        if (int64_t(tallest) * int64_t(width) <= best)
+            continue;
         rising.clear();
         for (size_t x = 0; x <= width; ++x) {
             while (!rising.empty() && heights[rising.back()] >= heights[x]) {

@@ -421,6 +421,12 @@ void GameApp::OnLoadingComplete()
     mWidgetManager->AddWidget(mSplashScreen);
     mSplashScreen->Show();
     mTextureRegistry->DropReadAhead(screenPictures);
+    // The pictures the screens and the fonts hold are made ready to draw as
+    // the loading ends, not inside the first frame of each screen.
+    for (Zelk::Image* picture : mTextureRegistry->HeldImages())
+        PrepareToDraw(picture);
+    for (const Zelk::SharedImageRef& picture : SharedImagesHeld())
+        PrepareToDraw(picture.GetImage());
 }
 
 void GameApp::OnGotFocus()

@@ -152,6 +152,16 @@ void TextureRegistry::ReleaseImage(Zelk::Image* image)
     delete toDelete;
 }
 
+std::vector<Zelk::Image*> TextureRegistry::HeldImages() const
+{
+    std::vector<Zelk::Image*> images;
+    std::lock_guard<std::mutex> guard(mLock);
+    for (const auto& entry : mTextures)
+        if (entry.second.image)
+            images.push_back(entry.second.image);
+    return images;
+}
+
 int TextureRegistry::GetRefCount(const std::string& id) const
 {
     std::lock_guard<std::mutex> guard(mLock);

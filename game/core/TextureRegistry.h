@@ -45,6 +45,10 @@ public:
     // Deletes the batch's pictures that no Get took.
     void DropReadAhead(uint64_t batch);
 
+    // The images held now (each once), for work on all of them; a caller
+    // that lets one go first must not use it after.
+    std::vector<Zelk::Image*> HeldImages() const;
+
     Zelk::ZelkAppBase* GetApp() const { return mApp; }
     // The references of the id (0 for an unknown one).
     int GetRefCount(const std::string& id) const;

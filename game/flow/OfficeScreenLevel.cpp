@@ -58,6 +58,16 @@ bool OfficeScreen::LoadLevel(int32_t level)
         if (root && !mDay.IsSurvival())
             mBriefing->SetText(mDay.GetBriefingText());
     }
+    // The pictures read for the level (and any other shared picture not
+    // drawn yet) are made ready to draw while the loading screen is up, one
+    // at a time under the step lock so that its frames go on between them:
+    // the office's first frame then draws them and makes nothing.
+    if (mApp) {
+        for (const Zelk::SharedImageRef& picture : mApp->SharedImagesHeld()) {
+            Zelk::CritSectGuard guard(gStepLock);
+            mApp->PrepareToDraw(picture.GetImage());
+        }
+    }
     if (loading)
         loading->Hide();
     return mDay.GetLevelProblem().empty();

@@ -56,6 +56,11 @@ TEST(AppImages, SharedImagesByName)
     DDImage* image = dynamic_cast<DDImage*>(a.GetImage());
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->mFilePath, "images\\Pic.tga");
+    // What its pixels alone decide came with the read, not with a first draw.
+    EXPECT_FALSE(image->mNeedsAnalysis);
+    EXPECT_TRUE(image->mHasTransparency);
+    EXPECT_EQ(image->mOpaqueRectChange, image->mChangeCount);
+    EXPECT_EQ(image->mOpaqueRect, Rect(0, 0, 1, 1));
     EXPECT_EQ(image->GetBits()[0], 0xFF102030u);
     const size_t opens = pak.opened.size();
 

@@ -46,11 +46,21 @@ TEST(OpaqueArea, ThePictureClaimsItsLargestRectangleOfFullAlpha)
         {"alpha 254 is not opaque", {"###+##", "######", "######"}, Rect(0, 1, 6, 2)},
         {"the larger of two parts", {"##....", "##.###", "##.###", "##...."}, Rect(0, 0, 2, 4)},
         {"nothing opaque", {"..", "++"}, Rect()},
+        {"rows below that cannot beat it", {"####", "####", "#...", "#..."}, Rect(0, 0, 4, 2)},
+        {"of two alike, the first", {"##..", "##..", "..##", "..##"}, Rect(0, 0, 2, 2)},
+        {"a taller one found late", {"###...", "......", "#.....", "#.....", "#....."}, Rect(0, 0, 3, 1)},
+        {"a taller one that wins late", {"##....", "......", "#.....", "#.....", "#.....", "#....."},
+         Rect(0, 2, 1, 4)},
     };
-    for (const Case& c : cases) {
-        MemoryImage image;
-        Paint(image, c.rows);
-        EXPECT_EQ(image.OpaqueRect(), c.expected) << c.what;
+    // The same from the pixels and from a palette.
+    for (const bool palette : {false, true}) {
+        for (const Case& c : cases) {
+            MemoryImage image;
+            Paint(image, c.rows);
+            if (palette)
+                ASSERT_TRUE(image.Palettize()) << c.what;
+            EXPECT_EQ(image.OpaqueRect(), c.expected) << c.what << (palette ? ", palette" : "");
+        }
     }
     // Found again once the pixels changed.
     MemoryImage image;
