@@ -1,10 +1,14 @@
 // A benchmark program whose ratio table has one goal that cannot be met (ten
 // times the work against a goal of the same) and one that cannot be missed:
 // the test suite runs it to see a missed goal end the program with status 3,
-// and ZELK_BENCH_NO_JUDGE=1 end it with 0.
+// and ZELK_BENCH_NO_JUDGE=1 end it with 0. With ZELK_BENCH_CHECK_STOP set,
+// StopsInItsThirdRun cannot run in its third call: "skip" only marks it
+// skipped, "end" says so and ends (bench::CannotRun).
 #include "bench/common/RatioReporter.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -33,6 +37,22 @@ void OnefoldWork(benchmark::State& state)
         benchmark::DoNotOptimize(Work(2000));
 }
 BENCHMARK(OnefoldWork);
+
+void StopsInItsThirdRun(benchmark::State& state)
+{
+    static int calls = 0;
+    const char* stop = std::getenv("ZELK_BENCH_CHECK_STOP");
+    if (stop && ++calls == 3) {
+        if (std::string(stop) == "skip") {
+            state.SkipWithError("the third run cannot run");
+            return;
+        }
+        bench::CannotRun(state, "StopsInItsThirdRun", "the third run cannot run");
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Work(200));
+}
+BENCHMARK(StopsInItsThirdRun)->Iterations(5);
 
 } // namespace
 

@@ -48,7 +48,20 @@ public:
                     double goal = 0.0) const
     {
         double min = 0.0, median = 0.0;
-        if (!Ratio(ours, theirs, min, median)) {
+        if (!Ratio(times_, ours, theirs, min, median)) {
+            std::printf("%-52s not measured\n", label.c_str());
+            return;
+        }
+        PrintLine(label, min, median, goal);
+    }
+
+    // PrintRatio of the benchmarks' own times (their manual times, where
+    // they set them) instead of the processor time of their loops.
+    void PrintOwnRatio(const std::string& label, const std::string& ours, const std::string& theirs,
+                       double goal = 0.0) const
+    {
+        double min = 0.0, median = 0.0;
+        if (!Ratio(ownTimes_, ours, theirs, min, median)) {
             std::printf("%-52s not measured\n", label.c_str());
             return;
         }
@@ -79,10 +92,11 @@ private:
         const size_t n = v.size();
         return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
     }
-    bool Ratio(const std::string& a, const std::string& b, double& min, double& median) const
+    static bool Ratio(const std::map<std::string, std::vector<double>>& times, const std::string& a,
+                      const std::string& b, double& min, double& median)
     {
-        auto x = times_.find(a), y = times_.find(b);
-        if (x == times_.end() || y == times_.end())
+        auto x = times.find(a), y = times.find(b);
+        if (x == times.end() || y == times.end())
             return false;
         const double minB = *std::min_element(y->second.begin(), y->second.end()), medianB = Median(y->second);
         if (minB <= 0.0 || medianB <= 0.0)
@@ -96,6 +110,18 @@ private:
     std::map<std::string, std::vector<double>> ownTimes_;
     mutable int missed_ = 0;
 };
+
+// A benchmark that cannot run says why and ends the program with status 2.
+// Its error alone would not do: the library runs its next repetition, and
+// when one repetition ran and another stopped before its loop, the
+// statistics of the repetitions stop the program with an abort.
+[[noreturn]] inline void CannotRun(benchmark::State& state, const std::string& name, const std::string& why)
+{
+    state.SkipWithError(why.c_str());
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s cannot run: %s\n", name.c_str(), why.c_str());
+    std::exit(2);
+}
 
 // The status of a benchmark program whose ratio table is printed: 3 when a
 // ratio missed its goal and the program judges, else 0.

@@ -24,10 +24,8 @@ void OfficeFrame(benchmark::State& state)
 {
     bench::Display d(state.range(0) != 0, state.range(1) != 0);
     bench::OfficeScene scene(&d.app);
-    if (d.display->mIs3D != (state.range(1) != 0)) {
-        state.SkipWithError("the display did not start in the wanted mode");
-        return;
-    }
+    if (d.display->mIs3D != (state.range(1) != 0))
+        bench::CannotRun(state, "OfficeFrame", "the display did not start in the wanted mode");
     for (auto _ : state)
         scene.Draw(d, true);
 }
@@ -39,10 +37,8 @@ void OfficeDraw(benchmark::State& state)
 {
     bench::Display d(state.range(0) != 0, state.range(1) != 0);
     bench::OfficeScene scene(&d.app);
-    if (d.display->mIs3D != (state.range(1) != 0)) {
-        state.SkipWithError("the display did not start in the wanted mode");
-        return;
-    }
+    if (d.display->mIs3D != (state.range(1) != 0))
+        bench::CannotRun(state, "OfficeDraw", "the display did not start in the wanted mode");
     for (auto _ : state) {
         scene.Draw(d, false);
         if (d.display->mIs3D)

@@ -15,8 +15,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-GeneratedDay::GeneratedDay(plat::NullPlatform& platform, int level, bool use3D, int clients)
-    : mPlatform(platform), mLevel(level), mClients(clients)
+GeneratedDay::GeneratedDay(plat::NullPlatform& platform, int level, bool use3D, int clients, bool played)
+    : mPlatform(platform), mLevel(level), mClients(clients), mPlayed(played)
 {
     std::string folderTemplate = (std::filesystem::temp_directory_path() / "zelk-generated-day-XXXXXX").string();
     mFolder = mkdtemp(folderTemplate.data());
@@ -48,7 +48,8 @@ GeneratedDay::GeneratedDay(plat::NullPlatform& platform, int level, bool use3D, 
         std::fprintf(stderr, "office_day: the %s renderer did not start\n", use3D ? "3D" : "2D");
         std::abort();
     }
-    Begin();
+    if (mPlayed)
+        Begin();
 }
 
 GeneratedDay::~GeneratedDay()
@@ -95,7 +96,7 @@ bool GeneratedDay::Over()
 
 void GeneratedDay::Tick()
 {
-    if (Over())
+    if (mPlayed && Over())
         Begin();
     if (mCrowd)
         mCrowd->Keep();
@@ -118,7 +119,7 @@ void GeneratedDay::Tick()
     mPlatform.clock.Advance(10);
     // The player looks at a running day only (a click under a dialog
     // would land on the dialog).
-    if (OfficeScreen* office = mApp->GetOfficeScreen(); office && office->GetDay().IsDayRunning())
+    if (OfficeScreen* office = mApp->GetOfficeScreen(); mPlayer && office && office->GetDay().IsDayRunning())
         mPlayer->OnUpdates(1);
 }
 

@@ -24,7 +24,7 @@ class NullPlatform;
 
 class GeneratedDay {
 public:
-    GeneratedDay(plat::NullPlatform& platform, int level, bool use3D, int clients = 0);
+    GeneratedDay(plat::NullPlatform& platform, int level, bool use3D, int clients = 0, bool played = true);
     ~GeneratedDay();
     // One update as the paced loop runs it: the queued messages first when
     // it begins a refresh, the fraction step after it when it is the
@@ -47,6 +47,7 @@ private:
     plat::NullPlatform& mPlatform;
     int mLevel;
     int mClients;
+    bool mPlayed;
     std::string mFolder;
     std::unique_ptr<GameApp> mApp;
     std::unique_ptr<AutoPlayer> mPlayer;

@@ -67,6 +67,7 @@
 #include <memory>
 #include <string>
 #include <time.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -310,18 +311,14 @@ void Day60WorstTick(benchmark::State& state)
                 day.Tick();
                 times.push_back(ThreadSeconds() - from);
             }
-            if (times.size() == kMostTicks) {
-                state.SkipWithError("day 60 did not end");
-                return;
-            }
+            if (times.size() == kMostTicks)
+                bench::CannotRun(state, "Day60WorstTick", "day 60 did not end");
             alike = times.size() == last.size();
             if (!alike)
                 last.swap(times);
         }
-        if (!alike) {
-            state.SkipWithError("no two plays of day 60 in a row went alike");
-            return;
-        }
+        if (!alike)
+            bench::CannotRun(state, "Day60WorstTick", "no two plays of day 60 in a row went alike");
         double worst = 0.0;
         for (size_t tick = 0; tick < times.size(); ++tick)
             worst = std::max(worst, std::min(times[tick], last[tick]));
@@ -403,7 +400,9 @@ void Day60ColdCaches(benchmark::State& state)
     }
     // What the walks go through: the day's objects and their parts, each an
     // allocation of its own.
-    const OfficeWorld& world = day.App().GetOfficeScreen()->GetDay().GetWorld();
+    // Read without changing the day: the day's GetWorld for changing would
+    // wake every resting walk of the next update.
+    const OfficeWorld& world = std::as_const(day.App().GetOfficeScreen()->GetDay()).GetWorld();
     size_t parts = 0;
     for (const SceneObject* object : world.Objects())
         parts += object->GetParts().size();
@@ -434,10 +433,8 @@ void Day60Stopped(benchmark::State& state)
         for (int n = 0; n < 120; ++n)
             refresh();
     }
-    if (office->GetDay().IsDayRunning() || !office->GetEscapeMenu()->mVisible) {
-        state.SkipWithError("day 60 did not stop under the escape menu");
-        return;
-    }
+    if (office->GetDay().IsDayRunning() || !office->GetEscapeMenu()->mVisible)
+        bench::CannotRun(state, "Day60Stopped", "day 60 did not stop under the escape menu");
     for (auto _ : state)
         refresh();
 }

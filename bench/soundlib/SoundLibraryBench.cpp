@@ -26,6 +26,7 @@
 //     all of it, "first_block_vs_whole_decode" until the first block is
 //     ready to play (both of a file decoded whole only), "stalls_main_loop"
 //     is 1 when one load call takes longer than 200 ms.
+#include "bench/common/RatioReporter.h"
 #include "bench/common/TakeCaches.h"
 #include "platform/NullPlatform.h"
 #include "platform/audio/MemoryByteSource.h"
@@ -149,10 +150,8 @@ double DecodeWhole(const std::string& ogg, uint64_t& bytes)
 void LoadOgg(benchmark::State& state)
 {
     const std::string& ogg = OggTone(long(state.range(0)));
-    if (ogg.empty()) {
-        state.SkipWithError("the Ogg file could not be made");
-        return;
-    }
+    if (ogg.empty())
+        bench::CannotRun(state, "LoadOgg", "the Ogg file could not be made");
     plat::NullPlatform platform; // the services: audio output and clock
     plat::SoundLibrary lib(true);
     lib.Init(GameParams());
@@ -176,10 +175,8 @@ void LoadOgg(benchmark::State& state)
     reading /= 5;
     uint64_t decodedBytes = 0;
     const double whole = DecodeWhole(ogg, decodedBytes);
-    if (whole <= 0) {
-        state.SkipWithError("the file did not decode");
-        return;
-    }
+    if (whole <= 0)
+        bench::CannotRun(state, "LoadOgg", "the file did not decode");
     // A longer file is decoded by its channels as they play, never whole.
     const bool streamed = decodedBytes > plat::SoundLibrary::kStreamAboveBytes;
     double total = 0, worst = 0, first = 0, decoded = 0;
@@ -229,10 +226,8 @@ BENCHMARK(LoadOgg)
 void MusicBuffer(benchmark::State& state)
 {
     const std::string& ogg = OggTone(30);
-    if (ogg.empty()) {
-        state.SkipWithError("the Ogg file could not be made");
-        return;
-    }
+    if (ogg.empty())
+        bench::CannotRun(state, "MusicBuffer", "the Ogg file could not be made");
     const bool cold = state.range(0) != 0;
     auto takeCaches = [cold] {
         if (cold)
@@ -243,10 +238,8 @@ void MusicBuffer(benchmark::State& state)
     const int channel = lib.platform.sound.PlaySample(music, true, 1, 1, 0, 80, 44100, 50);
     plat::MemoryByteSource bytes(ogg.data(), ogg.size());
     plat::OggDecoder floor;
-    if (!channel || !floor.Open(bytes) || floor.Channels() != 2) {
-        state.SkipWithError("the music did not play");
-        return;
-    }
+    if (!channel || !floor.Open(bytes) || floor.Channels() != 2)
+        bench::CannotRun(state, "MusicBuffer", "the music did not play");
     plat::Mixer& mixer = lib.platform.audio.GetMixer();
     constexpr size_t kFrames = 2048;
     std::vector<int16_t> out(kFrames * 2);
