@@ -18,7 +18,10 @@
 // first frame is truly its first; the rows of one repetition (FirstFrame/<screen>,
 // WholeFrame/<screen>) read the round of their repetition, played when the
 // first of them asks for it. The table at the end gives each screen's first
-// frame over its whole frame (goal: at most 2).
+// frame over its whole frame (goal: at most 2). With
+// ZELK_FIRST_FRAME_UNPREPARED=1 every texture is dropped (untimed) just
+// before each first frame, which then makes them again: a first frame as it
+// was before the pictures were made ready as they load.
 #include "bench/common/RatioReporter.h"
 #include "bench/game/GeneratedDay.h"
 #include "framework/widgets/WidgetManager.h"
@@ -44,6 +47,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -214,6 +218,8 @@ private:
             problem = "the " + screen + " did not come";
             return false;
         }
+        if (mUnprepared)
+            mDay.App().FreeAllNativeImageData();
         frames[screen].first = Frame(false);
         if (!Await([&] { return Settled(element()); })) {
             problem = "the " + screen + " did not settle";
@@ -279,6 +285,7 @@ private:
     }
 
     GeneratedDay mDay;
+    const bool mUnprepared = std::getenv("ZELK_FIRST_FRAME_UNPREPARED") != nullptr;
 };
 
 std::unique_ptr<plat::NullPlatform> gPlatform;
