@@ -1,10 +1,13 @@
 #include "platform/msgbox/RealMessageBoxProcess.h"
+#include "platform/msgbox/MessageBoxWrap.h"
 #include "platform/msgbox/MessageBoxes.h"
 #include "platform/loop/TerminationSignals.h"
 #include "platform/msgbox/RealProcessWindows.h"
 #include "platform/window/RealDisplayLoss.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -36,6 +39,43 @@ const char kButton[] = "ZELK_MESSAGE_BOX_BUTTON";
 constexpr int kClosedStatus = 255;
 constexpr size_t kMaxButtons = 200;
 
+// The text broken into lines that fit the screen: the desktop library sizes
+// its box to the text's longest line and breaks lines only where the text
+// does. Lines are measured in the font the library asks the X server for,
+// and may take two thirds of the screen's width (the box adds its margins);
+// ZELK_BOX_LINE_WIDTH, when set, gives that width in pixels instead
+// (the tests).
+std::string FitToScreen(const std::string& text)
+{
+    Display* d = XOpenDisplay(nullptr);
+    if (!d)
+        return text;
+    int maxWidth = DisplayWidth(d, DefaultScreen(d)) * 2 / 3;
+    if (const char* width = getenv("ZELK_BOX_LINE_WIDTH"))
+        maxWidth = int(strtol(width, nullptr, 10));
+    char** missing = nullptr;
+    int missingCount = 0;
+    char* fallback = nullptr;
+    XFontSet set = XCreateFontSet(d, "-*-*-medium-r-normal--*-120-*-*-*-*-*-*", &missing, &missingCount, &fallback);
+    if (missing)
+        XFreeStringList(missing);
+    XFontStruct* font = set ? nullptr : XLoadQueryFont(d, "-*-*-medium-r-normal--0-120-*-*-p-0-iso8859-1");
+    const auto measure = [set, font](const std::string& line) {
+        if (set)
+            return Xutf8TextEscapement(set, line.data(), int(line.size()));
+        if (font)
+            return XTextWidth(font, line.data(), int(line.size()));
+        return int(line.size()) * 10; // no such font: a wide guess
+    };
+    std::string wrapped = WrapMessageBoxText(text, maxWidth, measure);
+    if (set)
+        XFreeFontSet(d, set);
+    if (font)
+        XFreeFont(d, font);
+    XCloseDisplay(d);
+    return wrapped;
+}
+
 // Shows the box with the desktop library: the exit status described above.
 int ShowHere(const char* text, const char* caption, uint32_t flags)
 {
@@ -59,8 +99,9 @@ int ShowHere(const char* text, const char* caption, uint32_t flags)
     data.flags = icon == MB_ICONERROR ? SDL_MESSAGEBOX_ERROR
                  : icon == MB_ICONWARNING ? SDL_MESSAGEBOX_WARNING
                                           : SDL_MESSAGEBOX_INFORMATION;
+    const std::string fitted = FitToScreen(text);
     data.title = caption;
-    data.message = text;
+    data.message = fitted.c_str();
     data.buttons = buttons.data();
     data.numbuttons = int(buttons.size());
     int answer = -1;

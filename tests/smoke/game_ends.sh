@@ -26,8 +26,8 @@
 #               through OpenGL: it closes as a signal closes it, asks nothing,
 #               saves pref.dat whole and ends with 0, no X error text
 #   nodata      the program without its data: "Resource file not found:
-#               properties\resources.xml" in a box, with the folders looked
-#               in, then exit code 4
+#               properties\resources.xml" in a box that fits the screen, with
+#               the folders looked in, then exit code 4
 set -euo pipefail
 case_name=$1
 source_folder=$2
@@ -257,8 +257,16 @@ nodata)
   (cd "$work/elsewhere" && XDG_DATA_DIRS=$work/desktop-share exec "$work/nodata/quillmore") >"$out" 2>&1 &
   pid=$!
   limit=$scene_ms
+  box_size() { size=$("$xdesk" size "FATAL ERROR" 2>/dev/null) || ! kill -0 "$pid" 2>/dev/null; }
+  await box_size || { cat "$out"; fail "no message box"; }
+  # The box fits the screen, its text wrapped (the folders make it long).
+  read -r screen_width screen_height < <(xwininfo -root | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
+  read -r box_width box_height <<<"${size:-0 0}"
+  echo "the box is $box_width x $box_height on a $screen_width x $screen_height screen"
+  [ "$box_width" -le "$screen_width" ] && [ "$box_height" -le "$screen_height" ] ||
+    { kill -9 "$pid"; fail "the box ($box_width x $box_height) is larger than the screen"; }
   close_box() { "$xdesk" close "FATAL ERROR" 2>/dev/null || ! kill -0 "$pid" 2>/dev/null; }
-  await close_box || { cat "$out"; fail "no message box"; }
+  await close_box || { cat "$out"; fail "the box did not close"; }
   wait_ended "$hang_ms"
   [ "$status" -eq 4 ] || { cat "$out"; fail "ended with $status, not 4"; }
   grep -qF 'FATAL ERROR: Resource file not found: properties\resources.xml' "$out" || { cat "$out"; fail "no message"; }
