@@ -42,7 +42,7 @@ std::vector<EffectSpec> MakeCatalogue()
                        Usual()});
     effects.push_back({"splash_page",
                        {"show usual 0.6: P0 DlgShow, R0-0.6 DlgFadeIn",
-                        "hide self_destructive 0.5: R0-0.5 DlgFadeOut, R0-0.5 DlgShiftDownAccel, P0.5 DlgHide"},
+                        "hide self_destructive 0.5: R0-0.5 DlgFadeOut, P0.5 DlgHide"},
                        Usual()});
     // A hint sinks as it goes; shown again it rises back to where its layout
     // puts it, the place that points at its object.

@@ -4,6 +4,7 @@
 #include "platform/xml/XmlDocument.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,5 +17,12 @@ namespace contentgen {
 // that waits again.
 void CheckKeyPages(const plat::XmlNode& ui, const std::map<std::string, std::wstring>& texts,
                    std::vector<Finding>& findings);
+
+// Each page covers the scene over the splash's own black, so an effect that
+// moves a page (shifts, slides or scales it: the callbacks its timers call,
+// effectFunctions: effect -> callbacks) leaves a black band where the page
+// has left: a page only fades.
+void CheckStillPages(const plat::XmlNode& ui, const std::map<std::string, std::set<std::string>>& effectFunctions,
+                     std::vector<Finding>& findings);
 
 } // namespace contentgen

@@ -327,6 +327,7 @@ void CheckUi(ValidationContext& ctx)
     CheckPresentation(ctx.data, ctx.ui, ctx.locTexts, [&ctx](const std::string& id) { return ctx.TexturePixels(id); }, ctx.findings);
     CheckScreenMarks(ctx.ui, [&ctx](const std::string& id) { return ctx.TexturePixels(id); }, ctx.findings);
     CheckKeyPages(ctx.ui, ctx.locTexts, ctx.findings);
+    CheckStillPages(ctx.ui, ctx.effectFunctions, ctx.findings);
     if (ctx.full)
         for (const std::string& name : LayoutNames())
             if (!layouts.count(name))

@@ -1082,6 +1082,43 @@ TEST(ContentValidator, RefusesASplashPageThatAsksForAKeyAndThenShowsAnother)
     }
 }
 
+// A splash page covers the scene over the splash's black: an effect that
+// moves or scales it shows the black in a band, one that only fades does not.
+TEST(ContentValidator, RefusesASplashPageWhoseEffectMovesIt)
+{
+    const std::map<std::string, std::set<std::string>> functions = {
+        {"page_shift", {"DlgShow", "DlgFadeIn", "DlgFadeOut", "DlgShiftDownAccel", "DlgHide"}},
+        {"page_slide", {"DlgShow", "DlgSlideFromRightAccel"}},
+        {"page_zoom", {"DlgShow", "DlgSetCenterScalePoint", "DlgScaleUpRecoil"}},
+        {"page_fade", {"DlgShow", "DlgSetCenterScalePoint", "DlgFadeIn", "DlgFadeOut", "DlgHide"}},
+    };
+    struct Case {
+        const char* effect;
+        std::string finding; // empty: none
+    };
+    const std::vector<Case> cases = {
+        {"page_shift", "cfg\\ui.xml: splash/page_title: its effect page_shift moves the page with DlgShiftDownAccel"},
+        {"page_slide", "moves the page with DlgSlideFromRightAccel"},
+        {"page_zoom", "moves the page with DlgScaleUpRecoil"},
+        {"page_fade", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.effect);
+        plat::XmlDocument document;
+        ASSERT_TRUE(document.LoadText(Zelk::StringToWString(
+            std::string("<root><element type='quordialog' name='splash'><element type='quordialog' name='page_title' "
+                        "effect='") +
+            c.effect + "'><element type='quortext' name='logo' effect='page_zoom'/></element></element></root>")));
+        std::vector<Finding> findings;
+        contentgen::CheckStillPages(contentgen::Elements(document.Node()).front(), functions, findings);
+        const std::string text = Describe(findings);
+        if (c.finding.empty())
+            EXPECT_TRUE(findings.empty()) << text;
+        else
+            EXPECT_NE(text.find(c.finding), std::string::npos) << text;
+    }
+}
+
 // The fixture office passes. Every level is judged by the game's own check
 // of a day a perfect player could win, over the office as the game loads
 // it: the fixture's career day without its boss and its survival file whose
