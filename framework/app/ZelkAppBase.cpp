@@ -288,11 +288,17 @@ void ZelkAppBase::Init()
             folder += "\\" + mCompanyFolder;
         folder += "\\" + mProdName + "\\";
         SetAppDataFolder(folder);
-        // The folder exists from the first start: demos and the crash report go there.
-        CreateDirectories(folder);
-        plat::SetCrashReportFile(NativePath(folder + "crash.txt"));
+        // Made by what first writes there (a demo, the sound cache, a crash),
+        // so a run that writes nothing leaves no empty folder.
         mDemoFileName = DemoFileInDataFolder(mDemoFileName);
     }
+    // The crash report lies beside the program's log when it keeps one, else
+    // in the data folder.
+    const std::string log = platform.debug ? platform.debug->LogFile() : std::string();
+    if (!log.empty())
+        plat::SetCrashReportFile(GetFileDir(log, true) + "crash.txt");
+    else if (!GetAppDataFolder().empty())
+        plat::SetCrashReportFile(NativePath(GetAppDataFolder() + "crash.txt"));
 
     if (!mSkipCommandLine)
         ParseCommandLine(mCommandLine);
@@ -483,7 +489,7 @@ void ZelkAppBase::LogFatalError(const std::string& text)
             continue;
         line += (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t') || c == 0x7F ? '?' : c;
     }
-    plat::OutputDebugString(line + "\n");
+    plat::OutputNotice(line + "\n");
 }
 
 void ZelkAppBase::FatalErrorW(const std::wstring& text)

@@ -150,6 +150,10 @@ public:
     // The main window takes the title now in mTitle; nothing else of it
     // changes.
     void ShowTitle();
+    // The picture every main window shows as its icon from now on (the
+    // program file's own icon where the system takes it from there), read
+    // from the program's data; false, and no icon, when it cannot be read.
+    bool SetWindowIcon(const std::string& fileName);
     // ---- the dialog registry (ZelkAppBaseDialogs.cpp) ----
     virtual Dialog* OpenDialog(int dialogId, bool isModal, const std::wstring& header, const std::wstring& lines,
                                const std::wstring& footer, int buttonMode);
@@ -370,6 +374,9 @@ public:
     uint32_t mConstructionTick = 0;
     std::atomic<plat::WindowHandle> mMainWindow{0};
     plat::WindowHandle mInvisWindow = 0;
+    // The windows' icon (SetWindowIcon): ARGB pixels, rows from the top.
+    std::vector<uint32_t> mWindowIcon;
+    int mWindowIconWidth = 0;
     bool mScreenSaverMode = false;
     bool mAllowMonitorPowerOff = true;
     std::list<plat::WindowMessage> mMessageQueue;

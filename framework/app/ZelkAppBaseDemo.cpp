@@ -6,6 +6,7 @@
 #include "framework/app/DemoRecordStream.h"
 #include "framework/app/MersenneTwister.h"
 #include "framework/app/ZelkAppBase.h"
+#include "framework/base/PathUtil.h"
 #include "framework/base/StringUtil.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/app/ExitCodes.h"
@@ -175,6 +176,8 @@ void ZelkAppBase::WriteDemoFile()
     file.recordedEnd = mUpdateCount;
     file.stream = mDemoBuffer;
     std::string why;
+    // The data folder is made by what first writes there.
+    CreateDirectories(GetFileDir(mDemoFileName, true));
     if (!file.Save(mDemoFileName, &why)) {
         // A recording that is lost is said where a person and a developer look.
         const std::string text = "The demo could not be saved to " + mDemoFileName + ": " + why + "\n";

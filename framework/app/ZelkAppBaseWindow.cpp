@@ -8,6 +8,7 @@
 #include "framework/graphics/Image.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/Rect.h"
+#include "framework/resources/ImageLib.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Platform.h"
@@ -90,6 +91,9 @@ void ZelkAppBase::MakeWindow()
         mMainWindow = windows->Create(desc);
         mWindowed = true;
     }
+    if (!mWindowIcon.empty())
+        windows->SetIcon(mMainWindow, mWindowIcon.data(), mWindowIconWidth,
+                         int(mWindowIcon.size()) / mWindowIconWidth);
 
     DDInterface* dd = mDDInterface;
     if (!dd) {
@@ -232,6 +236,21 @@ void ZelkAppBase::ShowTitle()
     plat::WindowSystem* windows = plat::Get().windows;
     if (windows && mMainWindow)
         windows->SetTitle(mMainWindow, mTitle);
+}
+
+bool ZelkAppBase::SetWindowIcon(const std::string& fileName)
+{
+    mWindowIcon.clear();
+    mWindowIconWidth = 0;
+    std::unique_ptr<ImageLib::Image> picture(ImageLib::GetImage(fileName, false));
+    if (!picture || !picture->GetBits() || picture->GetWidth() <= 0 || picture->GetHeight() <= 0)
+        return false;
+    mWindowIcon.assign(picture->GetBits(), picture->GetBits() + size_t(picture->GetWidth()) * picture->GetHeight());
+    mWindowIconWidth = picture->GetWidth();
+    plat::WindowSystem* windows = plat::Get().windows;
+    if (windows && mMainWindow)
+        windows->SetIcon(mMainWindow, mWindowIcon.data(), mWindowIconWidth, picture->GetHeight());
+    return true;
 }
 
 void ZelkAppBase::SetWindowedMode(bool windowed)

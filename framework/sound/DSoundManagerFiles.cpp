@@ -154,7 +154,7 @@ bool DSoundManager::DecodeOgg(unsigned int id, const std::string& path)
     PakByteSource src(f);
     plat::OggDecoder ogg;
     if (!ogg.Open(src)) {
-        plat::OutputDebugString(path + ": " + ogg.Error() + "\n");
+        plat::OutputNotice(path + ": " + ogg.Error() + "\n");
         return false;
     }
     if (ogg.Bytes() > plat::DSBSIZE_MAX)

@@ -146,6 +146,10 @@ GameApp::GameApp(uintptr_t instance)
         }
     }
 
+    // The window's icon, the program file's own on Windows, is a picture of
+    // the game's data.
+    SetWindowIcon("images\\window_icon.png");
+
     mInstance = instance;
     mProdName = "Orvane1";
     mTitle.clear();

@@ -16,7 +16,7 @@ PrefStore GameApp::Prefs()
     std::string path;
     if (!GetPrefsPath(path) && !mPrefsPathReported) {
         mPrefsPathReported = true;
-        plat::OutputDebugString("No folder for pref.dat: the game runs on default settings and saves nothing\n");
+        plat::OutputNotice("No folder for pref.dat: the game runs on default settings and saves nothing\n");
     }
     return PrefStore(path, mPrefHeader, mCurrentProfile, mProfileValid, mHiscoreTables);
 }
@@ -53,7 +53,7 @@ void GameApp::NoteSave(const PrefStore& prefs, bool saved)
     mLastSaveFailed = !saved;
     if (saved)
         return;
-    DebugTrace("%s was not saved: %s\n", prefs.Path().c_str(), prefs.Error().c_str());
+    ReportProblem("%s was not saved: %s\n", prefs.Path().c_str(), prefs.Error().c_str());
     // At the close the window is gone: the program's exit code tells it.
     if (mClosing)
         return;

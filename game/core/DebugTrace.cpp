@@ -16,12 +16,10 @@ std::atomic<DebugTraceHook> gHook{nullptr};
 
 void SetDebugTraceHook(DebugTraceHook hook) { gHook.store(hook); }
 
-void DebugTrace(const char* format, ...)
+namespace {
+
+std::string Format(const char* format, va_list args)
 {
-    if (!format)
-        return;
-    va_list args;
-    va_start(args, format);
     va_list copy;
     va_copy(copy, args);
     int length = std::vsnprintf(nullptr, 0, format, copy);
@@ -32,13 +30,44 @@ void DebugTrace(const char* format, ...)
         std::vsnprintf(buffer.data(), buffer.size(), format, args);
         line.assign(buffer.data(), size_t(length));
     }
-    va_end(args);
+    return line;
+}
+
+void Emit(std::string line, bool notice)
+{
     if (DebugTraceHook hook = gHook.load())
         hook(line);
-    // Every trace is a line of the log.
+    // Every text is a line of the log.
     if (line.empty() || line.back() != '\n')
         line += '\n';
-    plat::OutputDebugString(line);
+    if (notice)
+        plat::OutputNotice(line);
+    else
+        plat::OutputDebugString(line);
+}
+
+} // namespace
+
+void DebugTrace(const char* format, ...)
+{
+    if (!format)
+        return;
+    va_list args;
+    va_start(args, format);
+    std::string line = Format(format, args);
+    va_end(args);
+    Emit(std::move(line), false);
+}
+
+void ReportProblem(const char* format, ...)
+{
+    if (!format)
+        return;
+    va_list args;
+    va_start(args, format);
+    std::string line = Format(format, args);
+    va_end(args);
+    Emit(std::move(line), true);
 }
 
 namespace {
@@ -59,7 +88,7 @@ void ReportFileProblem(const std::string& file, const std::string& reason)
         if (!Reported().insert(Zelk::StringToUpper(file)).second)
             return;
     }
-    DebugTrace("%s: %s\n", file.c_str(), reason.c_str());
+    ReportProblem("%s: %s\n", file.c_str(), reason.c_str());
 }
 
 void ForgetFileProblems()

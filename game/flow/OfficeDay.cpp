@@ -195,7 +195,7 @@ void OfficeDay::ScoreCareer()
     }
     mView->ShowCareerResult(*text, result, result == DayResult::Failure);
     if (mServices && !mServices->SavePrefs())
-        DebugTrace("pref.dat was not written after the day\n");
+        ReportProblem("pref.dat was not written after the day\n");
 }
 
 void OfficeDay::ScoreSurvival()
@@ -210,7 +210,7 @@ void OfficeDay::ScoreSurvival()
     else
         mView->ShowSurvivalResult(mFailureText, DayResult::Failure);
     if (mServices && !mServices->SavePrefs())
-        DebugTrace("pref.dat was not written after the day\n");
+        ReportProblem("pref.dat was not written after the day\n");
 }
 
 void OfficeDay::StartDay()

@@ -77,7 +77,7 @@ bool MayBuildWidget(const std::string& name)
     }
     if (gWidgetsBuilt != kMaxWidgetsPerScreen + 1) {
         gWidgetsBuilt = kMaxWidgetsPerScreen + 1;
-        DebugTrace("UI description: \"%s\" and further widgets skipped (more than %d widgets or %d levels)\n",
+        ReportProblem("UI description: \"%s\" and further widgets skipped (more than %d widgets or %d levels)\n",
                    name.c_str(), kMaxWidgetsPerScreen, kMaxNesting);
     }
     return false;

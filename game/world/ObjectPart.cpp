@@ -213,8 +213,8 @@ bool ObjectPart::LoadImages()
             continue;
         record.imageTried = true;
         if (!Zelk::IsPathInsideFolder(record.imageName)) {
-            DebugTrace("anm\\%s.anm: picture \"%s\" lies outside the game's data\n", mPartName.c_str(),
-                       record.imageName.c_str());
+            ReportProblem("anm\\%s.anm: picture \"%s\" lies outside the game's data\n", mPartName.c_str(),
+                          record.imageName.c_str());
             continue;
         }
         record.image = ReadImage(record.imageName);

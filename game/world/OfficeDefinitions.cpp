@@ -94,7 +94,7 @@ SceneObject* CreateObjectFromDefinition(OfficeWorld& world, const XmlNode& eleme
     XmlGetAttrString(element, L"name", name);
     SceneObject* object = ObjectFactory::Create(world, classWord);
     if (!object) {
-        DebugTrace("office object \"%s\": no kind \"%s\", left out\n", name.c_str(), classWord.c_str());
+        ReportProblem("office object \"%s\": no kind \"%s\", left out\n", name.c_str(), classWord.c_str());
         return nullptr;
     }
     world.named.Bind(name, object);

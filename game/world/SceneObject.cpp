@@ -444,6 +444,6 @@ void SceneObject::AddEffectItem(const EffectItem& item)
         mItemList.items[mItemList.count++] = item;
         return;
     }
-    DebugTrace("object \"%s\": part left out of its effect's list (%d parts at most)\n", mName.c_str(),
+    ReportProblem("object \"%s\": part left out of its effect's list (%d parts at most)\n", mName.c_str(),
                EffectItemList::kCapacity - 1);
 }

@@ -46,7 +46,7 @@ bool RealAudioOutput::OpenDevice()
     SDL_AudioSpec have{};
     mDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!mDevice) {
-        OutputDebugString(std::string("Audio: ") + SDL_GetError() + "\n");
+        OutputNotice(std::string("Audio: ") + SDL_GetError() + "\n");
         return false;
     }
     SDL_PauseAudioDevice(mDevice, 0);
@@ -56,7 +56,7 @@ bool RealAudioOutput::OpenDevice()
 bool RealAudioOutput::StartDevice()
 {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        OutputDebugString(std::string("Audio: ") + SDL_GetError() + "\n");
+        OutputNotice(std::string("Audio: ") + SDL_GetError() + "\n");
         return false;
     }
     // Opened once here, so that a missing device is known at once.

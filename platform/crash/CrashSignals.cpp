@@ -12,6 +12,7 @@
 #include <pthread.h>
 #include <setjmp.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <ucontext.h>
 #include <unistd.h>
@@ -125,6 +126,25 @@ struct RawText {
     }
 };
 
+// Makes the folders above the file at path that are not there yet (mkdir is
+// safe in a signal handler; the path is copied onto the stack, nothing is
+// allocated): the report's folder is made only by a crash that writes there.
+void MakeFoldersOf(const char* path)
+{
+    char folder[PATH_MAX];
+    const size_t length = strlen(path);
+    if (length >= sizeof folder)
+        return;
+    memcpy(folder, path, length + 1);
+    for (size_t i = 1; i < length; ++i) {
+        if (folder[i] != '/')
+            continue;
+        folder[i] = '\0';
+        mkdir(folder, 0755);
+        folder[i] = '/';
+    }
+}
+
 void WriteBoth(const RawText& t)
 {
     WriteAll(2, t.data, t.size);
@@ -139,8 +159,10 @@ void WriteBoth(const RawText& t)
 // read); such a fault ends the walk with the addresses found before it.
 void WriteEssentialReport(const ExceptionInfo& e)
 {
-    if (gCrashFilePath[0] && gCrashFd.load() < 0)
+    if (gCrashFilePath[0] && gCrashFd.load() < 0) {
+        MakeFoldersOf(gCrashFilePath);
         gCrashFd = open(gCrashFilePath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    }
     RawText t;
     t.Add("Crash: signal ");
     t.Dec(uint64_t(e.signal));
@@ -327,6 +349,8 @@ void SetCrashReportFile(const std::string& path)
     // Written before any crash; the handler only reads it.
     memcpy(gCrashFilePath, path.c_str(), path.size() + 1);
 }
+
+std::string CrashReportFile() { return gCrashFilePath; }
 
 void AppendCrashReport(const std::string& text)
 {

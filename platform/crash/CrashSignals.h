@@ -48,8 +48,10 @@ bool InstallCrashHandler(CrashHandler handler);
 void PrepareThreadForCrashes();
 // The room the handler needs: it builds texts and walks the stack.
 constexpr size_t kCrashStackSize = 256 * 1024;
-// Where a crash writes its report (opened only when a crash happens).
+// Where a crash writes its report (opened only when a crash happens, which
+// makes its folder when needed); empty: standard error alone.
 void SetCrashReportFile(const std::string& path);
+std::string CrashReportFile();
 // Appends to the crash file of the crash being reported.
 void AppendCrashReport(const std::string& text);
 // Runs a walk over memory that may be bad (the stack of a crashed thread,

@@ -1,4 +1,5 @@
 #include "platform/Platform.h"
+#include "platform/crash/CrashSignals.h"
 #include "platform/crash/CrashUi.h"
 #include "platform/msgbox/MessageBoxes.h"
 #include "platform/text/Utf8.h"
@@ -39,8 +40,16 @@ std::wstring MessageBoxText(const std::wstring& header, const std::wstring& text
         ++lines;
     }
     if (at < text.size())
-        out += L"\r\n...\r\n" + std::wstring(kCrashTextElsewhere);
+        out += L"\r\n...\r\n" + CrashTextElsewhere();
     return out;
+}
+
+std::wstring CrashTextElsewhere()
+{
+    const std::string file = CrashReportFile();
+    if (file.empty())
+        return L"The whole report was written to standard error.";
+    return L"The whole report was written to standard error and to " + Utf8ToWide(file) + L".";
 }
 
 CrashUi& GetCrashUi()

@@ -2,11 +2,19 @@
 #include "platform/Platform.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace plat {
 
 namespace {
 const char kLogFull[] = "(the log is full: further lines are left out)\n";
+}
+
+DebugSink::DebugSink()
+{
+    const char* attached = getenv("ZELK_DEBUGGER_OUTPUT");
+    mDebuggerOnTerminal = attached && strcmp(attached, "1") == 0;
 }
 
 DebugSink::~DebugSink()
@@ -21,12 +29,21 @@ void DebugSink::CopyToFile(const std::string& path, size_t limit)
     if (mFile)
         fclose(mFile);
     mFile = nullptr;
+    mPath.clear();
     mFileBytes = 0;
     mFileLimit = limit;
     if (path.empty())
         return;
     rename(path.c_str(), (path + ".old").c_str());
     mFile = fopen(path.c_str(), "we");
+    if (mFile)
+        mPath = path;
+}
+
+std::string DebugSink::LogFile()
+{
+    std::lock_guard<std::mutex> g(mLock);
+    return mPath;
 }
 
 void DebugSink::AppendToFile(const std::string& text)
@@ -45,7 +62,11 @@ void DebugSink::AppendToFile(const std::string& text)
     fflush(mFile);
 }
 
-void DebugSink::Write(const std::string& text)
+void DebugSink::Write(const std::string& text) { Put(text, false); }
+
+void DebugSink::WriteNotice(const std::string& text) { Put(text, true); }
+
+void DebugSink::Put(const std::string& text, bool notice)
 {
     std::lock_guard<std::mutex> g(mLock);
     AppendToFile(text);
@@ -53,7 +74,8 @@ void DebugSink::Write(const std::string& text)
         mCaptured += text;
         return;
     }
-    fwrite(text.data(), 1, text.size(), stderr);
+    if (notice || !mFile || mDebuggerOnTerminal)
+        fwrite(text.data(), 1, text.size(), stderr);
 }
 
 void DebugSink::StartCapture()
@@ -80,6 +102,14 @@ void OutputDebugString(const std::string& text)
 {
     if (DebugSink* s = Get().debug)
         s->Write(text);
+    else
+        fwrite(text.data(), 1, text.size(), stderr);
+}
+
+void OutputNotice(const std::string& text)
+{
+    if (DebugSink* s = Get().debug)
+        s->WriteNotice(text);
     else
         fwrite(text.data(), 1, text.size(), stderr);
 }

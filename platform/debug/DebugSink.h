@@ -6,13 +6,23 @@
 
 namespace plat {
 
-// Where developer messages go (the debugger output of the system): standard
-// error by default; a test can capture them instead. A program may keep a
-// copy in a log file of its own.
+// Where the program's texts go. Two kinds:
+// - the debugger output of the system (traces, statistics, focus changes):
+//   the program's log while it keeps one (CopyToFile), else standard error,
+//   where the developer who started it reads it; with ZELK_DEBUGGER_OUTPUT=1
+//   in the environment it goes to standard error as well, as to an attached
+//   debugger;
+// - notices for the person who started the program (why it ends, a data file
+//   it does without, a save that failed): standard error and the log.
+// A test can capture both instead of standard error.
 class DebugSink {
 public:
+    DebugSink();
     ~DebugSink();
+    // The debugger output.
     void Write(const std::string& text);
+    // A notice.
+    void WriteNotice(const std::string& text);
     void StartCapture();
     std::string StopCapture();
     std::string Captured();
@@ -22,18 +32,26 @@ public:
     // limit bytes; the last line then says that the rest is left out. An
     // empty path, or a file that cannot be made, ends the copy.
     void CopyToFile(const std::string& path, size_t limit);
+    // The log's path while one is kept, else empty.
+    std::string LogFile();
 
 private:
+    void Put(const std::string& text, bool notice);
     void AppendToFile(const std::string& text);
 
     std::mutex mLock;
     bool mCapturing = false;
+    bool mDebuggerOnTerminal = false;
     std::string mCaptured;
     FILE* mFile = nullptr;
+    std::string mPath;
     size_t mFileBytes = 0;
     size_t mFileLimit = 0;
 };
 
+// The debugger output.
 void OutputDebugString(const std::string& text);
+// A notice for the person who started the program.
+void OutputNotice(const std::string& text);
 
 } // namespace plat

@@ -13,8 +13,9 @@
 #   threads   (the empty application only) a stack overflow on each of the
 #             program's threads in turn, found by their names
 # In signal and xcall the crash window ("Fatal Error!") must appear with the
-# program's window hidden, the report must be in the crash file, and the
-# program must end by the signal once the window is closed. In threads each
+# program's window hidden, the report must be in the crash file (beside the
+# program's log when it keeps one, else in its data folder), and the program
+# must end by the signal once the window is closed. In threads each
 # overflow must be reported as one on the thread it happened on.
 set -euo pipefail
 case_name=$1
@@ -54,8 +55,20 @@ in_x_call() {
   [ "$call" = "7 0x1 0xffffffff" ] || [ "$call" = "271 0x1 0x0" ]
 }
 
-# The one crash file under the data folder.
-crash_file() { find "$work/data" -name crash.txt 2>/dev/null | head -n 1; }
+# The one crash file: beside the program's log when it keeps one (the game's,
+# beside pref.dat), else in the data folder; a crash file elsewhere fails.
+crash_file() {
+  local found log
+  found=$(find "$work" -name crash.txt 2>/dev/null)
+  [ "$(grep -c . <<<"$found")" -le 1 ] || fail "crash files in more than one place: $found"
+  log=$(find "$work" -name '*.log' 2>/dev/null | head -n 1)
+  if [ -n "$log" ]; then
+    [ "$found" = "$(dirname "$log")/crash.txt" ] || fail "the crash file is not beside the log $log: $found"
+  elif [ -n "$found" ]; then
+    case $found in "$work/data/"*) ;; *) fail "the crash file is not in the data folder: $found" ;; esac
+  fi
+  echo "$found"
+}
 
 tgkill() {
   python3 -c 'import ctypes, sys
@@ -100,8 +113,9 @@ signal|xcall)
   [ -n "$shown" ] || { cat "$out"; fail "no crash window"; }
   echo "crash window shown $(( $(now_ms) - begin )) ms after the report began"
   if "$xdesk" size "$title" >/dev/null 2>&1; then fail "the program's window is still on the screen"; fi
-  report=$(crash_file)
+  report=$(crash_file) || { echo "$report"; exit 1; }
   [ -n "$report" ] || { cat "$out"; fail "no crash file"; }
+  echo "the crash file: $report"
   grep -q "^Crash: signal 11, exception code 0xC0000005 " "$report" || { cat "$report"; fail "no first line in the crash file"; }
   # Its last lines are the application's.
   grep -q "^Version: " "$report" || { cat "$report"; fail "no whole report in the crash file"; }

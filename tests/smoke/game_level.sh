@@ -5,7 +5,8 @@
 # briefing's "Start the day", and the day's office with its HUD; Escape
 # pauses the day under the escape menu, where the office stands still, and
 # Escape again lets it run on; then closed with Alt+F4, ending by itself
-# with 0.
+# with 0. The teaching rules' debugger output is in the log, not on the
+# terminal.
 #
 #   game_level.sh MODE GAME_FOLDER XDESK
 #
@@ -156,4 +157,10 @@ wait_ended "$hang_ms"
 grep -Eq "$crash_words" "$work/out.txt" && { cat "$work/out.txt"; fail "crash text"; }
 [ "$status" -eq 0 ] || { cat "$work/out.txt"; fail "ended with $status"; }
 grep -q '"InProgress"=dword:00000000' "$ZELK_SETTINGS_FILE" || fail "InProgress not cleared"
+# The teaching rules' debugger output went to the log, not to the terminal
+# the game was started from.
+log="$(dirname "$prefs")/quillmore.log"
+grep -q "^Current Rule: " "$log" || { cat "$log"; fail "the log has no line of the teaching rules"; }
+grep -q "^Current Rule: " "$work/out.txt" && { cat "$work/out.txt"; fail "the debugger output reached the terminal"; }
+echo "the terminal had $(wc -l <"$work/out.txt") lines, the log $(grep -c "^Current Rule: " "$log") of the teaching rules"
 echo "day 1 loaded and shown ($mode)"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game's start from a copy of its game folder on a virtual X server: its
 # window comes onto the screen once, in the mode it keeps, and that window
-# shows the splash; then Alt+F4 ends the game with 0.
+# shows the splash, the game's icon and the class of its menu entry; then
+# Alt+F4 ends the game with 0, leaving no empty folder behind.
 #
 #   game_start.sh MODE GAME_FOLDER XDESK XMAPS XFRAME PREF
 #
@@ -53,5 +54,10 @@ echo "windows mapped (id, width, height):"
 echo "$maps"
 [ "$(echo "$maps" | grep -c .)" -eq 1 ] || fail "the start mapped $(echo "$maps" | grep -c .) windows, not one"
 [ "$(echo "$maps" | cut -d' ' -f2-)" = "$width $height" ] || fail "the window came at another size than $width x $height"
+icon_and_class Quillmore "$here/../../programs/quillmore/com.tarnwickgames.quillmore.desktop"
 close_game
+# What the run wrote lies in the folders the README names, and no folder was
+# made that stays empty (the data folder is made only by what writes there).
+empty=$(find "$ZELK_APPDATA_DIR" "$ZELK_DOCUMENTS_DIR" -type d -empty 2>/dev/null || true)
+[ -z "$empty" ] || fail "the run left empty folders: $empty"
 echo "the start made one $width x $height window ($mode)"

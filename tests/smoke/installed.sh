@@ -15,7 +15,9 @@
 # - the game copied where no data lies beside it nor on XDG_DATA_DIRS ends
 #   with 4, its message naming the folders it looked in;
 # - the Debian package holds exactly the installed files and names the
-#   packages it depends on.
+#   packages it depends on; its programs are stripped, with their debug
+#   information in a package beside it, and it has its copyright file
+#   (package_rules.sh).
 # The waits only detect a hang: a loaded machine must not fail the test.
 #   installed.sh BUILD_DIR XDESK
 set -euo pipefail
@@ -39,7 +41,7 @@ echo "installed into the prefix:"
 sed 's/^/  /' "$work/installed.txt"
 for file in bin/quillmore bin/Vorsel share/quillmore/data.pak share/quillmore/vorsel.ini \
   share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/icons/hicolor/48x48/apps/quillmore.png \
-  share/icons/hicolor/256x256/apps/quillmore.png share/doc/quillmore/README.md; do
+  share/icons/hicolor/256x256/apps/quillmore.png share/doc/quillmore/README.md share/doc/quillmore/copyright; do
   grep -qx "$file" "$work/installed.txt" || fail "not installed: $file"
 done
 desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop-file-validate refused the menu entry"
@@ -61,10 +63,15 @@ picture_prefix=installed_
 source "$here/game_screens.sh"
 touch "$work/before"
 start_game "$prefix/bin/quillmore"
+icon_and_class Quillmore "$prefix/share/applications/$id.desktop"
 create_first_profile
 close_game
 echo "the installed game showed its main menu and ended with $status; its settings are in $settings_file"
 [ -s "$XDG_DATA_HOME/Tarnwick Games/Quillmore/quillmore.log" ] || fail "no log beside pref.dat"
+# Only the folders the README names, none left empty.
+[ "$(ls "$XDG_DATA_HOME")" = "Tarnwick Games" ] || fail "the start wrote into $XDG_DATA_HOME: $(ls "$XDG_DATA_HOME")"
+empty=$(find "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" -mindepth 1 -type d -empty 2>/dev/null || true)
+[ -z "$empty" ] || fail "the start left empty folders: $empty"
 written=$(find "$prefix" -newer "$work/before" -type f)
 [ -z "$written" ] || fail "the game wrote into the prefix: $written"
 
@@ -126,4 +133,8 @@ diff "$work/installed.txt" "$work/packaged.txt" || fail "the package does not ho
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "$(basename "$deb"): $(wc -l <"$work/packaged.txt") files; Depends: $depends"
 echo "$depends" | grep -q 'libsdl2' || fail "the package does not depend on SDL"
+"$here/package_rules.sh" "$deb" || fail "the package breaks its rules"
+dbgsym=$(find "$work/package" -maxdepth 1 -name '*-dbgsym_*.ddeb' | head -1)
+[ -n "$dbgsym" ] || fail "no package of the debug information"
+echo "$(basename "$dbgsym"): $(stat -c %s "$dbgsym") bytes"
 echo "installed game test passed"

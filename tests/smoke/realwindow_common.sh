@@ -80,6 +80,14 @@ program_work() {
   mkdir -p "$work/run"
 }
 
+# Whether the started program said its loading is done (debugger output: on
+# standard error, or in the game's log beside pref.dat when it keeps one).
+loading_done() {
+  grep -q "Resource Loading Time" "$out" 2>/dev/null && return 0
+  [ -n "${ZELK_DOCUMENTS_DIR:-}" ] &&
+    grep -qs "Resource Loading Time" "$ZELK_DOCUMENTS_DIR/Tarnwick Games/Quillmore/quillmore.log"
+}
+
 # Starts the program in the background (extra arguments are its switches);
 # waits until its main loop runs and its window is on the screen. Making the
 # window's renderer may make the desktop window again, so a window seen before
@@ -95,7 +103,7 @@ start() {
   begin=$(now_ms)
   while [ $(( $(now_ms) - begin )) -le "$scene_ms" ]; do
     kill -0 "$pid" 2>/dev/null || break
-    if grep -q "Resource Loading Time" "$out" 2>/dev/null && "$xdesk" size "$title" >/dev/null; then
+    if loading_done && "$xdesk" size "$title" >/dev/null; then
       if [ -z "${finder:-}" ]; then
         sleep 0.5 # the first frames
         return 0
@@ -233,4 +241,19 @@ kill_under_box() {
   no_window() { ! "$xdesk" size "$caption" >/dev/null 2>&1; }
   await no_window || fail "the box window '$caption' stayed on the screen"
   echo "SIG$1 under the box '$caption': the box ended $(( $(now_ms) - begin )) ms after its program"
+}
+
+# The window titled $1 shows the game's own icon (_NET_WM_ICON at the 64 x 64
+# of its data's picture) and has the class that the menu entry $2 names
+# (StartupWMClass), so a desktop matches the window to the entry. Prints what
+# xprop read.
+icon_and_class() {
+  local class icon wanted
+  class=$(xprop -notype -name "$1" WM_CLASS 2>&1) || fail "no window titled $1: $class"
+  icon=$(xprop -notype -name "$1" _NET_WM_ICON 2>&1 | head -n 2 | tr -d '\t' | tr '\n' ' ')
+  wanted=$(sed -n 's/^StartupWMClass=//p' "$2")
+  echo "xprop: $class; $icon"
+  [ -n "$wanted" ] || fail "the menu entry names no StartupWMClass"
+  grep -q "WM_CLASS = \"[^\"]*\", \"$wanted\"$" <<<"$class" || fail "the window's class is not $wanted: $class"
+  grep -q "Icon (64 x 64)" <<<"$icon" || fail "the window shows no 64 x 64 icon: $icon"
 }

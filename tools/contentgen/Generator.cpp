@@ -113,6 +113,7 @@ bool GenerateDataSet(const TextTable& texts, const GenerateOptions& options, Dat
         {"pictures",
          [&texts](DataSet& out, std::string&) {
              out.AddAll(DrawFixedPictures());
+             out.AddAll({DrawWindowIcon()});
              out.AddAll(DrawCalendarPages(texts));
              out.AddAll(DrawOfficePictures(texts));
              return true;

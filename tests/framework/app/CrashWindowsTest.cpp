@@ -3,6 +3,7 @@
 #include "framework/app/HTTPTransfer.h"
 #include "framework/app/ZelkAppBase.h"
 #include "platform/NullPlatform.h"
+#include "platform/crash/CrashSignals.h"
 #include "tests/support/LoopbackServer.h"
 
 #include <algorithm>
@@ -93,27 +94,41 @@ TEST_F(CrashWindows, ButtonsOffered)
     EXPECT_EQ(boxes[0].text, L"An unexpected error has occured!\r\n\r\ntext");
 
     // A whole crash text is cut to a box that fits the screen and says where
-    // the rest is.
+    // the rest is: the crash file by its whole path, or standard error alone.
     std::string longText;
     for (int i = 0; i < 40; ++i)
         longText += "line " + std::to_string(i) + " " + std::string(300, 'x') + "\r\n";
-    platform.messageBoxes.Clear();
-    CrashCatcher::ShowCrashWindow("T", longText);
-    boxes = platform.messageBoxes.Log();
-    ASSERT_EQ(boxes.size(), 1u);
-    const std::wstring& box = boxes[0].text;
-    size_t lineCount = 1, longest = 0, start = 0;
-    for (size_t at = box.find(L"\r\n"); at != std::wstring::npos; at = box.find(L"\r\n", start)) {
-        longest = std::max(longest, at - start);
-        start = at + 2;
-        ++lineCount;
+    const std::string before = plat::CrashReportFile();
+    struct Where {
+        std::string file;
+        std::wstring last;
+    };
+    const Where wheres[] = {
+        {"/home/ada/.local/share/Tarnwick Games/Quillmore/crash.txt",
+         L"The whole report was written to standard error and to "
+         L"/home/ada/.local/share/Tarnwick Games/Quillmore/crash.txt."},
+        {"", L"The whole report was written to standard error."},
+    };
+    for (const Where& where : wheres) {
+        plat::SetCrashReportFile(where.file);
+        platform.messageBoxes.Clear();
+        CrashCatcher::ShowCrashWindow("T", longText);
+        boxes = platform.messageBoxes.Log();
+        ASSERT_EQ(boxes.size(), 1u);
+        const std::wstring& box = boxes[0].text;
+        size_t lineCount = 1, longest = 0, start = 0;
+        for (size_t at = box.find(L"\r\n"); at != std::wstring::npos; at = box.find(L"\r\n", start)) {
+            longest = std::max(longest, at - start);
+            start = at + 2;
+            ++lineCount;
+        }
+        EXPECT_LE(lineCount, 13u) << std::string(box.begin(), box.end());
+        EXPECT_LE(longest, 100u);
+        EXPECT_NE(box.find(L"line 0 xxx"), std::wstring::npos);
+        EXPECT_EQ(box.find(L"line 39"), std::wstring::npos);
+        EXPECT_EQ(box.substr(start), where.last);
     }
-    longest = std::max(longest, box.size() - start);
-    EXPECT_LE(lineCount, 13u) << std::string(box.begin(), box.end());
-    EXPECT_LE(longest, 100u);
-    EXPECT_NE(box.find(L"line 0 xxx"), std::wstring::npos);
-    EXPECT_EQ(box.find(L"line 39"), std::wstring::npos);
-    EXPECT_NE(box.find(L"crash.txt"), std::wstring::npos);
+    plat::SetCrashReportFile(before);
 }
 
 TEST_F(CrashWindows, DetailsWithoutAnApplicationOffersOnlyAbort)

@@ -1,4 +1,5 @@
 #include "tests/game/core/GameFolder.h"
+#include "framework/resources/ImageLib.h"
 
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/GameApp.h"
@@ -158,6 +159,34 @@ TEST_F(GameAppTest, StartsInItsOwnFolderAndTakesItsTitleWhenLoaded)
     EXPECT_EQ(app.mExpertTargets[1], 200);
     for (int level = 3; level <= GameApp::kLevelCount; ++level)
         EXPECT_EQ(app.mExpertTargets[level - 1], -1) << level;
+}
+
+// The window shows the icon of the game's data, and so does the window made
+// anew for another screen mode; without the picture it shows none.
+TEST_F(GameAppTest, ItsWindowsShowTheIconOfItsData)
+{
+    const std::string path = game.dir / "images/window_icon.png";
+    for (bool picture : {true, false}) {
+        SCOPED_TRACE(picture ? "the picture there" : "no picture");
+        std::filesystem::remove(path);
+        if (picture) {
+            ImageLib::Image icon;
+            ASSERT_TRUE(icon.Create(64, 48));
+            std::fill(icon.GetBits(), icon.GetBits() + 64 * 48, 0xFF2040C0u);
+            ASSERT_TRUE(ImageLib::WritePngImage(path, &icon));
+        }
+        GameApp app(0);
+        app.Init();
+        const plat::WindowHandle first = app.mMainWindow;
+        ASSERT_NE(platform.windows.Find(first), nullptr);
+        EXPECT_EQ(platform.windows.Find(first)->iconWidth, picture ? 64 : 0);
+        EXPECT_EQ(platform.windows.Find(first)->iconHeight, picture ? 48 : 0);
+        app.SwitchScreenMode(!app.mWindowedWanted, false, true);
+        ASSERT_NE(app.mMainWindow, first);
+        ASSERT_NE(platform.windows.Find(app.mMainWindow), nullptr);
+        EXPECT_EQ(platform.windows.Find(app.mMainWindow)->iconWidth, picture ? 64 : 0);
+        EXPECT_EQ(platform.windows.Find(app.mMainWindow)->iconHeight, picture ? 48 : 0);
+    }
 }
 
 // The window is made once, at the start, in the mode pref.dat asks for, and

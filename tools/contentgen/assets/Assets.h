@@ -72,6 +72,9 @@ std::vector<SheetPlace> PlaceOnSheet(const std::vector<std::pair<int, int>>& siz
 // The game's icon at the sizes desktops show it, one PNG a size
 // ("48x48\\apps\\quillmore.png", the layout of an icon theme's folder).
 std::vector<OutFile> DrawGameIcons();
+// The same icon as the game's window shows it, from the game's own data:
+// images\window_icon.png, 64 x 64.
+OutFile DrawWindowIcon();
 // fonts\*.txt with their glyph pictures.
 std::vector<OutFile> BakeFonts();
 // fonts\tiny.txt with its glyph pictures (the small print of the group "Init"; part of BakeFonts).

@@ -47,4 +47,6 @@ std::vector<OutFile> DrawGameIcons()
     return icons;
 }
 
+OutFile DrawWindowIcon() { return {"images\\window_icon.png", EncodePng(GameIcon(64))}; }
+
 } // namespace contentgen
