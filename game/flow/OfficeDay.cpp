@@ -126,6 +126,8 @@ void OfficeDay::UpdateClock()
 
 void OfficeDay::UpdateLevel()
 {
+    // A refused click's flash ends in the day's countdown too.
+    UpdateRefusalFlashes(mFrameDelta);
     if (mPhase == Phase::Ending) {
         // Only the countdown runs; when it drops below 0 the day is scored.
         mEndCountdown -= mFrameDelta;
@@ -224,6 +226,7 @@ void OfficeDay::StartDay()
     mStageStartMoney = 0;
     mNextStageMoney = 0;
     mClickQueue.clear();
+    EndRefusalFlashes();
 
     SortSchedules();
 

@@ -169,7 +169,11 @@ public:
     // Clicks: the first visible, active clickable object under the point
     // is picked and queued (once when it is already the last in the queue);
     // the queue is handed out at the end of a level update. A click on an
-    // object that takes no click now is refused as it is made (TakesClick).
+    // object that takes no click now is refused as it is made (TakesClick):
+    // the object, and what stands at it (a desk's worker, a place's
+    // client), flash (RefusalFlash), and on a teaching day whose rules
+    // refused it the rules show what comes first
+    // (TutorialScript::OnNameRefused).
     void Click(int x, int y);
     // Every clickable object hears the mouse; the first one hoverable is
     // the hovered object, and the cursor shows it (not over an object that
@@ -195,6 +199,22 @@ public:
     // option applied.
     void ApplyUpgrade();
     const std::vector<ObjectBlink>& GetBlinkChanges() const { return mBlinkChanges; }
+    // The objects flashing for a refused click: left out of the drawing and
+    // drawn again every kRefusalFlashStep seconds of day time, drawn at the
+    // end. Only the drawing changes: the object stays as it is for the day
+    // and the clicks.
+    struct RefusalFlash {
+        SceneObject* object = nullptr;
+        float elapsed = 0;
+    };
+    static constexpr float kRefusalFlashStep = 0.1f;
+    static constexpr float kRefusalFlashTime = 0.6f;
+    const std::vector<RefusalFlash>& GetRefusalFlashes() const { return mRefusalFlashes; }
+    void UpdateRefusalFlashes(float dt);
+    // Every flash ends at once.
+    void EndRefusalFlashes();
+    // Whether the drawing leaves the object out now (a flash's dark step).
+    bool IsFlashedOut(const SceneObject* object) const;
     const std::vector<int32_t>& GetPendingUpgrades() const { return mPendingUpgrades; }
 
     // What the office's objects ask of it.
@@ -291,6 +311,9 @@ private:
     // secretary is free and they are ready; anything else. The one test of
     // both the click as it is made (TakesClick) and the queue's hand-out.
     bool IsHandedOut(const std::string& name);
+    // The sign of a refused click on the object (see Click).
+    void RefuseClick(Pickable* clicked);
+    void Flash(SceneObject* object);
     void SetNumber(const std::string& name, int32_t value);
     void EnableUpgrade(bool enabled);
     // r = rand() / 32767.
@@ -304,6 +327,7 @@ private:
     std::wstring mGoalText;
     std::wstring mExpertText;
     std::vector<ObjectBlink> mBlinkChanges;
+    std::vector<RefusalFlash> mRefusalFlashes;
     OfficeWorld mWorld;
     std::vector<int32_t> mPendingUpgrades;
     BonusStages mBonusStages{this};

@@ -21,17 +21,71 @@ void OfficeDay::Click(int x, int y)
     if (!IsDayRunning())
         return;
     Pickable* clicked = mWorld.PickableAt(Zelk::Point{x, y});
+    if (!clicked)
+        return;
     // A click the day would drop when it hands the queue out is refused as it
     // is made: no sound, no queue entry, and the cursor did not call it
-    // active, so the player knows it was not taken.
-    if (!clicked || !TakesClick(clicked->GetName()))
+    // active; what was clicked flashes, so the player sees it was not taken.
+    if (!TakesClick(clicked->GetName())) {
+        RefuseClick(clicked);
         return;
+    }
     clicked->Pick();
     if (!mClickQueue.empty() && mClickQueue.back() == clicked)
         return;
     if (mServices && mServices->GetSfxManager())
         mServices->GetSfxManager()->Play("click");
     mClickQueue.push_back(clicked);
+}
+
+void OfficeDay::RefuseClick(Pickable* clicked)
+{
+    Flash(clicked);
+    Flash(clicked->FindLinkedObject());
+    // What comes first, where the teaching rules refused the name.
+    if (!mTutorial->IsNameAllowed(clicked->GetName()))
+        mTutorial->OnNameRefused(clicked->GetName());
+}
+
+void OfficeDay::Flash(SceneObject* object)
+{
+    if (!object || !object->IsVisible())
+        return;
+    for (RefusalFlash& flash : mRefusalFlashes)
+        if (flash.object == object) {
+            flash.elapsed = 0;
+            return;
+        }
+    mRefusalFlashes.push_back({object, 0});
+}
+
+void OfficeDay::UpdateRefusalFlashes(float dt)
+{
+    if (mRefusalFlashes.empty())
+        return;
+    Changed();
+    for (auto it = mRefusalFlashes.begin(); it != mRefusalFlashes.end();) {
+        it->elapsed += dt;
+        if (it->elapsed >= kRefusalFlashTime)
+            it = mRefusalFlashes.erase(it);
+        else
+            ++it;
+    }
+}
+
+bool OfficeDay::IsFlashedOut(const SceneObject* object) const
+{
+    for (const RefusalFlash& flash : mRefusalFlashes)
+        if (flash.object == object)
+            return int(flash.elapsed / kRefusalFlashStep) % 2 == 0;
+    return false;
+}
+
+void OfficeDay::EndRefusalFlashes()
+{
+    if (!mRefusalFlashes.empty())
+        Changed();
+    mRefusalFlashes.clear();
 }
 
 void OfficeDay::UpdateHover(int x, int y)
@@ -168,6 +222,9 @@ void OfficeDay::ForgetObject(const SceneObject* gone)
 {
     Changed();
     mClickQueue.erase(std::remove(mClickQueue.begin(), mClickQueue.end(), gone), mClickQueue.end());
+    mRefusalFlashes.erase(std::remove_if(mRefusalFlashes.begin(), mRefusalFlashes.end(),
+                                         [gone](const RefusalFlash& flash) { return flash.object == gone; }),
+                          mRefusalFlashes.end());
     mBlinkChanges.erase(std::remove_if(mBlinkChanges.begin(), mBlinkChanges.end(),
                                        [gone](const ObjectBlink& blink) { return blink.object == gone; }),
                         mBlinkChanges.end());

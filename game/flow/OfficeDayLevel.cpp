@@ -151,6 +151,7 @@ void OfficeDay::ClearOffice()
 {
     Changed();
     mBlinkChanges.clear();
+    EndRefusalFlashes();
     // Nothing of the level runs any more; the clock runs or stands as it did.
     mPhase = ClockRuns() ? Phase::Over : Phase::OverStopped;
     ResetWindow();

@@ -295,7 +295,7 @@ void OfficeScreen::DrawScene(Zelk::Graphics* g)
     if (GFX_GAME_GROUND)
         g->DrawImageScaled(GFX_GAME_GROUND, 0, 0, 800, 600);
     for (ObjectPart* part : mDay.GetDrawingOrder().GetDrawList())
-        if (part->GetOwner()->IsVisible() && part->IsVisible()) {
+        if (part->GetOwner()->IsVisible() && part->IsVisible() && !mDay.IsFlashedOut(part->GetOwner())) {
             // Each part is a piece of the scene of its own.
             if (g->mRecorder)
                 g->mRecorder->BeginGroup(reinterpret_cast<uintptr_t>(part));

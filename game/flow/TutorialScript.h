@@ -52,6 +52,16 @@ public:
     // no longer shown (a step without a hint ends it at once), and event 0
     // follows.
     void Update(float dt);
+    // A click on a name the rules forbid now (IsNameAllowed false). When no
+    // hint of the rules is up, the hint of what comes first comes up: the
+    // step that will allow the name waits for an event, and the hint is the
+    // one the teaching tables show just before a step that waits for the
+    // same event and allows the same name (this day's table first, then the
+    // other teaching day's). It goes when the next step is applied.
+    void OnNameRefused(const std::string& name);
+    // The hint shown for a refused name (0: none is up).
+    int32_t GetRefusalHint() const { return mRefusalHint; }
+
     // The action is a TutorialAction id.
     virtual bool IsActionAllowed(int32_t action) const;
     virtual bool IsNameAllowed(const std::string& name) const;
@@ -70,6 +80,9 @@ private:
     int32_t mCurrent = 0;
     bool mWaiting = false;
     float mWaitLeft = 0;
+    int32_t mLevel = 0;
+    int32_t mStepHint = 0;    // the last hint a step showed and no step hid
+    int32_t mRefusalHint = 0; // shown by OnNameRefused
     std::set<int32_t> mForbiddenActions;
     std::set<std::string> mForbiddenNames;
 };

@@ -9,6 +9,7 @@
 #include "tests/game/flow/DayFixture.h"
 
 #include <functional>
+#include <set>
 
 using namespace daytest;
 
@@ -296,34 +297,115 @@ TEST_F(ClickTest, AClickTheDayWouldDropIsRefusedAsItIsMade)
     EXPECT_EQ(Day().GetClickQueue(), (std::vector<Pickable*>{place, door, place}));
 }
 
+// A refused click flashes what was clicked: left out of the drawing and
+// drawn again every tenth of a second of day time, drawn for good after
+// 0.6 s; the object itself stays visible to the day. Another refused click
+// starts the flash again, and a new day ends it.
+TEST_F(ClickTest, ARefusedClickFlashesTheObjectAndItComesBack)
+{
+    Log log;
+    const Office office = MakeOffice(&log);
+    office.engineer->busy = true; // the door is refused
+    Pickable* door = office.door;
+    const Zelk::Point at = door->GetPosition();
+    auto sample = [&](int ticks) {
+        std::string seen;
+        for (int tick = 0; tick < ticks; ++tick) {
+            if (tick % 10 == 5)
+                seen += Day().IsFlashedOut(door) ? '-' : 'o';
+            EXPECT_TRUE(door->IsVisible());
+            Ticks(1);
+        }
+        return seen;
+    };
+    Day().Click(at.mX + 10, at.mY + 10);
+    EXPECT_EQ(sample(70), "-o-o-oo");
+    EXPECT_TRUE(Day().GetRefusalFlashes().empty());
+    Day().Click(at.mX + 10, at.mY + 10);
+    EXPECT_EQ(sample(20), "-o");
+    Day().Click(at.mX + 10, at.mY + 10);
+    EXPECT_EQ(sample(20), "-o");
+    EXPECT_EQ(Day().GetRefusalFlashes().size(), 1u);
+    Day().StartDay();
+    EXPECT_FALSE(Day().IsFlashedOut(door));
+    EXPECT_TRUE(Day().GetRefusalFlashes().empty());
+}
+
 // Day 4 teaches the two-desk order: the desk takes the paper only once the
 // boss holds it, so a click on it made before he has taken the paper from
-// the shelf is refused, and one made after is taken.
-class DayTwoTutorial : public TutorialScript {
+// the shelf is refused, and one made after is taken. The refusal brings up
+// what comes first, the shelf's hint, where no hint is up (day 1 shows it at
+// that moment already), until the day moves on.
+class RecordingHints : public TutorialHints {
 public:
-    DayTwoTutorial() : TutorialScript(nullptr) {}
+    void ShowHint(int32_t id, bool on) override
+    {
+        if (on)
+            shown.insert(id);
+        else
+            shown.erase(id);
+    }
+    bool IsHintShown(int32_t id) const override { return shown.count(id) != 0; }
+    std::set<int32_t> shown;
 };
 
-TEST_F(ClickTest, TheTeachingDayRefusesTheDeskUntilTheBossHoldsThePaper)
+class HintedTutorial : public TutorialScript {
+public:
+    explicit HintedTutorial() : TutorialScript(&hints) {}
+    RecordingHints hints;
+};
+
+TEST_F(ClickTest, TheTeachingDayRefusesTheDeskUntilTheBossHoldsThePaperAndSaysWhatComesFirst)
 {
+    struct Case {
+        int32_t level;
+        std::vector<TutorialEvent> events; // to the boss on his way to the shelf
+        std::set<int32_t> afterRefusal;
+        std::set<int32_t> afterThePaper;
+    };
+    const Case cases[] = {
+        {2,
+         {TutorialEvent::ClientBroughtIn, TutorialEvent::ClientPlaceClicked, TutorialEvent::BossReachedClient,
+          TutorialEvent::ClientOrderedFew},
+         {4},
+         {}},
+        {1,
+         {TutorialEvent::ClientBroughtIn, TutorialEvent::ClientPlaceClicked, TutorialEvent::BossReachedClient,
+          TutorialEvent::ClientOrderedFew},
+         {4},
+         {5}},
+    };
     Log log;
     World().named.boss = Make<RecordingPerson>("boss", 700, 10, &log, std::string("boss"));
     auto* shelf = Make<Pickable>("shelving01", 10, 560);
     auto* desk = Make<Pickable>("table04a", 40, 560);
-    DayTwoTutorial& tutorial = UseTutorial<DayTwoTutorial>();
-    tutorial.Start(2);
-    for (TutorialEvent event : {TutorialEvent::ClientBroughtIn, TutorialEvent::ClientPlaceClicked,
-                                TutorialEvent::BossReachedClient, TutorialEvent::ClientOrderedFew})
-        tutorial.OnEvent(int32_t(event));
-    Ticks(1); // the order's hint is not shown here: its wait ends, the shelf opens
-    calls.clear();
-    ClickAll({shelf, desk});
-    EXPECT_EQ(log, Log{"boss shelving01"});
-    EXPECT_EQ(Count("sound click"), 1);
-    tutorial.OnEvent(int32_t(TutorialEvent::BossTookFromShelving));
-    ClickAll({desk});
-    EXPECT_EQ(log, (Log{"boss shelving01", "boss table04a"}));
-    EXPECT_EQ(Count("sound click"), 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        log.clear();
+        Day().StartDay();
+        Day().SetDayRunning(true);
+        HintedTutorial& tutorial = UseTutorial<HintedTutorial>();
+        tutorial.Start(c.level);
+        for (TutorialEvent event : c.events)
+            tutorial.OnEvent(int32_t(event));
+        // The order's hint goes: its wait ends and the shelf opens.
+        tutorial.hints.shown.clear();
+        Ticks(1);
+        calls.clear();
+        ClickAll({shelf});
+        const std::set<int32_t> before = tutorial.hints.shown;
+        ClickAll({desk});
+        EXPECT_EQ(log, Log{"boss shelving01"});
+        EXPECT_EQ(Count("sound click"), 1);
+        EXPECT_EQ(tutorial.hints.shown, c.afterRefusal);
+        EXPECT_EQ(tutorial.GetRefusalHint() != 0, before.empty());
+        tutorial.OnEvent(int32_t(TutorialEvent::BossTookFromShelving));
+        EXPECT_EQ(tutorial.hints.shown, c.afterThePaper);
+        Ticks(70); // the desk's flash is over
+        ClickAll({desk});
+        EXPECT_EQ(log, (Log{"boss shelving01", "boss table04a"}));
+        EXPECT_EQ(Count("sound click"), 2);
+    }
 }
 
 // The mouse over the office: the first hoverable clickable object under it
