@@ -33,11 +33,15 @@ std::string Format(const char* format, va_list args)
     return line;
 }
 
-void Emit(std::string line, bool notice)
+// Every text is a line of the log: a debugger-output line, or a notice that
+// standard error shows as well.
+void Emit(const char* format, va_list args, bool notice)
 {
+    if (!format)
+        return;
+    std::string line = Format(format, args);
     if (DebugTraceHook hook = gHook.load())
         hook(line);
-    // Every text is a line of the log.
     if (line.empty() || line.back() != '\n')
         line += '\n';
     if (notice)
@@ -50,24 +54,18 @@ void Emit(std::string line, bool notice)
 
 void DebugTrace(const char* format, ...)
 {
-    if (!format)
-        return;
     va_list args;
     va_start(args, format);
-    std::string line = Format(format, args);
+    Emit(format, args, false);
     va_end(args);
-    Emit(std::move(line), false);
 }
 
 void ReportProblem(const char* format, ...)
 {
-    if (!format)
-        return;
     va_list args;
     va_start(args, format);
-    std::string line = Format(format, args);
+    Emit(format, args, true);
     va_end(args);
-    Emit(std::move(line), true);
 }
 
 namespace {
