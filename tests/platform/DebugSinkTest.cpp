@@ -60,8 +60,9 @@ TEST(DebugSink, TheDebuggerOutputReachesTheTerminalOnlyWithoutALog)
         sink.Write("Current Rule: 3\n");
         sink.WriteNotice("FATAL ERROR: gone\n");
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.terminal);
-        if (c.log)
+        if (c.log) {
             EXPECT_EQ(dir.Read("game.log"), "Current Rule: 3\nFATAL ERROR: gone\n");
+        }
     }
     if (before)
         setenv("ZELK_DEBUGGER_OUTPUT", saved.c_str(), 1);
