@@ -14,14 +14,23 @@
 // without anything done for the first time. Each frame is timed on the
 // thread's processor clock.
 //
-// Every round plays the whole tour in a game of its own, so each screen's
-// first frame is truly its first; the rows of one repetition (FirstFrame/<screen>,
-// WholeFrame/<screen>) read the round of their repetition, played when the
-// first of them asks for it. The table at the end gives each screen's first
-// frame over its whole frame (goal: at most 2). With
-// ZELK_FIRST_FRAME_UNPREPARED=1 every texture is dropped (untimed) just
-// before each first frame, which then makes them again: a first frame as it
-// was before the pictures were made ready as they load.
+// Every tour plays the whole way in a game of its own, so each screen's
+// first frame is truly its first. A repetition of the rows (FirstFrame/<screen>,
+// WholeFrame/<screen>) reads one round, played when the first of its rows
+// asks for it: ZELK_FIRST_FRAME_TOURS tours (3; 1 when the program does not
+// judge), each screen's first frame the least of its tours' and its whole
+// frame the least of its tours' too (each tour's the middle of three drawn
+// one after the other), so that a frame the loaded machine disturbed in one
+// tour does not count. The table at the end gives
+// each screen's first frame over its whole frame (goal: at most 2) and the
+// same ratio in each round. With ZELK_FIRST_FRAME_UNPREPARED=1 every texture
+// is dropped (untimed) just before each first frame, which then makes them
+// again: a first frame as it was before the pictures were made ready as they
+// load.
+//
+// Under callgrind (--collect-atstart=no) only the frames are counted, and
+// each is written out on its own, named "first <screen>" or "whole <screen>":
+// scripts/firstframes reads them into a table of instruction counts.
 #include "bench/common/RatioReporter.h"
 #include "bench/game/GeneratedDay.h"
 #include "framework/widgets/WidgetManager.h"
@@ -45,7 +54,14 @@
 #include "tools/autoplay/ElementPath.h"
 
 #include <benchmark/benchmark.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#define CALLGRIND_DUMP_STATS_AT(name) ((void)(name))
+#endif
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -74,6 +90,8 @@ constexpr int kDay = 60;
 constexpr int kEscapeKey = 27;
 // Refreshes a screen may take to come or to settle before the tour gives up.
 constexpr int kPatience = 600;
+// Whole frames drawn in each visit; the middle one counts.
+constexpr int kWholeFrames = 3;
 
 // The screens in the order the tour shows them.
 const std::vector<std::string>& Screens()
@@ -95,6 +113,16 @@ struct ScreenFrames {
     double first = 0.0; // seconds of the thread's processor time
     double whole = 0.0;
 };
+
+// The tours of a round: ZELK_FIRST_FRAME_TOURS, else 3, or 1 where the
+// program does not judge (a test that it runs).
+int Tours()
+{
+    if (const char* tours = std::getenv("ZELK_FIRST_FRAME_TOURS"); tours && std::atoi(tours) > 0)
+        return std::atoi(tours);
+    const char* noJudge = std::getenv("ZELK_BENCH_NO_JUDGE");
+    return noJudge && std::string(noJudge) == "1" ? 1 : 3;
+}
 
 // One round: a game of its own led through every screen.
 class Tour {
@@ -186,15 +214,20 @@ private:
         mDay.Refresh();
         mDay.App().Draw();
     }
-    // One frame, timed; whole: the whole frame drawn again.
-    double Frame(bool whole)
+    // One frame of the screen, timed; whole: the whole frame drawn again.
+    double Frame(const std::string& screen, bool whole)
     {
+        CALLGRIND_TOGGLE_COLLECT;
         const double from = ThreadSeconds();
         if (whole)
             bench::DrawWholeFrame(mDay.App());
         else
             bench::DrawFirstFrame(mDay.App());
-        return ThreadSeconds() - from;
+        const double seconds = ThreadSeconds() - from;
+        CALLGRIND_TOGGLE_COLLECT;
+        const std::string name = (whole ? "whole " : "first ") + screen;
+        CALLGRIND_DUMP_STATS_AT(name.c_str());
+        return seconds;
     }
     // Steps until ready holds; false when it never does.
     bool Await(const std::function<bool()>& ready)
@@ -220,13 +253,18 @@ private:
         }
         if (mUnprepared)
             mDay.App().FreeAllNativeImageData();
-        frames[screen].first = Frame(false);
+        frames[screen].first = Frame(screen, false);
         if (!Await([&] { return Settled(element()); })) {
             problem = "the " + screen + " did not settle";
             return false;
         }
-        Step();
-        frames[screen].whole = Frame(true);
+        double wholes[kWholeFrames];
+        for (double& whole : wholes) {
+            Step();
+            whole = Frame(screen, true);
+        }
+        std::nth_element(wholes, wholes + kWholeFrames / 2, wholes + kWholeFrames);
+        frames[screen].whole = wholes[kWholeFrames / 2];
         return true;
     }
     // Visible: the element and its owners are visible.
@@ -292,7 +330,8 @@ std::unique_ptr<plat::NullPlatform> gPlatform;
 std::vector<std::map<std::string, ScreenFrames>> gRounds;
 std::string gProblem;
 
-// The round of this call's repetition: the n-th call of a row reads round n.
+// The round of this call's repetition: the n-th call of a row reads round n,
+// each screen's frames the least of its tours'.
 const std::map<std::string, ScreenFrames>* Round(const std::string& row)
 {
     static std::map<std::string, size_t> calls;
@@ -300,11 +339,21 @@ const std::map<std::string, ScreenFrames>* Round(const std::string& row)
     while (gProblem.empty() && gRounds.size() <= round) {
         if (!gPlatform)
             gPlatform = std::make_unique<plat::NullPlatform>();
-        std::map<std::string, ScreenFrames> frames;
-        Tour tour(*gPlatform);
-        if (!tour.Play(frames, gProblem))
+        std::map<std::string, ScreenFrames> least;
+        for (int tour = 0; tour < Tours() && gProblem.empty(); ++tour) {
+            std::map<std::string, ScreenFrames> frames;
+            Tour way(*gPlatform);
+            if (!way.Play(frames, gProblem))
+                break;
+            for (const auto& [screen, f] : frames) {
+                auto [at, isNew] = least.emplace(screen, f);
+                at->second.first = std::min(at->second.first, f.first);
+                at->second.whole = std::min(at->second.whole, f.whole);
+            }
+        }
+        if (!gProblem.empty())
             break;
-        gRounds.push_back(std::move(frames));
+        gRounds.push_back(std::move(least));
     }
     return round < gRounds.size() ? &gRounds[round] : nullptr;
 }
@@ -340,6 +389,15 @@ int main(int argc, char** argv)
         for (const std::string& screen : Screens())
             r.PrintOwnRatio(screen, "FirstFrame/" + screen + "/iterations:1/manual_time",
                             "WholeFrame/" + screen + "/iterations:1/manual_time", 2.0);
+        // The spread: the ratio in each round.
+        std::printf("\n%-52s %s\n", "the same in each round", "rounds in order");
+        for (const std::string& screen : Screens()) {
+            std::printf("%-52s", screen.c_str());
+            for (const auto& round : gRounds)
+                if (auto at = round.find(screen); at != round.end() && at->second.whole > 0.0)
+                    std::printf(" %6.2f", at->second.first / at->second.whole);
+            std::printf("\n");
+        }
     });
     gRounds.clear();
     gPlatform.reset();
