@@ -250,7 +250,9 @@ kill_under_box() {
 icon_and_class() {
   local class icon wanted
   class=$(xprop -notype -name "$1" WM_CLASS 2>&1) || fail "no window titled $1: $class"
-  icon=$(xprop -notype -name "$1" _NET_WM_ICON 2>&1 | head -n 2 | tr -d '\t' | tr '\n' ' ')
+  # sed reads xprop's whole drawing of the icon: head would leave early, and xprop's
+  # SIGPIPE would fail the pipeline and end the script without a word.
+  icon=$(xprop -notype -name "$1" _NET_WM_ICON 2>&1 | sed -n 1,2p | tr -d '\t' | tr '\n' ' ')
   wanted=$(sed -n 's/^StartupWMClass=//p' "$2")
   echo "xprop: $class; $icon"
   [ -n "$wanted" ] || fail "the menu entry names no StartupWMClass"
