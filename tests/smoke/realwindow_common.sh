@@ -12,6 +12,12 @@ hang_ms=15000
 scene_ms=120000
 
 fail() { echo "FAIL: $*"; exit 1; }
+# In a script that ends on the first failing command, that command is named,
+# so no test ends without saying why.
+if [[ $- == *e* ]]; then
+  set -E
+  trap 'echo "FAIL: line $LINENO of ${BASH_SOURCE[0]:-$0} ended with $?: $BASH_COMMAND"' ERR
+fi
 now_ms() { date +%s%3N; }
 
 # Runs the calling script again on a virtual X server of its own (with the
