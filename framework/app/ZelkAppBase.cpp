@@ -404,9 +404,26 @@ bool ZelkAppBase::OnAlreadyRunning()
 {
     if (!mSingleInstanceWanted)
         return false;
-    if (mNotifyMessage && plat::Get().instance && !plat::Get().instance->NotifyFirst(mProdName + "Mutex"))
+    plat::SingleInstance* instance = plat::Get().instance;
+    if (mNotifyMessage && instance && !instance->NotifyFirst(mProdName + "Mutex")) {
+        // Nobody answered: a copy that is ending gives its name up before
+        // the rest of its end, which takes at most the end's bound. This one
+        // then runs itself rather than leave the player with nothing.
+        if (instance->AcquireWithin(mProdName + "Mutex", plat::kEndBound + std::chrono::seconds(1))) {
+            mHoldsInstance = true;
+            return false;
+        }
         fprintf(stderr, "Another copy of this program is running, but it could not be reached to show itself.\n");
+    }
     ExitNow(0);
+}
+
+void ZelkAppBase::GiveUpInstance()
+{
+    // A program that is ending will not show itself to a later copy: the
+    // later copy runs itself instead of handing over to it.
+    if (mHoldsInstance && plat::Get().instance && !plat::EndTestFault("lateinstance"))
+        plat::Get().instance->Release();
 }
 
 void ZelkAppBase::OnInstanceNotify(uintptr_t first, intptr_t second)
@@ -435,6 +452,7 @@ void ZelkAppBase::Shutdown()
         return;
     mStopStepping = true;
     mShuttingDown = true;
+    GiveUpInstance();
     // The close changes settings in many places (the window, the sound, the
     // 3D choice): they are written to the file together, once, at its end.
     HoldSettings();
@@ -459,6 +477,7 @@ void ZelkAppBase::Shutdown()
 
 void ZelkAppBase::ExitNow(int exitCode)
 {
+    GiveUpInstance();
     KeepSettings();
     mChangeDesktopMode = false;
     // Static objects are destroyed by exit: no framework thread may still be

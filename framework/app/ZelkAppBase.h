@@ -107,6 +107,8 @@ public:
     virtual bool HandleSwitch(const std::string& name, const std::string& value);
     virtual void OnInstanceNotify(uintptr_t first, intptr_t second);
     virtual bool OnAlreadyRunning();
+    // Lets go of the program's single instance at the start of its end.
+    void GiveUpInstance();
     virtual void Start();
     virtual void Init();
     virtual void OnBeforeDisplayInit() {}

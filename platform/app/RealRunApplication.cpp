@@ -38,6 +38,8 @@ namespace {
 
 RealWindowSystem* gWindows = nullptr;
 SingleInstance* gInstance = nullptr;
+RealAudioOutput* gAudio = nullptr;
+std::atomic<bool> gEndClaimed{false};
 std::atomic<bool> gEndAsked{false};
 std::atomic<int> gEndCode{0};
 std::atomic<bool> gAppEnded{false};
@@ -48,12 +50,32 @@ constexpr auto kCloseWithoutDisplay = std::chrono::seconds(20);
 // Blocks from this size on are mapped for themselves.
 constexpr int kOwnMappingBytes = 128 * 1024;
 
+// A program that has decided to end no longer answers a later copy: it lets
+// go of its name at once, so the later copy runs itself instead of handing
+// over to a program that will not show.
+void GiveUpInstance()
+{
+    if (!EndTestFault("lateinstance"))
+        gInstance->Release();
+}
+
 // On the first thread, with the event loop left: close the windows, leave
 // SDL and end the process. Static objects are not destroyed: the
-// application's thread may still hold any of them.
+// application's thread may still hold any of them. The end's deadline is
+// armed: SDL's shutdown joins threads of its own, which this program cannot
+// see to.
 [[noreturn]] void LeaveAndEnd(int code)
 {
+    ArmEndDeadline(code);
+    GiveUpInstance();
+    EndStep("windows");
     gWindows->Close();
+    EndStep("sdl");
+    // The audio device's keeper closes the device of a quiet program on a
+    // thread of its own: it is stopped before SDL closes what is still open,
+    // or both would wait for SDL's device thread, and the second such wait is
+    // on a thread already gone.
+    gAudio->StopForEnd();
     SDL_Quit();
     gInstance->Release();
     fflush(nullptr);
@@ -63,9 +85,12 @@ constexpr int kOwnMappingBytes = 128 * 1024;
 // A fatal end asked on any thread: the first thread ends the process.
 void HandToFirstThread(int code)
 {
-    gEndCode = code;
-    if (gEndAsked.exchange(true))
+    // The first end decided is the one the process ends with.
+    if (gEndClaimed.exchange(true))
         return; // an end is already on its way
+    gEndCode = code;
+    gEndAsked = true;
+    GiveUpInstance();
     if (gWindows->IsEventThread())
         LeaveAndEnd(code);
     gWindows->Stop();
@@ -81,6 +106,9 @@ void HandToFirstThread(int code)
 [[noreturn]] void OnDisplayLost()
 {
     if (!gDisplayLost.exchange(true)) {
+        // The application closes and saves first; whatever hangs after that
+        // the process still ends with the code of a lost display.
+        ArmEndDeadline(kExitDisplayLost, std::chrono::duration_cast<std::chrono::milliseconds>(kCloseWithoutDisplay) + kEndBound);
         fprintf(stderr, "The connection to the display was lost.\n");
         gWindows->LoseDisplay();
         // Taken as a termination signal by whoever listens for them: the
@@ -159,6 +187,7 @@ int RunRealApplication(const std::function<int()>& appMain)
     Install(s);
     gWindows = &windows;
     gInstance = &instance;
+    gAudio = &audio;
     SetProcessEnder(HandToFirstThread);
     // A shutdown, an interrupt or the end of the session asks the program to
     // close, as the window's close button does.
@@ -176,6 +205,10 @@ int RunRealApplication(const std::function<int()>& appMain)
     int result = 0;
     std::thread app = StartThread("zelk-app", [&] {
         result = appMain();
+        // The program has ended its own work and saved what it saves: what
+        // is left (the windows, SDL, the static objects) is bounded.
+        ArmEndDeadline(result);
+        GiveUpInstance();
         gAppEnded = true;
         windows.Stop();
     });
@@ -185,6 +218,7 @@ int RunRealApplication(const std::function<int()>& appMain)
     app.join();
     SetProcessEnder(nullptr);
     // SDL is left here, before any static object of this platform goes.
+    EndStep("windows");
     windows.Close();
     instance.Release();
     gSignals = nullptr;

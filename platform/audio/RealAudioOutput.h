@@ -25,6 +25,10 @@ public:
     void Sync() override;
     // Whether SDL's device is open and pulling frames (for the tests).
     bool DevicePlaying();
+    // At a fatal end, on the first thread, before SDL is left: the keeper
+    // stops and the device is closed, so that SDL's own shutdown finds no
+    // device that the keeper could be closing at the same time.
+    void StopForEnd() { StopDevice(); }
 
 protected:
     bool StartDevice() override;

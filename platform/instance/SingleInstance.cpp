@@ -22,6 +22,10 @@ std::string SafeName(const std::string& name)
     return out;
 }
 
+// How long a later copy waits for the first copy's answer: its listening
+// thread answers at once, whatever the program is doing.
+constexpr int kAnswerMs = 5000;
+
 bool FillAddress(const std::string& path, sockaddr_un& addr)
 {
     memset(&addr, 0, sizeof addr);
@@ -47,6 +51,7 @@ std::string SingleInstance::SocketPath(const std::string& name) const
 
 bool SingleInstance::Acquire(const std::string& name)
 {
+    std::lock_guard<std::mutex> g(mLock);
     if (mLockFd >= 0)
         return true;
     if (mFolder.empty()) {
@@ -97,9 +102,12 @@ void SingleInstance::Listen()
         if (fds[0].revents & POLLIN) {
             int c = accept4(mListenFd, nullptr, nullptr, SOCK_CLOEXEC);
             if (c >= 0) {
-                close(c);
                 if (onNotify)
                     onNotify();
+                // The later copy learns that it was heard.
+                const char told = 1;
+                (void)!send(c, &told, 1, MSG_NOSIGNAL);
+                close(c);
             }
         }
     }
@@ -113,13 +121,33 @@ bool SingleInstance::NotifyFirst(const std::string& name)
     int s = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (s < 0)
         return false;
-    bool ok = connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    bool told = connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    if (told) {
+        // A connection still waiting when the first copy gave its name up is
+        // closed unanswered: that copy is ending and will not show.
+        pollfd answer = {s, POLLIN, 0};
+        char byte = 0;
+        told = poll(&answer, 1, kAnswerMs) == 1 && recv(s, &byte, 1, 0) == 1;
+    }
     close(s);
-    return ok;
+    return told;
+}
+
+bool SingleInstance::AcquireWithin(const std::string& name, std::chrono::milliseconds limit)
+{
+    const auto until = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        if (Acquire(name))
+            return true;
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }
 
 void SingleInstance::Release()
 {
+    std::lock_guard<std::mutex> g(mLock);
     if (mListener.joinable()) {
         if (mWakeFd[1] >= 0) {
             char b = 1;

@@ -5,10 +5,15 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
@@ -31,6 +36,62 @@ TEST(SingleInstance, SecondHolderIsRefusedAndNotifiesTheFirst)
 
     first.Release();
     EXPECT_TRUE(second.Acquire("ProductMutex"));
+}
+
+// A copy that is ending gives its name up first: a later copy is not
+// answered, and then takes the name and runs itself.
+TEST(SingleInstance, AnEndingCopyLeavesItsNameToALaterOne)
+{
+    testsupport::TempDir tmp;
+    SingleInstance first(tmp.Path()), later(tmp.Path());
+    ASSERT_TRUE(first.Acquire("ProductMutex"));
+    EXPECT_FALSE(later.Acquire("ProductMutex"));
+    EXPECT_FALSE(later.AcquireWithin("ProductMutex", std::chrono::milliseconds(100)));
+
+    // The name is given up while the later copy waits for it.
+    std::thread ending([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        first.Release();
+    });
+    EXPECT_TRUE(later.AcquireWithin("ProductMutex", std::chrono::seconds(60)));
+    ending.join();
+    // The first copy, started again, is the later one now and is answered.
+    SingleInstance again(tmp.Path());
+    EXPECT_FALSE(again.Acquire("ProductMutex"));
+    EXPECT_TRUE(again.NotifyFirst("ProductMutex"));
+}
+
+// A notice is told only once the first copy answered it: a connection the
+// first copy never took (it gave its name up meanwhile, or it does not
+// listen) is no hand-over.
+TEST(SingleInstance, ANoticeNobodyAnswersIsNoHandOver)
+{
+    testsupport::TempDir tmp;
+    // A holder of the name that listens but never takes a connection.
+    const int lock = open((tmp / "ProductMutex.lock").c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::string path = tmp / "ProductMutex.sock";
+    ASSERT_LT(path.size(), sizeof addr.sun_path);
+    memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+
+    SingleInstance later(tmp.Path());
+    EXPECT_FALSE(later.Acquire("ProductMutex"));
+    // The holder gives its name up with the notice still waiting.
+    std::thread ending([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        close(listener);
+        unlink(path.c_str());
+        close(lock);
+    });
+    EXPECT_FALSE(later.NotifyFirst("ProductMutex"));
+    ending.join();
+    EXPECT_TRUE(later.AcquireWithin("ProductMutex", std::chrono::seconds(60)));
 }
 
 // Without XDG_RUNTIME_DIR the lock lives in a folder of the user's own under

@@ -37,6 +37,15 @@
 #   boxes       the program killed (kill -9) while its fatal-error box, its
 #               crash window or a demo's playback dialog shows: the box process
 #               goes with it
+#   endbound    an end whose step blocks for ever (ZELK_TEST_END): the
+#               windows' close after the desktop's close request, the windows'
+#               close and SDL's shutdown after a fatal box: the program still
+#               ends with the code of its end, saying so; without the end's
+#               deadline (the fault put back) the check finds the hang
+#   endinstance a fatal end whose SDL shutdown blocks for ever: the program
+#               gives its name up as soon as its box is closed, while it still
+#               ends, and a later start runs itself; given up only by the
+#               process's end (the fault put back) the check finds it held
 set -euo pipefail
 case_name=$1
 program=$2
@@ -391,6 +400,90 @@ leave)
   close_window
   wait_ended "$hang_ms"
   [ "$status" -eq 0 ] || { cat "$out"; fail "ended with $status"; }
+  ;;
+endbound)
+  # One end whose step $1 blocks for ever, asked by $2 ("close": the
+  # desktop's close request; else the switches of a fatal end, its box closed
+  # as a person would), ending with $3; $fault adds the words of a fault.
+  blocked_end() {
+    local step=$1 how=$2 code=$3
+    export ZELK_TEST_END=block-$step${fault:+,$fault}
+    if [ "$how" = close ]; then
+      start
+      close_window
+    else
+      out=$work/blocked.txt
+      # shellcheck disable=SC2086
+      "$work/zelkapp" $how >"$out" 2>&1 &
+      pid=$!
+      limit=$scene_ms
+      box_closed() { "$xdesk" close "FATAL ERROR" 2>/dev/null; }
+      await box_closed || { cat "$out"; fail "'$how': no box"; }
+    fi
+    wait_ended "$hang_ms"
+    [ "$status" -eq "$code" ] || { cat "$out"; fail "$step blocked, $how: ended with $status, not $code"; }
+    grep -q "^The end's step '$step' blocks for ever" "$out" || { cat "$out"; fail "$step blocked, $how: the step was not reached"; }
+    grep -q "^The program's end took too long; it ends now.$" "$out" || { cat "$out"; fail "$step blocked, $how: no word of the end"; }
+    grep -Eq "$crash_words" "$out" && { cat "$out"; fail "$step blocked, $how: crash text"; }
+    echo "$step blocked, $how: ended with $status"
+  }
+  for run in "windows close 0" "windows -bogus 2" "sdl -bogus 2"; do
+    read -r step how code <<<"$run"
+    fault= blocked_end "$step" "$how" "$code"
+    if (fault=nodeadline blocked_end "$step" "$how" "$code") >"$work/fault.txt" 2>&1; then
+      cat "$work/fault.txt"
+      fail "$step blocked, $how: the check passed without the end's deadline"
+    fi
+    echo "  without the end's deadline: $(grep '^FAIL' "$work/fault.txt")"
+  done
+  ;;
+endinstance)
+  printf 'DMO' >"$work/short.dmo"
+  lock=$work/run/ZelkAppMutex.lock
+  # A fatal end (a demo file that cannot be played, its box closed) whose
+  # SDL shutdown blocks; $fault adds the words of a fault.
+  later_start_runs() {
+    export ZELK_TEST_END=block-sdl${fault:+,$fault}
+    out=$work/first.txt
+    "$work/zelkapp" -play -demofile "$work/short.dmo" >"$out" 2>&1 &
+    pid=$!
+    first=$pid
+    limit=$scene_ms
+    shows() { "$xdesk" size "FATAL ERROR" >/dev/null 2>&1; }
+    await shows || { cat "$out"; fail "no box"; }
+    flock -n "$lock" true && fail "the name was free while the box showed"
+    "$xdesk" close "FATAL ERROR" >/dev/null
+    limit=$hang_ms
+    name_free() { flock -n "$lock" true; }
+    await name_free || { cat "$out"; fail "the name was never given up"; }
+    alive "$first" || { cat "$out"; fail "the name was given up only by the process's end"; }
+    echo "the ending program gave its name up, still running"
+    unset ZELK_TEST_END
+    start
+    second=$pid
+    second_out=$out
+    if alive "$first"; then
+      echo "the later start shows its window while the first still ends"
+    else
+      echo "the later start shows its window; the first has ended meanwhile"
+    fi
+    pid=$first
+    out=$work/first.txt
+    wait_ended "$hang_ms"
+    [ "$status" -eq 3 ] || { cat "$out"; fail "the first ended with $status, not 3"; }
+    pid=$second
+    out=$second_out
+    alive "$pid" || { cat "$out"; fail "the later start did not run on"; }
+    close_window
+    wait_ended "$hang_ms"
+    [ "$status" -eq 0 ] || { cat "$out"; fail "the later start ended with $status"; }
+  }
+  fault= later_start_runs
+  if (fault=lateinstance later_start_runs) >"$work/fault.txt" 2>&1; then
+    cat "$work/fault.txt"
+    fail "the check passed with the name given up only by the process's end"
+  fi
+  echo "  with the name given up only by the process's end: $(grep '^FAIL' "$work/fault.txt")"
   ;;
 *)
   echo "unknown case $case_name"
