@@ -21,9 +21,25 @@ void InstallWindowLossHandler();
 void WatchWindow(SDL_Window* window);
 // The window is about to be destroyed by the program itself.
 void ForgetWindow(SDL_Window* window);
+// Waits until the X server has answered every request on the windows made
+// so far, so that the errors of the last ones (a window destroyed from
+// outside, destroyed again) reach the handler above; before SDL leaves its
+// video, which puts Xlib's own handler back. On the first thread.
+void SyncWindowRequests();
 // An error named the window's X window since it was watched.
 bool IsWindowLost(SDL_Window* window);
 // Any watched window was lost (cheap: asked on every pass of the event loop).
 bool AnyWindowLost();
+
+// For the tests of a window lost while the program closes:
+// ZELK_TEST_WINDOW_GONE_AT names the step of the close ("hide", "destroy",
+// "close") at which the window is destroyed from outside, or at which
+// ("unknown") a request on a window nobody has is made.
+bool WindowGoneAt(const char* step);
+// Destroys the window's X window through a connection of its own, as
+// another program does.
+void DestroyFromOutside(SDL_Window* window);
+// Makes a request on the window's display that fails, naming no window.
+void MakeFailingRequest(SDL_Window* window);
 
 } // namespace plat

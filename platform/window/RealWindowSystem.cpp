@@ -24,10 +24,22 @@ RealWindowSystem::RealWindowSystem() : mEventThread(std::this_thread::get_id())
     mQueue.SetTimerClock([] { return uint32_t(SDL_GetTicks()); });
 }
 
-RealWindowSystem::~RealWindowSystem() { Close(); }
+RealWindowSystem::~RealWindowSystem()
+{
+    // The program closes its windows on the first thread before it ends. A
+    // static object destroyed by an exit() elsewhere (another thread, or a
+    // library's handler inside one of its calls) leaves SDL alone: the
+    // windows may be the ones that call is working on.
+    if (IsEventThread() && !mClosed)
+        Close();
+}
 
 void RealWindowSystem::Close()
 {
+    mClosed = true;
+    for (auto& w : mWindows)
+        if (w.second && WindowGoneAt("close"))
+            DestroyFromOutside(w.second);
     {
         std::lock_guard<std::mutex> g(mFrameLock);
         mDirect.clear();
@@ -45,8 +57,10 @@ void RealWindowSystem::Close()
             SDL_DestroyWindow(w.second);
         }
     mWindows.clear();
-    if (mOpen)
+    if (mOpen) {
+        SyncWindowRequests();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
     mOpen = false;
 }
 
@@ -63,6 +77,7 @@ bool RealWindowSystem::Open(std::string& error)
         return false;
     }
     mOpen = true;
+    mClosed = false;
     InstallWindowLossHandler();
     return true;
 }
@@ -336,6 +351,12 @@ WindowHandle RealWindowSystem::Create(const WindowDesc& desc)
 void RealWindowSystem::Destroy(WindowHandle w)
 {
     RunOnEventThread([&] {
+        if (SDL_Window* win = Find(w)) {
+            if (WindowGoneAt("destroy"))
+                DestroyFromOutside(win);
+            else if (WindowGoneAt("unknown"))
+                MakeFailingRequest(win);
+        }
         auto p = mPresenters.find(w);
         if (p != mPresenters.end()) {
             if (p->second.texture)
@@ -373,8 +394,11 @@ void RealWindowSystem::Show(WindowHandle w)
 void RealWindowSystem::Hide(WindowHandle w)
 {
     RunOnEventThread([&] {
-        if (SDL_Window* win = Find(w))
+        if (SDL_Window* win = Find(w)) {
+            if (WindowGoneAt("hide"))
+                DestroyFromOutside(win);
             SDL_HideWindow(win);
+        }
     });
 }
 

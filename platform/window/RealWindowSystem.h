@@ -121,6 +121,7 @@ private:
     std::map<WindowHandle, bool> mInvisible;
     WindowHandle mNext = 1;
     bool mOpen = false;
+    bool mClosed = false; // Close ran
     int mMargins[4] = {0, 0, 0, 0}; // left, top, right, bottom, as the last window showed them
     InputTranslator mTranslator;
     // The longest sleep of the event thread between passes while the desktop

@@ -25,6 +25,15 @@
 #               windowed through an OpenGL renderer and on a surface drawn
 #               through OpenGL: it closes as a signal closes it, asks nothing,
 #               saves pref.dat whole and ends with 0, no X error text
+#   xerrors     the X errors a close can meet, raised at each of its steps
+#               (ZELK_TEST_WINDOW_GONE_AT): the window destroyed from outside
+#               as it is hidden, as the game destroys it, and a request that
+#               names no window: the close ends with 0, pref.dat saved, no
+#               X error text and no crash; with errors handed to the handler
+#               there before (the fault put back) the checks find the end
+#   windowagain windowed, Alt+Enter twice (the window made anew each time),
+#               then the window destroyed from outside, three times over:
+#               each ends as a close does
 #   nodata      the program without its data: "Resource file not found:
 #               properties\resources.xml" in a box that fits the screen, with
 #               the folders looked in, then exit code 4
@@ -247,6 +256,68 @@ windowgone)
     closed_and_saved 0 "$before"
     grep -q "^The window was destroyed from outside; the program closes.$" "$out" || { cat "$out"; fail "$what: no message"; }
     echo "$what: closed with 0 and no question, pref.dat and settings saved"
+  done
+  ;;
+xerrors)
+  # One close by the session (asks nothing) with the X error of step $1
+  # raised; $fault names how the errors are handled (ZELK_TEST_X_ERRORS).
+  close_meets() {
+    what="X error at '$1'"
+    export ZELK_TEST_WINDOW_GONE_AT=$1
+    [ -z "${fault:-}" ] || export ZELK_TEST_X_ERRORS=$fault
+    start_game
+    before=$(mtime "$prefs")
+    begin=$(now_ms)
+    kill -TERM "$pid"
+    nothing_asked
+    wait_ended "$hang_ms"
+    grep -q "(ZELK_TEST_WINDOW_GONE_AT)" "$out" || { cat "$out"; fail "$what: the step was not reached"; }
+    grep -q "X Error" "$out" && { cat "$out"; fail "$what: Xlib's error text"; }
+    closed_and_saved 0 "$before"
+    unset ZELK_TEST_WINDOW_GONE_AT ZELK_TEST_X_ERRORS
+    echo "$what: closed with 0, pref.dat and settings saved"
+  }
+  for step in hide destroy unknown; do
+    fault= close_meets "$step"
+    case $step in
+    destroy | unknown)
+      if (fault=before close_meets "$step") >"$work/fault.txt" 2>&1; then
+        cat "$work/fault.txt"
+        fail "X error at '$step': the checks passed with the errors handed on"
+      fi
+      echo "  with the errors handed on: $(grep '^FAIL' "$work/fault.txt")"
+      ;;
+    esac
+  done
+  ;;
+windowagain)
+  # Byte 28 of pref.dat's header: 1 windowed.
+  start_game
+  kill -TERM "$pid"
+  wait_ended "$hang_ms"
+  python3 -c 'import sys; b = bytearray(open(sys.argv[1], "rb").read()); b[28] = 1; open(sys.argv[1], "wb").write(b)' \
+    "$prefs"
+  read -r screen_width screen_height < <(xwininfo -root | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
+  for round in 1 2 3; do
+    what="round $round"
+    start_game
+    for size in "$screen_width $screen_height" "800 600"; do
+      "$xdesk" altenter Quillmore || fail "$what: no window for Alt+Enter"
+      limit=$scene_ms
+      sized() { [ "$("$xdesk" size Quillmore 2>/dev/null)" = "$size" ]; }
+      await sized || { cat "$out"; fail "$what: Alt+Enter did not make the window $size"; }
+    done
+    sleep 1
+    window=$(timeout 5 xdotool search --name '^Quillmore$' | head -1)
+    [ -n "$window" ] || fail "$what: no window"
+    before=$(mtime "$prefs")
+    begin=$(now_ms)
+    timeout 5 xdotool windowclose "$window"
+    nothing_asked
+    wait_ended "$hang_ms"
+    grep -q "X Error" "$out" && { cat "$out"; fail "$what: Xlib's error text"; }
+    closed_and_saved 0 "$before"
+    echo "$what: Alt+Enter twice, the window destroyed: closed with 0, pref.dat and settings saved"
   done
   ;;
 nodata)
