@@ -28,6 +28,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <malloc.h>
 #include <thread>
 #include <unistd.h>
@@ -163,6 +164,10 @@ int RunRealApplication(const std::function<int()>& appMain)
     static RealModalDialogHost dialogs;
     static RealShell shell(&windows);
     static SoundLibrary sound(true);
+    // An exit() from anywhere (a library's own handler among them) is an end
+    // too: bounded like the program's own, with its status. Registered after
+    // the objects above, it runs before their destructors.
+    on_exit([](int status, void*) { ArmEndDeadline(status); }, nullptr);
 
     std::string error;
     if (!windows.Open(error)) {
