@@ -85,6 +85,7 @@ ZelkAppBase::ZelkAppBase()
         mSaturationTable[i] = uint8_t(i < 256 ? i : 255);
     mLastPresentTime = plat::TimeGetTime();
     mNextDrawTime = mLastPresentTime;
+    mFrameSchedule.Restart(mLastPresentTime, 60);
     SetString("DIALOG_BUTTON_OK", L"OK");
     SetString("DIALOG_BUTTON_CANCEL", L"CANCEL");
     SetString("UPDATE_CHECK_TITLE", L"Update Check");

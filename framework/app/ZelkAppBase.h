@@ -1,6 +1,7 @@
 #pragma once
 #include "framework/app/Buffer.h"
 #include "framework/app/DemoMarker.h"
+#include "framework/app/FrameSchedule.h"
 #include "framework/base/CriticalSection.h"
 #include "framework/base/Ratio.h"
 #include "framework/graphics/PictureReadAhead.h"
@@ -236,12 +237,15 @@ public:
     // A decision that cannot update: draw (so the screen follows input) and
     // sleep one update period; false when sleeping is not allowed.
     bool DrawAndRest(bool allowSleep);
-    // Milliseconds until a frame may be shown at the display's refresh rate
-    // (0: now), counted from the last present.
-    int FrameWait(uint32_t now) const;
-    // Milliseconds to the next refresh of the display after now (1 up to a
-    // whole frame), the refreshes counted on from the last present.
-    int NextRefreshWait(uint32_t now) const;
+    // Milliseconds until the next frame is due at the display's refresh
+    // rate (0: now): frames keep to a fixed schedule of refreshes
+    // (FrameSchedule), so a late one does not push the ones after it.
+    virtual int FrameWait(uint32_t now) const;
+    // Milliseconds to the next refresh of the display after now on the same
+    // schedule (1 up to a whole refresh period).
+    virtual int NextRefreshWait(uint32_t now) const;
+    // The time the update accounting reads: the clock's.
+    virtual uint32_t AccountingTime() const;
     // Whether no update changes anything until a message comes: the last
     // frame drew nothing and left nothing to show, every update since found
     // the whole widget tree at rest, and nothing else waits on the updates
@@ -451,6 +455,11 @@ public:
     bool mPlaybackRunToEnd = false;
     bool mPlaybackStep = false;
     uint32_t mLastPresentTime = 0;
+    // The refreshes of the display the frames keep to.
+    FrameSchedule mFrameSchedule;
+    // Full screen in step with the display: the clock's time the smooth step
+    // has not yet been handed (PassUpdateFraction before each frame).
+    double mSmoothPendingMs = 0.0;
     // The rows of the screen image drawn since the last present, in order,
     // and the columns they were drawn in.
     std::vector<RowSpan> mUnpresentedRows;

@@ -133,15 +133,19 @@ bool ZelkAppBase::AppStep(bool* updated)
     return true;
 }
 
+uint32_t ZelkAppBase::AccountingTime() const { return plat::TimeGetTime(); }
+
 void ZelkAppBase::AdvanceClock(double owedCap)
 {
-    const uint32_t t = plat::TimeGetTime();
+    const uint32_t t = AccountingTime();
     if (mLastClockTime == 0) {
         mLastClockTime = t;
         return;
     }
     const uint32_t d = t - mLastClockTime;
+    const double before = mPendingMs;
     mPendingMs = std::min(mPendingMs + d, owedCap);
+    mSmoothPendingMs = std::min(mSmoothPendingMs + std::max(0.0, mPendingMs - before), owedCap);
     mLastClockTime = t;
     if (mHoldTime > 0) {
         mHoldTime -= int32_t(d);
@@ -155,16 +159,15 @@ bool ZelkAppBase::UpdateFrames(bool allowSleep)
     if (mShutdownRequested)
         Shutdown();
 
+    // Paced, the frames come in step with the display (its flip waits for
+    // the refresh). In both modes the updates keep to the clock, one an
+    // update period, however many frames are shown: paced, the smooth step
+    // is handed the clock's time once a frame instead of a whole period an
+    // update, and the frames move as evenly as the refreshes come.
     const bool paced = !mPlayingDemo && mRefreshPacedWanted && !mDrawSkipped && !mRefreshPacedDropped &&
                        (!mWindowed || (mWaitForVSync && !mVBlankWaitSuppressed));
-    double stepTime, stepFraction;
-    if (paced) {
-        stepTime = 1000.0 / mRefreshRate / mUpdateMultiplier;
-        stepFraction = 1000.0 / int(mUpdatePeriod * mRefreshRate);
-    } else {
-        stepTime = mUpdatePeriod / mUpdateMultiplier;
-        stepFraction = 1.0;
-    }
+    const double stepTime = mUpdatePeriod / mUpdateMultiplier;
+    const double stepFraction = 1.0;
 
     // A demo played back that must reach a later update runs there first.
     if (mPlayingDemo && (mUpdateCount < mPlaybackJumpTarget || mPlaybackRunToEnd) && FastForwardDemo(stepFraction))
@@ -179,8 +182,9 @@ bool ZelkAppBase::UpdateFrames(bool allowSleep)
 
     const uint32_t now = plat::TimeGetTime();
     uint32_t slept = 0;
-    if (!paced)
-        AdvanceClock();
+    AdvanceClock();
+    if (!paced || mHoldTime > 0)
+        mSmoothPendingMs = 0.0;
 
     enum { kUpdate, kDraw, kAfterUpdate } action;
     bool forcedDraw = false;
@@ -189,8 +193,6 @@ bool ZelkAppBase::UpdateFrames(bool allowSleep)
         forcedDraw = mUpdatesSinceDraw >= int32_t(std::floor(10.0 * mUpdateMultiplier)) && mLoadingCompleteHandled;
         if (forcedDraw)
             action = kDraw;
-        else if (paced)
-            action = (mUpdatedSinceDraw && double(int(stepTime * 0.75)) > mPendingMs) ? kDraw : kUpdate;
         else
             action = mPendingMs < stepTime ? kDraw : kUpdate;
     } else if (mLoopState == LoopState::AfterUpdate) {
@@ -230,14 +232,11 @@ bool ZelkAppBase::UpdateFrames(bool allowSleep)
         }
     } else if (action == kAfterUpdate) {
         mLoopState = LoopState::AfterDraw;
-        RunFractionUpdates(stepFraction);
-        double x = mPendingMs - stepTime;
-        if (paced) {
-            x -= 0.2;
-            if (x <= 0.0)
-                x = 0.0;
-        }
-        mPendingMs = x;
+        if (paced)
+            FreeQueuedWidgets();
+        else
+            RunFractionUpdates(stepFraction);
+        mPendingMs -= stepTime;
         if (mHoldTime > 0)
             mPendingMs = 0.0;
     } else {
@@ -249,6 +248,15 @@ bool ZelkAppBase::UpdateFrames(bool allowSleep)
         // after a run of updates still comes at once.
         const int frameWait = mUpdatedSinceDraw && !paced && mWindowed && !forcedDraw ? FrameWait(now) : 0;
         if (mUpdatedSinceDraw && frameWait <= 0) {
+            if (paced) {
+                // The smooth step goes on by the clock's time since the last
+                // frame's (1.67 periods a frame at 60 Hz, twice that after a
+                // refresh missed).
+                const double fraction = mSmoothPendingMs / stepTime;
+                mSmoothPendingMs = 0.0;
+                PassUpdateFraction(float(fraction));
+                FreeQueuedWidgets();
+            }
             Draw();
         } else {
             // Rounded up: after display-paced steps the time owed keeps a
@@ -356,8 +364,7 @@ int ZelkAppBase::FrameWait(uint32_t now) const
     const DDInterface* dd = mDDInterface;
     if (!dd || dd->mMillisecondsPerFrame <= 0)
         return 0;
-    const uint32_t since = now - mLastPresentTime;
-    return since < uint32_t(dd->mMillisecondsPerFrame) ? int(uint32_t(dd->mMillisecondsPerFrame) - since) : 0;
+    return mFrameSchedule.WaitForDue(now);
 }
 
 int ZelkAppBase::NextRefreshWait(uint32_t now) const
@@ -365,8 +372,7 @@ int ZelkAppBase::NextRefreshWait(uint32_t now) const
     const DDInterface* dd = mDDInterface;
     if (!dd || dd->mMillisecondsPerFrame <= 0)
         return 0;
-    const uint32_t period = uint32_t(dd->mMillisecondsPerFrame);
-    return int(period - (now - mLastPresentTime) % period);
+    return mFrameSchedule.WaitForNextRefresh(now);
 }
 
 bool ZelkAppBase::DrawAndRest(bool allowSleep)
@@ -490,9 +496,8 @@ bool ZelkAppBase::Draw()
 
     DDInterface* dd = mDDInterface;
     if (mWaitForVSync && mWindowed && mVBlankWaitSuppressed && dd) {
-        const uint32_t since = plat::TimeGetTime() - mLastPresentTime;
-        if (since < uint32_t(dd->mMillisecondsPerFrame))
-            plat::Sleep(uint32_t(dd->mMillisecondsPerFrame) - since);
+        if (const int wait = FrameWait(plat::TimeGetTime()); wait > 0)
+            plat::Sleep(uint32_t(wait));
     }
 
     const uint32_t t3 = plat::TimeGetTime();
@@ -511,6 +516,9 @@ bool ZelkAppBase::Draw()
     AdvanceClock();
     const uint32_t t4 = plat::TimeGetTime();
     mScreenBltTime = int32_t(t4 - t3);
+    // Shown at t4: full screen the flip waited for the refresh.
+    if (dd)
+        mFrameSchedule.Shown(t4, dd->mRefreshRate);
 
     if (mLoadingStarted && !mLoadingFinished.load(std::memory_order_acquire)) {
         uint32_t d = t4 - t;

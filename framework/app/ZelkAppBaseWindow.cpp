@@ -182,8 +182,10 @@ int ZelkAppBase::InitDisplay()
 
 void ZelkAppBase::ReadRefreshRate()
 {
-    if (DDInterface* dd = mDDInterface)
+    if (DDInterface* dd = mDDInterface) {
         mRefreshRate = dd->mRefreshRate;
+        mFrameSchedule.Restart(plat::TimeGetTime(), dd->mRefreshRate);
+    }
     if (mRecordingDemo)
         RecordRefreshRate();
 }

@@ -7,8 +7,10 @@
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/NullPlatform.h"
+#include "platform/clock/Clock.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -57,8 +59,10 @@ public:
         Zelk::Widget::MarkAllDirty();
     }
     void Refresh() override { events.push_back("refresh"); }
+    void UpdateFraction(float fraction) override { fractions += fraction; }
 
     bool changeEveryUpdate = true;
+    double fractions = 0.0; // the smooth steps handed on, in update periods
     bool restsWhenStill = false;
     std::vector<std::string> events;
 
@@ -98,7 +102,49 @@ public:
     bool Draw() override
     {
         drawCalls.push_back(mUpdateCount);
+        if (onDraw)
+            onDraw();
         return Zelk::ZelkAppBase::Draw();
+    }
+    // The seams for the faults of frame pacing the main loop's tests must
+    // catch: ZELK_FAULT_FRAMES_FROM_PRESENT=1 waits for a frame a whole
+    // millisecond period counted from the last present;
+    // ZELK_FAULT_UPDATES_FOLLOW_FRAMES=1 lets the updates have one refresh
+    // period of time for each frame shown instead of the clock's time;
+    // ZELK_FAULT_SMOOTH_STEP_A_REFRESH=1 moves the smooth step on by one
+    // refresh period at each hand-over, whatever the time it was handed.
+    int FrameWait(uint32_t now) const override
+    {
+        const Zelk::DDInterface* dd = mDDInterface;
+        if (!Fault("ZELK_FAULT_FRAMES_FROM_PRESENT") || !dd)
+            return Zelk::ZelkAppBase::FrameWait(now);
+        const uint32_t since = now - mLastPresentTime, period = uint32_t(dd->mMillisecondsPerFrame);
+        return since < period ? int(period - since) : 0;
+    }
+    int NextRefreshWait(uint32_t now) const override
+    {
+        const Zelk::DDInterface* dd = mDDInterface;
+        if (!Fault("ZELK_FAULT_FRAMES_FROM_PRESENT") || !dd)
+            return Zelk::ZelkAppBase::NextRefreshWait(now);
+        const uint32_t period = uint32_t(dd->mMillisecondsPerFrame);
+        return int(period - (now - mLastPresentTime) % period);
+    }
+    void PassUpdateFraction(float fraction) override
+    {
+        if (Fault("ZELK_FAULT_SMOOTH_STEP_A_REFRESH"))
+            fraction = float(1000.0 / (mUpdatePeriod * (mRefreshRate > 0 ? mRefreshRate : 60)));
+        Zelk::ZelkAppBase::PassUpdateFraction(fraction);
+    }
+    uint32_t AccountingTime() const override
+    {
+        if (!Fault("ZELK_FAULT_UPDATES_FOLLOW_FRAMES"))
+            return Zelk::ZelkAppBase::AccountingTime();
+        return mStartClock + uint32_t(int64_t(mPresentCount) * 1000 / (mRefreshRate > 0 ? mRefreshRate : 60));
+    }
+    static bool Fault(const char* name)
+    {
+        const char* value = std::getenv(name);
+        return value && *value && std::string(value) != "0";
     }
     void OnShutdown() override
     {
@@ -120,6 +166,8 @@ public:
     ProbeWidget probe;
     bool changeEveryUpdate = true;
     std::function<void()> onUpdate;
+    std::function<void()> onDraw; // inside each Draw, before the frame is drawn
+    uint32_t mStartClock = plat::TimeGetTime();
     std::function<void()> loadContent;
     std::vector<int> drawCalls; // update count at each Draw call
     int shutdowns = 0;

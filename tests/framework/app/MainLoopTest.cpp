@@ -572,6 +572,138 @@ TEST_F(MainLoop, WindowedFramesComeAtMostOncePerRefreshWhileUpdatesKeepTheirStep
         EXPECT_GE(presents[i] - presents[i - 1], 16u) << "frames " << i - 1 << " and " << i;
 }
 
+namespace {
+
+// The refresh of a display at 60 Hz that a time falls in, counted from the
+// test's start (a whole second of the clock: the frames' schedule counts
+// from one), and whether the time is the refresh's own (its time rounded up
+// to the clock's millisecond).
+int RefreshOf(uint32_t t) { return int(int64_t(t - 1000) * 60 / 1000); }
+bool OnARefresh(uint32_t t) { return int64_t(t - 1000) * 60 % 1000 < 60; }
+
+// The display stand-in's refresh rate for a while.
+struct RefreshRateFor {
+    explicit RefreshRateFor(int rate) { plat::DirectDrawDevice::Get().config.refreshRate = rate; }
+    ~RefreshRateFor() { plat::DirectDrawDevice::Get().config.refreshRate = 60; }
+};
+
+} // namespace
+
+// Windowed, the frames keep to a fixed schedule of the display's refreshes.
+// A wake that comes late shows its frame late, and the frames after it come
+// at their own refreshes as before; one later than a whole refresh leaves
+// the refreshes it missed unshown instead of showing frames in a row to
+// catch up. Meanwhile the updates keep their step.
+TEST_F(MainLoop, WindowedFramesKeepToTheRefreshScheduleThroughALateWake)
+{
+    struct Case {
+        const char* what;
+        uint32_t lateBy;
+        int lost; // refreshes no frame was shown at
+    } cases[] = {
+        {"no wake late", 0, 0},
+        {"a wake 5 ms late", 5, 0},
+        {"a wake 40 ms late", 40, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        app->SwitchScreenMode(true, false, true);
+        ASSERT_TRUE(app->mWindowed);
+        ASSERT_EQ(app->mDDInterface.load()->mRefreshRate, 60);
+        const uint32_t settled = platform.clock.NowMs() + 100;
+        StepUntil(*app, [&] { return platform.clock.NowMs() >= settled; });
+
+        std::vector<uint32_t> presents;
+        size_t lateFrame = 0;
+        platform.clock.onSleep = [&](uint32_t) {
+            if (lateFrame == 0 && presents.size() == 30 && c.lateBy > 0) {
+                lateFrame = presents.size();
+                platform.clock.Advance(c.lateBy);
+            }
+        };
+        const uint32_t t0 = platform.clock.NowMs();
+        const int before = app->mUpdateCount;
+        const int presented = app->mPresentCount;
+        StepUntil(*app, [&] {
+            if (app->mPresentCount - presented > int(presents.size()))
+                presents.push_back(platform.clock.NowMs());
+            return platform.clock.NowMs() - t0 >= 2000;
+        });
+        platform.clock.onSleep = nullptr;
+        const uint32_t elapsed = platform.clock.NowMs() - t0;
+        EXPECT_NEAR(app->mUpdateCount - before, int(elapsed / 10), 1);
+        ASSERT_GE(presents.size(), 60u);
+        EXPECT_EQ(lateFrame > 0, c.lateBy > 0);
+        for (size_t i = 0; i < presents.size(); ++i) {
+            if (i != lateFrame || c.lateBy == 0)
+                EXPECT_TRUE(OnARefresh(presents[i])) << "frame " << i << " at " << presents[i];
+            // Never two frames in one refresh.
+            if (i > 0)
+                EXPECT_GT(RefreshOf(presents[i]), RefreshOf(presents[i - 1])) << "frames " << i - 1 << " and " << i;
+        }
+        // A frame at every refresh but those the late wake missed.
+        const int spanned = RefreshOf(presents.back()) - RefreshOf(presents.front()) + 1;
+        EXPECT_EQ(int(presents.size()), spanned - c.lost);
+    }
+}
+
+// The day's clock: whatever the frames (quick ones, slow ones that miss a
+// refresh or two each, a frame now and then that stalls, a display that
+// refreshes faster), in both screen modes, the updates keep to the clock,
+// one every 10 ms, and the smooth steps handed on add up to as many update
+// periods; never more frames come than the display shows.
+TEST_F(MainLoop, UpdatesKeepToTheClockWhateverTheFramesInBothScreenModes)
+{
+    struct Case {
+        const char* what;
+        int rate;
+        uint32_t drawMs;
+        int stallEvery;
+        uint32_t stallMs;
+    } cases[] = {
+        {"60 Hz, quick frames", 60, 0, 0, 0},
+        {"60 Hz, frames of 25 ms", 60, 25, 0, 0},
+        {"60 Hz, frames of 40 ms", 60, 40, 0, 0},
+        {"60 Hz, a frame of 120 ms in every 25", 60, 3, 25, 120},
+        {"75 Hz, frames of 14 ms", 75, 14, 0, 0},
+        {"100 Hz, quick frames", 100, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        for (bool windowed : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (windowed ? ", windowed" : ", full screen"));
+            SetUp();
+            const RefreshRateFor display(c.rate);
+            app->mRefreshPacedWanted = true;
+            app->SwitchScreenMode(windowed, false, true);
+            ASSERT_EQ(app->mWindowed, windowed);
+            ASSERT_EQ(app->mRefreshRate, c.rate);
+            int draws = 0;
+            app->onDraw = [&] {
+                ++draws;
+                platform.clock.Advance(c.stallEvery > 0 && draws % c.stallEvery == 0 ? c.stallMs : c.drawMs);
+            };
+            const uint32_t settled = platform.clock.NowMs() + 200;
+            StepUntil(*app, [&] { return platform.clock.NowMs() >= settled; }, 1000000);
+
+            const uint32_t t0 = platform.clock.NowMs();
+            const int before = app->mUpdateCount;
+            const double fractions = app->probe.fractions;
+            const int presented = app->mPresentCount;
+            StepUntil(*app, [&] { return platform.clock.NowMs() - t0 >= 5000; }, 1000000);
+            const uint32_t elapsed = platform.clock.NowMs() - t0;
+            const int updates = app->mUpdateCount - before;
+            // What a stall owes may be still to run at the end.
+            const int owed = int(c.stallMs / 10) + 1;
+            EXPECT_NEAR(updates, int(elapsed / 10), owed);
+            EXPECT_NEAR(app->probe.fractions - fractions, updates, owed + 1);
+            // Never more frames than the display shows.
+            EXPECT_LE(app->mPresentCount - presented, int(elapsed * uint32_t(c.rate) / 1000) + 1);
+            app->onDraw = nullptr;
+        }
+    }
+}
+
 // A frame whose changed rows lie in several runs is handed to the window
 // once, in both screen modes: handed over run by run, each run would wake
 // the thread that shows frames.
