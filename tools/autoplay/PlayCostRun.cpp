@@ -1,12 +1,14 @@
 #include "tools/autoplay/PlayCostRun.h"
 
 #include "framework/app/Random.h"
+#include "framework/graphics/DDInterface.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/core/MusicManager.h"
 #include "game/core/ProfileRecord.h"
 #include "game/flow/BriefingDialog.h"
 #include "game/flow/CareerScreen.h"
 #include "game/flow/ComicDialog.h"
+#include "game/flow/DebriefingDialog.h"
 #include "game/flow/EscapeMenu.h"
 #include "game/flow/HelpDialog.h"
 #include "game/flow/HiscoresDialog.h"
@@ -23,12 +25,17 @@
 #include "platform/window/InputTranslator.h"
 #include "platform/window/WindowSystem.h"
 #include "tools/autoplay/ElementPath.h"
+#include "tools/procstatus/FrameTimes.h"
 #include "tools/procstatus/ProcessThreads.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -74,7 +81,81 @@ PlayCostRun::PlayCostRun(double seconds, int day, bool windowed, bool dayOnly, b
     : GameApp(0), mSeconds(seconds), mDay(day), mWindowedPlay(windowed), mDayOnly(dayOnly), mNoMusic(noMusic),
       mStages(std::move(stages))
 {
+    if (const char* ms = std::getenv("ZELK_PLAY_FAULT_FIRST_FRAME_MS"))
+        mFirstFrameStallMs = std::atoi(ms);
+    if (const char* on = std::getenv("ZELK_PLAY_FAULT_FRAMES_FROM_PRESENT"))
+        mFramesFromPresent = *on && std::string(on) != "0";
     Plan();
+}
+
+std::string PlayCostRun::ScreenShown()
+{
+    using Named = std::pair<Zelk::WidgetContainer*, const char*>;
+    auto up = [](Zelk::WidgetContainer* w) {
+        auto* ui = dynamic_cast<UiElement*>(w);
+        return ui && ui->mVisible;
+    };
+    if (up(gMessageBox))
+        return "question";
+    for (auto [dialog, name] : {Named{mOptionsDialog, "options"}, Named{mHelpDialog, "help"},
+                                Named{mHiscoresDialog, "hiscores"}})
+        if (up(dialog))
+            return name;
+    if (OfficeScreen* office = GetOfficeScreen(); up(office)) {
+        for (auto [dialog, name] : {Named{office->GetEscapeMenu(), "escape_menu"}, Named{office->GetComic(), "comic"},
+                                    Named{office->GetBriefing(), "briefing"},
+                                    Named{office->GetDebriefing(), "debriefing"}})
+            if (up(dialog))
+                return name;
+        return "office";
+    }
+    for (auto [screen, name] : {Named{mLoadingScreen, "loading"}, Named{mCareerScreen, "career_screen"},
+                                Named{mSurvivalScreen, "survival_screen"}, Named{mSplashScreen, "splash"},
+                                Named{mMainMenu, "main_menu"}})
+        if (up(screen))
+            return name;
+    return "none";
+}
+
+bool PlayCostRun::Draw()
+{
+    const double start = Now();
+    const std::string screen = ScreenShown();
+    bool first = false;
+    {
+        std::lock_guard<std::mutex> g(mFramesLock);
+        first = screen != mLastScreen;
+        mLastScreen = screen;
+    }
+    if (first && mFirstFrameStallMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(mFirstFrameStallMs));
+    const bool shown = GameApp::Draw();
+    const double end = Now();
+    std::lock_guard<std::mutex> g(mFramesLock);
+    mFrameEnds.push_back(end);
+    if (end - start > mLongestFrame) {
+        mLongestFrame = end - start;
+        mLongestScreen = screen;
+    }
+    return shown;
+}
+
+int PlayCostRun::FrameWait(uint32_t now) const
+{
+    const Zelk::DDInterface* dd = mDDInterface;
+    if (!mFramesFromPresent || !dd || dd->mMillisecondsPerFrame <= 0)
+        return GameApp::FrameWait(now);
+    const uint32_t since = now - mLastPresentTime, period = uint32_t(dd->mMillisecondsPerFrame);
+    return since < period ? int(period - since) : 0;
+}
+
+int PlayCostRun::NextRefreshWait(uint32_t now) const
+{
+    const Zelk::DDInterface* dd = mDDInterface;
+    if (!mFramesFromPresent || !dd || dd->mMillisecondsPerFrame <= 0)
+        return GameApp::NextRefreshWait(now);
+    const uint32_t period = uint32_t(dd->mMillisecondsPerFrame);
+    return int(period - (now - mLastPresentTime) % period);
 }
 
 bool PlayCostRun::Held(const std::string& stage) const
@@ -297,6 +378,8 @@ void PlayCostRun::Advance()
         mPresentsStart = mPresentCount;
         mWakesStart = procstatus::SwitchesByName();
         mRestChangesStart = Zelk::WidgetContainer::RestChanges();
+        mUpdatesStart = mUpdateCount;
+        mXServerStart = procstatus::XServerPid() ? procstatus::ProcessSeconds(procstatus::XServerPid()) : -1;
         return;
     case Phase::kMeasuring:
         if (now - mPhaseStart < mSeconds)
@@ -304,12 +387,30 @@ void PlayCostRun::Advance()
         const double share = (ProcessorTime() - mCpuStart) / (now - mPhaseStart);
         double wakes = 0;
         const std::string eachThread = procstatus::SwitchesPerSecondSince(mWakesStart, now - mPhaseStart, &wakes);
-        std::printf("%-28s %5.2f %% of a core over %.1f s, %.1f MB resident, %d frames shown, %.0f thread wakes a second, "
-                    "%.0f widget wakes a second:%s\n",
-                    step.measured.c_str(), 100.0 * share, now - mPhaseStart, ResidentMegabytes(),
-                    mPresentCount - mPresentsStart, wakes,
-                    double(Zelk::WidgetContainer::RestChanges() - mRestChangesStart) / (now - mPhaseStart),
-                    eachThread.c_str());
+        const double span = now - mPhaseStart;
+        const double xEnd = mXServerStart >= 0 ? procstatus::ProcessSeconds(procstatus::XServerPid()) : -1;
+        const double xShare = mXServerStart >= 0 && xEnd >= 0 ? (xEnd - mXServerStart) / span : -0.01;
+        double drawn = 0, lost = 0, gap = 0, longest = 0;
+        std::string longestScreen;
+        {
+            std::lock_guard<std::mutex> g(mFramesLock);
+            drawn = double(std::count_if(mFrameEnds.begin(), mFrameEnds.end(),
+                                         [&](double t) { return t >= mPhaseStart && t < now; })) / span;
+            lost = procstatus::FrameTimes::RefreshesLost(mFrameEnds, mPhaseStart, now);
+            gap = procstatus::FrameTimes::GapPercentile99(mFrameEnds, mPhaseStart, now);
+            longest = mLongestFrame;
+            longestScreen = mLongestScreen.empty() ? "none" : mLongestScreen;
+            mFrameEnds.clear();
+            mLongestFrame = 0;
+            mLongestScreen.clear();
+        }
+        std::printf("%-28s %5.2f %% of a core over %.1f s, %.1f MB resident, %d frames shown, %.1f frames drawn a "
+                    "second, %.2f %% refreshes lost, %.1f ms gap p99, %.1f ms longest frame in %s, %.2f updates a "
+                    "second, %.2f %% X server, %.0f thread wakes a second, %.0f widget wakes a second:%s\n",
+                    step.measured.c_str(), 100.0 * share, span, ResidentMegabytes(), mPresentCount - mPresentsStart,
+                    drawn, lost, gap, 1000.0 * longest, longestScreen.c_str(), (mUpdateCount - mUpdatesStart) / span,
+                    100.0 * xShare, wakes,
+                    double(Zelk::WidgetContainer::RestChanges() - mRestChangesStart) / span, eachThread.c_str());
         std::fflush(stdout);
         // When the stage was measured, on the system's monotonic clock, for
         // a profile of the run to be cut by stage (scripts/playperf).

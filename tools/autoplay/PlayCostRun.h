@@ -7,12 +7,24 @@
 // its resident memory at the end, the frames shown and the wakes a second of
 // each thread (by name) are printed, one line per stage. It reports, it does
 // not judge.
+// Each frame's time is written down too: the frames drawn a second over the
+// stage, the share of the display's 60 Hz refreshes no frame was drawn in,
+// the 99th percentile of the gaps between frames, the day's updates a
+// second, the X server's share of a core (ZELK_XSERVER_PID), and the longest
+// frame since the stage before, with the screen it drew (a screen's first
+// frame comes as the stage comes).
+// Two faults can be put back, for the judge to be seen to catch them:
+// ZELK_PLAY_FAULT_FIRST_FRAME_MS=N stalls each screen's first frame N ms;
+// ZELK_PLAY_FAULT_FRAMES_FROM_PRESENT=1 waits for each frame a whole
+// millisecond refresh period from the last present instead of keeping to
+// the refreshes' schedule.
 #include "game/app/GameApp.h"
 #include "tools/autoplay/AutoPlayer.h"
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -29,6 +41,9 @@ public:
     // through.
     PlayCostRun(double seconds, int day, bool windowed, bool dayOnly, bool noMusic, std::vector<std::string> stages);
     bool AppStep(bool* updated) override;
+    bool Draw() override;
+    int FrameWait(uint32_t now) const override;
+    int NextRefreshWait(uint32_t now) const override;
     // False when a stage never came.
     bool Succeeded() const { return !mFailed; }
 
@@ -53,6 +68,8 @@ private:
     void ClickOn(UiElement* element);
     void Key(int key);
     void Type(const std::wstring& text);
+    // The screen on top: the one a frame draws.
+    std::string ScreenShown();
 
     double mSeconds;
     int mDay;
@@ -72,4 +89,15 @@ private:
     bool mEnded = false;
     std::unique_ptr<AutoPlayer> mPlayer;
     int32_t mPlayedUpdates = 0;
+    int32_t mUpdatesStart = 0;
+    double mXServerStart = 0;
+    // The frames since the last stage measured: when each was done, and the
+    // longest with its screen. Any thread that steps the game draws.
+    std::mutex mFramesLock;
+    std::vector<double> mFrameEnds;
+    double mLongestFrame = 0;
+    std::string mLongestScreen;
+    std::string mLastScreen;
+    int mFirstFrameStallMs = 0;
+    bool mFramesFromPresent = false;
 };

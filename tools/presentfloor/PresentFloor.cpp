@@ -12,12 +12,17 @@
 //     again when the window system asks for it).
 // After a second to settle it prints the share of one core it used over
 // SECONDS, as the play-cost run prints the game's, and how often each of its
-// threads woke a second (their context switches), by the thread's name:
-//   12.34 % of a core over 10.0 s, 83 thread wakes a second: present_floor=60.1 SDLAudioP2=22.0
+// threads woke a second (their context switches), by the thread's name, then
+// the share of the 60 Hz refreshes it showed no frame in, the 99th percentile
+// of the gaps between its frames and the X server's share of a core
+// (ZELK_XSERVER_PID; -0.01 when unknown):
+//   12.34 % of a core over 10.0 s, 83 thread wakes a second: present_floor=60.1 SDLAudioP2=22.0; 0.50 % refreshes
+//   lost, 17.1 ms gap p99, 9.87 % X server
 //   present_floor [--windowed] [--box | --still] [--music GAME_FOLDER TRACK] [SECONDS]
 #include "game/core/PakInterface.h"
 #include "platform/audio/MemoryByteSource.h"
 #include "platform/audio/OggDecoder.h"
+#include "tools/procstatus/FrameTimes.h"
 #include "tools/procstatus/ProcessThreads.h"
 
 #include <SDL.h>
@@ -181,13 +186,16 @@ int main(int argc, char** argv)
         return SDL_UpdateWindowSurface(window) == 0;
     };
     const double start = Clock(CLOCK_MONOTONIC);
-    double measuredFrom = 0, cpuFrom = 0;
+    double measuredFrom = 0, cpuFrom = 0, xFrom = -1;
     std::map<std::string, long long> wakesFrom;
+    std::vector<double> frames; // when each frame was shown, from start
+    const long xServer = procstatus::XServerPid();
     auto measure = [&](double now) {
         if (measuredFrom == 0 && now >= 1.0) {
             measuredFrom = now;
             cpuFrom = Clock(CLOCK_PROCESS_CPUTIME_ID);
             wakesFrom = procstatus::SwitchesByName();
+            xFrom = xServer ? procstatus::ProcessSeconds(xServer) : -1;
         }
         if (measuredFrom == 0 || now - measuredFrom < seconds)
             return false;
@@ -195,8 +203,13 @@ int main(int argc, char** argv)
         const double cpu = Clock(CLOCK_PROCESS_CPUTIME_ID) - cpuFrom;
         double all = 0;
         const std::string each = procstatus::SwitchesPerSecondSince(wakesFrom, span, &all);
-        std::printf("%.2f %% of a core over %.1f s, %.0f thread wakes a second:%s\n", 100.0 * cpu / span, span,
-                    all, each.c_str());
+        const double xTo = xFrom >= 0 ? procstatus::ProcessSeconds(xServer) : -1;
+        std::printf("%.2f %% of a core over %.1f s, %.0f thread wakes a second:%s; %.2f %% refreshes lost, %.1f ms gap "
+                    "p99, %.2f %% X server\n",
+                    100.0 * cpu / span, span, all, each.c_str(),
+                    still ? 0.0 : procstatus::FrameTimes::RefreshesLost(frames, measuredFrom, now),
+                    procstatus::FrameTimes::GapPercentile99(frames, measuredFrom, now),
+                    xFrom >= 0 && xTo >= 0 ? 100.0 * (xTo - xFrom) / span : -0.01);
         return true;
     };
     if (still) {
@@ -239,6 +252,7 @@ int main(int argc, char** argv)
             } else if (!showAll()) {
                 break;
             }
+            frames.push_back(Clock(CLOCK_MONOTONIC) - start);
             // The next sixtieth of a second.
             const double next = double(n + 1) / 60.0;
             const double wait = next - (Clock(CLOCK_MONOTONIC) - start);

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <sstream>
+#include <unistd.h>
 
 namespace procstatus {
 
@@ -71,6 +73,40 @@ std::string SwitchesPerSecondSince(const std::map<std::string, long long>& from,
     }
     *all = double(sum) / seconds;
     return each;
+}
+
+} // namespace procstatus
+
+namespace procstatus {
+
+double ProcessSeconds(long pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    // The name, in parentheses, may hold spaces: the fields are counted from
+    // its end, the state (the third field) first. utime and stime are the
+    // 14th and 15th.
+    const size_t end = text.rfind(')');
+    if (end == std::string::npos)
+        return -1;
+    std::istringstream fields(text.substr(end + 1));
+    std::string field;
+    unsigned long long user = 0, system = 0;
+    for (int n = 3; n <= 15 && (fields >> field); ++n) {
+        if (n == 14)
+            user = std::strtoull(field.c_str(), nullptr, 10);
+        if (n == 15)
+            system = std::strtoull(field.c_str(), nullptr, 10);
+    }
+    const long ticks = sysconf(_SC_CLK_TCK);
+    return ticks > 0 && fields ? double(user + system) / double(ticks) : -1;
+}
+
+long XServerPid()
+{
+    const char* pid = std::getenv("ZELK_XSERVER_PID");
+    return pid ? std::atol(pid) : 0;
 }
 
 } // namespace procstatus

@@ -31,3 +31,15 @@ std::map<std::string, long long> SwitchesByName();
 std::string SwitchesPerSecondSince(const std::map<std::string, long long>& from, double seconds, double* all);
 
 } // namespace procstatus
+
+namespace procstatus {
+
+// The processor time (user and system, in seconds) another process has
+// used so far, from its /proc stat file; -1 when it cannot be read.
+double ProcessSeconds(long pid);
+
+// The X server's process, as the virtual server's script names it
+// (ZELK_XSERVER_PID); 0 when none is named.
+long XServerPid();
+
+} // namespace procstatus
