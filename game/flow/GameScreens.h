@@ -36,18 +36,17 @@ public:
 
     // The office as the front end and the dialogs over every screen reach it
     // (the office's own dialogs reach it through their DayDialogHost). The
-    // application (GameApp) does each; these answers are those of screens
-    // without an office or a front end: nothing happens.
+    // application (GameApp) does each.
     // The hand-over from a front-end screen to the office: the front end
     // hides, the office screen is put hidden into the widget manager, loads
     // the level and starts its day (a level that cannot be played sends the
     // player back; OfficeScreen::PlayLevel).
-    virtual void StartOfficeLevel(int level) {}
+    virtual void StartOfficeLevel(int level) = 0;
     // The office screen's escape-allowed flag, when there is an office screen.
-    virtual void AllowOfficeEscape(bool allowed) {}
+    virtual void AllowOfficeEscape(bool allowed) = 0;
     // The front end again (the global background and its main menu), when
     // the office has let its level go (OfficeScreen::Leave).
-    virtual void ShowFrontEnd() {}
+    virtual void ShowFrontEnd() = 0;
 
     OfficeScreen* GetOfficeScreen() { return mOfficeScreen; }
 
@@ -62,4 +61,14 @@ public:
     LoadingScreen* mLoadingScreen = nullptr;
     SplashScreen* mSplashScreen = nullptr;
     UiDialog* mInputBlocker = nullptr;
+};
+
+// Screens without an office or a front end: the way into the office, its
+// Escape flag and the way back to the front end do nothing. The profiles
+// file and the widget lock stay the subclass's.
+class NullGameScreens : public GameScreens {
+public:
+    void StartOfficeLevel(int) override {}
+    void AllowOfficeEscape(bool) override {}
+    void ShowFrontEnd() override {}
 };

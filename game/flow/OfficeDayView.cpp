@@ -2,6 +2,6 @@
 
 OfficeDayView& NoDayView()
 {
-    static OfficeDayView none;
+    static NullDayView none;
     return none;
 }

@@ -10,14 +10,20 @@
 #include <set>
 #include <string>
 
-// Where a script shows its hints (the HUD's). These answers are those of an
-// owner without hints.
+// Where a script shows its hints (the HUD's).
 class TutorialHints {
 public:
     virtual ~TutorialHints() = default;
-    virtual void ShowHint(int32_t id, bool on) {}
+    virtual void ShowHint(int32_t id, bool on) = 0;
     // A hint the owner does not have counts as not shown.
-    virtual bool IsHintShown(int32_t id) const { return false; }
+    virtual bool IsHintShown(int32_t id) const = 0;
+};
+
+// An owner without hints: nothing shows, and no hint counts as shown.
+class NullTutorialHints : public TutorialHints {
+public:
+    void ShowHint(int32_t, bool) override {}
+    bool IsHintShown(int32_t) const override { return false; }
 };
 
 // One constant step of a day's table. Empty slots are TutorialAction::None

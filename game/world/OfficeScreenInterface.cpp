@@ -2,6 +2,6 @@
 
 OfficeScreenInterface& NoOfficeScreen()
 {
-    static OfficeScreenInterface none;
+    static NullOfficeScreen none;
     return none;
 }

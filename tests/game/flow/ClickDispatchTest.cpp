@@ -336,7 +336,7 @@ TEST_F(ClickTest, ARefusedClickFlashesTheObjectAndItComesBack)
 // the shelf is refused, and one made after is taken. The refusal brings up
 // what comes first, the shelf's hint, where no hint is up (day 1 shows it at
 // that moment already), until the day moves on.
-class RecordingHints : public TutorialHints {
+class RecordingHints : public NullTutorialHints {
 public:
     void ShowHint(int32_t id, bool on) override
     {

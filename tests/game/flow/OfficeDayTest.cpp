@@ -17,7 +17,7 @@ namespace {
 using Phase = OfficeDay::Phase;
 
 // What the day showed, one line per call.
-class RecordingView : public OfficeDayView {
+class RecordingView : public NullDayView {
 public:
     void ShowLives(int32_t lives) override { shown.push_back("lives " + std::to_string(lives)); }
     void EnableUpgrade(bool enabled) override { shown.push_back(enabled ? "upgrade on" : "upgrade off"); }
@@ -28,12 +28,6 @@ public:
     void ShowSurvivalResult(const std::wstring&, DayResult result) override
     {
         shown.push_back(std::string("survival ") + DayResultWord(result));
-    }
-    void ShowHint(int32_t, bool) override {}
-    bool IsHintShown(int32_t) const override { return false; }
-    std::string ChooseUpgrade(const std::string&, const std::string&, const std::string&) override
-    {
-        return std::string();
     }
     std::vector<std::string> shown;
 };

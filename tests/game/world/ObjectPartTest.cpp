@@ -297,10 +297,8 @@ TEST_F(ObjectPartTest, APictureThatCannotBeReadIsAStandInWhereTheFigureMustBeSee
 
 // The hovered object is the owner's pair: each frame is drawn once more,
 // lit.
-class HoverScreen : public OfficeScreenInterface {
+class HoverScreen : public NullOfficeScreen {
 public:
-    bool IsSurvival() const override { return false; }
-    void ChangeObjects(const StageObject&) override {}
     SceneObject* GetHoveredObject() const override { return hovered; }
     SceneObject* hovered = nullptr;
 };

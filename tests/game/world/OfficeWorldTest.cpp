@@ -26,11 +26,9 @@ public:
 
 // What an office tells the day that runs it, and the sounds and particle
 // registry the day lends it.
-class DayRecord : public OfficeScreenInterface {
+class DayRecord : public NullOfficeScreen {
 public:
     bool IsSurvival() const override { return true; }
-    void ChangeObjects(const StageObject&) override {}
-    SceneObject* GetHoveredObject() const override { return nullptr; }
     int32_t AddDayMoney(int32_t amount) override
     {
         money += amount;

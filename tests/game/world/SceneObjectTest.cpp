@@ -381,7 +381,7 @@ TEST_F(SceneObjectTest, EffectsAtRestStepOnFromTheUpdateAfterTheyAreWoken)
 
 // Writes down the object changes it is asked for, with the skin the object
 // has at that moment.
-class RecordingScreen : public OfficeScreenInterface {
+class RecordingScreen : public NullOfficeScreen {
 public:
     explicit RecordingScreen(const OfficeWorld& world) : mWorld(world) {}
     bool IsSurvival() const override { return survival; }
