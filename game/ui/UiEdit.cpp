@@ -26,6 +26,12 @@ enum : int {
 };
 enum : char16_t { CHAR_COPY = 3, CHAR_PASTE = 22, CHAR_CUT = 24, CHAR_UNDO = 26 };
 
+// The application of the widget manager the field is in; the framework's
+// application while it is in none.
+Zelk::ZelkAppBase* AppOf(const Zelk::WidgetManager* manager)
+{
+    return manager ? static_cast<Zelk::ZelkAppBase*>(manager->mApp) : Zelk::gAppBase;
+}
 
 } // namespace
 
@@ -168,7 +174,7 @@ void UiEdit::ProcessKey(int key, char16_t c)
         mAnchor = mCaret;
     const std::wstring beforeText = mText;
     const int beforeCaret = mCaret, beforeAnchor = mAnchor;
-    Zelk::ZelkAppBase* app = mWidgetManager ? static_cast<Zelk::ZelkAppBase*>(mWidgetManager->mApp) : Zelk::gAppBase;
+    Zelk::ZelkAppBase* app = AppOf(mWidgetManager);
     Zelk::Font* font = mLayers.GetNormalFont();
     const int length = int(mText.size());
 
@@ -295,7 +301,7 @@ bool UiEdit::WantsFocus() { return true; }
 
 void UiEdit::PlaceSystemCaret()
 {
-    Zelk::ZelkAppBase* app = mWidgetManager ? static_cast<Zelk::ZelkAppBase*>(mWidgetManager->mApp) : Zelk::gAppBase;
+    Zelk::ZelkAppBase* app = AppOf(mWidgetManager);
     plat::WindowSystem* windows = plat::Get().windows;
     if (!app || !windows)
         return;
@@ -308,7 +314,7 @@ void UiEdit::PlaceSystemCaret()
 void UiEdit::GotFocus()
 {
     Zelk::Widget::GotFocus();
-    Zelk::ZelkAppBase* app = mWidgetManager ? static_cast<Zelk::ZelkAppBase*>(mWidgetManager->mApp) : Zelk::gAppBase;
+    Zelk::ZelkAppBase* app = AppOf(mWidgetManager);
     plat::WindowSystem* windows = plat::Get().windows;
     if (app && app->mTabletPC && windows) {
         windows->CreateSystemCaret(app->mMainWindow.load());
@@ -323,7 +329,7 @@ void UiEdit::GotFocus()
 void UiEdit::LostFocus()
 {
     Zelk::Widget::LostFocus();
-    Zelk::ZelkAppBase* app = mWidgetManager ? static_cast<Zelk::ZelkAppBase*>(mWidgetManager->mApp) : Zelk::gAppBase;
+    Zelk::ZelkAppBase* app = AppOf(mWidgetManager);
     plat::WindowSystem* windows = plat::Get().windows;
     if (app && app->mTabletPC && windows) {
         windows->ShowSystemCaret(app->mMainWindow.load(), false);
@@ -339,7 +345,7 @@ void UiEdit::Update()
     if (!mHasFocus)
         return;
     mUpdateRests = false;
-    Zelk::ZelkAppBase* app = mWidgetManager ? static_cast<Zelk::ZelkAppBase*>(mWidgetManager->mApp) : Zelk::gAppBase;
+    Zelk::ZelkAppBase* app = AppOf(mWidgetManager);
     if (app && app->mTabletPC)
         PlaceSystemCaret();
     if (++mBlinkCounter > kBlinkPeriod) {
