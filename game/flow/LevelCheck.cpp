@@ -4,13 +4,17 @@
 #include "game/world/Client.h"
 #include "game/world/OfficeObjectNames.h"
 #include "game/world/OfficeWorld.h"
+#include "game/world/PathGraphSet.h"
 #include "game/world/SaturatedInt.h"
 #include "game/world/SceneObject.h"
 #include "game/world/Shelving.h"
 #include "game/world/Worker.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -115,6 +119,168 @@ struct LevelProduction {
     }
 };
 
+// The place object the boss is sent to for the client of that name.
+std::string PlaceOfClient(const std::string& name)
+{
+    using namespace officenames;
+    return kClientPlace + (name.compare(0, NameLength(kClient), kClient) == 0 ? name.substr(NameLength(kClient)) : name);
+}
+
+// What a perfect player needs to serve a client: the boss stands at the
+// client's place when it names its order, walks at boss_move_speed (no
+// boost) along the shortest walk of his graph (the straight line where his
+// graph does not join two points) to a shelf or the safe, then from desk to
+// desk, each worker making at once and at its quickest (worker_work_time_g),
+// and back; nothing else delays him. Clicks and animations take no time.
+class Serving {
+public:
+    Serving(const OfficeWorld& world, const LevelProduction& objects) : mWorld(world)
+    {
+        auto graphs = world.walkGraphs.find(officenames::kBoss);
+        if (graphs != world.walkGraphs.end() && graphs->second)
+            mGraph.CopyFrom(graphs->second->GetMergedGraph());
+        for (const std::string& name : objects.present)
+            for (SceneObject* object : world.FindAll(name)) {
+                if (Worker* worker = ObjectAs<Worker>(object)) {
+                    if (objects.Has(worker->GetTableName()))
+                        mDesks.push_back({worker->GetTransformFrom(), worker->GetTransformTo(),
+                                          worker->GetTableName(),
+                                          std::max(0.0, double(worker->GetParams().worker_work_time_g))});
+                } else if (Shelving* shelf = ObjectAs<Shelving>(object)) {
+                    mSources.emplace_back(shelf->GetThing(), name);
+                } else if (name == officenames::kSafe && !object->GetItem().empty()) {
+                    mSources.emplace_back(object->GetItem(), name);
+                }
+            }
+    }
+
+    // Seconds from the order named at the place to its hand-over there;
+    // infinity when nothing in the level makes it.
+    double OrderSeconds(const std::string& place, const std::string& order)
+    {
+        // The least time to hold each word at each point, relaxed until
+        // nothing gets quicker (the words are few, see Made).
+        std::map<std::pair<std::string, std::string>, double> best;
+        std::vector<std::pair<std::string, std::string>> pending;
+        auto reach = [&](const std::string& word, const std::string& at, double seconds) {
+            auto found = best.find({word, at});
+            if (found != best.end() && found->second <= seconds)
+                return;
+            best[{word, at}] = seconds;
+            pending.emplace_back(word, at);
+        };
+        for (const auto& source : mSources)
+            reach(source.first, source.second, WalkSeconds(place, source.second));
+        while (!pending.empty()) {
+            const auto held = pending.back();
+            pending.pop_back();
+            const double seconds = best[held];
+            for (const Desk& desk : mDesks)
+                if (Worker::Takes(desk.from, held.first))
+                    reach(Worker::ProductOf(held.first, desk.to), desk.table,
+                          seconds + WalkSeconds(held.second, desk.table) + desk.making);
+        }
+        double quickest = std::numeric_limits<double>::infinity();
+        for (const auto& held : best)
+            if (held.first.first == order)
+                quickest = std::min(quickest, held.second + WalkSeconds(held.first.second, place));
+        return quickest;
+    }
+
+    // The places a client can come to (see CheckClientPlaces).
+    std::vector<std::string> Places() const
+    {
+        std::vector<std::string> places;
+        for (Client* client : mWorld.Clients()) {
+            if (!client || client->GetState() != Client::kPlaceFree || client->IsVisible())
+                continue;
+            places.push_back(PlaceOfClient(client->GetName()));
+        }
+        return places;
+    }
+
+    // The patience a client of the kind keeps after it is served the orders
+    // in turn at the place, each from the hand-over of the one before (its
+    // thinking costs none); below 0.0001 it has left. The order it cannot
+    // wait for and the seconds it needs go to late and needed.
+    double PatienceLeft(const ClientParams& kind, const std::string& place, const std::vector<std::string>& orders,
+                        std::string& late, double& needed)
+    {
+        double patience = 100, waited = 0;
+        for (const std::string& order : orders) {
+            const double seconds = OrderSeconds(place, order);
+            patience -= seconds * double(kind.client_patience_speed);
+            waited += seconds;
+            if (!(patience >= 0.0001)) {
+                late = order;
+                needed = seconds;
+                return patience;
+            }
+            if (waited < mWorld.levelParams.service_timeout)
+                patience = std::min(100.0, patience + double(kind.client_service_effect));
+        }
+        return patience;
+    }
+
+    double Speed() const { return mWorld.levelParams.boss_move_speed; }
+
+private:
+    struct Desk {
+        std::string from, to, table;
+        double making;
+    };
+
+    double WalkSeconds(const std::string& from, const std::string& to)
+    {
+        if (from == to)
+            return 0;
+        auto known = mWalks.find({from, to});
+        if (known != mWalks.end())
+            return known->second;
+        double length = 0;
+        if (mGraph.FindRoute(from, to)) {
+            for (const PathSegment& segment : mGraph.GetSegments())
+                length += segment.length;
+        } else {
+            int32_t ax = 0, ay = 0, bx = 0, by = 0;
+            if (mGraph.GetPointPosition(from, ax, ay) && mGraph.GetPointPosition(to, bx, by))
+                length = std::hypot(double(bx) - ax, double(by) - ay);
+        }
+        const double speed = Speed();
+        const double seconds = length <= 0 ? 0 : speed > 0 ? length / speed : std::numeric_limits<double>::infinity();
+        mWalks[{from, to}] = seconds;
+        return seconds;
+    }
+
+    const OfficeWorld& mWorld;
+    PathGraph mGraph;
+    std::vector<Desk> mDesks;
+    std::vector<std::pair<std::string, std::string>> mSources; // word, where it is taken
+    std::map<std::pair<std::string, std::string>, double> mWalks;
+};
+
+// The client cannot wait for what a perfect player needs at some place it
+// can come to: why, or an empty text.
+std::string CheckPatience(Serving& serving, const OfficeWorld& world, const std::string& kind,
+                          const std::vector<std::string>& orders, const std::string& who)
+{
+    auto params = world.clientParams.find(kind);
+    if (params == world.clientParams.end() || !(params->second.client_patience_speed > 0))
+        return std::string();
+    for (const std::string& place : serving.Places()) {
+        std::string late;
+        double needed = 0;
+        if (serving.PatienceLeft(params->second, place, orders, late, needed) >= 0.0001)
+            continue;
+        return who + Zelk::StrFormat(" runs out of patience (client_patience_speed %g) before a perfect player "
+                                     "brings ",
+                                     double(params->second.client_patience_speed)) +
+               NotMade(late) + Zelk::StrFormat(" to \"%s\", %g s of walks at the boss's speed of %g and making",
+                                               Shown(place).c_str(), needed, serving.Speed());
+    }
+    return std::string();
+}
+
 // The money a client of the kind pays for one order served at once, at full
 // patience, as the client pays it (0 for a kind the office lacks).
 int64_t PayAtOnce(const OfficeWorld& world, const std::string& kind)
@@ -142,8 +308,7 @@ std::string CheckClientPlaces(const OfficeWorld& world, const LevelProduction& o
         if (!client || client->GetState() != Client::kPlaceFree || client->IsVisible())
             continue;
         const std::string& name = client->GetName();
-        const std::string place =
-            kClientPlace + (name.compare(0, NameLength(kClient), kClient) == 0 ? name.substr(NameLength(kClient)) : name);
+        const std::string place = PlaceOfClient(name);
         if (!objects.Has(place))
             return "clients come to \"" + Shown(name) + "\", whose place \"" + Shown(place) + "\" is not in the level";
         some = true;
@@ -177,6 +342,7 @@ std::string CheckCareerDay(const OfficeWorld& world)
                      [](const TimePoint& a, const TimePoint& b) { return a.time < b.time; });
     const float gap = params.events_delay_timeout > 0 ? params.events_delay_timeout : 0.0f;
     const std::set<std::string> made = objects.Made(world);
+    Serving serving(world, objects);
     int64_t most = 0;
     double soonest = 0;
     for (size_t i = 0; i < clients.size(); ++i) {
@@ -197,6 +363,9 @@ std::string CheckCareerDay(const OfficeWorld& world)
         for (const std::string& order : point.orders)
             if (!made.count(order))
                 return NotMade(order) + " of " + at + " cannot be made: nothing in the level makes it";
+        why = CheckPatience(serving, world, point.event, point.orders, at);
+        if (!why.empty())
+            return why;
         most += std::max<int64_t>(0, PayAtOnce(world, point.event)) * int64_t(point.orders.size());
     }
     if (most < params.normal)
@@ -253,7 +422,8 @@ std::vector<std::string> AskedWords(const OrderTemplate& orders, const ClientTem
 // and the orders it asks for. Its pay at once joins the stage's when it
 // comes at all.
 std::string CheckStageClient(const SurvivalModel& model, const OfficeWorld& world, const LevelProduction& objects,
-                             const std::set<std::string>& made, const ClientTemplate& client, const std::string& at)
+                             const std::set<std::string>& made, Serving& serving, const ClientTemplate& client,
+                             const std::string& at)
 {
     const std::string who = at + ": \"" + Shown(client.name) + "\"";
     if (!world.clientParams.count(client.name))
@@ -266,6 +436,9 @@ std::string CheckStageClient(const SurvivalModel& model, const OfficeWorld& worl
     if (least > most)
         return who + Zelk::StrFormat(" has client_time_spawn_min %g above its client_time_spawn_max %g", double(least),
                                      double(most));
+    if (!(most <= kStageClientWait))
+        return who + Zelk::StrFormat(" comes after %g to %g s, and a stage waits at most %g s for a client",
+                                     double(least), double(most), double(kStageClientWait));
     for (const auto& probability : {std::make_pair("probability_ext_order", client.probability_ext_order),
                                     std::make_pair("probability_multi_order", client.probability_multi_order)})
         if (!(probability.second >= 0 && probability.second <= 1))
@@ -287,9 +460,17 @@ std::string CheckStageClient(const SurvivalModel& model, const OfficeWorld& worl
     if (!asks)
         return who + " can come without an order: its template \"" + Shown(orders->name) +
                "\" has no order of weight above 0 in the list it draws one order from";
-    for (const std::string& word : AskedWords(*orders, client))
+    const std::vector<std::string> words = AskedWords(*orders, client);
+    for (const std::string& word : words)
         if (!made.count(word))
             return NotMade(word) + " of " + who + " cannot be made: nothing in the level makes it";
+    // Each order it can ask for alone; a kind of weight 0 never comes.
+    if (client.probability_spawn > 0)
+        for (const std::string& word : words) {
+            const std::string why = CheckPatience(serving, world, client.name, {word}, who);
+            if (!why.empty())
+                return why;
+        }
     return std::string();
 }
 
@@ -323,9 +504,10 @@ std::string CheckSurvivalDay(const SurvivalModel& model, const OfficeWorld& worl
                                    int(k), int(model.stages[k - 1].money));
         objects.Add(stage.objects);
         const std::set<std::string> made = objects.Made(world);
+        Serving serving(world, objects);
         bool someoneComes = false, someonePays = false;
         for (const ClientTemplate& client : stage.clients) {
-            why = CheckStageClient(model, world, objects, made, client, at);
+            why = CheckStageClient(model, world, objects, made, serving, client, at);
             if (!why.empty())
                 return why;
             someoneComes = someoneComes || client.probability_spawn > 0;

@@ -236,8 +236,10 @@ std::string Changed(std::string text, std::initializer_list<std::pair<const char
 // end, without an order or of a kind the office lacks, orders no chain of
 // desks at their tables makes, a VIP without the phone, goals the clients
 // cannot pay; survival stages out of order, with weights, times and
-// probabilities out of their range, templates the level lacks or that give
-// no order, and clients who pay nothing.
+// probabilities out of their range, clients who come later than a stage
+// waits, templates the level lacks or that give no order, and clients who
+// pay nothing; in both, clients whose patience runs out before a perfect
+// player can bring them an order.
 TEST_F(LevelTest, ALevelWhoseDayCannotBeWonIsRefusedWithWhy)
 {
     const std::string career = kCareerDay, survival = kSurvivalDay;
@@ -249,6 +251,8 @@ TEST_F(LevelTest, ALevelWhoseDayCannotBeWonIsRefusedWithWhy)
         std::string level;
         std::string why; // empty: the level is played
         const char* unpaid = nullptr; // a client kind the office lets pay nothing
+        const char* hurried = nullptr; // a client kind whose patience falls at patienceSpeed a second
+        float patienceSpeed = 0;
     } cases[] = {
         {"the career day", false, career, ""},
         {"an order made by a chain of desks", false,
@@ -378,6 +382,30 @@ TEST_F(LevelTest, ALevelWhoseDayCannotBeWonIsRefusedWithWhy)
         {"a last stage whose clients pay nothing", true, survival,
          "stage 2's clients pay nothing: the money cannot grow past it", "lady"},
         {"a kind of weight 0 that pays nothing", true, survival, "", "clerk"},
+        {"stage clients who never come", true,
+         Changed(survival, {{"client_time_spawn_min=\"1\" client_time_spawn_max=\"2\"",
+                             "client_time_spawn_min=\"1000000000\" client_time_spawn_max=\"1000000000\""}}),
+         "stage 1: \"student\" comes after 1e+09 to 1e+09 s, and a stage waits at most 3600 s for a client"},
+        {"a stage client at most a day's length away", true,
+         Changed(survival, {{"client_time_spawn_max=\"2\"", "client_time_spawn_max=\"3600\""}}), ""},
+        {"a stage client later than the stage waits", true,
+         Changed(survival, {{"client_time_spawn_max=\"4\"", "client_time_spawn_max=\"3600.5\""}}),
+         "stage 2: \"lady\" comes after 0.5 to 3600.5 s, and a stage waits at most 3600 s for a client"},
+        {"survival clients out of patience before they are served", true, survival,
+         "stage 1: \"student\" runs out of patience (client_patience_speed 500) before a perfect player brings the "
+         "order \"0102\" to \"client_place03\", 11.1727 s of walks at the boss's speed of 220 and making",
+         nullptr, "student", 500},
+        {"patience that lasts what the perfect player needs at the farthest place", true, survival, "", nullptr,
+         "student", 8.3f},
+        {"patience a little short of it there", true, survival,
+         "stage 1: \"student\" runs out of patience (client_patience_speed 8.4) before a perfect player brings the "
+         "order \"0102\" to \"client_place04\", 12.0364 s of walks at the boss's speed of 220 and making",
+         nullptr, "student", 8.4f},
+        {"a kind of weight 0 out of patience", true, survival, "", nullptr, "clerk", 500},
+        {"career clients out of patience before they are served", false, career,
+         "the client at 5.5 s runs out of patience (client_patience_speed 500) before a perfect player brings the "
+         "order \"0102\" to \"client_place03\", 11.1727 s of walks at the boss's speed of 220 and making",
+         nullptr, "clerk", 500},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -385,6 +413,8 @@ TEST_F(LevelTest, ALevelWhoseDayCannotBeWonIsRefusedWithWhy)
         std::map<std::string, ClientParams> kinds = World().clientParams;
         if (c.unpaid)
             World().clientParams[c.unpaid].client_money_g = 0;
+        if (c.hurried)
+            World().clientParams[c.hurried].client_patience_speed = c.patienceSpeed;
         screen->GetDay().SetSurvival(c.survival);
         EXPECT_EQ(screen->LoadLevel(c.survival ? 1 : 3), c.why.empty());
         EXPECT_EQ(screen->GetDay().GetLevelProblem(), c.why);
