@@ -5,6 +5,7 @@
 #include "OfficeModel.h"
 #include "game/world/OfficeObjectNames.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -213,8 +214,14 @@ XmlElement SurvivalLevelFile(int file)
     XmlElement root("level");
     AddDayObjects(start, nullptr, &later, root);
     XmlElement& list = root.Add("stages");
+    // A test may put back a first stage whose clients never come.
+    const bool lateClients = std::getenv("ZELK_FAULT_LATE_CLIENTS") != nullptr;
     for (const Stage& stage : Stages(file)) {
-        XmlElement& element = AddSurvivalStage(list, stage.money, stage.add, stage.skin, stage.window, stage.clients);
+        std::vector<SurvivalClient> clients = stage.clients;
+        if (lateClients && stage.money == 0)
+            for (SurvivalClient& client : clients)
+                client.min = client.max = 1e9;
+        XmlElement& element = AddSurvivalStage(list, stage.money, stage.add, stage.skin, stage.window, clients);
         for (const std::string& name : stage.objects)
             AddStageObject(element, "object", name, all);
     }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -89,12 +90,15 @@ int main(int argc, char** argv)
         contentgen::DataSet data;
         if (!contentgen::GenerateDataSet(texts, generate, data, error))
             return Fail(error);
+        // Data the checks refuse is never written: the game would refuse it
+        // too, or play a day nobody can win.
         if (options.only.empty()) {
             const std::vector<contentgen::Finding> findings = contentgen::Validate(data, true);
             for (const contentgen::Finding& finding : findings)
                 std::fprintf(stderr, "%s\n", finding.Text().c_str());
-            if (!findings.empty())
-                std::fprintf(stderr, "contentgen: warning: %zu problems in the generated data\n", findings.size());
+            if (!findings.empty() && !std::getenv("ZELK_FAULT_OUT_IGNORES_FINDINGS"))
+                return Fail(std::to_string(findings.size()) + " problems in the generated data (the first: " +
+                            findings.front().Text() + "); nothing written to " + options.out);
         }
         if (int code = Write(options.out, data, options.loose))
             return code;

@@ -47,6 +47,30 @@ TEST(ContentDeterminism, TwoRunsWithDifferentThreadCountsWriteTheSameBytes)
     EXPECT_TRUE(one.count("mod.pak"));
 }
 
+// The data step writes nothing the checks refuse: a first survival stage
+// whose clients come after 1e9 s (put into the generator through
+// ZELK_FAULT_LATE_CLIENTS) fails the step, each finding named on its error
+// output, and leaves the folder without its archives.
+TEST(ContentDeterminism, TheDataStepFailsOnAFindingNamingItAndWritesNothing)
+{
+    testsupport::TempDir dir;
+    ASSERT_EQ(setenv("ZELK_FAULT_LATE_CLIENTS", "1", 1), 0);
+    const std::string said = dir / "said.txt";
+    const int code = std::system((std::string(CONTENTGEN_PROGRAM) + " --out " + (dir / "late") + " >" + said + " 2>&1").c_str());
+    ASSERT_EQ(unsetenv("ZELK_FAULT_LATE_CLIENTS"), 0);
+    EXPECT_NE(code, 0);
+    std::ifstream in(said);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* file : {"cfg\\endless1.xml", "cfg\\endless2.xml", "cfg\\endless3.xml"})
+        EXPECT_NE(text.find(std::string(file) + ": day: cannot be won: stage 1: "), std::string::npos) << file << "\n" << text;
+    EXPECT_NE(text.find("comes after 1e+09 to 1e+09 s, and a stage waits at most 3600 s for a client"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find(" problems in the generated data (the first: cfg\\endless1.xml: day: "), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("; nothing written to " + (dir / "late")), std::string::npos) << text;
+    EXPECT_FALSE(std::filesystem::exists(dir / "late/data.pak"));
+}
+
 TEST(ContentDeterminism, ArchiveTimesComeFromSourceDateEpoch)
 {
     ASSERT_EQ(unsetenv("SOURCE_DATE_EPOCH"), 0);
