@@ -37,11 +37,14 @@
 #include "game/ui/UiDialog.h"
 #include "platform/Platform.h"
 #include "platform/app/ExitCodes.h"
+#include "platform/clock/Clock.h"
 #include "platform/debug/DebugSink.h"
 #include "platform/folders/DataFolders.h"
 #include "platform/folders/Folders.h"
 
 #include <cassert>
+#include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <unistd.h>
 
@@ -257,7 +260,13 @@ void GameApp::Init()
         EndForData(mUnusableArchive, mUnusableArchiveWhy);
     if (!mResourceManager->ParseResourcesFile("properties\\resources.xml"))
         EndForResources();
-    Zelk::SRand(uint32_t(time(nullptr)));
+    // The game's draws (clients, their times and orders, breaks, particles)
+    // start from the platform's calendar time: a new game at every start,
+    // and a run on the null platform that its test decides. A test may put
+    // back a seed the platform does not give (the process's own clock).
+    Zelk::SRand(std::getenv("ZELK_FAULT_SEED_OUTSIDE_PLATFORM")
+                    ? uint32_t(std::chrono::steady_clock::now().time_since_epoch().count())
+                    : plat::CalendarSeconds());
 
     // A resource the group lacks ends the start like a group that failed to
     // load, with the manager's text.

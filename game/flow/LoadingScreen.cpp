@@ -7,10 +7,38 @@
 #include "platform/clock/Clock.h"
 #include "platform/crash/ThreadStart.h"
 
+#include <cstdlib>
+
+namespace {
+
+std::atomic<bool> sHarnessSteps{false};
+
+} // namespace
+
+void LoadingScreen::SetHarnessSteps(bool harness) { sHarnessSteps = harness; }
+
 LoadingScreen::LoadingScreen(GameScreens* app, const XmlNode& root) : ScreenDialog(nullptr, app)
 {
     LoadByName(root, "load_screen");
-    mHasThread = plat::TryStartThread("zelk-loadscreen", [this] { ThreadProc(); }, mThread);
+    // A test may put back the screen's own thread under a harness.
+    mHarness = sHarnessSteps.load() && !std::getenv("ZELK_FAULT_LOADING_THREAD");
+    if (!mHarness)
+        mHasThread = plat::TryStartThread("zelk-loadscreen", [this] { ThreadProc(); }, mThread);
+    mStepped = mHasThread || mHarness;
+}
+
+bool LoadingScreen::Step()
+{
+    if (!mHarness)
+        return false;
+    Zelk::CritSectGuard guard(gStepLock);
+    if (!mRun || mHalted)
+        return false;
+    if (!App()->AppStep(nullptr)) {
+        mHalted = true;
+        return false;
+    }
+    return true;
 }
 
 LoadingScreen::~LoadingScreen()
@@ -60,7 +88,7 @@ void LoadingScreen::OnShow()
         office->Hide();
     mShowTime = plat::TimeGetTime();
     mShown = true;
-    if (!mHasThread)
+    if (!mStepped)
         return;
     {
         std::lock_guard<std::mutex> lock(mRunLock);
@@ -72,13 +100,13 @@ void LoadingScreen::OnShow()
 
 void LoadingScreen::Hide()
 {
-    if (mShown && mHasThread) {
+    if (mShown && mStepped) {
         for (uint32_t passed = plat::TimeGetTime() - mShowTime; passed < kMinimumMs;
              passed = plat::TimeGetTime() - mShowTime)
             plat::Sleep(kMinimumMs - passed);
     }
     mShown = false;
-    if (mHasThread) {
+    if (mStepped) {
         {
             std::lock_guard<std::mutex> lock(mRunLock);
             mRun = false;

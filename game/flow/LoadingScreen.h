@@ -16,9 +16,21 @@ class GameScreens;
 // and the screen stays up at least 1.5 s. The thread lives as long as the
 // screen and waits while the screen is not shown; when it cannot be started,
 // loads go unstepped and unwaited.
+//
+// A harness that runs the application's time itself (the null platform's
+// simulated clock) may own the steps instead: screens made while it does
+// start no thread, and between show and hide the harness calls Step where
+// its time passes, so a load takes the same steps on every run.
 class LoadingScreen : public ScreenDialog {
 public:
     static constexpr uint32_t kMinimumMs = 1500;
+
+    // Whether screens made from now on leave their steps to the harness.
+    static void SetHarnessSteps(bool harness);
+    // One step of the application, as the thread takes it, when the harness
+    // owns the steps and the screen is stepping; false when not or the
+    // application stops stepping.
+    bool Step();
 
     LoadingScreen(GameScreens* app, const XmlNode& root);
     // Wakes the thread, lets the step in flight end and waits for the thread.
@@ -50,6 +62,8 @@ private:
     std::atomic<bool> mHalted{false}; // a step returned false: wait for the next show
     std::atomic<bool> mAlive{true};   // cleared by the destructor
     bool mHasThread = false;
+    bool mHarness = false;            // the harness steps
+    bool mStepped = false;            // a thread or the harness steps between show and hide
     std::thread mThread;
     bool mShown = false;              // a show since the last hide
     uint32_t mShowTime = 0;

@@ -342,6 +342,10 @@ private:
     int32_t mNextStageMoney = 0;
     int32_t mLevel = 0;
     float mSpawnTimer = 0;
+    // A test may put back a day that never ends: a career day past its last
+    // client, a survival run that gets no clients (read as a level begins,
+    // from ZELK_FAULT_DAY_NEVER_ENDS).
+    bool mNeverEnds = false;
     std::atomic<bool> mPaused{false};
     bool mSurvival = false;
     SurvivalModel mSurvivalModel;

@@ -11,6 +11,7 @@
 #include "game/world/OfficeObjectNames.h"
 #include "game/world/SceneObject.h"
 
+#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -89,6 +90,7 @@ void OfficeDay::BeginLevel(int32_t level)
     Changed();
     mLevel = level;
     mLevelProblem.clear();
+    mNeverEnds = std::getenv("ZELK_FAULT_DAY_NEVER_ENDS") != nullptr;
 }
 
 XmlNode OfficeDay::TakeLevel(std::unique_ptr<XmlDocument> document, const std::string& why)

@@ -66,7 +66,7 @@ void OfficeDay::SpawnScheduledClient(float dt)
         if (Client* client = mWorld.GetClient(i))
             if (client->IsVisible() || client->IsActive())
                 busy = true;
-    if (!busy && mWorld.levelTimelines.clientsWorking.empty()) {
+    if (!busy && mWorld.levelTimelines.clientsWorking.empty() && !mNeverEnds) {
         BeginEnding(kCareerEndDelay);
         return;
     }
@@ -98,6 +98,9 @@ void OfficeDay::SpawnSurvivalClient(float dt)
     else
         EnterStagesByMoney();
     const size_t s = std::min(size_t(mSurvivalModel.stageIndex), stages.size() - 1);
+    if (mNeverEnds)
+        for (SurvivalStage& stage : stages)
+            stage.clients.clear();
 
     if (mSpawnTimer >= 0) {
         mSpawnTimer -= dt;

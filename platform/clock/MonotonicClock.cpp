@@ -20,3 +20,9 @@ void MonotonicClock::SleepMs(uint32_t ms)
 }
 
 } // namespace plat
+
+namespace plat {
+
+uint32_t MonotonicClock::CalendarSeconds() { return uint32_t(time(nullptr)); }
+
+} // namespace plat

@@ -9,6 +9,8 @@ class MonotonicClock : public Clock {
 public:
     uint32_t NowMs() override;
     void SleepMs(uint32_t ms) override;
+    // time().
+    uint32_t CalendarSeconds() override;
 };
 
 } // namespace plat

@@ -18,6 +18,9 @@ public:
     void SleepMs(uint32_t ms) override;
     void Advance(uint32_t ms) { mNow.fetch_add(ms); }
     void Set(uint32_t ms) { mNow.store(ms); }
+    // Stands still at what SetCalendarSeconds gave (0 at first).
+    uint32_t CalendarSeconds() override { return mCalendar.load(); }
+    void SetCalendarSeconds(uint32_t seconds) { mCalendar.store(seconds); }
     void SetDrivingThread(std::thread::id id) { mDriver = id; }
     uint64_t TotalSleptMs() const { return mSlept.load(); }
     uint64_t SleepCalls() const { return mSleeps.load(); }
@@ -26,6 +29,7 @@ public:
 
 private:
     std::atomic<uint32_t> mNow;
+    std::atomic<uint32_t> mCalendar{0};
     std::atomic<uint64_t> mSlept{0};
     std::atomic<uint64_t> mSleeps{0};
     std::atomic<std::thread::id> mDriver;

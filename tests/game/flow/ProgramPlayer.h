@@ -29,15 +29,24 @@
 namespace playtest {
 
 // The program on its own thread, handing the turn to the player each time its
-// main thread sleeps (but while a level loads behind the loading screen, whose
-// own thread steps the game meanwhile) and going on when the player has acted.
+// main thread sleeps and going on when the player has acted. While a level
+// loads behind the loading screen, each sleep of the main thread hands the
+// player the loading screen's steps instead: the player's thread takes them,
+// as the screen's own thread would, until the game has caught up with the
+// time slept, and then the program goes on. So a load takes the same steps
+// on every run.
 class Program {
 public:
     explicit Program(plat::NullPlatform& platform) : mPlatform(platform) {}
-    ~Program() { Release(); }
+    ~Program()
+    {
+        Release();
+        LoadingScreen::SetHarnessSteps(false);
+    }
 
     void Start()
     {
+        LoadingScreen::SetHarnessSteps(true);
         mPlatform.clock.onSleep = [this](uint32_t slept) { OnSleep(slept); };
         mTurn = Turn::kProgram;
         mThread = std::thread([this] {
@@ -60,6 +69,14 @@ public:
         mTurn = Turn::kProgram;
         mSignal.notify_all();
         mSignal.wait(lock, [this] { return mTurn != Turn::kProgram; });
+        while (mTurn == Turn::kLoading) {
+            lock.unlock();
+            StepLoading();
+            lock.lock();
+            mTurn = Turn::kProgram;
+            mSignal.notify_all();
+            mSignal.wait(lock, [this] { return mTurn != Turn::kProgram; });
+        }
     }
 
     bool Ended()
@@ -95,7 +112,23 @@ public:
     }
 
 private:
-    enum class Turn { kProgram, kPlayer, kEnded };
+    enum class Turn { kProgram, kPlayer, kLoading, kEnded };
+
+    // The loading screen's steps while the program sleeps: until a step
+    // updates nothing (the game has caught up with the clock), at most the
+    // updates of a long sleep.
+    void StepLoading()
+    {
+        LoadingScreen* loading = gGameApp ? gGameApp->mLoadingScreen : nullptr;
+        if (!loading)
+            return;
+        for (int step = 0, idle = 0; step < 4000 && idle < 8; ++step) {
+            const int before = gGameApp->mUpdateCount;
+            if (!loading->Step())
+                return;
+            idle = gGameApp->mUpdateCount == before ? idle + 1 : 0;
+        }
+    }
 
     // Only the main loop's sleeps hand over: before and after it the screens
     // are being made or taken down.
@@ -105,16 +138,15 @@ private:
             return;
         if (mWatch)
             mWatch(slept);
-        if (gGameApp->mLoadingScreen && gGameApp->mLoadingScreen->IsStepping()) {
+        const bool loading = gGameApp->mLoadingScreen && gGameApp->mLoadingScreen->IsStepping();
+        if (loading)
             ++mLoadingSleeps;
-            return;
-        }
         std::unique_lock<std::mutex> lock(mLock);
         if (mReleased)
             return;
-        mTurn = Turn::kPlayer;
+        mTurn = loading ? Turn::kLoading : Turn::kPlayer;
         mSignal.notify_all();
-        mSignal.wait(lock, [this] { return mTurn != Turn::kPlayer || mReleased; });
+        mSignal.wait(lock, [this] { return mTurn == Turn::kProgram || mReleased; });
     }
 
     plat::NullPlatform& mPlatform;

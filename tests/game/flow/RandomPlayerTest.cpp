@@ -26,15 +26,21 @@
 // day's phase, money and clock) for kStandingSteps steps in which the
 // player clicked every control it offers; and a click on an enabled button
 // changes something a player sees once the step settles (see Seen), but
-// for the buttons excused in kExcused. What a seed reached is noted after
+// for the buttons excused in kExcused; and a running day gets somewhere: with
+// nothing in the office to act on, a client comes or something else happens
+// within a number of steps and of the day's seconds, or the day ends (see
+// GetsNowhere). What a seed reached is noted after
 // every step, those taken at once too.
 //
 // Each seed ends with a line "seed N: passed|failed, reached: <words>", the
 // words naming what it got to (see Reached). ZELK_MONKEY_SEEDS
-// ("first:count") and ZELK_MONKEY_STEPS choose the run; each seed's steps
-// are written as they are taken to monkey_seed<seed>.txt in the screens
-// folder, and a failing seed prints them (run again with that seed and its
-// step count to replay it).
+// ("first:count") and ZELK_MONKEY_STEPS choose the run; each seed's steps,
+// and after each judged one the updates and the state it led to, are written
+// as they are taken to monkey_seed<seed>.txt in the screens folder (another
+// name before the seed with ZELK_MONKEY_LOG_NAME), and a failing seed prints
+// them. The run is a function of its seed: the game's seed comes from the
+// null platform and the player takes the loading screen's steps, so the
+// same seed and step count replay it, step file for step file.
 #include "ProgramPlayer.h"
 
 #include "game/core/WideText.h"
@@ -70,6 +76,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <set>
@@ -89,6 +96,12 @@ int EnvInt(const char* name, int fallback)
 // gets to a debriefing in the steps it runs by default.
 constexpr uint32_t kFirstSeed = 4;
 constexpr uint32_t kSeedCount = 2;
+// A seed that plays survival within its steps, for the replay.
+constexpr uint32_t kReplaySeed = 41000;
+constexpr int kReplaySteps = 60;
+// A seed that stays in a survival day long enough to find one without clients.
+constexpr uint32_t kNoMoreClientsSeed = 41000;
+constexpr int kNoMoreClientsSteps = 150;
 
 // Seeds from ZELK_MONKEY_SEEDS "first:count" (those above by default).
 std::vector<uint32_t> Seeds()
@@ -508,7 +521,7 @@ protected:
         GameApp* game = gGameApp;
         if (!game || !game->mLoadingCompleteHandled || !watch.fault.empty())
             return;
-        // While a level loads, the loading screen's thread steps the game.
+        // While a level loads, the loading screen's steps run the game.
         if (game->mLoadingScreen && game->mLoadingScreen->IsStepping()) {
             watch.running = false;
             return;
@@ -787,6 +800,67 @@ protected:
                  << office->GetDay().GetMoney() << ", clock " << office->GetDay().GetLevelClock() << " s";
         }
         return text.str();
+    }
+
+    // The game gets somewhere: while a day runs with nothing in it for the
+    // player to act on (no client at any place or calling, the teaching not
+    // holding the clients back), something happens within kNowhereSteps
+    // judged steps: a client comes, asks for an order, is served or leaves,
+    // money moves, a life or a stage goes, or the day ends. So that the pause
+    // before a client is not taken for it, the steps must also have taken
+    // kNowhereSeconds of the day's clock, longer than any client keeps the
+    // next one waiting.
+    static constexpr int kNowhereSteps = 30;
+    static constexpr float kNowhereSeconds = 60;
+    struct Progress {
+        std::string key;
+        int steps = 0;
+        float since = 0;
+    } progress;
+    std::string GetsNowhere()
+    {
+        OfficeScreen* office = ShownOffice();
+        if (!office || !office->GetDay().IsDayRunning() || office->GetDay().IsEnding()) {
+            progress = {};
+            return std::string();
+        }
+        const OfficeDay& day = office->GetDay();
+        const OfficeWorld& world = day.GetWorld();
+        std::ostringstream key;
+        key << day.GetLevel() << ' ' << day.IsSurvival() << ' ' << day.GetMoney() << ' ' << day.GetLives() << ' '
+            << day.GetStageIndex();
+        bool someone = PhoneRings(world) || !day.IsTutorialActionAllowed(TutorialAction::ClientsSpawn);
+        for (Client* client : world.Clients()) {
+            const bool here = client && client->IsActive();
+            key << ' ' << (here ? client->GetState() : -2);
+            someone = someone || here;
+        }
+        if (key.str() != progress.key || someone) {
+            progress = {key.str(), 0, day.GetLevelClock()};
+            return std::string();
+        }
+        ++progress.steps;
+        const float quiet = day.GetLevelClock() - progress.since;
+        if (progress.steps < kNowhereSteps || quiet < kNowhereSeconds)
+            return std::string();
+        return "the day gets nowhere: for " + std::to_string(progress.steps) + " steps and " + std::to_string(quiet) +
+               " s of the day no client came and nothing changed, money " + std::to_string(day.GetMoney()) +
+               ", and the day did not end";
+    }
+
+    // The clients of the shown office by place: kind and state.
+    std::string ClientsText()
+    {
+        OfficeScreen* office = ShownOffice();
+        if (!office)
+            return std::string();
+        std::string text;
+        const auto& clients = office->GetDay().GetWorld().Clients();
+        for (size_t place = 0; place < clients.size(); ++place)
+            if (Client* client = clients[place]; client && client->IsActive())
+                text += ", " + std::to_string(place) + ": " + client->GetTypeName() + " " +
+                        std::to_string(client->GetState());
+        return text;
     }
 
     // No way on: the game stood in one state for kStandingSteps judged
@@ -1278,6 +1352,11 @@ protected:
             const std::string stands = Stands();
             if (!stands.empty())
                 return fail(stands);
+            const std::string nowhere = GetsNowhere();
+            if (!nowhere.empty())
+                return fail(nowhere);
+            // What the step led to, for two runs of the seed to be compared.
+            log << "  = " << app->mUpdateCount << " updates, " << StateText() << ClientsText() << std::endl;
         }
         updates += app->mUpdateCount;
         program->Release();
@@ -1345,6 +1424,8 @@ class RandomPlayerSeed : public RandomPlayer, public ::testing::WithParamInterfa
 TEST_P(RandomPlayerSeed, EveryStepLeavesAStateThePlayerCanGoOnFrom)
 {
     const uint32_t seed = GetParam();
+    if (const char* name = std::getenv("ZELK_MONKEY_LOG_NAME"))
+        logName = name;
     Play(seed, EnvInt("ZELK_MONKEY_STEPS", 150));
     Tell(seed);
     // The test command's run: each of its seeds plays on to a day's end.
@@ -1360,8 +1441,9 @@ INSTANTIATE_TEST_SUITE_P(RandomPlayer, RandomPlayerSeed, ::testing::ValuesIn(See
                          });
 
 // Faults a player would meet as a game that has stopped, put into the game
-// through the screens' hook: each with a seed that meets it within its
-// steps and the rule the seed's failure names.
+// through the screens' hook or the environment variable the game reads for
+// it: each with a seed that meets it within its steps and the rule the
+// seed's failure names.
 class RandomPlayerFaults : public RandomPlayer, public ::testing::WithParamInterface<size_t> {
 public:
     // The help's buttons only turn its pages: its close turns to the next.
@@ -1405,16 +1487,22 @@ public:
         uint32_t seed;
         int steps;
         const char* rule;
+        const char* variable; // null, or the environment variable that puts the fault in
     };
     static constexpr Fault kFaults[] = {
-        {"a dialog that cannot be closed", HelpNeverCloses, 7, 60, "no way on: the help stays"},
-        {"a Continue that leads nowhere", ContinueLeadsNowhere, 1, 60, "no way on: the office shows its day stopped"},
-        {"a day that never ends", DayNeverEnds, 4, 120, "no way on: the office shows its day scored"},
-        {"a screen that takes no input", MenuTakesNoInput, 1, 30, "a button that does nothing: "},
+        {"a dialog that cannot be closed", HelpNeverCloses, 7, 60, "no way on: the help stays", nullptr},
+        {"a Continue that leads nowhere", ContinueLeadsNowhere, 1, 60, "no way on: the office shows its day stopped", nullptr},
+        {"a day that never ends", DayNeverEnds, 4, 120, "no way on: the office shows its day scored", nullptr},
+        {"a screen that takes no input", MenuTakesNoInput, 1, 30, "a button that does nothing: ", nullptr},
+        {"a day that gets no clients and never ends", nullptr, kNoMoreClientsSeed, kNoMoreClientsSteps,
+         "the day gets nowhere: ", "ZELK_FAULT_DAY_NEVER_ENDS"},
     };
 
     void TearDown() override
     {
+        for (const Fault& fault : kFaults)
+            if (fault.variable)
+                unsetenv(fault.variable);
         UiDialog::SetHook(nullptr);
         RandomPlayer::TearDown();
     }
@@ -1427,13 +1515,50 @@ TEST_P(RandomPlayerFaults, FailsItsSeedWithItsRule)
     faultPut = true;
     logName = "monkey_fault" + std::to_string(GetParam()) + "_seed";
     UiDialog::SetHook(fault.hook);
+    if (fault.variable)
+        setenv(fault.variable, "1", 1);
     Play(fault.seed, fault.steps);
     UiDialog::SetHook(nullptr);
+    if (fault.variable)
+        unsetenv(fault.variable);
     std::printf("%s: %s\n", fault.name, failure.empty() ? "the seed passed" : failure.c_str());
     EXPECT_NE(failure.find(fault.rule), std::string::npos) << fault.name << ": " << failure;
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, RandomPlayerFaults,
                          ::testing::Range(size_t(0), std::size(RandomPlayerFaults::kFaults)));
+
+// A seed replays: one that plays survival, run twice, each time in a
+// process of its own as scripts/monkey runs it, writes the same step file,
+// the updates and state after every step too. A game seeded from outside the
+// platform (ZELK_FAULT_SEED_OUTSIDE_PLATFORM) or a loading screen's thread
+// stepping beside the player (ZELK_FAULT_LOADING_THREAD) parts them.
+TEST(RandomPlayerReplay, ASurvivalSeedWritesTheSameStepFileTwice)
+{
+    constexpr uint32_t kSeed = kReplaySeed;
+    constexpr int kSteps = kReplaySteps;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string name = "monkey_replay_seed";
+    const std::string steps = std::string(SCREENS_FOLDER) + "/" + name + std::to_string(kSeed) + ".txt";
+    std::string runs[2];
+    for (std::string& run : runs) {
+        std::filesystem::remove(steps);
+        const std::string command = "ZELK_MONKEY_SEEDS=" + std::to_string(kSeed) + ":1 ZELK_MONKEY_STEPS=" +
+                                    std::to_string(kSteps) + " ZELK_MONKEY_LOG_NAME=" + name + " '" + self +
+                                    "' --gtest_filter='RandomPlayer/RandomPlayerSeed.*' >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        std::ifstream in(steps);
+        run.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_NE(runs[0].find("(reached survival-stage=1"), std::string::npos) << "seed " << kSeed << " plays no survival";
+    if (runs[0] == runs[1])
+        return;
+    std::istringstream first(runs[0]), second(runs[1]);
+    std::string a, b;
+    int line = 1;
+    while (std::getline(first, a) && std::getline(second, b) && a == b)
+        ++line;
+    ADD_FAILURE() << "the step files of seed " << kSeed << " part at line " << line << ":\n  " << a << "\n  " << b;
+}
 
 } // namespace
