@@ -101,6 +101,21 @@ nothing_asked() {
   done
 }
 
+# The running game's window ($what names the try) destroyed from outside, as a
+# session or a window manager does: the game asks nothing, ends with 0 within
+# the hang limit without Xlib's error text, and saves pref.dat and its settings.
+close_from_outside() {
+  window=$(timeout 5 xdotool search --name '^Quillmore$' | head -1)
+  [ -n "$window" ] || fail "$what: no window"
+  before=$(mtime "$prefs")
+  begin=$(now_ms)
+  timeout 5 xdotool windowclose "$window"
+  nothing_asked
+  wait_ended "$hang_ms"
+  grep -q "X Error" "$out" && { cat "$out"; fail "$what: Xlib's error text"; }
+  closed_and_saved 0 "$before"
+}
+
 case $case_name in
 signals)
   for signal in TERM HUP INT; do
@@ -245,15 +260,7 @@ windowgone)
     direct) unset SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION ;;
     esac
     start_game
-    window=$(timeout 5 xdotool search --name '^Quillmore$' | head -1)
-    [ -n "$window" ] || fail "$what: no window"
-    before=$(mtime "$prefs")
-    begin=$(now_ms)
-    timeout 5 xdotool windowclose "$window"
-    nothing_asked
-    wait_ended "$hang_ms"
-    grep -q "X Error" "$out" && { cat "$out"; fail "$what: Xlib's error text"; }
-    closed_and_saved 0 "$before"
+    close_from_outside
     grep -q "^The window was destroyed from outside; the program closes.$" "$out" || { cat "$out"; fail "$what: no message"; }
     echo "$what: closed with 0 and no question, pref.dat and settings saved"
   done
@@ -308,15 +315,7 @@ windowagain)
       await sized || { cat "$out"; fail "$what: Alt+Enter did not make the window $size"; }
     done
     sleep 1
-    window=$(timeout 5 xdotool search --name '^Quillmore$' | head -1)
-    [ -n "$window" ] || fail "$what: no window"
-    before=$(mtime "$prefs")
-    begin=$(now_ms)
-    timeout 5 xdotool windowclose "$window"
-    nothing_asked
-    wait_ended "$hang_ms"
-    grep -q "X Error" "$out" && { cat "$out"; fail "$what: Xlib's error text"; }
-    closed_and_saved 0 "$before"
+    close_from_outside
     echo "$what: Alt+Enter twice, the window destroyed: closed with 0, pref.dat and settings saved"
   done
   ;;
