@@ -1,11 +1,11 @@
 #include "game/flow/BriefingDialog.h"
 
 #include "framework/widgets/WidgetManager.h"
-#include "game/flow/GameScreens.h"
 #include "game/core/LevelCalendar.h"
 #include "game/core/SfxManager.h"
+#include "game/day/OfficeDay.h"
 #include "game/flow/DayDialogHost.h"
-#include "game/flow/OfficeDay.h"
+#include "game/flow/GameScreens.h"
 #include "game/flow/ScreenCalls.h"
 #include "game/ui/UiText.h"
 

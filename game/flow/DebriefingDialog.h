@@ -7,9 +7,9 @@
 // 1.5 s, and the ways on (next day, replay; in survival replay or leave). Its
 // pictures are held from one showing to the next.
 #include "game/core/LevelCalendar.h"
+#include "game/day/DayResult.h"
 #include "game/flow/CalendarResults.h"
 #include "game/flow/HeldTexture.h"
-#include "game/flow/DayResult.h"
 #include "game/flow/ScreenDialog.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 // target or new stage, and the tutorial hints (children whose names contain
 // "tutorial", numbered by the digits after it). It reads the day from the
 // office screen in its own update and is the parent of the in-game dialogs.
-#include "game/flow/TutorialScript.h"
+#include "game/day/TutorialScript.h"
 #include "game/ui/UiDialog.h"
 
 #include <cstdint>

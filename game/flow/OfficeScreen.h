@@ -2,10 +2,10 @@
 #include "framework/graphics/DrawingList.h"
 #include "framework/graphics/GraphicsState.h"
 #include "game/core/XmlFunctions.h"
-#include "game/flow/OfficeDay.h"
-#include "game/flow/OfficeDayServices.h"
+#include "game/day/OfficeDay.h"
+#include "game/day/OfficeDayView.h"
 #include "game/flow/DayDialogHost.h"
-#include "game/flow/OfficeDayView.h"
+#include "game/flow/ScreensDayServices.h"
 #include "game/ui/UiElement.h"
 
 #include <atomic>

@@ -3,15 +3,15 @@
 #include "framework/base/StringUtil.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/core/DebugTrace.h"
-#include "game/flow/GameScreens.h"
+#include "game/day/TutorialScript.h"
 #include "game/flow/BriefingDialog.h"
 #include "game/flow/CareerScreen.h"
+#include "game/flow/GameScreens.h"
 #include "game/flow/GlobalBackground.h"
 #include "game/flow/LoadingScreen.h"
 #include "game/flow/OfficeScreen.h"
 #include "game/flow/StepLock.h"
 #include "game/flow/SurvivalScreen.h"
-#include "game/flow/TutorialScript.h"
 #include "platform/msgbox/MessageBoxes.h"
 
 #include <memory>

@@ -2,10 +2,10 @@
 
 #include "framework/graphics/Image.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/flow/GameScreens.h"
 #include "game/core/LocTable.h"
+#include "game/day/OfficeDay.h"
 #include "game/flow/DayDialogHost.h"
-#include "game/flow/OfficeDay.h"
+#include "game/flow/GameScreens.h"
 #include "game/flow/ScreenCalls.h"
 #include "game/ui/UiButton.h"
 #include "game/ui/UiText.h"

@@ -1,7 +1,7 @@
 #include "WinnableDays.h"
 
-#include "game/flow/LevelCheck.h"
-#include "game/flow/LevelModel.h"
+#include "game/day/LevelCheck.h"
+#include "game/day/LevelModel.h"
 #include "game/world/OfficeDefinitions.h"
 #include "game/world/OfficeWorld.h"
 #include "game/world/PathGraphSet.h"

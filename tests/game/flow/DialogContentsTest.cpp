@@ -4,10 +4,10 @@
 
 #include "game/core/LocTable.h"
 #include "game/core/SfxSample.h"
+#include "game/day/LevelModel.h"
 #include "game/flow/BriefingDialog.h"
 #include "game/flow/DebriefingDialog.h"
 #include "game/flow/EscapeMenu.h"
-#include "game/flow/LevelModel.h"
 #include "game/flow/UpgradeDialog.h"
 
 #include <set>

@@ -1,7 +1,6 @@
 // A whole office day as the player plays it: the game started on the null
 // platform over the fixture office, the boss moved by mouse clicks posted to
 // the window's queue, simulated time, and the day scored at its end.
-#include "tests/game/flow/OfficeHands.h"
 #include "framework/app/Random.h"
 #include "framework/base/StringUtil.h"
 #include "framework/base/Utf16.h"
@@ -10,11 +9,11 @@
 #include "game/core/HiscoreTables.h"
 #include "game/core/PrefStore.h"
 #include "game/core/StringTable.h"
+#include "game/day/TutorialScript.h"
 #include "game/flow/BriefingDialog.h"
 #include "game/flow/DebriefingDialog.h"
 #include "game/flow/OfficeScreen.h"
 #include "game/flow/ScreenCalls.h"
-#include "game/flow/TutorialScript.h"
 #include "game/world/Boss.h"
 #include "game/world/Client.h"
 #include "game/world/OfficeWorld.h"
@@ -23,6 +22,7 @@
 #include "platform/window/InputTranslator.h"
 #include "tests/framework/graphics/PngFile.h"
 #include "tests/game/GameTicks.h"
+#include "tests/game/flow/OfficeHands.h"
 #include "tests/support/CurrentFolder.h"
 #include "tests/support/TempDir.h"
 

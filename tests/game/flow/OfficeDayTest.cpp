@@ -2,8 +2,8 @@
 // phases from the start to the score and a restart, career and survival
 // alike, the clock of each phase, and the rush bonus paying the day it
 // belongs to.
-#include "game/flow/OfficeDay.h"
-#include "game/flow/OfficeDayView.h"
+#include "game/day/OfficeDay.h"
+#include "game/day/OfficeDayView.h"
 #include "game/world/SceneObject.h"
 
 #include <gtest/gtest.h>

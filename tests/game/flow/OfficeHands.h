@@ -5,8 +5,8 @@
 // The caller says what one tick of the game is.
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/GameApp.h"
+#include "game/day/TutorialScript.h"
 #include "game/flow/OfficeScreen.h"
-#include "game/flow/TutorialScript.h"
 #include "game/world/Boss.h"
 #include "game/world/Client.h"
 #include "game/world/OfficeWorld.h"

@@ -27,8 +27,8 @@ services="$services game/core/TextureRegistry.h game/effects/ParticleRegistry.h"
 table=(
   'game/world/OfficeScreenInterface.h|OfficeScreenInterface||||'
   'game/world/StatusSource.h|StatusSource||||'
-  'game/flow/TutorialScript.h|TutorialHints||||'
-  'game/flow/OfficeDayView.h|OfficeDayView|void ShowHint(int32_t, bool) override {} bool IsHintShown(int32_t) const override { return false; }|||'
+  'game/day/TutorialScript.h|TutorialHints||||'
+  'game/day/OfficeDayView.h|OfficeDayView|void ShowHint(int32_t, bool) override {} bool IsHintShown(int32_t) const override { return false; }|||'
   'game/flow/DayDialogHost.h|DayDialogHost|using DayDialogHost::DayDialogHost;|OfficeDay& day|day|'
   "game/flow/GameScreens.h|GameScreens|void LockWidgets() override {} void UnlockWidgets() override {}|||$services"
 )

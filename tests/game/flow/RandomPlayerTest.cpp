@@ -44,6 +44,7 @@
 #include "ProgramPlayer.h"
 
 #include "game/core/WideText.h"
+#include "game/day/TutorialScript.h"
 #include "game/flow/BriefingDialog.h"
 #include "game/flow/CareerScreen.h"
 #include "game/flow/ComicDialog.h"
@@ -57,7 +58,6 @@
 #include "game/flow/OfficeScreen.h"
 #include "game/flow/OptionsDialog.h"
 #include "game/flow/SurvivalScreen.h"
-#include "game/flow/TutorialScript.h"
 #include "game/flow/UpgradeDialog.h"
 #include "game/ui/UiBar.h"
 #include "game/ui/UiButton.h"

@@ -6,13 +6,13 @@
 
 #include "HintPlaces.h"
 #include "framework/base/StringUtil.h"
+#include "game/day/TutorialScript.h"
 #include "game/flow/BriefingDialog.h"
 #include "game/flow/CareerScreen.h"
 #include "game/flow/ComicDialog.h"
 #include "game/flow/EscapeMenu.h"
 #include "game/flow/HudPanel.h"
 #include "game/flow/OfficeScreen.h"
-#include "game/flow/TutorialScript.h"
 #include "game/ui/UiButton.h"
 #include "game/world/Pickable.h"
 

@@ -6,7 +6,7 @@
 // be made by the workers and shelves present at that time.
 #include "GeneratedData.h"
 
-#include "game/flow/LevelModel.h"
+#include "game/day/LevelModel.h"
 #include "game/world/LevelTimelines.h"
 #include "game/world/ObjectPart.h"
 #include "game/world/OfficeDefinitions.h"

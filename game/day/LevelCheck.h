@@ -5,7 +5,7 @@
 // not even a perfect player could win. Each check gives why, or an empty
 // text when it finds nothing.
 #include "game/core/XmlFunctions.h"
-#include "game/flow/LevelModel.h"
+#include "game/day/LevelModel.h"
 
 #include <string>
 

@@ -10,9 +10,9 @@
 // (none: nothing shown); the application's services (texts, sound, cursor,
 // profile, pref.dat) are used when it is given them (OfficeDayServices).
 #include "game/core/XmlFunctions.h"
-#include "game/flow/BonusStages.h"
-#include "game/flow/LevelModel.h"
-#include "game/flow/ObjectBlink.h"
+#include "game/day/BonusStages.h"
+#include "game/day/LevelModel.h"
+#include "game/day/ObjectBlink.h"
 #include "game/world/OfficeScreenInterface.h"
 #include "game/world/OfficeWorld.h"
 

@@ -1,4 +1,4 @@
-#include "game/flow/OfficeDay.h"
+#include "game/day/OfficeDay.h"
 
 #include "framework/widgets/WidgetContainer.h"
 #include "game/core/DebugTrace.h"
@@ -7,10 +7,10 @@
 #include "game/core/ProfileRecord.h"
 #include "game/core/ProfileTexts.h"
 #include "game/core/StringTable.h"
+#include "game/day/OfficeDayServices.h"
+#include "game/day/OfficeDayView.h"
+#include "game/day/TutorialScript.h"
 #include "game/effects/ParticleRegistry.h"
-#include "game/flow/OfficeDayServices.h"
-#include "game/flow/OfficeDayView.h"
-#include "game/flow/TutorialScript.h"
 
 #include <climits>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/flow/BonusStages.h"
+#include "game/day/BonusStages.h"
 
 #include "game/core/LocTable.h"
 #include "game/world/ItemBonus.h"

@@ -1,4 +1,4 @@
-#include "game/flow/OfficeDayServices.h"
+#include "game/flow/ScreensDayServices.h"
 
 #include "game/flow/GameScreens.h"
 

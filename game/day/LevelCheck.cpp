@@ -1,4 +1,4 @@
-#include "game/flow/LevelCheck.h"
+#include "game/day/LevelCheck.h"
 
 #include "framework/base/StringUtil.h"
 #include "game/world/Client.h"

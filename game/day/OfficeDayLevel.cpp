@@ -2,9 +2,9 @@
 // what a level leaves behind cleared before the next; the window's events.
 #include "framework/base/StringUtil.h"
 #include "game/core/LocTable.h"
-#include "game/flow/LevelCheck.h"
-#include "game/flow/OfficeDayServices.h"
-#include "game/flow/OfficeDay.h"
+#include "game/day/LevelCheck.h"
+#include "game/day/OfficeDay.h"
+#include "game/day/OfficeDayServices.h"
 #include "game/world/AnmFile.h"
 #include "game/world/ObjectPart.h"
 #include "game/world/OfficeDefinitions.h"

@@ -1,4 +1,4 @@
-#include "game/flow/LevelModel.h"
+#include "game/day/LevelModel.h"
 
 namespace {
 

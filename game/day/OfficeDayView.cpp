@@ -1,4 +1,4 @@
-#include "game/flow/OfficeDayView.h"
+#include "game/day/OfficeDayView.h"
 
 OfficeDayView& NoDayView()
 {

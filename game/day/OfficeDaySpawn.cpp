@@ -3,8 +3,8 @@
 // orders a survival client asks for.
 #include "framework/app/Random.h"
 #include "game/core/DebugTrace.h"
-#include "game/flow/OfficeDay.h"
-#include "game/flow/TutorialScript.h"
+#include "game/day/OfficeDay.h"
+#include "game/day/TutorialScript.h"
 #include "game/world/Client.h"
 #include "game/world/Phone.h"
 

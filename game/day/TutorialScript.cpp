@@ -1,4 +1,4 @@
-#include "game/flow/TutorialScript.h"
+#include "game/day/TutorialScript.h"
 
 #include "game/core/DebugTrace.h"
 

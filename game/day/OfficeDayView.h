@@ -3,8 +3,8 @@
 // lives and upgrade button, the day's result in the debriefing and the
 // upgrade offer. The office screen answers each; a day shown nowhere (a
 // test's day) has NullDayView's answers (NoDayView).
-#include "game/flow/DayResult.h"
-#include "game/flow/TutorialScript.h"
+#include "game/day/DayResult.h"
+#include "game/day/TutorialScript.h"
 
 #include <cstdint>
 #include <string>

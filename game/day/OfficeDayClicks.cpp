@@ -2,9 +2,9 @@
 // of a level update; the hovered object under the mouse.
 #include "game/core/CursorManager.h"
 #include "game/core/SfxManager.h"
-#include "game/flow/OfficeDayServices.h"
-#include "game/flow/OfficeDay.h"
-#include "game/flow/TutorialScript.h"
+#include "game/day/OfficeDay.h"
+#include "game/day/OfficeDayServices.h"
+#include "game/day/TutorialScript.h"
 #include "game/world/Door.h"
 #include "game/world/OfficeObjectNames.h"
 #include "game/world/PeriodItem.h"

@@ -1,5 +1,5 @@
 // The step tables of the two teaching days.
-#include "game/flow/TutorialScript.h"
+#include "game/day/TutorialScript.h"
 #include "game/world/OfficeObjectNames.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // the old look to the new) and the survival upgrades: the first pending
 // upgrade's options are offered through the view and the chosen one is
 // applied.
-#include "game/flow/OfficeDay.h"
-#include "game/flow/OfficeDayView.h"
+#include "game/day/OfficeDay.h"
+#include "game/day/OfficeDayView.h"
 #include "game/world/Pickable.h"
 #include "game/world/SceneObject.h"
 
