@@ -10,16 +10,16 @@ void Bin::OnMouseMove(const Zelk::Point& point, bool hit)
     UpdateHoverLook(*this, mHovered, hit, "idle");
 }
 
-bool Bin::Interact(SceneObject* other, bool test, int*)
+Verdict Bin::Interact(SceneObject* other, bool test, int*)
 {
     if (!other || other->GetName() != officenames::kBoss || other->GetItem().empty())
-        return false;
+        return Verdict::Refused();
     if (!test) {
         PlayOfficeSample(GetWorld(), "make_trash");
         if (!PlayAnimation("activation"))
             PlayAnimation("idle");
     }
-    return true;
+    return Verdict::Accepted();
 }
 
 void Bin::OnAnimationEnd(ObjectPart*, const std::string& name)

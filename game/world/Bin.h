@@ -7,7 +7,7 @@ class Bin : public Pickable {
 public:
     using Pickable::Pickable;
     void OnMouseMove(const Zelk::Point& point, bool hit) override;
-    bool Interact(SceneObject* other, bool test, int* word) override;
+    Verdict Interact(SceneObject* other, bool test, int* word) override;
     // After "activation": not hovered, "idle".
     void OnAnimationEnd(ObjectPart* part, const std::string& name) override;
 

@@ -114,10 +114,10 @@ void Boss::Reproach()
 
 void Boss::Rush(RushKind kind, SceneObject* target) { GetWorld().Screen().AdvanceRushBonus(kind, target); }
 
-bool Boss::Interact(SceneObject* other, bool test, int* word)
+Verdict Boss::Interact(SceneObject* other, bool test, int* word)
 {
     if (!other)
-        return false;
+        return Verdict::Refused();
     other = other->FindLinkedObject();
     const int32_t answer = word ? *word : 0;
     const std::string& name = other->GetName();
@@ -138,30 +138,28 @@ bool Boss::Interact(SceneObject* other, bool test, int* word)
         return InteractConference(other, test);
     if (name == kCupboard)
         return InteractCupboard(other, test);
-    return false;
+    return Verdict::Refused();
 }
 
-bool Boss::InteractShelving(SceneObject* shelving, bool test)
+Verdict Boss::InteractShelving(SceneObject* shelving, bool test)
 {
-    if (!GetItem().empty()) {
-        Rush(RushKind::Failure, shelving);
-        return false;
-    }
+    if (!GetItem().empty())
+        return Verdict::RushFailure(shelving);
     if (!test) {
         SetItem(GetPartnerItem());
         ShowIdle();
         GetWorld().Screen().SendTutorialEvent(TutorialEvent::BossTookFromShelving);
         Rush(RushKind::Success, shelving);
     }
-    return true;
+    return Verdict::Accepted();
 }
 
-bool Boss::InteractWorker(int32_t answer, bool test)
+Verdict Boss::InteractWorker(int32_t answer, bool test)
 {
     if (answer == Worker::kWantsBreak) {
         if (!test)
             Reproach();
-        return true;
+        return Verdict::Accepted();
     }
     if (GetItem() == "money") {
         // Money calms a worker that is awake; a sleeping one is woken.
@@ -170,14 +168,14 @@ bool Boss::InteractWorker(int32_t answer, bool test)
                 SetItem("");
                 ShowIdle();
             }
-            return true;
+            return Verdict::Accepted();
         }
         if (answer == Worker::kAsleep) {
             if (!test)
                 Reproach();
-            return true;
+            return Verdict::Accepted();
         }
-        return false;
+        return Verdict::Refused();
     }
     if (!test) {
         if (answer == Worker::kAsleep) {
@@ -187,51 +185,47 @@ bool Boss::InteractWorker(int32_t answer, bool test)
             ShowIdle();
         }
     }
-    return true;
+    return Verdict::Accepted();
 }
 
-bool Boss::InteractPhone(SceneObject* other, bool test)
+Verdict Boss::InteractPhone(SceneObject* other, bool test)
 {
     Phone* phone = ObjectAs<Phone>(GetWorld().named.phone);
-    if (!phone || !phone->IsRinging()) {
-        Rush(RushKind::Failure, other);
-        return false;
-    }
+    if (!phone || !phone->IsRinging())
+        return Verdict::RushFailure(other);
     if (!test) {
         FaceLastMove();
         ActFor("boss_phone", kPhoneOver);
         phone->Answer();
         Rush(RushKind::Success, other);
     }
-    return true;
+    return Verdict::Accepted();
 }
 
-bool Boss::InteractBin(SceneObject* bin, bool test)
+Verdict Boss::InteractBin(SceneObject* bin, bool test)
 {
     if (!test) {
         SetItem("");
         ShowIdle();
         Rush(RushKind::Failure, bin);
     }
-    return true;
+    return Verdict::Accepted();
 }
 
-bool Boss::InteractClient(int32_t answer, bool test)
+Verdict Boss::InteractClient(int32_t answer, bool test)
 {
     // The client took what the boss carried.
     if (!test && answer != 0) {
         SetItem("");
         ShowIdle();
     }
-    return true;
+    return Verdict::Accepted();
 }
 
-bool Boss::InteractSafe(SceneObject* safe, bool test)
+Verdict Boss::InteractSafe(SceneObject* safe, bool test)
 {
-    if (!GetItem().empty()) {
-        Rush(RushKind::Failure, safe);
-        return false;
-    }
+    if (!GetItem().empty())
+        return Verdict::RushFailure(safe);
     if (!test) {
         Rush(RushKind::Failure, safe);
         PlayOfficeSample(GetWorld(), "boss_take_money");
@@ -239,10 +233,10 @@ bool Boss::InteractSafe(SceneObject* safe, bool test)
         SetItem(named ? named->GetItem() : std::string());
         ShowIdle();
     }
-    return true;
+    return Verdict::Accepted();
 }
 
-bool Boss::InteractConference(SceneObject* place, bool test)
+Verdict Boss::InteractConference(SceneObject* place, bool test)
 {
     if (!test) {
         FaceLastMove();
@@ -252,17 +246,17 @@ bool Boss::InteractConference(SceneObject* place, bool test)
         PlayAnimation("boss_conference");
         Rush(RushKind::Failure, place);
     }
-    return true;
+    return Verdict::Accepted();
 }
 
-bool Boss::InteractCupboard(SceneObject* cupboard, bool test)
+Verdict Boss::InteractCupboard(SceneObject* cupboard, bool test)
 {
     if (!test) {
         FaceLastMove();
         ActFor("boss_drink", kActionOver);
         Rush(RushKind::Failure, cupboard);
     }
-    return true;
+    return Verdict::Accepted();
 }
 
 void Boss::OnScheduledEvent(int code)

@@ -4,7 +4,8 @@
 // exchanges items with a worker, hands a product to a client, takes money
 // from the safe, empties its hands into the bin, answers the ringing phone,
 // holds a conference, or drinks at the cupboard for a speed boost. Each
-// visit is reported to the rush bonus as the table of Interact says.
+// visit counts for the rush bonus as the table of Interact says: an act
+// reports itself, a refusal answers as a rush failure for the meeting to report.
 //
 // Scheduled event codes: 0 an action ended by its animation's length, 1 the
 // conference over, 3 a walk ended, 5 the phone call over.
@@ -34,7 +35,7 @@ public:
     // The walker's update and held items, the boost counted down, the walk
     // look and the steps once per walk.
     void Update(float dt) override;
-    bool Interact(SceneObject* other, bool test, int* word) override;
+    Verdict Interact(SceneObject* other, bool test, int* word) override;
     // After "boss_drink" the boost starts; after it or "boss_reproach" idle.
     void OnAnimationEnd(ObjectPart* part, const std::string& name) override;
     // boss_move_speed, times boss_move_speed_mod while the boost runs.
@@ -55,16 +56,17 @@ private:
     // Interact by what the boss reached (the two-phase handshake: the test
     // only asks, then the act). The partner item is the object's item word as
     // the meeting noted it (Person::NotePartnerItem); answer is the word the
-    // worker or client gave back. A click reports to the rush once: a refusal
-    // when it refuses, an act when it is done.
-    bool InteractShelving(SceneObject* shelving, bool test);
-    bool InteractWorker(int32_t answer, bool test);
-    bool InteractPhone(SceneObject* other, bool test);
-    bool InteractBin(SceneObject* bin, bool test);
-    bool InteractClient(int32_t answer, bool test);
-    bool InteractSafe(SceneObject* safe, bool test);
-    bool InteractConference(SceneObject* place, bool test);
-    bool InteractCupboard(SceneObject* cupboard, bool test);
+    // worker or client gave back. A click counts for the rush once: a refusal
+    // answers as a rush failure (reported by the meeting), an act reports
+    // itself when it is done.
+    Verdict InteractShelving(SceneObject* shelving, bool test);
+    Verdict InteractWorker(int32_t answer, bool test);
+    Verdict InteractPhone(SceneObject* other, bool test);
+    Verdict InteractBin(SceneObject* bin, bool test);
+    Verdict InteractClient(int32_t answer, bool test);
+    Verdict InteractSafe(SceneObject* safe, bool test);
+    Verdict InteractConference(SceneObject* place, bool test);
+    Verdict InteractCupboard(SceneObject* cupboard, bool test);
 
     std::unique_ptr<SfxChannel> mConferenceChannel;
     std::unique_ptr<SfxChannel> mStepsChannel;

@@ -315,10 +315,10 @@ void Client::UpdateScandal(float dt)
     mScandalShown = true;
 }
 
-bool Client::Interact(SceneObject* other, bool test, int* word)
+Verdict Client::Interact(SceneObject* other, bool test, int* word)
 {
     if (!other || !mParams)
-        return false;
+        return Verdict::Refused();
     OfficeScreenInterface& screen = GetWorld().Screen();
     if (other->GetName() == officenames::kBoss) {
         if (mState == kWaitingForBoss) {
@@ -331,7 +331,7 @@ bool Client::Interact(SceneObject* other, bool test, int* word)
                 screen.SendTutorialEvent(TutorialEvent::BossReachedClient);
                 screen.AdvanceRushBonus(RushKind::Success, this);
             }
-            return true;
+            return Verdict::Accepted();
         }
         if ((mState == kOrdered || mState == kWaitingForOrder) && other->GetItem() == GetItem()) {
             if (test) {
@@ -343,10 +343,9 @@ bool Client::Interact(SceneObject* other, bool test, int* word)
                 mState = kServed;
                 screen.AdvanceRushBonus(RushKind::Success, this);
             }
-            return true;
+            return Verdict::Accepted();
         }
-        screen.AdvanceRushBonus(RushKind::Failure, this);
-        return false;
+        return Verdict::RushFailure(this);
     }
     if (other->GetName() == officenames::kSecretary && other->GetItem() == "coffe_cup" && mState != kVipCalling) {
         if (!test) {
@@ -355,9 +354,9 @@ bool Client::Interact(SceneObject* other, bool test, int* word)
             PlayOfficeSample(GetWorld(), "hp_up_coffee");
             ChangePatience(mParams->client_coffee_effect);
         }
-        return true;
+        return Verdict::Accepted();
     }
-    return false;
+    return Verdict::Refused();
 }
 
 void Client::OnMouseMove(const Zelk::Point& point, bool hit)

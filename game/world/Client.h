@@ -62,7 +62,7 @@ public:
     void ApplyLevelState(const XmlNode& node) override;
     // The state machine and the patience (nothing without params).
     void Update(float dt) override;
-    bool Interact(SceneObject* other, bool test, int* word) override;
+    Verdict Interact(SceneObject* other, bool test, int* word) override;
     void OnAnimationEnd(ObjectPart* part, const std::string& name) override;
 
     // The state number (-1 never spawned, 0 just arrived, 9 a VIP calling,

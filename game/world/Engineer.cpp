@@ -17,15 +17,15 @@ void Engineer::OnScheduledEvent(int code)
         PlayAnimation("engineer_idle");
 }
 
-bool Engineer::Interact(SceneObject* other, bool test, int*)
+Verdict Engineer::Interact(SceneObject* other, bool test, int*)
 {
     if (!other || (other->GetName() != officenames::kStereoSystem && other->GetName() != officenames::kAirConditioner))
-        return false;
+        return Verdict::Refused();
     if (!test) {
         ScheduleEvent(kRepairSeconds, kRepairOver);
         PlayAnimation("engineer_repair");
     }
-    return true;
+    return Verdict::Accepted();
 }
 
 void Engineer::Update(float dt)

@@ -16,7 +16,7 @@ public:
     void OnScheduledEvent(int code) override;
     // The walker's update, then (while visible) the walk or idle look.
     void Update(float dt) override;
-    bool Interact(SceneObject* other, bool test, int* word) override;
+    Verdict Interact(SceneObject* other, bool test, int* word) override;
     float GetMoveSpeed() override;
     void SpareHook(int value) override { Person::SpareHook(value); }
 };

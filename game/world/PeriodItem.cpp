@@ -109,18 +109,18 @@ void PeriodItem::Update(float dt)
         SetReady(true);
 }
 
-bool PeriodItem::Interact(SceneObject* other, bool test, int*)
+Verdict PeriodItem::Interact(SceneObject* other, bool test, int*)
 {
     if (!other || !IsWalkerName(other->GetName()) || !mReady)
-        return false;
+        return Verdict::Refused();
     if (!GetItem().empty() && other->GetItem() == GetItem())
-        return false;
+        return Verdict::Refused();
     if (test)
-        return true;
+        return Verdict::Accepted();
     SetReady(false);
     if (mSignal)
         mSignal->SetShownFlag(false);
-    return false;
+    return Verdict::Refused();
 }
 
 void PeriodItem::OnAnimationEnd(ObjectPart*, const std::string& name)

@@ -17,7 +17,7 @@ public:
     // The base, "thing", and the reload parameters and signal part by name.
     void Load(const XmlNode& node) override;
     void Update(float dt) override;
-    bool Interact(SceneObject* other, bool test, int* word) override;
+    Verdict Interact(SceneObject* other, bool test, int* word) override;
     // After "activation": "ready" and the signal.
     void OnAnimationEnd(ObjectPart* part, const std::string& name) override;
 

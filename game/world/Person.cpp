@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 
 namespace {
 
@@ -75,6 +77,41 @@ void Person::Load(const XmlNode& node)
     mStartPoint = start;
 }
 
+bool Person::Meet(SceneObject* target, int* word)
+{
+    NotePartnerItem(target);
+    Verdict verdict = target->Interact(this, true, word);
+    if (verdict.Agreed())
+        verdict = Interact(target, true, word);
+    if (!verdict.Agreed()) {
+        ReportRushFailure(verdict);
+        return false;
+    }
+    // An act answers too; a refusal there counts as one of the test.
+    ReportRushFailure(target->Interact(this, false, word));
+    ReportRushFailure(Interact(target, false, word));
+    return true;
+}
+
+void Person::ReportRushFailure(const Verdict& verdict)
+{
+    int reports = verdict.GetKind() == Verdict::kRushFailure ? 1 : 0;
+    // ZELK_FAULT_MEETING_RUSH puts a fault of the report back, for the tests:
+    // a rush refusal left unreported ("silent") or reported twice ("twice"),
+    // a plain refusal reported too ("plain").
+    if (const char* fault = std::getenv("ZELK_FAULT_MEETING_RUSH")) {
+        const std::string_view put = fault;
+        if (put == "silent")
+            reports = 0;
+        else if (put == "twice")
+            reports *= 2;
+        else if (put == "plain" && verdict.GetKind() == Verdict::kRefused)
+            reports = 1;
+    }
+    for (int i = 0; i < reports; ++i)
+        GetWorld().Screen().AdvanceRushBonus(RushKind::Failure, verdict.FailedAt());
+}
+
 void Person::Update(float dt)
 {
     SceneObject::Update(dt);
@@ -82,11 +119,7 @@ void Person::Update(float dt)
         Pickable* target = mTargets.front();
         int32_t word = 0;
         if (target->GetName() == mCurrentPoint) {
-            NotePartnerItem(target);
-            const bool agreed = target->Interact(this, true, &word) && Interact(target, true, &word);
-            if (agreed) {
-                target->Interact(this, false, &word);
-                Interact(target, false, &word);
+            if (Meet(target, &word)) {
                 target->Unpick();
                 target->HideCheckmark();
                 // A partner may have changed the queue meanwhile.

@@ -54,6 +54,12 @@ public:
     // for becomes the partner item, which the walker's act takes after the
     // object's own act may have changed the object's item.
     void NotePartnerItem(SceneObject* target) { SetPartnerItem(target->FindLinkedObject()->GetItem()); }
+    // The meeting with the object the walker stands at: the partner item
+    // noted, both sides asked (the object first, the walker only when the
+    // object agreed), then, when both agreed, both act in the same order. A
+    // refusal that breaks the rush chain is reported here, once, against the
+    // object its answer names. True when both agreed.
+    bool Meet(SceneObject* target, int* word);
     // Queued (null is ignored); the object shows a checkmark.
     virtual void EnqueueTarget(Pickable* target);
     // The previous pending target is unpicked and returned.
@@ -104,6 +110,8 @@ public:
 
 private:
     PathGraphSet* FindWalkGraphs() const;
+    // A rush failure answered in the meeting goes to the day's rush bonus.
+    void ReportRushFailure(const Verdict& verdict);
 
     std::list<Person*>::iterator mWalkerPosition;
     std::string mCurrentPoint;

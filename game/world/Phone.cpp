@@ -19,7 +19,10 @@ void Phone::SetActive(bool on)
         ReleasePartImages();
 }
 
-bool Phone::Interact(SceneObject* other, bool, int*) { return other && other->GetName() == officenames::kBoss; }
+Verdict Phone::Interact(SceneObject* other, bool, int*)
+{
+    return Verdict::Of(other && other->GetName() == officenames::kBoss);
+}
 
 void Phone::StartRing(Client* caller)
 {

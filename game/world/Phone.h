@@ -18,7 +18,7 @@ public:
     // Caller forgotten, quiet; on: answered ("idle"), off: pictures released.
     void SetActive(bool on) override;
     // The boss may come; nothing more (the boss answers).
-    bool Interact(SceneObject* other, bool test, int* out) override;
+    Verdict Interact(SceneObject* other, bool test, int* out) override;
 
     // A VIP's call is waiting; while it rings no client comes in.
     virtual bool IsRinging() const { return mRinging; }

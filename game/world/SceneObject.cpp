@@ -323,12 +323,12 @@ void SceneObject::ClearParticles()
             effect->ClearParticles();
 }
 
-bool SceneObject::Interact(SceneObject* other, bool test, int* out)
+Verdict SceneObject::Interact(SceneObject* other, bool test, int* out)
 {
     SceneObject* linked = FindLinkedObject();
     // Linked to nothing else: nothing to interact with.
     if (linked == this)
-        return false;
+        return Verdict::Refused();
     return linked->Interact(other, test, out);
 }
 

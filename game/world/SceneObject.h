@@ -23,6 +23,7 @@
 class Effect;
 class ObjectPart;
 class OfficeWorld;
+class SceneObject;
 
 // Where a walker stands in front of an object: walk-graph coordinates (not
 // added to the object's position) and the direction it faces there.
@@ -31,6 +32,32 @@ struct ApproachPoint {
     std::string direction; // the direction word
     int32_t offs_x = 0;
     int32_t offs_y = 0;
+};
+
+// An object's answer to one call of a walker's handshake (`Interact`): it
+// agrees, refuses, or refuses with a failure that breaks the day's rush
+// chain, counted against the object named. A call only answers: the walker
+// that asked reports the failure (`Person::Meet`), so a test call changes
+// nothing.
+class Verdict {
+public:
+    enum Kind : uint8_t { kAccepted, kRefused, kRushFailure };
+    static Verdict Accepted() { return Verdict(kAccepted, nullptr); }
+    static Verdict Refused() { return Verdict(kRefused, nullptr); }
+    static Verdict RushFailure(SceneObject* at) { return Verdict(kRushFailure, at); }
+    static Verdict Of(bool agreed) { return agreed ? Accepted() : Refused(); }
+
+    Kind GetKind() const { return mKind; }
+    bool Agreed() const { return mKind == kAccepted; }
+    // The object a rush failure counts against; null for the other answers.
+    SceneObject* FailedAt() const { return mFailedAt; }
+    bool operator==(const Verdict& other) const { return mKind == other.mKind && mFailedAt == other.mFailedAt; }
+    bool operator!=(const Verdict& other) const { return !(*this == other); }
+
+private:
+    Verdict(Kind kind, SceneObject* at) : mKind(kind), mFailedAt(at) {}
+    Kind mKind;
+    SceneObject* mFailedAt;
 };
 
 class SceneObject {
@@ -74,8 +101,8 @@ public:
     virtual void UpdateSmooth(float) {}
     virtual void SpareHook(int) {}
     // The base asks the object it stands for (a table for its worker, a
-    // client place for its client); false when it stands for itself.
-    virtual bool Interact(SceneObject* other, bool test, int* out);
+    // client place for its client); refused when it stands for itself.
+    virtual Verdict Interact(SceneObject* other, bool test, int* out);
     // A part's animation ended or reached its stop frame: a chain of that
     // animation is armed.
     virtual void OnAnimationEnd(ObjectPart* part, const std::string& name);

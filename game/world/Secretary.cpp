@@ -59,31 +59,31 @@ void Secretary::OnScheduledEvent(int code)
         GivePresentationToClients(GetWorld());
 }
 
-bool Secretary::Interact(SceneObject* other, bool test, int*)
+Verdict Secretary::Interact(SceneObject* other, bool test, int*)
 {
     if (!other)
-        return false;
+        return Verdict::Refused();
     const std::string& name = other->GetName();
     if (name == officenames::kCoffeeMachine) {
         if (test && IsClientTarget(GetNextTarget()))
-            return true;
+            return Verdict::Accepted();
         if (!test)
             SetItem(other->GetItem());
         SetReturnHome(false);
-        return false;
+        return Verdict::Refused();
     }
     if (name == officenames::kPresentationPlace) {
         if (!test)
             ScheduleEvent(GetWorld().levelParams.presentation_timeout,
                           kPresentationOver);
-        return true;
+        return Verdict::Accepted();
     }
     if (other->NameStartsWith(officenames::kClient)) {
         if (!test && GetItem() == kCup)
             SetItem("");
-        return true;
+        return Verdict::Accepted();
     }
-    return false;
+    return Verdict::Refused();
 }
 
 void Secretary::ShowLook(const char* orientation, const char* animation, int32_t state)

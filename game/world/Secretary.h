@@ -24,7 +24,7 @@ public:
     void OnScheduledEvent(int code) override;
     // The walker's update, then the look state.
     void Update(float dt) override;
-    bool Interact(SceneObject* other, bool test, int* word) override;
+    Verdict Interact(SceneObject* other, bool test, int* word) override;
     // Standing at the coffee machine, a queued client brings her the cup at
     // once (the machine starts reloading).
     void EnqueueTarget(Pickable* target) override;

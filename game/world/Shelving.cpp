@@ -20,13 +20,13 @@ void Shelving::SetActive(bool on)
 
 void Shelving::OnMouseMove(const Zelk::Point&, bool hit) { UpdateHoverLook(*this, mHovered, hit, "idle"); }
 
-bool Shelving::Interact(SceneObject* other, bool test, int*)
+Verdict Shelving::Interact(SceneObject* other, bool test, int*)
 {
     if (!other || other->GetName() != officenames::kBoss)
-        return false;
+        return Verdict::Refused();
     if (!test)
         PlayAnimation("activation");
-    return true;
+    return Verdict::Accepted();
 }
 
 void Shelving::OnAnimationEnd(ObjectPart*, const std::string& name)

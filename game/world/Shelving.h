@@ -14,7 +14,7 @@ public:
     // The base and "thing".
     void Load(const XmlNode& node) override;
     // The boss may come; in the perform call "activation" plays.
-    bool Interact(SceneObject* other, bool test, int* word) override;
+    Verdict Interact(SceneObject* other, bool test, int* word) override;
     // After "activation": "hover" or "idle".
     void OnAnimationEnd(ObjectPart* part, const std::string& name) override;
 

@@ -59,7 +59,7 @@ void Specialization::ApplyLevelState(const XmlNode& node)
     PlayAnimation("idle");
 }
 
-bool Specialization::Interact(SceneObject* other, bool test, int* word)
+Verdict Specialization::Interact(SceneObject* other, bool test, int* word)
 {
-    return mTable ? mTable->Interact(other, test, word) : false;
+    return mTable ? mTable->Interact(other, test, word) : Verdict::Refused();
 }

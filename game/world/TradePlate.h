@@ -16,7 +16,7 @@ public:
     // The base, then "worker" and "table" found by name.
     void Load(const XmlNode& node) override;
     // Forwarded to the table.
-    bool Interact(SceneObject* other, bool test, int* word) override;
+    Verdict Interact(SceneObject* other, bool test, int* word) override;
     void OnAnimationEnd(ObjectPart*, const std::string&) override {}
     // A worker or table that goes is looked up by name again when needed.
     void ForgetObject(const SceneObject* gone) override;

@@ -440,10 +440,10 @@ void Worker::TakeMoney()
     mProtection += GetWorld().levelParams.worker_money_immortality;
 }
 
-bool Worker::Interact(SceneObject* other, bool test, int* word)
+Verdict Worker::Interact(SceneObject* other, bool test, int* word)
 {
     if (!other || !IsActive())
-        return false;
+        return Verdict::Refused();
     if (test && word)
         *word = mState;
     // The visitor acts after the worker, so its item is still the one it came with.
@@ -466,13 +466,9 @@ bool Worker::Interact(SceneObject* other, bool test, int* word)
 
 void Worker::ReportRush(RushKind kind) { GetWorld().Screen().AdvanceRushBonus(kind, this); }
 
-bool Worker::Refuse()
-{
-    ReportRush(RushKind::Failure);
-    return false;
-}
+Verdict Worker::Refuse() { return Verdict::RushFailure(this); }
 
-bool Worker::InteractIdle(const std::string& bossItem, bool test)
+Verdict Worker::InteractIdle(const std::string& bossItem, bool test)
 {
     if (CanTransform(bossItem)) {
         if (!test) {
@@ -480,14 +476,14 @@ bool Worker::InteractIdle(const std::string& bossItem, bool test)
             SetState(kWorking);
             ReportRush(RushKind::Success);
         }
-        return true;
+        return Verdict::Accepted();
     }
     if (bossItem == "money") {
         if (!test) {
             TakeMoney();
             ReportRush(RushKind::Failure);
         }
-        return true;
+        return Verdict::Accepted();
     }
     if (!bossItem.empty())
         return Refuse();
@@ -503,14 +499,14 @@ bool Worker::InteractIdle(const std::string& bossItem, bool test)
             }
             ReportRush(RushKind::Success);
         }
-        return true;
+        return Verdict::Accepted();
     }
     if (!test)
         ReportRush(RushKind::Failure);
-    return true;
+    return Verdict::Accepted();
 }
 
-bool Worker::InteractWorking(const std::string& bossItem, bool test)
+Verdict Worker::InteractWorking(const std::string& bossItem, bool test)
 {
     if (bossItem != "money")
         return Refuse();
@@ -518,19 +514,19 @@ bool Worker::InteractWorking(const std::string& bossItem, bool test)
         TakeMoney();
         ReportRush(RushKind::Failure);
     }
-    return true;
+    return Verdict::Accepted();
 }
 
-bool Worker::InteractWantsBreak(bool test)
+Verdict Worker::InteractWantsBreak(bool test)
 {
     if (!test) {
         SetState(kIdle);
         ReportRush(RushKind::Failure);
     }
-    return true;
+    return Verdict::Accepted();
 }
 
-bool Worker::InteractOnBreak(bool test)
+Verdict Worker::InteractOnBreak(bool test)
 {
     if (!IsWorkDone())
         return Refuse();
@@ -538,17 +534,17 @@ bool Worker::InteractOnBreak(bool test)
         SetItem("");
         ReportRush(RushKind::Failure);
     }
-    return true;
+    return Verdict::Accepted();
 }
 
-bool Worker::InteractAsleep(bool test)
+Verdict Worker::InteractAsleep(bool test)
 {
     if (!test) {
         StopChannel(mSnoreChannel);
         WakeUp();
         ReportRush(RushKind::Failure);
     }
-    return true;
+    return Verdict::Accepted();
 }
 
 void Worker::OnMouseMove(const Zelk::Point&, bool hit)

@@ -38,7 +38,7 @@ public:
     // "transform_from" and "transform_to" of the level element.
     void ApplyLevelState(const XmlNode& node) override;
     void Update(float dt) override;
-    bool Interact(SceneObject* other, bool test, int* word) override;
+    Verdict Interact(SceneObject* other, bool test, int* word) override;
     void OnAnimationEnd(ObjectPart* part, const std::string& name) override;
     // A table that goes is looked up again when the worker is switched on.
     void ForgetObject(const SceneObject* gone) override;
@@ -102,15 +102,15 @@ private:
     // The state's animation, when it is not the one shown.
     void ShowStateAnimation();
     // The handshake with the boss in each state, given the boss's item.
-    bool InteractIdle(const std::string& bossItem, bool test);
-    bool InteractWorking(const std::string& bossItem, bool test);
-    bool InteractWantsBreak(bool test);
-    bool InteractOnBreak(bool test);
-    bool InteractAsleep(bool test);
+    Verdict InteractIdle(const std::string& bossItem, bool test);
+    Verdict InteractWorking(const std::string& bossItem, bool test);
+    Verdict InteractWantsBreak(bool test);
+    Verdict InteractOnBreak(bool test);
+    Verdict InteractAsleep(bool test);
     // A rush-bonus report on this worker: 1 success, 0 failure.
     void ReportRush(RushKind kind);
-    // A failure report; false.
-    bool Refuse();
+    // A refusal that breaks the rush chain, counted against this worker.
+    Verdict Refuse();
 
     std::list<Worker*>::iterator mListPosition;
     SceneObject* mTable = nullptr;

@@ -138,7 +138,7 @@ TEST_F(AssistantTest, TheEngineerComesThroughTheDoorRepairsForFiveSecondsAndHide
         delete door;
     }
     // A plant is nothing he repairs.
-    EXPECT_FALSE(engineer->Interact(FindObject("plant01"), true, nullptr));
+    EXPECT_FALSE(engineer->Interact(FindObject("plant01"), true, nullptr).Agreed());
 }
 
 } // namespace

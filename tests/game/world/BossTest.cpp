@@ -6,6 +6,9 @@
 #include "tests/game/world/PeopleFixture.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace peopletest {
 namespace {
@@ -26,6 +29,49 @@ protected:
         boss->SetItem("");
         rush.clear();
         tutorial.events.clear();
+    }
+    // What the day's rush hears of his meetings (Person::Meet, the caller of
+    // both halves): a refusal that breaks the chain once, against the object
+    // its answer names, whichever side refused; a plain refusal nothing; an act
+    // its own report alone. The last row is a click he walks to. Empty when
+    // every row holds, else one line a row.
+    std::string MeetingFindings()
+    {
+        const struct {
+            const char* object;
+            const char* carried;
+            bool walk; // clicked, not met at once
+            bool agrees;
+            std::vector<RushReport> reports;
+        } rows[] = {
+            {"shelving01", "0102", false, false, {{0, "shelving01"}}}, // he refuses
+            {"worker02a", "0999", false, false, {{0, "worker02a"}}},   // the worker refuses
+            {"plant01", "", false, false, {}},                         // the object refuses, plainly
+            {"trash_bin", "0102", false, true, {{0, "trash_bin"}}},
+            {"shelving01", "", false, true, {{1, "shelving01"}}},
+            {"shelving01", "0102", true, false, {{0, "shelving01"}}},
+        };
+        std::string findings;
+        for (const auto& row : rows) {
+            UntilIdle();
+            boss->SetItem(row.carried);
+            rush.clear();
+            bool agreed = false;
+            if (row.walk) {
+                WalkBossTo(row.object);
+                agreed = boss->GetItem() != row.carried; // he took what it held
+            } else {
+                agreed = Handshake(boss, FindObject(row.object));
+            }
+            if (agreed != row.agrees || rush != row.reports) {
+                findings += std::string(row.object) + " carrying '" + row.carried + "': " +
+                            (agreed ? "agreed" : "refused") + ", reports";
+                for (const RushReport& report : rush)
+                    findings += " (" + std::to_string(report.first) + " " + report.second + ")";
+                findings += "\n";
+            }
+        }
+        return findings;
     }
     // Ticks until the boss has finished what he does (at most 2000).
     int UntilIdle() { return TicksWhile([this] { return boss->IsBusy(); }, 2000); }
@@ -54,32 +100,32 @@ TEST_F(BossTest, EachVisitAnswersByTheObjectTheItemAndThePartnersWord)
         const char* carried;
         int word; // the partner's answer (the worker's state, the client's wish)
         bool ringing;
-        bool agrees;
+        Verdict::Kind answer; // to the test call
         const char* after;
-        int report; // the rush report of the visit, or none
+        int report; // the rush report of the act, or none
         const char* look;
         const char* sample;
     } rows[] = {
-        {"shelving01", "", 0, false, true, "paper", 1, "boss_idle_full", ""},
-        {"shelving01", "0102", 0, false, false, "0102", 0, "", ""},
-        {"worker02a", "", Worker::kWantsBreak, false, true, "", kNoReport, "boss_reproach", "wake_up"},
-        {"worker02a", "money", Worker::kWantsBreak, false, true, "money", kNoReport, "boss_reproach", "wake_up"},
-        {"worker02a", "money", Worker::kIdle, false, true, "", kNoReport, "boss_idle_empty", ""},
-        {"worker02a", "money", Worker::kWorking, false, true, "", kNoReport, "boss_idle_empty", ""},
-        {"worker02a", "money", Worker::kOnBreak, false, false, "money", kNoReport, "", ""},
-        {"worker02a", "money", Worker::kAsleep, false, true, "money", kNoReport, "boss_reproach", "wake_up"},
-        {"worker02a", "0102", Worker::kIdle, false, true, "0302", kNoReport, "boss_idle_full", ""},
-        {"worker02a", "0102", Worker::kAsleep, false, true, "0102", kNoReport, "boss_reproach", "wake_up"},
-        {"phone", "", 0, false, false, "", 0, "", ""},
-        {"phone", "", 0, true, true, "", 1, "boss_phone", ""},
-        {"trash_bin", "0102", 0, false, true, "", 0, "boss_idle_empty", ""},
-        {"safe", "0102", 0, false, false, "0102", 0, "", ""},
-        {"safe", "", 0, false, true, "money", 0, "boss_idle_full", "boss_take_money"},
-        {"conference_place", "", 0, false, true, "", 0, "boss_conference", ""},
-        {"cupboard", "", 0, false, true, "", 0, "boss_drink", ""},
-        {"client03", "0102", 1, false, true, "", kNoReport, "boss_idle_empty", ""},
-        {"client03", "0102", 0, false, true, "0102", kNoReport, "", ""},
-        {"plant01", "", 0, false, false, "", kNoReport, "", ""},
+        {"shelving01", "", 0, false, Verdict::kAccepted, "paper", 1, "boss_idle_full", ""},
+        {"shelving01", "0102", 0, false, Verdict::kRushFailure, "0102", kNoReport, "", ""},
+        {"worker02a", "", Worker::kWantsBreak, false, Verdict::kAccepted, "", kNoReport, "boss_reproach", "wake_up"},
+        {"worker02a", "money", Worker::kWantsBreak, false, Verdict::kAccepted, "money", kNoReport, "boss_reproach", "wake_up"},
+        {"worker02a", "money", Worker::kIdle, false, Verdict::kAccepted, "", kNoReport, "boss_idle_empty", ""},
+        {"worker02a", "money", Worker::kWorking, false, Verdict::kAccepted, "", kNoReport, "boss_idle_empty", ""},
+        {"worker02a", "money", Worker::kOnBreak, false, Verdict::kRefused, "money", kNoReport, "", ""},
+        {"worker02a", "money", Worker::kAsleep, false, Verdict::kAccepted, "money", kNoReport, "boss_reproach", "wake_up"},
+        {"worker02a", "0102", Worker::kIdle, false, Verdict::kAccepted, "0302", kNoReport, "boss_idle_full", ""},
+        {"worker02a", "0102", Worker::kAsleep, false, Verdict::kAccepted, "0102", kNoReport, "boss_reproach", "wake_up"},
+        {"phone", "", 0, false, Verdict::kRushFailure, "", kNoReport, "", ""},
+        {"phone", "", 0, true, Verdict::kAccepted, "", 1, "boss_phone", ""},
+        {"trash_bin", "0102", 0, false, Verdict::kAccepted, "", 0, "boss_idle_empty", ""},
+        {"safe", "0102", 0, false, Verdict::kRushFailure, "0102", kNoReport, "", ""},
+        {"safe", "", 0, false, Verdict::kAccepted, "money", 0, "boss_idle_full", "boss_take_money"},
+        {"conference_place", "", 0, false, Verdict::kAccepted, "", 0, "boss_conference", ""},
+        {"cupboard", "", 0, false, Verdict::kAccepted, "", 0, "boss_drink", ""},
+        {"client03", "0102", 1, false, Verdict::kAccepted, "", kNoReport, "boss_idle_empty", ""},
+        {"client03", "0102", 0, false, Verdict::kAccepted, "0102", kNoReport, "", ""},
+        {"plant01", "", 0, false, Verdict::kRefused, "", kNoReport, "", ""},
     };
     for (const auto& row : rows) {
         const std::string label = std::string(row.object) + " carrying '" + row.carried + "' word " +
@@ -98,15 +144,16 @@ TEST_F(BossTest, EachVisitAnswersByTheObjectTheItemAndThePartnersWord)
         calls.clear();
         int word = row.word;
         boss->NotePartnerItem(object);
-        // The test only asks: nothing is reported before the act.
-        const bool agrees = boss->Interact(object, true, &word);
-        EXPECT_EQ(agrees, row.agrees) << label;
-        if (agrees)
-            EXPECT_EQ(rush, std::vector<RushReport>{}) << label;
-        if (row.agrees)
+        // The test only answers: nothing is reported, a refusal neither (the
+        // meeting reports that); a rush failure names the object reached.
+        const Verdict verdict = boss->Interact(object, true, &word);
+        EXPECT_EQ(verdict.GetKind(), row.answer) << label;
+        EXPECT_EQ(verdict.FailedAt(), row.answer == Verdict::kRushFailure ? object : nullptr) << label;
+        EXPECT_EQ(rush, std::vector<RushReport>{}) << label;
+        if (verdict.Agreed())
             boss->Interact(object, false, &word);
         EXPECT_EQ(boss->GetItem(), row.after) << label;
-        // One click, one report at most: the refusal's or the act's.
+        // The act reports once at most.
         std::vector<RushReport> reports;
         if (row.report != kNoReport)
             reports.emplace_back(row.report, row.object);
@@ -125,8 +172,27 @@ TEST_F(BossTest, EachVisitAnswersByTheObjectTheItemAndThePartnersWord)
     SceneObject* notAPhone = Add<SceneObject>("item", "phone");
     UntilIdle();
     rush.clear();
-    EXPECT_FALSE(boss->Interact(notAPhone, true, nullptr));
-    EXPECT_EQ(rush, (std::vector<RushReport>{{0, "phone"}}));
+    EXPECT_EQ(boss->Interact(notAPhone, true, nullptr), Verdict::RushFailure(notAPhone));
+    EXPECT_EQ(rush, std::vector<RushReport>{});
+}
+
+TEST_F(BossTest, AMeetingReportsARushRefusalOnceAndAPlainRefusalNot)
+{
+    ASSERT_NE(Fixture<Worker>("worker02a"), nullptr);
+    EXPECT_EQ(MeetingFindings(), "");
+}
+
+// Each fault of the report, put back through ZELK_FAULT_MEETING_RUSH, fails
+// the rows above.
+TEST_F(BossTest, AFaultOfTheMeetingsReportFailsItsRows)
+{
+    for (const char* fault : {"silent", "twice", "plain"}) {
+        ASSERT_EQ(setenv("ZELK_FAULT_MEETING_RUSH", fault, 1), 0);
+        const std::string findings = MeetingFindings();
+        ASSERT_EQ(unsetenv("ZELK_FAULT_MEETING_RUSH"), 0);
+        std::printf("%s: %s", fault, findings.c_str());
+        EXPECT_NE(findings, "") << fault;
+    }
 }
 
 TEST_F(BossTest, AConferenceKeepsHimBusyThenReachesEveryVisibleWorker)
@@ -144,7 +210,7 @@ TEST_F(BossTest, AConferenceKeepsHimBusyThenReachesEveryVisibleWorker)
     hidden->ChangeStamina(50 - hidden->GetStamina());
     hidden->SetVisibleFlag(false);
     SceneObject* place = Add<PeriodItem>("period_item", "conference_place");
-    ASSERT_TRUE(boss->Interact(place, true, nullptr));
+    ASSERT_TRUE(boss->Interact(place, true, nullptr).Agreed());
     boss->Interact(place, false, nullptr);
     EXPECT_EQ(boss->GetAnimationName(), "boss_conference");
     EXPECT_NEAR(UntilIdle(), 300, 1);
@@ -165,7 +231,7 @@ TEST_F(BossTest, ADrinkSpeedsHimUpForTenSecondsFromItsEndAndASecondOneRestartsIt
 {
     SceneObject* cupboard = Add<PeriodItem>("period_item", "cupboard");
     EXPECT_FLOAT_EQ(boss->GetMoveSpeed(), 200);
-    ASSERT_TRUE(boss->Interact(cupboard, true, nullptr));
+    ASSERT_TRUE(boss->Interact(cupboard, true, nullptr).Agreed());
     boss->Interact(cupboard, false, nullptr);
     EXPECT_EQ(boss->GetAnimationName(), "boss_drink");
     // Not before "boss_drink" has played to its end.
@@ -177,7 +243,7 @@ TEST_F(BossTest, ADrinkSpeedsHimUpForTenSecondsFromItsEndAndASecondOneRestartsIt
     EXPECT_NEAR(fast, 1000, 2);
     // A second drink while the first still holds restarts the ten seconds.
     for (int drink = 0; drink < 2; ++drink) {
-        ASSERT_TRUE(boss->Interact(cupboard, true, nullptr));
+        ASSERT_TRUE(boss->Interact(cupboard, true, nullptr).Agreed());
         boss->Interact(cupboard, false, nullptr);
         TicksWhile([this] { return boss->GetAnimationName() == "boss_drink"; }, 2000);
         if (drink == 0)

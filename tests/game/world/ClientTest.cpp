@@ -296,7 +296,7 @@ TEST_F(ClientTest, AClientWithoutAVisitOrAPlaceDoesNothing)
 {
     // Switched on by a stage change, never brought in.
     client->SetActive(true);
-    EXPECT_FALSE(client->Interact(boss, true, nullptr));
+    EXPECT_FALSE(client->Interact(boss, true, nullptr).Agreed());
     Ticks(10);
     EXPECT_EQ(client->GetState(), Client::kPlaceFree);
     EXPECT_EQ(Money(), 0);

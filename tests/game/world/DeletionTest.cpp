@@ -120,7 +120,7 @@ TEST_F(DeletionTest, ADeletedObjectLeavesNothingPointingAtIt)
          [this] {
              Specialization* plate = Fixture<Specialization>("spec02a");
              int word = 0;
-             EXPECT_FALSE(plate->Interact(TheBoss(), true, &word));
+             EXPECT_FALSE(plate->Interact(TheBoss(), true, &word).Agreed());
          }},
         {"the walker a door opened for",
          [this] {

@@ -54,7 +54,7 @@ TEST_F(FixtureOfficeTest, DayOneBuildsTheOfficeAndItsLinks)
     EXPECT_EQ(table->FindLinkedObject(), FindObject("worker04a"));
     EXPECT_EQ(place->FindLinkedObject(), FindObject("client03"));
     int out = 0;
-    EXPECT_FALSE(window->Interact(table, true, &out));
+    EXPECT_FALSE(window->Interact(table, true, &out).Agreed());
 
     // The level's hidden indicators stay hidden and inactive; the rest is
     // switched on.

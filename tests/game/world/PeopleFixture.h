@@ -238,18 +238,12 @@ protected:
     // Both halves of a handshake as the dispatch runs them: the object's
     // test, the walker's test, then both performs. False when either
     // refuses.
-    static bool Handshake(SceneObject* walker, SceneObject* object, int* word = nullptr)
+    // The walker's meeting with the object, as in play (Person::Meet): true
+    // when both sides agreed and acted.
+    static bool Handshake(Person* walker, SceneObject* object, int* word = nullptr)
     {
         int local = 0;
-        int* answer = word ? word : &local;
-        // As the walker's own meeting does (Person::Update).
-        if (auto* person = dynamic_cast<Person*>(walker))
-            person->NotePartnerItem(object);
-        if (!object->Interact(walker, true, answer) || !walker->Interact(object, true, answer))
-            return false;
-        object->Interact(walker, false, answer);
-        walker->Interact(object, false, answer);
-        return true;
+        return walker->Meet(object, word ? word : &local);
     }
     // The sounds played since the last take, in order.
     std::vector<std::string> TakeSounds()

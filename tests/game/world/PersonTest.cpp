@@ -16,12 +16,12 @@ std::vector<std::string> gLog;
 class RecordingWalker : public Person {
 public:
     using Person::Person;
-    bool Interact(SceneObject*, bool test, int* word) override
+    Verdict Interact(SceneObject*, bool test, int* word) override
     {
         gLog.push_back(std::string("walker ") + (test ? "test " : "perform ") + std::to_string(*word));
         if (!test)
             *word = 0;
-        return answer;
+        return Verdict::Of(answer);
     }
     void OnScheduledEvent(int code) override { events.push_back(code); }
     float GetMoveSpeed() override { return speed; }
@@ -34,11 +34,11 @@ public:
 class RecordingTarget : public Pickable {
 public:
     using Pickable::Pickable;
-    bool Interact(SceneObject*, bool test, int* word) override
+    Verdict Interact(SceneObject*, bool test, int* word) override
     {
         gLog.push_back(GetName() + (test ? " test " : " perform ") + std::to_string(*word));
         *word += 7;
-        return answer;
+        return Verdict::Of(answer);
     }
     void Unpick() override
     {

@@ -97,11 +97,11 @@ TEST_F(SceneObjectTest, PicksLyingOnEachOtherEndTheHitTest)
 class Answering : public SceneObject {
 public:
     using SceneObject::SceneObject;
-    bool Interact(SceneObject* other, bool test, int* out) override
+    Verdict Interact(SceneObject* other, bool test, int* out) override
     {
         asked.push_back(other);
         *out = test ? 1 : 2;
-        return true;
+        return Verdict::Accepted();
     }
     std::vector<SceneObject*> asked;
 };
@@ -123,13 +123,13 @@ TEST_F(SceneObjectTest, TablesAndClientPlacesStandForTheirPeople)
     EXPECT_EQ(cloth->FindLinkedObject(), workercloth);
 
     int out = 0;
-    EXPECT_TRUE(table->Interact(window, true, &out));
+    EXPECT_TRUE(table->Interact(window, true, &out).Agreed());
     EXPECT_EQ(out, 1);
     EXPECT_EQ(worker->asked, std::vector<SceneObject*>{window});
-    // Linked to nothing else (or to an object linked to nothing): false.
+    // Linked to nothing else (or to an object linked to nothing): refused.
     out = 0;
-    EXPECT_FALSE(window->Interact(table, false, &out));
-    EXPECT_FALSE(place->Interact(table, false, &out));
+    EXPECT_EQ(window->Interact(table, false, &out).GetKind(), Verdict::kRefused);
+    EXPECT_EQ(place->Interact(table, false, &out).GetKind(), Verdict::kRefused);
     EXPECT_EQ(out, 0);
 }
 

@@ -361,7 +361,7 @@ TEST_F(EffectIndicatorTest, TheProductHighlightFollowsTheBossesItem)
     ASSERT_TRUE(SpawnClient("regular", false, 2, {"0102"}));
     client->Update(step);
     int word = 0;
-    ASSERT_TRUE(client->Interact(boss, true, &word));
+    ASSERT_TRUE(client->Interact(boss, true, &word).Agreed());
     client->Interact(boss, false, &word);
     for (int tick = 0; tick < 203; ++tick)
         client->Update(step);
