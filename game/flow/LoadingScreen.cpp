@@ -34,6 +34,7 @@ bool LoadingScreen::Step()
     Zelk::CritSectGuard guard(gStepLock);
     if (!mRun || mHalted)
         return false;
+    ++mStepsTaken;
     if (!App()->AppStep(nullptr)) {
         mHalted = true;
         return false;
@@ -69,6 +70,7 @@ void LoadingScreen::ThreadProc()
             // The hide may have come while this thread waited for the lock.
             if (!mRun)
                 continue;
+            ++mStepsTaken;
             going = app->AppStep(nullptr);
         }
         if (!going)

@@ -52,6 +52,9 @@ public:
     bool HasThread() const { return mHasThread; }
     // Whether the thread is asked to step (between show and hide).
     bool IsStepping() const { return mRun.load(); }
+    // The application steps taken so far between shows and hides, by the
+    // thread or the harness.
+    uint32_t StepsTaken() const { return mStepsTaken.load(); }
 
 private:
     void ThreadProc();
@@ -61,6 +64,7 @@ private:
     std::atomic<bool> mRun{false};    // step while set
     std::atomic<bool> mHalted{false}; // a step returned false: wait for the next show
     std::atomic<bool> mAlive{true};   // cleared by the destructor
+    std::atomic<uint32_t> mStepsTaken{0};
     bool mHasThread = false;
     bool mHarness = false;            // the harness steps
     bool mStepped = false;            // a thread or the harness steps between show and hide

@@ -63,7 +63,7 @@ void Client::SetActive(bool on)
     } else {
         SetVisible(false);
         mParams = nullptr;
-        mState = kPlaceFree;
+        mState = mKeepsPlace ? kLeaving : kPlaceFree;
         SetItem("");
     }
     Pickable::SetActive(on);
@@ -74,6 +74,7 @@ void Client::Spawn(const std::string& type, bool vip, const std::vector<std::str
     auto found = GetWorld().clientParams.find(type);
     if (found == GetWorld().clientParams.end())
         return;
+    mKeepsPlace = std::getenv("ZELK_FAULT_PLACE_KEPT") != nullptr;
     SetActive(true);
     mTypeName = type;
     mParams = &found->second;

@@ -137,6 +137,10 @@ private:
     int32_t mCurrentAnim = -1;
     bool mAnimLocked = false;
     bool mHovered = false;
+    // A test may put back a client that keeps its place when it has gone
+    // (read as it comes, from ZELK_FAULT_PLACE_KEPT): the place is never
+    // free again that day.
+    bool mKeepsPlace = false;
 };
 
 // Brings a client of the type in at the world's place: false when the

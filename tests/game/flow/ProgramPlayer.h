@@ -25,6 +25,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace playtest {
 
@@ -87,6 +88,20 @@ public:
     int ExitCode() const { return mExitCode; }
     // Sleeps of the main thread while the loading screen stepped the game.
     int LoadingSleeps() const { return mLoadingSleeps; }
+    // A level's load behind the loading screen: the steps the player gave
+    // it and those the screen took. The player owns them: a load takes
+    // some, and no step but those given.
+    struct Load {
+        uint32_t given = 0;
+        uint32_t taken = 0;
+    };
+    // The loads ended since the last call, on the player's turn.
+    std::vector<Load> TakeLoads()
+    {
+        std::vector<Load> loads;
+        loads.swap(mLoads);
+        return loads;
+    }
     // Called on the program's thread after every sleep of its main loop,
     // those behind the loading screen too, with the milliseconds slept. Set
     // it on the player's turn.
@@ -126,7 +141,27 @@ private:
             const int before = gGameApp->mUpdateCount;
             if (!loading->Step())
                 return;
+            ++mLoad.given;
             idle = gGameApp->mUpdateCount == before ? idle + 1 : 0;
+        }
+    }
+    // A load is what the loading screen takes between two sleeps of the
+    // program outside it: the sleeps behind it between them, or steps the
+    // screen took that no sleep saw.
+    void NoteLoad(bool loading)
+    {
+        LoadingScreen* screen = gGameApp->mLoadingScreen;
+        if (!screen)
+            return;
+        if (loading && !mInLoad) {
+            mInLoad = true;
+            mLoad = {0, 0};
+        } else if (!loading) {
+            const uint32_t taken = screen->StepsTaken();
+            if (mInLoad || taken != mTakenBefore)
+                mLoads.push_back({mInLoad ? mLoad.given : 0, taken - mTakenBefore});
+            mInLoad = false;
+            mTakenBefore = taken;
         }
     }
 
@@ -141,6 +176,7 @@ private:
         const bool loading = gGameApp->mLoadingScreen && gGameApp->mLoadingScreen->IsStepping();
         if (loading)
             ++mLoadingSleeps;
+        NoteLoad(loading);
         std::unique_lock<std::mutex> lock(mLock);
         if (mReleased)
             return;
@@ -157,6 +193,10 @@ private:
     bool mReleased = false;
     int mExitCode = -1;
     int mLoadingSleeps = 0;
+    bool mInLoad = false;
+    Load mLoad;
+    uint32_t mTakenBefore = 0;
+    std::vector<Load> mLoads;
     std::function<void(uint32_t)> mWatch;
 };
 

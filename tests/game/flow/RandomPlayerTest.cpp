@@ -39,8 +39,9 @@
 // as they are taken to monkey_seed<seed>.txt in the screens folder (another
 // name before the seed with ZELK_MONKEY_LOG_NAME), and a failing seed prints
 // them. The run is a function of its seed: the game's seed comes from the
-// null platform and the player takes the loading screen's steps, so the
-// same seed and step count replay it, step file for step file.
+// null platform and the player takes the loading screen's steps (a load
+// that took any other, or none, fails the seed; see Loads), so the same
+// seed and step count replay it, step file for step file.
 #include "ProgramPlayer.h"
 
 #include "game/core/WideText.h"
@@ -843,9 +844,25 @@ protected:
         const float quiet = day.GetLevelClock() - progress.since;
         if (progress.steps < kNowhereSteps || quiet < kNowhereSeconds)
             return std::string();
+        const std::string which = day.IsSurvival() ? "survival stage " + std::to_string(day.GetStageIndex() + 1)
+                                                   : "career day " + std::to_string(day.GetLevel());
         return "the day gets nowhere: for " + std::to_string(progress.steps) + " steps and " + std::to_string(quiet) +
-               " s of the day no client came and nothing changed, money " + std::to_string(day.GetMoney()) +
+               " s of " + which + " no client came and nothing changed, money " + std::to_string(day.GetMoney()) +
                ", and the day did not end";
+    }
+
+    // The player owns the loading screen's steps: each load ended since the
+    // last step took some, all given by the player (noted with their count,
+    // for two runs of a seed to be compared), and none of its own.
+    std::string Loads()
+    {
+        for (const playtest::Program::Load& load : program->TakeLoads()) {
+            remark("a load of " + std::to_string(load.taken) + " steps");
+            if (load.given == 0 || load.taken != load.given)
+                return "a load not stepped by the player alone: the loading screen took " +
+                       std::to_string(load.taken) + " steps, the player gave " + std::to_string(load.given);
+        }
+        return std::string();
     }
 
     // The clients of the shown office by place: kind and state.
@@ -1308,6 +1325,8 @@ protected:
             note(what + (hurried ? " (and on at once)" : ""));
             if (!program->Ended())
                 Ticks(hurried ? int(1 + random() % 3) : 3);
+            if (const std::string load = Loads(); !load.empty())
+                return fail(load);
             if (hurried && !program->Ended()) {
                 if (!watch.fault.empty())
                     return fail(watch.fault);
@@ -1315,6 +1334,8 @@ protected:
                 continue;
             }
             const std::string moving = program->Ended() ? std::string() : Settle(1000);
+            if (const std::string load = Loads(); !load.empty())
+                return fail(load);
             if (program->Ended()) {
                 // The player quit or closed the window: the game ended by
                 // itself, with 0 and pref.dat whole; the player starts it
@@ -1488,14 +1509,24 @@ public:
         int steps;
         const char* rule;
         const char* variable; // null, or the environment variable that puts the fault in
+        const char* where;    // null, or words the failure names where it met the fault
     };
     static constexpr Fault kFaults[] = {
-        {"a dialog that cannot be closed", HelpNeverCloses, 7, 60, "no way on: the help stays", nullptr},
-        {"a Continue that leads nowhere", ContinueLeadsNowhere, 1, 60, "no way on: the office shows its day stopped", nullptr},
-        {"a day that never ends", DayNeverEnds, 4, 120, "no way on: the office shows its day scored", nullptr},
-        {"a screen that takes no input", MenuTakesNoInput, 1, 30, "a button that does nothing: ", nullptr},
+        {"a dialog that cannot be closed", HelpNeverCloses, 7, 60, "no way on: the help stays", nullptr, nullptr},
+        {"a Continue that leads nowhere", ContinueLeadsNowhere, 1, 60, "no way on: the office shows its day stopped",
+         nullptr, nullptr},
+        {"a day that never ends", DayNeverEnds, 4, 120, "no way on: the office shows its day scored", nullptr,
+         nullptr},
+        {"a screen that takes no input", MenuTakesNoInput, 1, 30, "a button that does nothing: ", nullptr, nullptr},
         {"a day that gets no clients and never ends", nullptr, kNoMoreClientsSeed, kNoMoreClientsSteps,
-         "the day gets nowhere: ", "ZELK_FAULT_DAY_NEVER_ENDS"},
+         "the day gets nowhere: ", "ZELK_FAULT_DAY_NEVER_ENDS", nullptr},
+        // A client that keeps its place when it has gone: after the first
+        // clients no chair is free, so no more come (the watches wait for a
+        // chair) and the day never ends, met in a career day and in survival.
+        {"a career day whose clients stop after the first", nullptr, 4, 150,
+         "the day gets nowhere: for ", "ZELK_FAULT_PLACE_KEPT", " s of career day 1 no client came"},
+        {"a survival run whose clients stop after the first", nullptr, 41001, 200,
+         "the day gets nowhere: for ", "ZELK_FAULT_PLACE_KEPT", " s of survival stage 1 no client came"},
     };
 
     void TearDown() override
@@ -1523,6 +1554,9 @@ TEST_P(RandomPlayerFaults, FailsItsSeedWithItsRule)
         unsetenv(fault.variable);
     std::printf("%s: %s\n", fault.name, failure.empty() ? "the seed passed" : failure.c_str());
     EXPECT_NE(failure.find(fault.rule), std::string::npos) << fault.name << ": " << failure;
+    if (fault.where) {
+        EXPECT_NE(failure.find(fault.where), std::string::npos) << fault.name << ": " << failure;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, RandomPlayerFaults,
@@ -1530,9 +1564,12 @@ INSTANTIATE_TEST_SUITE_P(Faults, RandomPlayerFaults,
 
 // A seed replays: one that plays survival, run twice, each time in a
 // process of its own as scripts/monkey runs it, writes the same step file,
-// the updates and state after every step too. A game seeded from outside the
-// platform (ZELK_FAULT_SEED_OUTSIDE_PLATFORM) or a loading screen's thread
-// stepping beside the player (ZELK_FAULT_LOADING_THREAD) parts them.
+// the updates and state after every step and each load's steps too, and
+// passes. A game seeded from outside the platform
+// (ZELK_FAULT_SEED_OUTSIDE_PLATFORM) parts the files; a loading screen's
+// thread stepping beside the player (ZELK_FAULT_LOADING_THREAD) takes steps
+// the player did not give, or none, and fails the seed (see Loads) however
+// its timing falls.
 TEST(RandomPlayerReplay, ASurvivalSeedWritesTheSameStepFileTwice)
 {
     constexpr uint32_t kSeed = kReplaySeed;
@@ -1546,10 +1583,16 @@ TEST(RandomPlayerReplay, ASurvivalSeedWritesTheSameStepFileTwice)
         const std::string command = "ZELK_MONKEY_SEEDS=" + std::to_string(kSeed) + ":1 ZELK_MONKEY_STEPS=" +
                                     std::to_string(kSteps) + " ZELK_MONKEY_LOG_NAME=" + name + " '" + self +
                                     "' --gtest_filter='RandomPlayer/RandomPlayerSeed.*' >/dev/null 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        const int code = std::system(command.c_str());
         std::ifstream in(steps);
         run.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::string why;
+        if (const size_t at = run.find("\nfailed: "); at != std::string::npos)
+            why = "\n  " + run.substr(at + 1, run.find('\n', at + 1) - at - 1);
+        EXPECT_EQ(code, 0) << command << why;
     }
+    if (HasFailure())
+        return;
     ASSERT_NE(runs[0].find("(reached survival-stage=1"), std::string::npos) << "seed " << kSeed << " plays no survival";
     if (runs[0] == runs[1])
         return;
