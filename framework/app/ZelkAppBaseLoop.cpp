@@ -372,7 +372,13 @@ int ZelkAppBase::NextRefreshWait(uint32_t now) const
     const DDInterface* dd = mDDInterface;
     if (!dd || dd->mMillisecondsPerFrame <= 0)
         return 0;
-    return mFrameSchedule.WaitForNextRefresh(now);
+    if (mWindowed)
+        return mFrameSchedule.WaitForNextRefresh(now);
+    // Full screen the flip itself waits for the refresh: the loop wakes a
+    // quarter of a period before the first refresh it can still make, so a
+    // frame drawn then is shown at that refresh and not at the one after.
+    const int lead = 1000 / (4 * mFrameSchedule.Rate());
+    return mFrameSchedule.WaitForNextRefresh(now + uint32_t(lead));
 }
 
 bool ZelkAppBase::DrawAndRest(bool allowSleep)

@@ -109,6 +109,9 @@ public:
     // The seams for the faults of frame pacing the main loop's tests must
     // catch: ZELK_FAULT_FRAMES_FROM_PRESENT=1 waits for a frame a whole
     // millisecond period counted from the last present;
+    // ZELK_FAULT_WAKE_AT_REFRESH=1 has the full-screen loop that sleeps to
+    // the next refresh wake at the refresh itself, too late for the frame it
+    // draws then;
     // ZELK_FAULT_UPDATES_FOLLOW_FRAMES=1 lets the updates have one refresh
     // period of time for each frame shown instead of the clock's time;
     // ZELK_FAULT_SMOOTH_STEP_A_REFRESH=1 moves the smooth step on by one
@@ -124,6 +127,8 @@ public:
     int NextRefreshWait(uint32_t now) const override
     {
         const Zelk::DDInterface* dd = mDDInterface;
+        if (Fault("ZELK_FAULT_WAKE_AT_REFRESH") && dd && dd->mMillisecondsPerFrame > 0)
+            return mFrameSchedule.WaitForNextRefresh(now);
         if (!Fault("ZELK_FAULT_FRAMES_FROM_PRESENT") || !dd)
             return Zelk::ZelkAppBase::NextRefreshWait(now);
         const uint32_t period = uint32_t(dd->mMillisecondsPerFrame);

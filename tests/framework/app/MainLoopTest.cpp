@@ -648,6 +648,54 @@ TEST_F(MainLoop, WindowedFramesKeepToTheRefreshScheduleThroughALateWake)
     }
 }
 
+// Full screen, after a frame that showed nothing new the loop sleeps to the
+// next refresh, and the flip of the next frame waits for a refresh: a change
+// is shown at the first refresh more than a quarter refresh after the update
+// that made it was due, not one refresh later (a frame drawn as the refresh
+// comes misses it). At 60 Hz and 100 updates a second the updates fall at five
+// points of the refreshes' 50 ms cycle: the change after a still spell comes
+// at each of them in turn.
+TEST_F(MainLoop, FullScreenAChangeAfterAStillSpellIsShownAtTheRefreshAfterIt)
+{
+    const uint32_t lead = 1000 / 60 / 4;
+    for (uint32_t update = 0; update < 5; ++update) {
+        SCOPED_TRACE("the change at update " + std::to_string(update) + " of the cycle");
+        SetUp();
+        app->mRefreshPacedWanted = true;
+        app->SwitchScreenMode(false, false, true);
+        ASSERT_FALSE(app->mWindowed);
+        app->changeEveryUpdate = false;
+        StepUntil(*app, [&] { return app->mDrawSkipped; });
+        ASSERT_TRUE(app->mDrawSkipped);
+
+        // A while ahead, the first refresh of a 50 ms cycle; the change comes
+        // with the first update due at or after its update-th 10 ms.
+        uint32_t cycle = platform.clock.NowMs() + 100;
+        while (RefreshOf(cycle) % 3 != 0 || !OnARefresh(cycle))
+            ++cycle;
+        const uint32_t changeFrom = cycle + 10 * update;
+        uint32_t due = 0;
+        app->onUpdate = [&] {
+            const uint32_t thisDue = platform.clock.NowMs() - uint32_t(std::lround(app->mPendingMs - 10.0));
+            if (due == 0 && thisDue + 10 >= changeFrom) {
+                due = thisDue + 10;
+                app->changeEveryUpdate = true;
+            }
+        };
+        const int presented = app->mPresentCount;
+        StepUntil(*app, [&] { return app->mPresentCount > presented; });
+        app->onUpdate = nullptr;
+        ASSERT_GT(app->mPresentCount, presented);
+        ASSERT_NE(due, 0u);
+        const uint32_t shown = platform.clock.NowMs();
+        uint32_t latest = due + lead + 1;
+        while (!OnARefresh(latest))
+            ++latest;
+        EXPECT_TRUE(OnARefresh(shown)) << shown;
+        EXPECT_LE(shown, latest) << "due at " << due << ", shown at " << shown;
+    }
+}
+
 // The day's clock: whatever the frames (quick ones, slow ones that miss a
 // refresh or two each, a frame now and then that stalls, a display that
 // refreshes faster), in both screen modes, the updates keep to the clock,

@@ -55,16 +55,34 @@ TEST_F(PlayThrough, TheWindowAlwaysShowsTheScreensAsDrawnWhole)
     int checks = 0, differing = 0;
     bool checking = false;
     std::vector<std::string> seen;
+    // Input handed to the screens after their last frame is shown by the
+    // frame after the next update: a rest in between (full screen, the flip
+    // that ended at the refresh leaves the next update still to come) holds
+    // a frame from before the input. The player's input reaches the program
+    // only while it sleeps, and the program handles it before anything else
+    // when it wakes: input handled between two sleeps with no frame drawn
+    // between them waits for the next frame.
+    uint64_t lastFrame = ~uint64_t(0), lastHandled = ~uint64_t(0);
+    bool inputUndrawn = false;
     program = std::make_unique<playtest::Program>(platform);
     program->Watch([&](uint32_t) {
         GameApp* game = gGameApp;
+        if (checking || !game || !game->mInMainLoop)
+            return;
+        Zelk::WidgetManager* widgets = game->mWidgetManager.get();
+        const uint64_t frame = widgets->mFrameSerial, handled = game->mMessagesHandled;
+        if (frame != lastFrame)
+            inputUndrawn = false;
+        if (frame == lastFrame && handled != lastHandled)
+            inputUndrawn = true;
+        lastFrame = frame;
+        lastHandled = handled;
         // Only at the loop's own rests: a sleep inside a present (the flip
         // waiting for the display's refresh) holds the display lock, and the
         // program never draws or updates there.
-        if (checking || !game || !game->mInMainLoop || !game->mDDInterface.load() ||
-            game->mDDInterface.load()->mInRedraw || (game->mLoadingScreen && game->mLoadingScreen->IsStepping()))
+        if (inputUndrawn || !game->mDDInterface.load() || game->mDDInterface.load()->mInRedraw ||
+            (game->mLoadingScreen && game->mLoadingScreen->IsStepping()))
             return;
-        Zelk::WidgetManager* widgets = game->mWidgetManager.get();
         bool anyShown = false;
         for (Zelk::Widget* widget : widgets->mWidgets)
             anyShown = anyShown || widget->mVisible;
@@ -86,6 +104,7 @@ TEST_F(PlayThrough, TheWindowAlwaysShowsTheScreensAsDrawnWhole)
         game->PresentFrame(nullptr);
         display.refreshRate = refreshRate;
         checking = false;
+        lastFrame = widgets->mFrameSerial;
         const std::vector<uint32_t> whole = platform.windows.LastFrame(width, height);
         ++checks;
         if (shown == whole)
